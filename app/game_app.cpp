@@ -1,0 +1,124 @@
+#include "app/game_app.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/scenario.h"
+#include "app/wiring.h"
+#include "engine/content/content.h"
+#include "engine/content/template.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/pref_store.h"
+
+#ifndef CP_CONTENT_DIR
+#define CP_CONTENT_DIR "content"
+#endif
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+    engine_.reset();
+    if (!tempPrefs_.empty()) {
+        std::error_code ec;
+        fs::remove(tempPrefs_, ec);
+        fs::remove(tempPrefs_ + ".tmp", ec);
+    }
+}
+
+std::string GameApp::contentDir() const {
+    if (!options_.dataDir.empty()) return options_.dataDir;
+    return CP_CONTENT_DIR;
+}
+
+std::string GameApp::prefsPath() {
+    if (!options_.prefsFile.empty()) return options_.prefsFile;
+    if (options_.scripted()) {
+        // A scripted run never touches the player's own store.
+        std::string pattern = (fs::temp_directory_path() / "citypatrol-prefs-XXXXXX").string();
+        const int fd = ::mkstemp(pattern.data());
+        if (fd >= 0) {
+            ::close(fd);
+            fs::remove(pattern);  // an empty file would read as damaged
+            tempPrefs_ = pattern;
+            return pattern;
+        }
+        return {};
+    }
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    fs::path base = xdg && *xdg ? fs::path(xdg) : home ? fs::path(home) / ".local" / "share" : fs::path(".");
+    return (base / "citypatrol" / "prefs.json").string();
+}
+
+int GameApp::run() {
+    if (!fs::is_directory(contentDir())) {
+        std::cerr << "citypatrol: the content folder " << contentDir() << " does not exist (use --data DIR)\n";
+        return 2;
+    }
+    if (options_.checkContent) return checkContent();
+
+    engine::Engine::Config cfg;
+    cfg.contentDir = contentDir();
+    cfg.prefsFile = prefsPath();
+    engine_ = std::make_unique<engine::Engine>(cfg);
+    registerEverything(*engine_);
+    engine_->log().setForceOn(options_.log);
+    if (!options_.now.empty()) engine_->clock().setFromIso(options_.now);
+    for (auto& [k, v] : options_.prefInts) engine_->prefs().setInt(k, v);
+    for (auto& [k, v] : options_.prefStrings) engine_->prefs().setString(k, v);
+
+    if (!options_.scripted() && !options_.headless) {
+        std::cerr << "citypatrol: the window is not built yet; running the demo headless\n";
+        options_.demo = true;
+    }
+    if (options_.headless && !options_.scripted()) options_.demo = true;
+    return runScript();
+}
+
+void GameApp::boot() { engine_->loadScene(0); }
+
+int GameApp::runScript() {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    std::string path = options_.demo ? (fs::path(contentDir()) / "scenarios" / "demo.txt").string() : options_.script;
+    if (path != "-") {
+        file.open(path);
+        if (!file) {
+            std::cerr << "citypatrol: cannot read the script " << path << "\n";
+            return 2;
+        }
+        in = &file;
+    }
+    ScenarioRunner runner(*engine_, options_.fps, std::cout);
+    extendScenario(runner, *engine_);
+    boot();
+    runner.runFrames(1);  // the launch scene loads at the end of the first frame
+    const int status = runner.run(*in);
+    engine_->prefs().saveIfChanged();
+    return status;
+}
+
+int GameApp::checkContent() {
+    engine::Engine scratch({contentDir(), {}});
+    registerEverything(scratch);
+    scratch.log().setSink(nullptr);
+    std::vector<std::string> problems = scratch.content().checkAll();
+    checkGameContent(scratch, problems);
+    if (problems.empty()) {
+        std::cout << "content OK: " << contentDir() << "\n";
+        return 0;
+    }
+    for (const auto& p : problems) std::cerr << p << "\n";
+    std::cerr << problems.size() << " problem(s) in " << contentDir() << "\n";
+    return 1;
+}
+
+}  // namespace app

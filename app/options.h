@@ -1,0 +1,32 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+// The command line, parsed and checked.
+struct Options {
+    bool headless = false;
+    std::string script;  // "-" for standard input
+    bool demo = false;
+    std::string dataDir;
+    std::string prefsFile;
+    std::vector<std::pair<std::string, int>> prefInts;
+    std::vector<std::pair<std::string, std::string>> prefStrings;
+    int fps = 60;
+    std::string now;  // ISO 8601, empty for the system clock
+    bool log = false;
+    std::string analyticsFile;
+    std::string ads;  // fill | nofill | offline; empty for the default of the run
+    bool checkContent = false;
+
+    bool scripted() const { return !script.empty() || demo; }
+};
+
+// Parses argv. On a bad command line returns nullopt after printing the reason; `exitCode`
+// is then 0 for --help and 2 for an error.
+std::optional<Options> parseOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace app

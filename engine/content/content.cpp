@@ -1,0 +1,433 @@
+#include "engine/content/content.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/content/json_fields.h"
+#include "engine/content/template.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::shared_ptr<const void> loadAsset(Content& content, std::type_index type, std::string_view path,
+                                      std::string& error) {
+    return content.load(type, path, error);
+}
+
+namespace {
+
+bool readJsonFile(const fs::path& file, const std::string& rel, json& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = rel + ": cannot be read";
+        return false;
+    }
+    std::stringstream buf;
+    buf << in.rdbuf();
+    try {
+        out = json::parse(buf.str());
+    } catch (const json::parse_error& e) {
+        // The parser's message names the line and column.
+        error = rel + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
+struct PendingRefs {
+    Component* component;
+    const json* fields;
+    std::string where;
+};
+
+// Builds prototype objects of one template from its JSON.
+class TemplateBuilder {
+public:
+    TemplateBuilder(Content& content, std::string rel, std::vector<std::string>& errors)
+        : content_(content), rel_(std::move(rel)), errors_(errors) {}
+
+    std::shared_ptr<GameObject> build(const json& node, const std::string& where, GameObject* parent,
+                                      const std::string& defaultName) {
+        if (!node.is_object()) {
+            errors_.push_back(where + ": expected an object");
+            return nullptr;
+        }
+        static const char* kKeys[] = {"name", "tag", "active", "static", "position", "rotation", "scale",
+                                      "components", "children", "template"};
+        for (auto& [k, _] : node.items())
+            if (k.rfind("//", 0) != 0 && std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* s) {
+                                             return k == s;
+                                         }) == std::end(kKeys))
+                errors_.push_back(where + ": unknown key \"" + k + "\"");
+
+        std::shared_ptr<GameObject> obj;
+        if (node.contains("template")) {
+            obj = instanceOf(node["template"], where + ".template");
+            if (!obj) return nullptr;
+        } else {
+            obj = std::make_shared<GameObject>(defaultName);
+            objects_.push_back(obj);
+        }
+        if (parent) obj->setParent(parent, false);
+        if (!root_) root_ = obj.get();
+
+        auto text = [&](const char* key, auto apply) {
+            if (!node.contains(key)) return;
+            if (!node[key].is_string())
+                errors_.push_back(where + "." + key + ": expected a text");
+            else
+                apply(node[key].get<std::string>());
+        };
+        auto flag = [&](const char* key, auto apply) {
+            if (!node.contains(key)) return;
+            if (!node[key].is_boolean())
+                errors_.push_back(where + "." + key + ": expected true or false");
+            else
+                apply(node[key].get<bool>());
+        };
+        auto vec3 = [&](const char* key, auto apply) {
+            if (!node.contains(key)) return;
+            const json& v = node[key];
+            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+                errors_.push_back(where + "." + key + ": expected a list of 3 numbers");
+                return;
+            }
+            apply(Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()));
+        };
+        text("name", [&](std::string s) { obj->setName(std::move(s)); });
+        text("tag", [&](std::string s) { obj->setTag(std::move(s)); });
+        flag("active", [&](bool b) { obj->setActive(b); });
+        flag("static", [&](bool b) { obj->setStatic(b); });
+        vec3("position", [&](Vec3 v) { obj->transform().setLocalPosition(v); });
+        vec3("rotation", [&](Vec3 v) { obj->transform().setLocalEulerAngles(v); });
+        vec3("scale", [&](Vec3 v) { obj->transform().setLocalScale(v); });
+
+        if (node.contains("components")) {
+            const json& comps = node["components"];
+            if (!comps.is_array()) {
+                errors_.push_back(where + ".components: expected a list");
+            } else {
+                for (std::size_t i = 0; i < comps.size(); ++i) addComponent(*obj, comps[i], where + ".components[" + std::to_string(i) + "]");
+            }
+        }
+        if (node.contains("children")) {
+            const json& kids = node["children"];
+            if (!kids.is_array()) {
+                errors_.push_back(where + ".children: expected a list");
+            } else {
+                for (std::size_t i = 0; i < kids.size(); ++i)
+                    build(kids[i], where + ".children[" + std::to_string(i) + "]", obj.get(), "GameObject");
+            }
+        }
+        return obj;
+    }
+
+    void resolveReferences() {
+        for (auto& p : pending_) {
+            JsonFieldReader reader(*p.fields, false, JsonFieldReader::Pass::References, content_,
+                                   [this](std::string_view path) { return resolvePath(path); }, p.where, errors_);
+            p.component->reflect(reader);
+        }
+    }
+
+    std::vector<std::shared_ptr<GameObject>> takeObjects() {
+        // Root first, depth-first, as instantiation expects.
+        std::vector<std::shared_ptr<GameObject>> ordered;
+        if (!root_) return ordered;
+        std::vector<GameObject*> flat;
+        std::function<void(GameObject*)> walk = [&](GameObject* o) {
+            flat.push_back(o);
+            for (auto* c : o->children()) walk(c);
+        };
+        walk(root_);
+        for (auto* o : flat) ordered.push_back(o->sharedSelf());
+        return ordered;
+    }
+
+private:
+    GameObject* resolvePath(std::string_view path) {
+        if (path == "." || path == "/") return root_;
+        if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+        return root_ ? root_->findChild(path) : nullptr;
+    }
+
+    std::shared_ptr<GameObject> instanceOf(const json& ref, const std::string& where) {
+        if (!ref.is_string()) {
+            errors_.push_back(where + ": expected a content path");
+            return nullptr;
+        }
+        std::string error;
+        auto t = content_.loadTemplate(ref.get<std::string>(), error);
+        if (!t) {
+            errors_.push_back(where + ": " + error);
+            return nullptr;
+        }
+        auto copies = GameObject::copyTree(t->root(), content_.types(), content_.log());
+        for (auto& c : copies) objects_.push_back(c);
+        return copies.front();
+    }
+
+    void addComponent(GameObject& obj, const json& spec, const std::string& where) {
+        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+            errors_.push_back(where + ": expected {\"type\": NAME, \"fields\": {...}}");
+            return;
+        }
+        const std::string type = spec["type"].get<std::string>();
+        const TypeRegistry::Entry* e = content_.types().byName(type);
+        if (!e) {
+            errors_.push_back(where + ": unknown component type \"" + type + "\"");
+            return;
+        }
+        for (auto& [k, _] : spec.items())
+            if (k != "type" && k != "fields" && k != "enabled" && k.rfind("//", 0) != 0)
+                errors_.push_back(where + ": unknown key \"" + k + "\"");
+        auto c = e->make();
+        if (spec.contains("enabled")) {
+            if (spec["enabled"].is_boolean())
+                c->setEnabled(spec["enabled"].get<bool>());
+            else
+                errors_.push_back(where + ".enabled: expected true or false");
+        }
+        const std::string at = where + " (" + type + ")";
+        if (spec.contains("fields")) {
+            const json& fields = spec["fields"];
+            if (!fields.is_object()) {
+                errors_.push_back(at + ".fields: expected an object");
+            } else {
+                JsonFieldReader reader(fields, false, JsonFieldReader::Pass::Values, content_, nullptr, at, errors_);
+                c->reflect(reader);
+                reader.reportUnknown();
+                pending_.push_back({c.get(), &fields, at});
+            }
+        }
+        obj.addComponent(c);
+    }
+
+    Content& content_;
+    std::string rel_;
+    std::vector<std::string>& errors_;
+    std::vector<std::shared_ptr<GameObject>> objects_;  // keeps prototypes alive while building
+    GameObject* root_ = nullptr;
+    std::vector<PendingRefs> pending_;
+};
+
+std::string joinErrors(const std::vector<std::string>& errors) {
+    std::string out;
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        if (i) out += "\n";
+        out += errors[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+Content::Content(std::string root, TypeRegistry& types, Log& log) : root_(std::move(root)), types_(types), log_(log) {
+    addLoader(typeid(Template), [](Content& c, const fs::path& file, const std::string& rel, std::string& error)
+                                    -> std::shared_ptr<const void> {
+        json j;
+        if (!readJsonFile(file, rel, j, error)) return nullptr;
+        std::vector<std::string> errors;
+        TemplateBuilder b(c, rel, errors);
+        auto top = b.build(j, rel, nullptr, fs::path(rel).stem().string());
+        if (top) b.resolveReferences();
+        if (!errors.empty() || !top) {
+            error = joinErrors(errors);
+            return nullptr;
+        }
+        return std::make_shared<const Template>(rel, b.takeObjects());
+    });
+}
+
+Content::~Content() = default;
+
+std::optional<fs::path> Content::resolve(std::string_view relPath, std::string& error) const {
+    const std::string rel(relPath);
+    if (root_.empty()) {
+        error = rel + ": no content folder";
+        return std::nullopt;
+    }
+    fs::path p(rel);
+    if (rel.empty() || p.is_absolute()) {
+        error = "\"" + rel + "\": a content path must be relative to the content folder";
+        return std::nullopt;
+    }
+    for (const auto& part : p)
+        if (part == "..") {
+            error = "\"" + rel + "\": a content path may not leave the content folder";
+            return std::nullopt;
+        }
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(root_, ec);
+    const fs::path full = fs::weakly_canonical(base / p, ec);
+    // A link inside the folder may still point out of it.
+    auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
+    if (ec || b != base.end()) {
+        error = "\"" + rel + "\": a content path may not leave the content folder";
+        return std::nullopt;
+    }
+    if (!fs::is_regular_file(full, ec)) {
+        error = "\"" + rel + "\": no such file in the content folder";
+        return std::nullopt;
+    }
+    return full;
+}
+
+std::shared_ptr<const void> Content::load(std::type_index type, std::string_view relPath, std::string& error) {
+    const std::string key = std::string(type.name()) + "|" + std::string(relPath);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    auto loader = loaders_.find(type);
+    if (loader == loaders_.end()) {
+        error = std::string(relPath) + ": no loader for this kind of asset";
+        return nullptr;
+    }
+    if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
+        error = std::string(relPath) + ": refers to itself";
+        return nullptr;
+    }
+    auto file = resolve(relPath, error);
+    if (!file) return nullptr;
+    loading_.push_back(key);
+    auto asset = loader->second(*this, *file, std::string(relPath), error);
+    loading_.pop_back();
+    if (asset) cache_[key] = asset;
+    return asset;
+}
+
+std::shared_ptr<const Template> Content::loadTemplate(std::string_view relPath, std::string& error) {
+    return loadAs<Template>(relPath, error);
+}
+
+bool Content::loadRecord(std::string_view relPath, RecordSlot& record, std::vector<std::string>& errors) {
+    std::string error;
+    auto file = resolve(relPath, error);
+    json j;
+    if (!file || !readJsonFile(*file, std::string(relPath), j, error)) {
+        errors.push_back(error);
+        return false;
+    }
+    const std::size_t before = errors.size();
+    JsonFieldReader values(j, false, JsonFieldReader::Pass::Values, *this, nullptr, std::string(relPath), errors);
+    record.reflect(values);
+    values.reportUnknown();
+    return errors.size() == before;
+}
+
+bool Content::loadSceneList(std::string& error) {
+    if (sceneList_) return true;
+    auto file = resolve("scenes/build.json", error);
+    json j;
+    if (!file || !readJsonFile(*file, "scenes/build.json", j, error)) return false;
+    SceneList list;
+    for (const char* key : {"build", "additive"}) {
+        if (!j.contains(key)) continue;
+        if (!j[key].is_array()) {
+            error = std::string("scenes/build.json.") + key + ": expected a list of paths";
+            return false;
+        }
+        for (auto& e : j[key]) {
+            if (!e.is_string()) {
+                error = std::string("scenes/build.json.") + key + ": expected a list of paths";
+                return false;
+            }
+            (std::string(key) == "build" ? list.build : list.additive).push_back(e.get<std::string>());
+        }
+    }
+    sceneList_ = std::move(list);
+    return true;
+}
+
+std::shared_ptr<const SceneData> Content::loadScene(std::string_view relPath, std::string& error) {
+    if (auto it = scenes_.find(relPath); it != scenes_.end()) return it->second;
+    auto file = resolve(relPath, error);
+    json j;
+    if (!file || !readJsonFile(*file, std::string(relPath), j, error)) return nullptr;
+    const std::string rel(relPath);
+    if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || !j.contains("objects") ||
+        !j["objects"].is_array()) {
+        error = rel + ": expected {\"name\": TEXT, \"objects\": [...]}";
+        return nullptr;
+    }
+    auto scene = std::make_shared<SceneData>();
+    scene->name = j["name"].get<std::string>();
+    scene->path = rel;
+    std::vector<std::string> errors;
+    const json& objs = j["objects"];
+    for (std::size_t i = 0; i < objs.size(); ++i) {
+        TemplateBuilder b(*this, rel, errors);
+        auto root = b.build(objs[i], rel + ".objects[" + std::to_string(i) + "]", nullptr, "GameObject");
+        if (!root) continue;
+        b.resolveReferences();
+        scene->roots.push_back(std::make_shared<const Template>(rel, b.takeObjects()));
+    }
+    if (!errors.empty()) {
+        error = joinErrors(errors);
+        return nullptr;
+    }
+    scenes_[rel] = scene;
+    return scene;
+}
+
+std::shared_ptr<const SceneData> Content::sceneByIndex(int buildIndex) {
+    std::string error;
+    if (!loadSceneList(error)) {
+        log_.error(error);
+        return nullptr;
+    }
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(sceneList_->build.size())) {
+        log_.error("no scene with build index " + std::to_string(buildIndex));
+        return nullptr;
+    }
+    auto s = loadScene(sceneList_->build[static_cast<std::size_t>(buildIndex)], error);
+    if (!s) log_.error(error);
+    return s;
+}
+
+std::shared_ptr<const SceneData> Content::sceneByName(std::string_view name) {
+    std::string error;
+    if (!loadSceneList(error)) {
+        log_.error(error);
+        return nullptr;
+    }
+    for (const auto* list : {&sceneList_->build, &sceneList_->additive})
+        for (const auto& path : *list) {
+            auto s = loadScene(path, error);
+            if (s && s->name == name) return s;
+        }
+    log_.error("no scene named \"" + std::string(name) + "\"");
+    return nullptr;
+}
+
+std::vector<std::string> Content::checkAll() {
+    std::vector<std::string> problems;
+    if (root_.empty()) return {"no content folder"};
+    std::error_code ec;
+    const fs::path templates = fs::path(root_) / "templates";
+    if (fs::is_directory(templates, ec)) {
+        std::vector<std::string> files;
+        for (auto& entry : fs::recursive_directory_iterator(templates, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".json")
+                files.push_back(fs::relative(entry.path(), root_).generic_string());
+        std::sort(files.begin(), files.end());
+        for (auto& f : files) {
+            std::string error;
+            if (!loadTemplate(f, error)) problems.push_back(error);
+        }
+    }
+    std::string error;
+    if (!loadSceneList(error)) {
+        problems.push_back(error);
+    } else {
+        for (const auto* list : {&sceneList_->build, &sceneList_->additive})
+            for (const auto& path : *list)
+                if (!loadScene(path, error)) problems.push_back(error);
+    }
+    return problems;
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/core/types.h"
+
+namespace engine {
+
+class Template;
+struct SceneData;
+
+// The content folder: templates, scenes, records and assets, by content-relative path.
+// Paths that leave the folder are refused. Loaded assets are cached and shared.
+class Content {
+public:
+    // Loads one asset type from a resolved file; returns null with `error` set on failure.
+    using Loader = std::function<std::shared_ptr<const void>(Content&, const std::filesystem::path& file,
+                                                             const std::string& relPath, std::string& error)>;
+
+    Content(std::string root, TypeRegistry& types, Log& log);
+    ~Content();
+
+    const std::string& root() const { return root_; }
+    bool available() const { return !root_.empty(); }
+    TypeRegistry& types() { return types_; }
+    Log& log() { return log_; }
+
+    // The file of a content-relative path; nullopt (with `error`) when the path is absolute,
+    // leaves the folder, or names nothing.
+    std::optional<std::filesystem::path> resolve(std::string_view relPath, std::string& error) const;
+
+    void addLoader(std::type_index type, Loader loader) { loaders_[type] = std::move(loader); }
+    std::shared_ptr<const void> load(std::type_index type, std::string_view relPath, std::string& error);
+    std::shared_ptr<const Template> loadTemplate(std::string_view relPath, std::string& error);
+    template <class T>
+    std::shared_ptr<const T> loadAs(std::string_view relPath, std::string& error) {
+        return std::static_pointer_cast<const T>(load(typeid(T), relPath, error));
+    }
+
+    // Fill a record from a JSON file (fields by name, as in templates). Errors are listed.
+    bool loadRecord(std::string_view relPath, RecordSlot& record, std::vector<std::string>& errors);
+    template <class R>
+    bool loadRecord(std::string_view relPath, R& record, std::vector<std::string>& errors) {
+        detail::RecordSlotFor<R> slot(record);
+        return loadRecord(relPath, slot, errors);
+    }
+
+    // Scenes from "scenes/build.json": {"build": [paths by build index], "additive": [paths]}.
+    std::shared_ptr<const SceneData> sceneByIndex(int buildIndex);
+    std::shared_ptr<const SceneData> sceneByName(std::string_view name);
+
+    // Loads every template, scene and record under the folder; returns every problem found.
+    std::vector<std::string> checkAll();
+
+private:
+    struct SceneList {
+        std::vector<std::string> build;
+        std::vector<std::string> additive;
+    };
+    std::shared_ptr<const SceneData> loadScene(std::string_view relPath, std::string& error);
+    bool loadSceneList(std::string& error);
+
+    std::string root_;
+    TypeRegistry& types_;
+    Log& log_;
+    std::map<std::type_index, Loader> loaders_;
+    std::map<std::string, std::shared_ptr<const void>, std::less<>> cache_;
+    std::map<std::string, std::shared_ptr<const SceneData>, std::less<>> scenes_;
+    std::vector<std::string> loading_;  // paths being loaded, to refuse cycles
+    std::optional<SceneList> sceneList_;
+};
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+// The game is added part by part.

@@ -1,0 +1,1 @@
+// Packages are added folder by folder.

@@ -1,0 +1,1 @@
+// The null platform: no window, no audio device, a virtual clock.
