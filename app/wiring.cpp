@@ -7,15 +7,18 @@
 
 namespace app {
 
-void registerEverything(engine::Engine& engine) { engine::registerBuiltinTypes(engine); }
+void registerEverything(engine::Engine& engine) {
+    engine::registerBuiltinTypes(engine);
+}
 
 void extendScenario(ScenarioRunner& runner, engine::Engine& engine) {
     runner.setStateField("music", [&engine] {
         const auto m = engine.service<engine::AudioSystem>().music();
         return nlohmann::ordered_json{{"playing", m.playing}, {"volume", m.volume}};
     });
-    runner.setStateField("lastSound",
-                         [&engine] { return nlohmann::ordered_json(engine.service<engine::AudioSystem>().lastSound()); });
+    runner.setStateField("lastSound", [&engine] {
+        return nlohmann::ordered_json(engine.service<engine::AudioSystem>().lastSound());
+    });
 }
 
 void checkGameContent(engine::Engine&, std::vector<std::string>&) {}

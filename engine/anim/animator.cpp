@@ -28,8 +28,9 @@ bool Animator::hasParameter(std::string_view name) const {
 }
 
 std::string Animator::currentState() const {
-    return current_ >= 0 && current_ < static_cast<int>(states_.size()) ? states_[static_cast<std::size_t>(current_)].name
-                                                                          : std::string();
+    return current_ >= 0 && current_ < static_cast<int>(states_.size())
+               ? states_[static_cast<std::size_t>(current_)].name
+               : std::string();
 }
 
 int Animator::findState(std::string_view name) const {
@@ -55,7 +56,8 @@ void Animator::onEnable() {
     if (states_.empty()) return;
     int s = entry_.empty() ? 0 : findState(entry_);
     if (s < 0) {
-        engine().log().warning("Animator on \"" + gameObject().name() + "\": no entry state \"" + entry_ + "\"");
+        engine().log().warning("Animator on \"" + gameObject().name() + "\": no entry state \"" + entry_ +
+                               "\"");
         s = 0;
     }
     enter(s);
@@ -107,14 +109,16 @@ GameObject* Animator::target(std::size_t stateIndex, std::size_t track) {
         targets_.assign(states_.size(), {});
         for (std::size_t s = 0; s < states_.size(); ++s)
             for (const auto& tr : states_[s].tracks) {
-                GameObject* o = tr.path.empty() || tr.path == "." ? &gameObject() : gameObject().findChild(tr.path);
+                GameObject* o =
+                    tr.path.empty() || tr.path == "." ? &gameObject() : gameObject().findChild(tr.path);
                 if (!o)
-                    engine().log().warning("Animator on \"" + gameObject().name() + "\": no child \"" + tr.path +
-                                           "\"");
+                    engine().log().warning("Animator on \"" + gameObject().name() + "\": no child \"" +
+                                           tr.path + "\"");
                 if (tr.property != "position" && tr.property != "rotation" && tr.property != "scale" &&
                     tr.property != "active")
-                    engine().log().warning("Animator on \"" + gameObject().name() + "\": unknown property \"" +
-                                           tr.property + "\" (position, rotation, scale or active)");
+                    engine().log().warning("Animator on \"" + gameObject().name() +
+                                           "\": unknown property \"" + tr.property +
+                                           "\" (position, rotation, scale or active)");
                 targets_[s].push_back(Ref<GameObject>(o));
             }
     }

@@ -21,9 +21,9 @@ struct AnimKey {
 
 // Keyframes of one property of the animator's object or of a descendant.
 struct AnimTrack {
-    std::string path;                  // "" or "." for the animator's own object, else "Child/Grandchild"
-    std::string property = "position"; // "position", "rotation", "scale" (all local) or "active"
-    std::vector<AnimKey> keys;         // in time order
+    std::string path;                   // "" or "." for the animator's own object, else "Child/Grandchild"
+    std::string property = "position";  // "position", "rotation", "scale" (all local) or "active"
+    std::vector<AnimKey> keys;          // in time order
     void reflect(FieldVisitor& v) {
         field(v, "path", path);
         field(v, "property", property);
@@ -76,12 +76,15 @@ struct AnimParameter {
 // Per frame, in game time (so a time scale of 0 holds it): take the first transition that
 // applies (at most one a frame), advance the clip, then pose the animated objects.
 class Animator : public Behaviour {
-public:
+  public:
     Animator() = default;
     // A copy takes the definition and parameter values, never the running state or the
     // resolved targets (those belong to the original's objects).
     Animator(const Animator& o)
-        : Behaviour(o), states_(o.states_), transitions_(o.transitions_), parameters_(o.parameters_),
+        : Behaviour(o),
+          states_(o.states_),
+          transitions_(o.transitions_),
+          parameters_(o.parameters_),
           entry_(o.entry_) {}
 
     void reflect(FieldVisitor& v) override {
@@ -114,7 +117,7 @@ public:
     // Value of a track at time t (keys held before the first and after the last; linear between).
     static Vec3 sample(const AnimTrack& track, float t);
 
-private:
+  private:
     int findState(std::string_view name) const;
     void enter(int state);
     void pose();

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-void NullAudioBackend::play(AudioSourceId id, const AudioClip& clip, bool loop, float volume, bool musicStream) {
+void NullAudioBackend::play(AudioSourceId id, const AudioClip& clip, bool loop, float volume,
+                            bool musicStream) {
     channels_[id] = Channel{clip.name, loop, volume, musicStream, true};
     calls_.push_back(fmt::format("play {} {}", id, clip.name));
 }

@@ -16,7 +16,7 @@ using AudioSourceId = std::uint64_t;
 // the mixer backend maps sources onto channels and the source flagged as music onto the music
 // stream. Calls come from the main thread only.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     // Start `clip` from its beginning on source `id`, cutting off what that source played.
     virtual void play(AudioSourceId id, const AudioClip& clip, bool loop, float volume, bool musicStream) = 0;
@@ -28,7 +28,7 @@ public:
 
 // Makes no sound and keeps exactly what it was told, for headless runs and tests.
 class NullAudioBackend final : public AudioBackend {
-public:
+  public:
     struct Channel {
         std::string clip;  // clip name
         bool loop = false;
@@ -47,7 +47,7 @@ public:
     const std::vector<std::string>& calls() const { return calls_; }
     int playingCount() const;
 
-private:
+  private:
     std::map<AudioSourceId, Channel> channels_;
     std::vector<std::string> calls_;
 };

@@ -84,9 +84,9 @@ bool readOggHeader(std::span<const std::uint8_t> b, AudioClip& clip, std::string
     }
     const std::size_t segments = b[26];
     const std::size_t packet = 27 + segments;
-    if (packet + 16 > b.size() || b[packet] != 1 || !std::equal(b.begin() + static_cast<std::ptrdiff_t>(packet) + 1,
-                                                                b.begin() + static_cast<std::ptrdiff_t>(packet) + 7,
-                                                                "vorbis")) {
+    if (packet + 16 > b.size() || b[packet] != 1 ||
+        !std::equal(b.begin() + static_cast<std::ptrdiff_t>(packet) + 1,
+                    b.begin() + static_cast<std::ptrdiff_t>(packet) + 7, "vorbis")) {
         error = "Ogg file does not start with a Vorbis identification header";
         return false;
     }
@@ -117,14 +117,16 @@ std::shared_ptr<const AudioClip> loadAudioClip(const std::filesystem::path& file
         error = relPath + ": cannot be read";
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     auto clip = std::make_shared<AudioClip>();
     clip->name = file.stem().string();
     clip->path = relPath;
     clip->file = file;
     std::string why;
     std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     bool ok;
     if (ext == ".wav")
         ok = readWavHeader(bytes, *clip, why);

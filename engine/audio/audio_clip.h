@@ -11,13 +11,13 @@ namespace engine {
 // A sound file under content/. The model only needs what the file header says; the mixer
 // backend opens `file` itself.
 struct AudioClip {
-    std::string name;        // file name without folder and extension ("click")
-    std::string path;        // content-relative path ("sounds/click.wav")
+    std::string name;            // file name without folder and extension ("click")
+    std::string path;            // content-relative path ("sounds/click.wav")
     std::filesystem::path file;  // resolved file on disk
-    double duration = 0;     // seconds
+    double duration = 0;         // seconds
     int channels = 0;
-    int sampleRate = 0;      // frames per second
-    int bitsPerSample = 0;   // 0 for compressed formats
+    int sampleRate = 0;     // frames per second
+    int bitsPerSample = 0;  // 0 for compressed formats
 };
 
 // Fill channels, sample rate, bits and duration from the bytes of a RIFF/WAVE file.

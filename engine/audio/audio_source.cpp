@@ -45,9 +45,13 @@ void AudioSource::onEnable() {
     if (playOnAwake_) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
-void AudioSource::onDestroy() { stop(); }
+void AudioSource::onDestroy() {
+    stop();
+}
 
 bool AudioSource::advance(double realDelta) {
     if (!playing_) return false;

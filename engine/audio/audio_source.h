@@ -9,11 +9,15 @@ namespace engine {
 // stops or stretches it. A non-looping clip stops "playing" once its duration has elapsed.
 // A disabled or inactive source makes no sound: disabling stops it.
 class AudioSource : public Behaviour {
-public:
+  public:
     AudioSource() = default;
     // A copy takes the settings, never the playback.
     AudioSource(const AudioSource& o)
-        : Behaviour(o), clip_(o.clip_), loop_(o.loop_), playOnAwake_(o.playOnAwake_), volume_(o.volume_),
+        : Behaviour(o),
+          clip_(o.clip_),
+          loop_(o.loop_),
+          playOnAwake_(o.playOnAwake_),
+          volume_(o.volume_),
           music_(o.music_) {}
 
     void reflect(FieldVisitor& v) override {
@@ -52,7 +56,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     friend class AudioSystem;
     // Advance by `realDelta`; false once a non-looping clip has ended.
     bool advance(double realDelta);

@@ -21,7 +21,8 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 void AudioSystem::started(AudioSource& s) {
-    const bool known = std::any_of(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.id == s.id(); });
+    const bool known =
+        std::any_of(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.id == s.id(); });
     if (!known) playing_.push_back({Ref<AudioSource>(s), s.id()});
     backend_->play(s.id(), *s.clip(), s.loop(), s.volume(), s.isMusic());
     lastSound_ = s.clip()->name;
@@ -32,7 +33,9 @@ void AudioSystem::stopped(AudioSource& s) {
     backend_->stop(s.id());
 }
 
-void AudioSystem::volumeChanged(AudioSource& s) { backend_->setVolume(s.id(), s.volume()); }
+void AudioSystem::volumeChanged(AudioSource& s) {
+    backend_->setVolume(s.id(), s.volume());
+}
 
 void AudioSystem::onInput() {
     const double dt = engine().time().unscaledDeltaTime;
@@ -63,6 +66,8 @@ AudioSystem::MusicState AudioSystem::music() const {
     return {};
 }
 
-AudioListener* AudioSystem::listener() const { return engine().findObjectOfType<AudioListener>(); }
+AudioListener* AudioSystem::listener() const {
+    return engine().findObjectOfType<AudioListener>();
+}
 
 }  // namespace engine

@@ -15,12 +15,12 @@ class AudioListener;
 // Keeps the playback model of every audio source and drives the backend from it. Clips end
 // by real time, counted at the start of each frame, so pausing the game never stops audio.
 class AudioSystem final : public Service {
-public:
+  public:
     struct MusicState {
         bool present = false;  // a live source is flagged as music
         bool playing = false;
         float volume = 0;
-        std::string clip;      // its clip's name, or empty
+        std::string clip;  // its clip's name, or empty
     };
 
     explicit AudioSystem(Engine& e);
@@ -46,7 +46,7 @@ public:
     void stopped(AudioSource& s);
     void volumeChanged(AudioSource& s);
 
-private:
+  private:
     struct Playing {
         Ref<AudioSource> source;
         AudioSourceId id;

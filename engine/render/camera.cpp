@@ -85,7 +85,11 @@ Ray Camera::screenPointToRay(Vec2 pixel, Vec2 size) const {
     return {t.position() + t.rotation() * onNear, t.rotation() * dirLocal};
 }
 
-void Camera::onEnable() { engine().service<RenderScene>().add(*this); }
-void Camera::onDisable() { engine().service<RenderScene>().remove(*this); }
+void Camera::onEnable() {
+    engine().service<RenderScene>().add(*this);
+}
+void Camera::onDisable() {
+    engine().service<RenderScene>().remove(*this);
+}
 
 }  // namespace engine

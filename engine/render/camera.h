@@ -20,7 +20,7 @@ enum class ClearMode { Colour, DepthOnly, Nothing };
 // uses the target's size instead of the screen's. `viewport` is the normalized rectangle
 // (x, y from the top left, width, height) of the screen or target it draws into.
 class Camera : public Behaviour {
-public:
+  public:
     void reflect(FieldVisitor& v) override {
         field(v, "fieldOfView", fieldOfView_);
         field(v, "nearClip", near_);
@@ -89,7 +89,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     // Normalized device x, y (-1..1, y up) of a pixel, and back.
     Vec2 toNdc(Vec2 pixel, Vec2 size) const;
     Vec2 halfExtentAt(float distance, Vec2 size) const;

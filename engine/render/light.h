@@ -11,7 +11,7 @@ enum class LightType { Directional, Point };
 // A light: directional (shines along its object's +Z) or point (from its position, out to
 // `range`). Intensity 1 is the nominal brightness; siren lights fade it between 0 and 1.
 class Light : public Behaviour {
-public:
+  public:
     void reflect(FieldVisitor& v) override {
         field(v, "type", type_);
         field(v, "colour", colour_);
@@ -32,7 +32,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class RenderScene;
     std::string type_ = "directional";
     Color colour_{1.f};

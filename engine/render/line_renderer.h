@@ -9,7 +9,7 @@ namespace engine {
 // A polyline of `width` world units through its points, in world space or in its object's
 // local space.
 class LineRenderer : public Behaviour {
-public:
+  public:
     void reflect(FieldVisitor& v) override {
         field(v, "points", points_);
         field(v, "width", width_);
@@ -41,7 +41,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class RenderScene;
     std::vector<Vec3> points_;
     float width_ = 0.1f;

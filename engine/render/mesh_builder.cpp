@@ -90,13 +90,20 @@ MeshKind meshKindFromName(std::string_view n) {
 
 const char* meshKindName(MeshKind k) {
     switch (k) {
-        case MeshKind::Cube: return "cube";
-        case MeshKind::Sphere: return "sphere";
-        case MeshKind::Cylinder: return "cylinder";
-        case MeshKind::Capsule: return "capsule";
-        case MeshKind::Plane: return "plane";
-        case MeshKind::Quad: return "quad";
-        case MeshKind::Content: break;
+        case MeshKind::Cube:
+            return "cube";
+        case MeshKind::Sphere:
+            return "sphere";
+        case MeshKind::Cylinder:
+            return "cylinder";
+        case MeshKind::Capsule:
+            return "capsule";
+        case MeshKind::Plane:
+            return "plane";
+        case MeshKind::Quad:
+            return "quad";
+        case MeshKind::Content:
+            break;
     }
     return "content";
 }
@@ -133,9 +140,14 @@ MeshData buildPrimitive(MeshKind kind) {
             lathe(m, p);
             break;
         }
-        case MeshKind::Plane: quad(m, {0, 0, 0}, {5.f, 0, 0}, {0, 0, 5.f}, kUp); break;
-        case MeshKind::Quad: quad(m, {0, 0, 0}, {h, 0, 0}, {0, h, 0}, -kForward); break;
-        case MeshKind::Content: break;
+        case MeshKind::Plane:
+            quad(m, {0, 0, 0}, {5.f, 0, 0}, {0, 0, 5.f}, kUp);
+            break;
+        case MeshKind::Quad:
+            quad(m, {0, 0, 0}, {h, 0, 0}, {0, h, 0}, -kForward);
+            break;
+        case MeshKind::Content:
+            break;
     }
     return m;
 }
@@ -143,12 +155,17 @@ MeshData buildPrimitive(MeshKind kind) {
 Bounds primitiveBounds(MeshKind kind) {
     switch (kind) {
         case MeshKind::Cube:
-        case MeshKind::Sphere: return {{0, 0, 0}, {0.5f, 0.5f, 0.5f}};
+        case MeshKind::Sphere:
+            return {{0, 0, 0}, {0.5f, 0.5f, 0.5f}};
         case MeshKind::Cylinder:
-        case MeshKind::Capsule: return {{0, 0, 0}, {0.5f, 1.f, 0.5f}};
-        case MeshKind::Plane: return {{0, 0, 0}, {5.f, 0.f, 5.f}};
-        case MeshKind::Quad: return {{0, 0, 0}, {0.5f, 0.5f, 0.f}};
-        case MeshKind::Content: break;
+        case MeshKind::Capsule:
+            return {{0, 0, 0}, {0.5f, 1.f, 0.5f}};
+        case MeshKind::Plane:
+            return {{0, 0, 0}, {5.f, 0.f, 5.f}};
+        case MeshKind::Quad:
+            return {{0, 0, 0}, {0.5f, 0.5f, 0.f}};
+        case MeshKind::Content:
+            break;
     }
     // Content meshes are not loaded yet: assume a unit box so culling stays conservative.
     return {{0, 0, 0}, {0.5f, 0.5f, 0.5f}};

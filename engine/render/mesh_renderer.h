@@ -16,7 +16,7 @@ struct Sphere {
 // Draws one mesh in one colour. `isVisible` tells whether any active camera saw it in the
 // last rendered frame (culling mask and view volume), as game code reads it.
 class MeshRenderer : public Behaviour {
-public:
+  public:
     MeshRenderer() = default;
     // A copy is a new renderer: not batched, not yet seen.
     MeshRenderer(const MeshRenderer& o)
@@ -53,7 +53,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class RenderScene;
     std::string mesh_ = "cube";
     Color colour_{1.f};

@@ -38,7 +38,8 @@ std::vector<Camera*> RenderScene::camerasInDepthOrder() {
     walk(cameras_, [&](Camera& c) {
         if (c.isActiveAndEnabled()) out.push_back(&c);
     });
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     return out;
 }
 
@@ -50,7 +51,8 @@ RenderScene::Frustum RenderScene::frustumOf(const Mat4& m) {
     Frustum f;
     for (int i = 0; i < 6; ++i) {
         const float len = glm::length(Vec3(p[i]));
-        f[static_cast<std::size_t>(i)] = len > 0 ? Plane{Vec3(p[i]) / len, p[i].w / len} : Plane{Vec3(0.f), 1.f};
+        f[static_cast<std::size_t>(i)] =
+            len > 0 ? Plane{Vec3(p[i]) / len, p[i].w / len} : Plane{Vec3(0.f), 1.f};
     }
     return f;
 }
@@ -98,8 +100,16 @@ void RenderScene::build() {
         frusta_[i] = frustumOf(d.projection * d.view);
     }
 
+    // Siblings share their parent's world matrix: compute it once for a run of them.
+    const GameObject* lastParent = nullptr;
+    Mat4 parentWorld(1.f);
     walk(renderers_, [&](MeshRenderer& r) {
-        const Mat4 world = r.gameObject().transform().worldMatrix();
+        const GameObject& o = r.gameObject();
+        if (o.parent() != lastParent) {
+            lastParent = o.parent();
+            parentWorld = lastParent ? lastParent->transform().worldMatrix() : Mat4(1.f);
+        }
+        const Mat4 world = parentWorld * o.transform().localMatrix();
         const MeshKind kind = r.meshKind();
         const Sphere bounds = MeshRenderer::boundsFor(kind, world);
         bool visible = false;
@@ -149,8 +159,8 @@ void RenderScene::buildBatches() {
     frame_.batches.clear();
     // A batch whose members are all gone is dropped.
     std::erase_if(batches_, [](const std::unique_ptr<StaticBatch>& b) {
-        return !b->root.alive() ||
-               std::none_of(b->members.begin(), b->members.end(), [](const auto& m) { return m.renderer.alive(); });
+        return !b->root.alive() || std::none_of(b->members.begin(), b->members.end(),
+                                                [](const auto& m) { return m.renderer.alive(); });
     });
     for (const auto& b : batches_) {
         const GameObject* root = b->root.get();
@@ -171,7 +181,8 @@ void RenderScene::buildBatches() {
 
 int RenderScene::combineStatic(GameObject& root) {
     if (primitives_[0].positions.empty())
-        for (int k = 0; k < 6; ++k) primitives_[static_cast<std::size_t>(k)] = buildPrimitive(static_cast<MeshKind>(k));
+        for (int k = 0; k < 6; ++k)
+            primitives_[static_cast<std::size_t>(k)] = buildPrimitive(static_cast<MeshKind>(k));
 
     std::vector<std::unique_ptr<StaticBatch>> made;
     auto batchFor = [&](const MeshRenderer& r, std::size_t vertices) -> StaticBatch& {
@@ -195,7 +206,8 @@ int RenderScene::combineStatic(GameObject& root) {
         StaticBatch& b = batchFor(*r, geometry.positions.size());
         const auto first = static_cast<std::uint32_t>(b.mesh.indices.size());
         appendTransformed(geometry, r->gameObject().transform().worldMatrix(), b.mesh);
-        b.members.push_back({Ref<MeshRenderer>(r), {first, static_cast<std::uint32_t>(b.mesh.indices.size()) - first}});
+        b.members.push_back(
+            {Ref<MeshRenderer>(r), {first, static_cast<std::uint32_t>(b.mesh.indices.size()) - first}});
         r->batched_ = true;
     }
 

@@ -64,18 +64,18 @@ struct FogSettings {
 // One camera's view, in drawing order.
 struct CameraDraw {
     Ref<Camera> camera;
-    std::string target;  // render-target name, "" for the screen
-    Vec2 size{0.f};      // pixels of the screen or target
-    Vec4 pixelRect{0.f}; // x, y from the top left, width, height
+    std::string target;   // render-target name, "" for the screen
+    Vec2 size{0.f};       // pixels of the screen or target
+    Vec4 pixelRect{0.f};  // x, y from the top left, width, height
     Mat4 view{1.f};
     Mat4 projection{1.f};
     Vec3 position{0.f};
     ClearMode clear = ClearMode::Colour;
     Color clearColour{0.f};
     float depth = 0;
-    std::vector<InstanceGroup> groups;  // visible, non-batched meshes
-    std::vector<std::uint32_t> batches; // indices into FrameDrawData::batches
-    std::vector<std::uint32_t> lines;   // indices into FrameDrawData::lines
+    std::vector<InstanceGroup> groups;   // visible, non-batched meshes
+    std::vector<std::uint32_t> batches;  // indices into FrameDrawData::batches
+    std::vector<std::uint32_t> lines;    // indices into FrameDrawData::lines
 };
 
 struct FrameDrawData {
@@ -91,7 +91,7 @@ struct FrameDrawData {
 // Builds each frame's draw data from the enabled cameras, renderers, lines and lights, sets
 // every renderer's visibility flag, and owns the static batches.
 class RenderScene final : public Service {
-public:
+  public:
     explicit RenderScene(Engine& e);
     ~RenderScene() override;
 
@@ -102,7 +102,9 @@ public:
     void setTargetSize(const std::string& name, Vec2 size) { targetSizes_[name] = size; }
     Vec2 targetSize(const std::string& name) const;
     // The size a camera draws into: its target's, or the screen's.
-    Vec2 sizeFor(const Camera& c) const { return c.targetTexture().empty() ? screen_ : targetSize(c.targetTexture()); }
+    Vec2 sizeFor(const Camera& c) const {
+        return c.targetTexture().empty() ? screen_ : targetSize(c.targetTexture());
+    }
 
     FogSettings& fog() { return fog_; }
     void setAmbient(Color c) { ambient_ = c; }
@@ -132,7 +134,7 @@ public:
     void add(Light& l) { addTo(lights_, l); }
     void remove(Light& l) { removeFrom(lights_, l); }
 
-private:
+  private:
     struct Plane {
         Vec3 n;
         float d;
@@ -151,7 +153,8 @@ private:
     }
     template <class T>
     void removeFrom(std::vector<Ref<T>>& list, T& c) {
-        if (c.slot_ >= 0 && c.slot_ < static_cast<int>(list.size())) list[static_cast<std::size_t>(c.slot_)].reset();
+        if (c.slot_ >= 0 && c.slot_ < static_cast<int>(list.size()))
+            list[static_cast<std::size_t>(c.slot_)].reset();
         c.slot_ = -1;
     }
     template <class T, class F>

@@ -34,7 +34,7 @@ struct StaticBatch {
 // Marks the root of static geometry (a city map): at start, its static meshes are combined.
 // Renderers count as static when their own object is marked static; the others are left alone.
 class StaticBatchRoot : public Behaviour {
-public:
+  public:
     void reflect(FieldVisitor& v) override { field(v, "combineOnStart", combineOnStart_); }
     void start() override;
 
@@ -42,7 +42,7 @@ public:
     // parts switched on later draw from the batch); returns the number of batches made.
     static int combine(GameObject& root);
 
-private:
+  private:
     bool combineOnStart_ = true;
 };
 

@@ -106,9 +106,12 @@ TEST_F(AnimFixture, SamplingHoldsTheEndsAndCopiesAnimateTheirOwnObjects) {
     proto.setActive(false);
     auto& panel = engine.createObject("Panel", &proto);
     auto& a = proto.addComponent<Animator>();
-    a.states() = {{"Swing", 1, false, {track("Panel", "position", {{0, Vec3(0)}, {1, Vec3(0, 0, 6)}})}},
-                  {"Broken", 1, false, {track("Missing/Child", "position", {{0, Vec3(1)}}),
-                                        track("Panel", "colour", {{0, Vec3(1)}})}}};
+    a.states() = {
+        {"Swing", 1, false, {track("Panel", "position", {{0, Vec3(0)}, {1, Vec3(0, 0, 6)}})}},
+        {"Broken",
+         1,
+         false,
+         {track("Missing/Child", "position", {{0, Vec3(1)}}), track("Panel", "colour", {{0, Vec3(1)}})}}};
     auto& copy = engine.instantiate(proto);
     copy.setActive(true);
     run(30);

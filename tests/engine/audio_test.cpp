@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -171,10 +171,13 @@ void put16(std::vector<std::uint8_t>& b, std::uint16_t v) {
     b.push_back(static_cast<std::uint8_t>(v));
     b.push_back(static_cast<std::uint8_t>(v >> 8));
 }
-void tag(std::vector<std::uint8_t>& b, const char* t) { b.insert(b.end(), t, t + 4); }
+void tag(std::vector<std::uint8_t>& b, const char* t) {
+    b.insert(b.end(), t, t + 4);
+}
 
 // A PCM WAV of `frames` silent frames.
-std::vector<std::uint8_t> wav(int rate, int channels, int bits, std::uint32_t frames, std::uint16_t format = 1) {
+std::vector<std::uint8_t> wav(int rate, int channels, int bits, std::uint32_t frames,
+                              std::uint16_t format = 1) {
     const std::uint32_t blockAlign = static_cast<std::uint32_t>(channels * bits / 8);
     std::vector<std::uint8_t> b;
     tag(b, "RIFF");
@@ -277,8 +280,8 @@ TEST(AudioClipFile, ClipsLoadThroughContentByPathAndBadOnesNameTheFile) {
     const auto dir = std::filesystem::temp_directory_path() / ("cp_audio_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "sounds");
     auto write = [&](const char* rel, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(dir / rel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                         static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir / rel, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
     write("sounds/Click.wav", wav(8000, 1, 8, 2000));
     write("sounds/broken.wav", {'R', 'I', 'F', 'F', 0, 0});

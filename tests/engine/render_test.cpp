@@ -24,7 +24,8 @@ struct RenderFixture : ::testing::Test {
         c.setDepth(depth);
         return c;
     }
-    MeshRenderer& box(const std::string& name, Vec3 position, GameObject* parent = nullptr, Color colour = Color(1)) {
+    MeshRenderer& box(const std::string& name, Vec3 position, GameObject* parent = nullptr,
+                      Color colour = Color(1)) {
         auto& o = engine.createObject(name, parent);
         o.transform().setPosition(position);
         auto& r = o.addComponent<MeshRenderer>();
@@ -90,7 +91,8 @@ TEST_F(RenderFixture, ScreenAndWorldPointsRoundTripForEveryKindOfCamera) {
             // The ray through the pixel passes through the same world point.
             const Ray ray = cam.screenPointToRay({px.x, px.y}, kScreen);
             const Vec3 toWorld = world - ray.origin;
-            EXPECT_NEAR(glm::length(glm::cross(ray.direction, toWorld)) / glm::length(toWorld), 0, 1e-4) << c.what;
+            EXPECT_NEAR(glm::length(glm::cross(ray.direction, toWorld)) / glm::length(toWorld), 0, 1e-4)
+                << c.what;
             // And the renderer's matrices put it on the same pixel.
             const Vec4 clip = cam.viewProjection(kScreen) * Vec4(world, 1);
             const Vec2 ndc = Vec2(clip) / clip.w;
@@ -190,8 +192,9 @@ TEST_F(RenderFixture, StaticBatchingCombinesStaticMeshesByColourAndLeavesTheRest
     const std::size_t cube = buildPrimitive(MeshKind::Cube).indices.size();
     const std::size_t cyl = buildPrimitive(MeshKind::Cylinder).indices.size();
     EXPECT_EQ(indices, 990 * cube + 10 * cyl + cube);
-    for (const auto& d : f.batches) EXPECT_EQ(d.ranges.size(), d.batch->colour == grey ? 2u : 1u)
-        << "the inactive gate splits its batch's range";
+    for (const auto& d : f.batches)
+        EXPECT_EQ(d.ranges.size(), d.batch->colour == grey ? 2u : 1u)
+            << "the inactive gate splits its batch's range";
 
     // Batched geometry is in world space: the grey batch starts with the cube of block 1 at (3, 0, 0).
     const auto& greyBatch = *scene.batches()[scene.batches()[0]->colour == grey ? 0 : 1];
@@ -237,22 +240,25 @@ TEST_F(RenderFixture, LinesAndLightsReachTheFrame) {
 // Every triangle of every built-in mesh winds the same way relative to its normals, and
 // indices stay in range: what the renderer's face culling relies on.
 TEST(MeshBuilder, PrimitivesWindConsistentlyWithTheirNormals) {
-    for (MeshKind k : {MeshKind::Cube, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Capsule, MeshKind::Plane,
-                       MeshKind::Quad}) {
+    for (MeshKind k : {MeshKind::Cube, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Capsule,
+                       MeshKind::Plane, MeshKind::Quad}) {
         const MeshData m = buildPrimitive(k);
         ASSERT_FALSE(m.indices.empty()) << meshKindName(k);
         ASSERT_EQ(m.positions.size(), m.normals.size());
         const Bounds b = primitiveBounds(k);
         for (std::size_t i = 0; i < m.indices.size(); i += 3) {
             ASSERT_LT(std::max({m.indices[i], m.indices[i + 1], m.indices[i + 2]}), m.positions.size());
-            const Vec3 a = m.positions[m.indices[i]], p = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+            const Vec3 a = m.positions[m.indices[i]], p = m.positions[m.indices[i + 1]],
+                       c = m.positions[m.indices[i + 2]];
             const Vec3 cross = glm::cross(p - a, c - a);
             if (glm::length(cross) < 1e-7f) continue;  // at a pole
-            const Vec3 n = m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
+            const Vec3 n =
+                m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
             EXPECT_LT(glm::dot(cross, n), 0) << meshKindName(k) << " triangle " << i / 3;
         }
         for (const Vec3& p : m.positions)
-            EXPECT_TRUE(glm::all(glm::lessThanEqual(glm::abs(p - b.centre), b.extents + 1e-5f))) << meshKindName(k);
+            EXPECT_TRUE(glm::all(glm::lessThanEqual(glm::abs(p - b.centre), b.extents + 1e-5f)))
+                << meshKindName(k);
     }
     EXPECT_EQ(meshKindFromName("meshes/car.obj"), MeshKind::Content);
 }
