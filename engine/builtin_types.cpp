@@ -1,9 +1,40 @@
 #include "engine/builtin_types.h"
 
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/content/content.h"
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/static_batch.h"
 
 namespace engine {
 
-void registerBuiltinTypes(Engine&) {}
+void registerBuiltinTypes(Engine& engine) {
+    TypeRegistry& t = engine.types();
+
+    // Audio
+    t.add<AudioSource>("AudioSource");
+    t.add<AudioListener>("AudioListener");
+    t.op<AudioSource>("AudioSource", "Play", &AudioSource::play);
+    t.op<AudioSource>("AudioSource", "Stop", &AudioSource::stop);
+    engine.content().addLoader(typeid(AudioClip), [](Content&, const std::filesystem::path& file,
+                                                     const std::string& rel, std::string& error) {
+        return std::static_pointer_cast<const void>(loadAudioClip(file, rel, error));
+    });
+
+    // Animation
+    t.add<Animator>("Animator");
+
+    // Rendering
+    t.add<Camera>("Camera");
+    t.add<MeshRenderer>("MeshRenderer");
+    t.add<Light>("Light");
+    t.add<LineRenderer>("LineRenderer");
+    t.add<StaticBatchRoot>("StaticBatchRoot");
+}
 
 }  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class LightType { Directional, Point };
+
+// A light: directional (shines along its object's +Z) or point (from its position, out to
+// `range`). Intensity 1 is the nominal brightness; siren lights fade it between 0 and 1.
+class Light : public Behaviour {
+  public:
+    void reflect(FieldVisitor& v) override {
+        field(v, "type", type_);
+        field(v, "colour", colour_);
+        field(v, "intensity", intensity_);
+        field(v, "range", range_);
+    }
+
+    // "directional" (default) or "point".
+    LightType type() const { return type_ == "point" ? LightType::Point : LightType::Directional; }
+    void setType(LightType t) { type_ = t == LightType::Point ? "point" : "directional"; }
+    Color colour() const { return colour_; }
+    void setColour(Color c) { colour_ = c; }
+    float intensity() const { return intensity_; }
+    void setIntensity(float i) { intensity_ = i; }
+    float range() const { return range_; }
+    void setRange(float r) { range_ = r; }
+
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    friend class RenderScene;
+    std::string type_ = "directional";
+    Color colour_{1.f};
+    float intensity_ = 1;
+    float range_ = 10;
+    int slot_ = -1;
+};
+
+}  // namespace engine

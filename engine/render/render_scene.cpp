@@ -1,0 +1,226 @@
+#include "engine/render/render_scene.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+namespace {
+// Vertices per batch; larger groups split so no single buffer grows without bound.
+constexpr std::size_t kMaxBatchVertices = 1u << 18;
+}  // namespace
+
+RenderScene::RenderScene(Engine& e) : Service(e) {}
+RenderScene::~RenderScene() = default;
+
+Vec2 RenderScene::targetSize(const std::string& name) const {
+    auto it = targetSizes_.find(name);
+    return it == targetSizes_.end() ? Vec2{512.f, 512.f} : it->second;
+}
+
+template <class T, class F>
+void RenderScene::walk(std::vector<Ref<T>>& list, F f) {
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        T* c = list[i].get();
+        if (!c) continue;
+        if (w != i) list[w] = std::move(list[i]);
+        c->slot_ = static_cast<int>(w++);
+        f(*c);
+    }
+    list.resize(w);
+}
+
+std::vector<Camera*> RenderScene::camerasInDepthOrder() {
+    std::vector<Camera*> out;
+    walk(cameras_, [&](Camera& c) {
+        if (c.isActiveAndEnabled()) out.push_back(&c);
+    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    return out;
+}
+
+RenderScene::Frustum RenderScene::frustumOf(const Mat4& m) {
+    // Planes from the rows of the clip matrix (x, y, z within -w..w); normals point inwards.
+    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    const Vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    Frustum f;
+    for (int i = 0; i < 6; ++i) {
+        const float len = glm::length(Vec3(p[i]));
+        f[static_cast<std::size_t>(i)] =
+            len > 0 ? Plane{Vec3(p[i]) / len, p[i].w / len} : Plane{Vec3(0.f), 1.f};
+    }
+    return f;
+}
+
+bool RenderScene::intersects(const Frustum& f, const Sphere& s) {
+    for (const Plane& p : f)
+        if (glm::dot(p.n, s.centre) + p.d < -s.radius) return false;
+    return true;
+}
+
+InstanceGroup& RenderScene::groupFor(CameraDraw& cam, const MeshRenderer& r, MeshKind kind) {
+    for (auto& g : cam.groups)
+        if (g.kind == kind && (kind != MeshKind::Content || g.mesh == r.mesh())) return g;
+    InstanceGroup& g = cam.groups.emplace_back();
+    g.kind = kind;
+    g.mesh = r.mesh();
+    return g;
+}
+
+void RenderScene::build() {
+    frame_.frame = engine().time().frameCount;
+    frame_.fog = fog_;
+    frame_.ambient = ambient_;
+
+    const std::vector<Camera*> cams = camerasInDepthOrder();
+    frame_.cameras.resize(cams.size());
+    frusta_.resize(cams.size());
+    for (std::size_t i = 0; i < cams.size(); ++i) {
+        const Camera& c = *cams[i];
+        CameraDraw& d = frame_.cameras[i];
+        d.camera = Ref<Camera>(cams[i]);
+        d.target = c.targetTexture();
+        d.size = sizeFor(c);
+        d.pixelRect = c.pixelRect(d.size);
+        d.view = c.viewMatrix();
+        d.projection = c.projectionMatrix(c.aspect(d.size));
+        d.position = c.gameObject().transform().position();
+        d.clear = c.clearMode();
+        d.clearColour = c.clearColour();
+        d.depth = c.depth();
+        // Keep the groups' storage from frame to frame; only their contents change.
+        for (auto& g : d.groups) g.instances.clear();
+        d.batches.clear();
+        d.lines.clear();
+        frusta_[i] = frustumOf(d.projection * d.view);
+    }
+
+    // Siblings share their parent's world matrix: compute it once for a run of them.
+    const GameObject* lastParent = nullptr;
+    Mat4 parentWorld(1.f);
+    walk(renderers_, [&](MeshRenderer& r) {
+        const GameObject& o = r.gameObject();
+        if (o.parent() != lastParent) {
+            lastParent = o.parent();
+            parentWorld = lastParent ? lastParent->transform().worldMatrix() : Mat4(1.f);
+        }
+        const Mat4 world = parentWorld * o.transform().localMatrix();
+        const MeshKind kind = r.meshKind();
+        const Sphere bounds = MeshRenderer::boundsFor(kind, world);
+        bool visible = false;
+        for (std::size_t i = 0; i < cams.size(); ++i) {
+            if (!cams[i]->seesLayer(r.layer()) || !intersects(frusta_[i], bounds)) continue;
+            visible = true;
+            if (!r.isBatched()) groupFor(frame_.cameras[i], r, kind).instances.push_back({world, r.colour()});
+        }
+        r.visible_ = visible;
+    });
+    for (auto& d : frame_.cameras)
+        std::erase_if(d.groups, [](const InstanceGroup& g) { return g.instances.empty(); });
+
+    buildBatches();
+    for (std::size_t b = 0; b < frame_.batches.size(); ++b) {
+        const StaticBatch& batch = *frame_.batches[b].batch;
+        for (std::size_t i = 0; i < cams.size(); ++i)
+            if (cams[i]->seesLayer(batch.layer) && intersects(frusta_[i], batch.bounds))
+                frame_.cameras[i].batches.push_back(static_cast<std::uint32_t>(b));
+    }
+
+    frame_.lines.clear();
+    walk(lines_, [&](LineRenderer& l) {
+        if (l.points().size() < 2) return;
+        LineDraw& d = frame_.lines.emplace_back();
+        d.width = l.width();
+        d.colour = l.colour();
+        d.layer = l.layer();
+        d.points = l.points();
+        if (!l.useWorldSpace()) {
+            const Mat4 world = l.gameObject().transform().worldMatrix();
+            for (auto& p : d.points) p = Vec3(world * Vec4(p, 1.f));
+        }
+        const auto index = static_cast<std::uint32_t>(frame_.lines.size() - 1);
+        for (std::size_t i = 0; i < cams.size(); ++i)
+            if (cams[i]->seesLayer(l.layer())) frame_.cameras[i].lines.push_back(index);
+    });
+
+    frame_.lights.clear();
+    walk(lights_, [&](Light& l) {
+        const Transform& t = l.gameObject().transform();
+        frame_.lights.push_back({l.type(), t.position(), t.forward(), l.colour(), l.intensity(), l.range()});
+    });
+}
+
+void RenderScene::buildBatches() {
+    frame_.batches.clear();
+    // A batch whose members are all gone is dropped.
+    std::erase_if(batches_, [](const std::unique_ptr<StaticBatch>& b) {
+        return !b->root.alive() || std::none_of(b->members.begin(), b->members.end(),
+                                                [](const auto& m) { return m.renderer.alive(); });
+    });
+    for (const auto& b : batches_) {
+        const GameObject* root = b->root.get();
+        if (!root || !root->activeInHierarchy()) continue;
+        BatchDraw d;
+        d.batch = b.get();
+        for (const auto& m : b->members) {
+            const MeshRenderer* r = m.renderer.get();
+            if (!r || !r->isActiveAndEnabled()) continue;
+            if (!d.ranges.empty() && d.ranges.back().first + d.ranges.back().count == m.range.first)
+                d.ranges.back().count += m.range.count;  // contiguous: one draw
+            else
+                d.ranges.push_back(m.range);
+        }
+        if (!d.ranges.empty()) frame_.batches.push_back(std::move(d));
+    }
+}
+
+int RenderScene::combineStatic(GameObject& root) {
+    if (primitives_[0].positions.empty())
+        for (int k = 0; k < 6; ++k)
+            primitives_[static_cast<std::size_t>(k)] = buildPrimitive(static_cast<MeshKind>(k));
+
+    std::vector<std::unique_ptr<StaticBatch>> made;
+    auto batchFor = [&](const MeshRenderer& r, std::size_t vertices) -> StaticBatch& {
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            if ((*it)->colour == r.colour() && (*it)->layer == r.layer() &&
+                (*it)->mesh.positions.size() + vertices <= kMaxBatchVertices)
+                return **it;
+        auto b = std::make_unique<StaticBatch>();
+        b->id = nextBatchId_++;
+        b->root = Ref<GameObject>(&root);
+        b->colour = r.colour();
+        b->layer = r.layer();
+        made.push_back(std::move(b));
+        return *made.back();
+    };
+
+    for (MeshRenderer* r : root.getComponentsInChildren<MeshRenderer>(true)) {
+        const MeshKind kind = r->meshKind();
+        if (r->batched_ || !r->gameObject().isStatic() || kind == MeshKind::Content) continue;
+        const MeshData& geometry = primitives_[static_cast<std::size_t>(kind)];
+        StaticBatch& b = batchFor(*r, geometry.positions.size());
+        const auto first = static_cast<std::uint32_t>(b.mesh.indices.size());
+        appendTransformed(geometry, r->gameObject().transform().worldMatrix(), b.mesh);
+        b.members.push_back(
+            {Ref<MeshRenderer>(r), {first, static_cast<std::uint32_t>(b.mesh.indices.size()) - first}});
+        r->batched_ = true;
+    }
+
+    for (auto& b : made) {
+        Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        for (const Vec3& p : b->mesh.positions) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        b->bounds = {(lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f};
+        batches_.push_back(std::move(b));
+    }
+    return static_cast<int>(made.size());
+}
+
+}  // namespace engine

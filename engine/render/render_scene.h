@@ -1,0 +1,183 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/service.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/static_batch.h"
+
+namespace engine {
+
+// ---- the draw data of one frame, as the platform renderer consumes it
+
+struct DrawInstance {
+    Mat4 world;
+    Color colour;
+};
+
+// Every visible instance of one mesh, for one instanced draw.
+struct InstanceGroup {
+    MeshKind kind = MeshKind::Cube;
+    std::string mesh;  // built-in name or content path
+    std::vector<DrawInstance> instances;
+};
+
+// A static batch with the index ranges of its members that are active this frame (one range
+// when all are).
+struct BatchDraw {
+    const StaticBatch* batch = nullptr;
+    std::vector<IndexRange> ranges;
+};
+
+struct LineDraw {
+    std::vector<Vec3> points;  // world space
+    float width = 0.1f;
+    Color colour{1.f};
+    int layer = 0;
+};
+
+struct LightDraw {
+    LightType type = LightType::Directional;
+    Vec3 position{0.f};
+    Vec3 direction{0.f, 0.f, 1.f};
+    Color colour{1.f};
+    float intensity = 1;
+    float range = 10;
+};
+
+struct FogSettings {
+    bool enabled = false;
+    Color colour{0.7f, 0.75f, 0.8f, 1.f};
+    float start = 50;  // world units from the camera where fog begins
+    float end = 400;   // and where it is complete
+};
+
+// One camera's view, in drawing order.
+struct CameraDraw {
+    Ref<Camera> camera;
+    std::string target;   // render-target name, "" for the screen
+    Vec2 size{0.f};       // pixels of the screen or target
+    Vec4 pixelRect{0.f};  // x, y from the top left, width, height
+    Mat4 view{1.f};
+    Mat4 projection{1.f};
+    Vec3 position{0.f};
+    ClearMode clear = ClearMode::Colour;
+    Color clearColour{0.f};
+    float depth = 0;
+    std::vector<InstanceGroup> groups;   // visible, non-batched meshes
+    std::vector<std::uint32_t> batches;  // indices into FrameDrawData::batches
+    std::vector<std::uint32_t> lines;    // indices into FrameDrawData::lines
+};
+
+struct FrameDrawData {
+    std::uint64_t frame = 0;
+    std::vector<CameraDraw> cameras;  // depth order: draw front to back of this list
+    std::vector<BatchDraw> batches;
+    std::vector<LineDraw> lines;
+    std::vector<LightDraw> lights;
+    FogSettings fog;
+    Color ambient{0.4f, 0.4f, 0.45f, 1.f};
+};
+
+// Builds each frame's draw data from the enabled cameras, renderers, lines and lights, sets
+// every renderer's visibility flag, and owns the static batches.
+class RenderScene final : public Service {
+  public:
+    explicit RenderScene(Engine& e);
+    ~RenderScene() override;
+
+    // Screen size in pixels (the window's; 1280 x 720 until the platform says otherwise).
+    void setScreenSize(Vec2 size) { screen_ = size; }
+    Vec2 screenSize() const { return screen_; }
+    // Size of a named render target (512 x 512 unless set).
+    void setTargetSize(const std::string& name, Vec2 size) { targetSizes_[name] = size; }
+    Vec2 targetSize(const std::string& name) const;
+    // The size a camera draws into: its target's, or the screen's.
+    Vec2 sizeFor(const Camera& c) const {
+        return c.targetTexture().empty() ? screen_ : targetSize(c.targetTexture());
+    }
+
+    FogSettings& fog() { return fog_; }
+    void setAmbient(Color c) { ambient_ = c; }
+
+    // Active cameras, lowest depth first (ties in the order they were enabled).
+    std::vector<Camera*> camerasInDepthOrder();
+
+    // Rebuild the frame's draw data now (runs in the render phase of every frame).
+    void build();
+    const FrameDrawData& frame() const { return frame_; }
+
+    int combineStatic(GameObject& root);
+    const std::vector<std::unique_ptr<StaticBatch>>& batches() const { return batches_; }
+
+    void onRender() override { build(); }
+
+    // ---- used by the components as they are enabled and disabled
+    void add(Camera& c) { addTo(cameras_, c); }
+    void remove(Camera& c) { removeFrom(cameras_, c); }
+    void add(MeshRenderer& r) { addTo(renderers_, r); }
+    void remove(MeshRenderer& r) {
+        r.visible_ = false;
+        removeFrom(renderers_, r);
+    }
+    void add(LineRenderer& l) { addTo(lines_, l); }
+    void remove(LineRenderer& l) { removeFrom(lines_, l); }
+    void add(Light& l) { addTo(lights_, l); }
+    void remove(Light& l) { removeFrom(lights_, l); }
+
+  private:
+    struct Plane {
+        Vec3 n;
+        float d;
+    };
+    using Frustum = std::array<Plane, 6>;
+    static Frustum frustumOf(const Mat4& viewProjection);
+    static bool intersects(const Frustum& f, const Sphere& s);
+
+    // Enabled components in the order they were enabled. Removal leaves a hole that the next
+    // walk closes, so the order stays stable.
+    template <class T>
+    void addTo(std::vector<Ref<T>>& list, T& c) {
+        if (c.slot_ >= 0) return;
+        c.slot_ = static_cast<int>(list.size());
+        list.emplace_back(&c);
+    }
+    template <class T>
+    void removeFrom(std::vector<Ref<T>>& list, T& c) {
+        if (c.slot_ >= 0 && c.slot_ < static_cast<int>(list.size()))
+            list[static_cast<std::size_t>(c.slot_)].reset();
+        c.slot_ = -1;
+    }
+    template <class T, class F>
+    void walk(std::vector<Ref<T>>& list, F f);
+
+    void buildBatches();
+    InstanceGroup& groupFor(CameraDraw& cam, const MeshRenderer& r, MeshKind kind);
+
+    Vec2 screen_{1280.f, 720.f};
+    std::map<std::string, Vec2> targetSizes_;
+    FogSettings fog_;
+    Color ambient_{0.4f, 0.4f, 0.45f, 1.f};
+
+    std::vector<Ref<Camera>> cameras_;
+    std::vector<Ref<MeshRenderer>> renderers_;
+    std::vector<Ref<LineRenderer>> lines_;
+    std::vector<Ref<Light>> lights_;
+    std::vector<std::unique_ptr<StaticBatch>> batches_;
+    std::uint64_t nextBatchId_ = 1;
+    std::array<MeshData, 6> primitives_;  // for combining, by MeshKind
+
+    FrameDrawData frame_;
+    std::vector<Frustum> frusta_;  // per camera of this frame
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace engine {
+
+// Indices [first, first + count) of a batch's index list.
+struct IndexRange {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+
+// World-space geometry of many static meshes of one colour and layer under one root, combined
+// once so it draws in one call. Immutable once made; `id` lets a renderer keep its buffers.
+struct StaticBatch {
+    struct Member {
+        Ref<MeshRenderer> renderer;
+        IndexRange range;
+    };
+    std::uint64_t id = 0;
+    Ref<GameObject> root;
+    Color colour{1.f};
+    int layer = 0;
+    MeshData mesh;
+    Sphere bounds;
+    std::vector<Member> members;
+};
+
+// Marks the root of static geometry (a city map): at start, its static meshes are combined.
+// Renderers count as static when their own object is marked static; the others are left alone.
+class StaticBatchRoot : public Behaviour {
+  public:
+    void reflect(FieldVisitor& v) override { field(v, "combineOnStart", combineOnStart_); }
+    void start() override;
+
+    // Combine the static meshes under `root` not combined yet (inactive ones included, so that
+    // parts switched on later draw from the batch); returns the number of batches made.
+    static int combine(GameObject& root);
+
+  private:
+    bool combineOnStart_ = true;
+};
+
+}  // namespace engine
