@@ -15,7 +15,7 @@ using engine::GameObject;
 
 // The least a behaviour can do each frame, so the loop itself is what is measured.
 class Ticker : public engine::Behaviour {
-public:
+  public:
     int ticks = 0;
     engine::Ref<GameObject> root;
     void update() override { ++ticks; }
@@ -86,7 +86,8 @@ void BM_PrefSave25Keys(benchmark::State& state) {
     {
         engine::PrefStore s(dir + "/prefs.json");
         for (int k = 0; k < 20; ++k) s.setInt("Level_" + std::to_string(k), k);
-        for (int k = 0; k < 5; ++k) s.setString("Text_" + std::to_string(k), "2026-12-23T09:30:00.0000000+01:00");
+        for (int k = 0; k < 5; ++k)
+            s.setString("Text_" + std::to_string(k), "2026-12-23T09:30:00.0000000+01:00");
         int n = 0;
         for (auto _ : state) {
             s.setInt("Coins", ++n);

@@ -15,7 +15,7 @@ using coretest::writeFile;
 namespace fs = std::filesystem;
 
 class Widget : public engine::Behaviour {
-public:
+  public:
     int count = 0;
     float speed = 0;
     std::string label;
@@ -74,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"children": [{"components": [{"type": "Nope"}]}]})",
                 {"templates/t.json.children[0].components[0]: unknown component type \"Nope\""}},
         BadCase{"UnknownField", widget(R"({"cuont": 1})"), {kWhere + ": no field named \"cuont\""}},
-        BadCase{"TextForInt", widget(R"({"count": "three"})"), {kWhere + ".count: expected a 32-bit whole number"}},
+        BadCase{"TextForInt",
+                widget(R"({"count": "three"})"),
+                {kWhere + ".count: expected a 32-bit whole number"}},
         BadCase{"FloatForInt", widget(R"({"count": 1.5})"), {kWhere + ".count"}},
         BadCase{"HugeInt", widget(R"({"count": 18446744073709551615})"), {kWhere + ".count"}},
         BadCase{"TextForFloat", widget(R"({"speed": "fast"})"), {kWhere + ".speed: expected a number"}},
@@ -82,26 +84,36 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NumberForText", widget(R"({"label": 3})"), {kWhere + ".label: expected a text"}},
         BadCase{"ShortVector", widget(R"({"offset": [1, 2]})"), {kWhere + ".offset: expected a list of 3"}},
         BadCase{"MissingObject", widget(R"({"target": "C"})"), {kWhere + ".target: no object \"C\""}},
-        BadCase{"WrongEnabled", R"({"components": [{"type": "Widget", "enabled": 1}]})",
+        BadCase{"WrongEnabled",
+                R"({"components": [{"type": "Widget", "enabled": 1}]})",
                 {"templates/t.json.components[0].enabled: expected true or false"}},
-        BadCase{"AssetLeavesFolder", widget(R"({"other": "../x.json"})"), {kWhere + ".other", "may not leave"}},
-        BadCase{"AssetMissing", widget(R"({"other": "templates/none.json"})"), {kWhere + ".other", "no such file"}},
-        BadCase{"TemplateLeavesFolder", R"({"template": "../secret.json"})",
+        BadCase{
+            "AssetLeavesFolder", widget(R"({"other": "../x.json"})"), {kWhere + ".other", "may not leave"}},
+        BadCase{"AssetMissing",
+                widget(R"({"other": "templates/none.json"})"),
+                {kWhere + ".other", "no such file"}},
+        BadCase{"TemplateLeavesFolder",
+                R"({"template": "../secret.json"})",
                 {"templates/t.json.template", "may not leave"}},
-        BadCase{"TemplateAbsolute", R"({"template": "/etc/hostname"})",
+        BadCase{"TemplateAbsolute",
+                R"({"template": "/etc/hostname"})",
                 {"templates/t.json.template", "must be relative"}},
-        BadCase{"SymlinkedFileLeaves", R"({"template": "templates/link.json"})",
+        BadCase{"SymlinkedFileLeaves",
+                R"({"template": "templates/link.json"})",
                 {"templates/t.json.template", "may not leave"}},
-        BadCase{"SymlinkedFolderLeaves", R"({"children": [{"template": "templates/ext/secret.json"}]})",
+        BadCase{"SymlinkedFolderLeaves",
+                R"({"children": [{"template": "templates/ext/secret.json"}]})",
                 {"templates/t.json.children[0].template", "may not leave"}},
-        BadCase{"RefersToItself", R"({"children": [{"template": "templates/t.json"}]})",
+        BadCase{"RefersToItself",
+                R"({"children": [{"template": "templates/t.json"}]})",
                 {"templates/t.json.children[0].template", "refers to itself"}}),
     [](const auto& p) { return std::string(p.param.label); });
 
 TEST(ContentLoad, GoodTemplateLoadsWithItsValues) {
     TempDir dir;
     writeFile(dir / "templates/ok.json", R"({"name": "Ok"})");
-    writeFile(dir / "templates/t.json", widget(R"({"count": -3, "speed": 2.5, "label": "hi", "offset": [1, 2, 3],
+    writeFile(dir / "templates/t.json",
+              widget(R"({"count": -3, "speed": 2.5, "label": "hi", "offset": [1, 2, 3],
                                                      "target": "A", "other": "templates/ok.json"})"));
     engine::Engine e({dir.path().string(), {}});
     e.types().add<Widget>("Widget");
@@ -125,13 +137,14 @@ TEST(ContentCheck, BadFolderFailsWithEveryProblemGoodFolderPasses) {
     writeFile(root / "templates/unknown.json", R"({"components": [{"type": "NoSuchBehaviour"}]})");
     writeFile(root / "templates/escape.json", R"({"template": "../../etc/hostname"})");
     writeFile(root / "scenes/build.json", R"({"build": ["scenes/main.json"]})");
-    writeFile(root / "scenes/main.json", R"({"name": "Main", "objects": [{"template": "templates/gone.json"}]})");
+    writeFile(root / "scenes/main.json",
+              R"({"name": "Main", "objects": [{"template": "templates/gone.json"}]})");
 
     auto bad = coretest::runGame("--check-content --data " + root.string());
     EXPECT_NE(bad.status, 0);
-    for (const char* want : {"templates/broken.json", "templates/unknown.json.components[0]", "NoSuchBehaviour",
-                             "templates/escape.json.template", "may not leave", "scenes/main.json.objects[0]",
-                             "templates/gone.json"})
+    for (const char* want : {"templates/broken.json", "templates/unknown.json.components[0]",
+                             "NoSuchBehaviour", "templates/escape.json.template", "may not leave",
+                             "scenes/main.json.objects[0]", "templates/gone.json"})
         EXPECT_NE(bad.err.find(want), std::string::npos) << want << " in:\n" << bad.err;
 
     auto good = coretest::runGame("--check-content --data " CP_TEST_DATA "/content");

@@ -12,11 +12,15 @@ using engine::Event;
 using Log = std::vector<std::string>;
 
 Log gFree;  // free handlers have nowhere else to write
-void freeA(int v) { gFree.push_back("freeA " + std::to_string(v)); }
-void freeB(int v) { gFree.push_back("freeB " + std::to_string(v)); }
+void freeA(int v) {
+    gFree.push_back("freeA " + std::to_string(v));
+}
+void freeB(int v) {
+    gFree.push_back("freeB " + std::to_string(v));
+}
 
 class Listener : public engine::Behaviour {
-public:
+  public:
     std::shared_ptr<Log> log;
     Event<int>* event = nullptr;
     Listener* other = nullptr;

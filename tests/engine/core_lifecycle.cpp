@@ -18,13 +18,15 @@ using engine::GameObject;
 using engine::Ref;
 using Log = std::vector<std::string>;
 
-long countOf(const Log& log, const std::string& what) { return std::count(log.begin(), log.end(), what); }
+long countOf(const Log& log, const std::string& what) {
+    return std::count(log.begin(), log.end(), what);
+}
 
 // ---------------------------------------------------------------- destruction
 
 // Destroys its own object in update, then goes on using it.
 class SelfDestroyer : public engine::Behaviour {
-public:
+  public:
     std::shared_ptr<bool> stillUsable = std::make_shared<bool>(false);
     void update() override {
         Engine& e = engine();
@@ -93,7 +95,8 @@ TEST_P(CoreDestroyTree, TreeIsToldDisabledThenDestroyedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, CoreDestroyTree,
-                         ::testing::Values(DestroyCase{"Root", {"Root"}}, DestroyCase{"Twice", {"Root", "Root"}},
+                         ::testing::Values(DestroyCase{"Root", {"Root"}},
+                                           DestroyCase{"Twice", {"Root", "Root"}},
                                            DestroyCase{"ChildThenRoot", {"Child", "Root"}},
                                            DestroyCase{"LeafThenRoot", {"Leaf", "Root"}},
                                            DestroyCase{"RootThenChild", {"Root", "Child"}}),
@@ -149,7 +152,7 @@ TEST(CoreFind, SkipsInactiveFindsFirstInCreationOrder) {
 
 // Creates an object carrying a Recorder during one phase of its first frames.
 class Spawner : public engine::Behaviour {
-public:
+  public:
     enum Phase { Start, FixedUpdate, Update, LateUpdate, Routine } phase = Update;
     std::shared_ptr<Log> log;
     bool done = false;
@@ -168,7 +171,7 @@ public:
         if (phase == LateUpdate) spawn();
     }
 
-private:
+  private:
     engine::Routine later() {
         co_await engine::nextFrame();
         spawn();
@@ -197,7 +200,8 @@ TEST_P(CoreStart, ObjectMadeDuringAFrameStartsBeforeItsFirstUpdateNextFrame) {
     s.log = log;
     for (int i = 0; i < 3 && !s.done; ++i) e.step(1.0 / 60);
     ASSERT_TRUE(s.done);
-    EXPECT_EQ(*log, Log({"New:awake", "New:enable", "spawned"})) << "awake and enable run inside the creation";
+    EXPECT_EQ(*log, Log({"New:awake", "New:enable", "spawned"}))
+        << "awake and enable run inside the creation";
     e.step(1.0 / 60);
     EXPECT_EQ(*log, Log({"New:awake", "New:enable", "spawned", "New:start", "New:update"}));
 }
@@ -249,7 +253,7 @@ TEST(CoreStart, AwakeOfAnInactiveObjectRunsAtFirstActivation) {
 
 // Holds references of every kind a template can carry.
 class Holder : public engine::Behaviour {
-public:
+  public:
     Ref<GameObject> target;
     Ref<Holder> peer;
     engine::Asset<engine::Template> other;
@@ -297,8 +301,8 @@ TEST(CoreTemplate, CopyIsNamedCloneAndItsReferencesPointIntoTheCopy) {
         EXPECT_EQ(bh->peer.get(), h);
         EXPECT_EQ(h->other.get(), other.get()) << "references to other templates stay shared";
     }
-    EXPECT_EQ(e.allObjects(), (std::vector<GameObject*>{&a, a.findChild("Body"), a.findChild("Body/Wheel"), &b,
-                                                         b.findChild("Body"), b.findChild("Body/Wheel")}))
+    EXPECT_EQ(e.allObjects(), (std::vector<GameObject*>{&a, a.findChild("Body"), a.findChild("Body/Wheel"),
+                                                        &b, b.findChild("Body"), b.findChild("Body/Wheel")}))
         << "creation order is depth-first within a copy";
 
     // A copy of a live object remaps into the new copy too; outside references stay.

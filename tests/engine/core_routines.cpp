@@ -15,7 +15,7 @@ using Log = std::vector<std::string>;
 constexpr double kFrame = 1.0 / 60;
 
 class Runner : public engine::Behaviour {
-public:
+  public:
     std::shared_ptr<Log> log = std::make_shared<Log>();
     std::function<void()> onUpdate;  // runs once, in the next update
     void update() override {
@@ -129,7 +129,8 @@ TEST(CoreRoutine, RoutineThatDestroysItsObjectRunsToItsNextWaitOnly) {
 enum class Stop { Deactivate, DeactivateParent, Destroy, DestroyComponent, StopAll };
 
 std::string stopName(const ::testing::TestParamInfo<Stop>& p) {
-    static const char* const names[] = {"Deactivate", "DeactivateParent", "Destroy", "DestroyComponent", "StopAll"};
+    static const char* const names[] = {"Deactivate", "DeactivateParent", "Destroy", "DestroyComponent",
+                                        "StopAll"};
     return names[static_cast<int>(p.param)];
 }
 
@@ -147,11 +148,21 @@ TEST_P(CoreRoutineStop, RoutinesStopWithTheirObject) {
     ASSERT_EQ(e.routineCount(), 2u);
     r.onUpdate = [&] {  // from inside a frame, as the game does it
         switch (GetParam()) {
-            case Stop::Deactivate: o.setActive(false); break;
-            case Stop::DeactivateParent: parent.setActive(false); break;
-            case Stop::Destroy: e.destroy(o); break;
-            case Stop::DestroyComponent: e.destroy(r); break;
-            case Stop::StopAll: r.stopAllRoutines(); break;
+            case Stop::Deactivate:
+                o.setActive(false);
+                break;
+            case Stop::DeactivateParent:
+                parent.setActive(false);
+                break;
+            case Stop::Destroy:
+                e.destroy(o);
+                break;
+            case Stop::DestroyComponent:
+                e.destroy(r);
+                break;
+            case Stop::StopAll:
+                r.stopAllRoutines();
+                break;
         }
     };
     e.step(kFrame);

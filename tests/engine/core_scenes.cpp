@@ -14,7 +14,7 @@ using Names = std::vector<std::string>;
 
 // Runs `ask` in its first update and `check` in the lateUpdate of that frame.
 class Asker : public engine::Behaviour {
-public:
+  public:
     std::function<void(Engine&)> ask, check;
     void update() override {
         if (ask) std::exchange(ask, nullptr)(engine());

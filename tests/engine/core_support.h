@@ -31,7 +31,7 @@ inline void writeFile(const fs::path& p, const std::string& text) {
 
 // A fresh folder under the system temporary folder, removed at the end of the test.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (fs::temp_directory_path() / "cp-coretest-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
@@ -45,13 +45,13 @@ public:
     const fs::path& path() const { return path_; }
     fs::path operator/(const std::string& rel) const { return path_ / rel; }
 
-private:
+  private:
     fs::path path_;
 };
 
 // Records its lifecycle hooks as "NAME:hook" into a shared list.
 class Recorder : public engine::Behaviour {
-public:
+  public:
     std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
     void awake() override { note("awake"); }
     void onEnable() override { note("enable"); }
@@ -60,7 +60,7 @@ public:
     void onDisable() override { note("disable"); }
     void onDestroy() override { note("destroy"); }
 
-private:
+  private:
     void note(const char* what) { log->push_back(gameObject().name() + ":" + what); }
 };
 
@@ -82,7 +82,8 @@ struct RunResult {
 inline RunResult runGame(const std::string& args, const std::string& input = "/dev/null") {
     TempDir tmp;
     const std::string out = (tmp / "out").string(), err = (tmp / "err").string();
-    const std::string cmd = std::string("'") + CP_GAME_BINARY + "' " + args + " >" + out + " 2>" + err + " <" + input;
+    const std::string cmd =
+        std::string("'") + CP_GAME_BINARY + "' " + args + " >" + out + " 2>" + err + " <" + input;
     const int raw = std::system(cmd.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

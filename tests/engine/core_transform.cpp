@@ -45,10 +45,10 @@ TEST_P(CoreEuler, AxesTurnAndAnglesReadBack) {
 INSTANTIATE_TEST_SUITE_P(
     Angles, CoreEuler,
     ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                      EulerCase{{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},     // heading right
-                      EulerCase{{0, -90, 0}, {-1, 0, 0}, {0, 1, 0}},   // heading left, reads 270
-                      EulerCase{{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},    // pitch 90: nose down
-                      EulerCase{{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},    // roll 90: up to -X
+                      EulerCase{{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},    // heading right
+                      EulerCase{{0, -90, 0}, {-1, 0, 0}, {0, 1, 0}},  // heading left, reads 270
+                      EulerCase{{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},   // pitch 90: nose down
+                      EulerCase{{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},   // roll 90: up to -X
                       // roll, then pitch, then heading: roll leaves +Z, pitch dips it, heading swings it
                       EulerCase{{90, 90, 0}, {0, -1, 0}, {1, 0, 0}},
                       EulerCase{{0, 90, 90}, {1, 0, 0}, {0, 0, 1}},

@@ -97,7 +97,8 @@ TEST(PrefStore, FileIsNeverLeftHalfWritten) {
     auto fill = [](PrefStore& s, int round) {
         for (int k = 0; k < kKeys; ++k) {
             s.setInt("Key" + std::to_string(k), round);
-            s.setString("Text" + std::to_string(k), std::string(static_cast<std::size_t>(40 + round % 50), 'a' + k));
+            s.setString("Text" + std::to_string(k),
+                        std::string(static_cast<std::size_t>(40 + round % 50), 'a' + k));
         }
     };
     {
@@ -129,7 +130,8 @@ TEST(PrefStore, FileIsNeverLeftHalfWritten) {
         const int round = j["Key0"].get<int>();
         for (int k = 0; k < kKeys; ++k) {
             EXPECT_EQ(j["Key" + std::to_string(k)], round);
-            EXPECT_EQ(j["Text" + std::to_string(k)].get<std::string>().size(), 40u + static_cast<unsigned>(round % 50));
+            EXPECT_EQ(j["Text" + std::to_string(k)].get<std::string>().size(),
+                      40u + static_cast<unsigned>(round % 50));
         }
         ::testing::internal::CaptureStderr();
         PrefStore reread(path);

@@ -71,16 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"ScriptAndDemo", "--headless --script SCRIPT --demo", "", 2, "cannot be used together"},
         BadRun{"UnknownCommand", "--headless --script SCRIPT", kAfter + "fly to the moon\n" + kNotReached, 1,
                "FAIL line 2: unknown command \"fly\""},
-        BadRun{"UnknownExpect", "--headless --script SCRIPT", kAfter + "expect weather sunny\n" + kNotReached, 1,
-               "FAIL line 2: unknown command \"expect weather\""},
-        BadRun{"UnclosedQuote", "--headless --script SCRIPT", kAfter + "expect pref Name \"Bob\n" + kNotReached, 1,
-               "FAIL line 2: unclosed quote"},
+        BadRun{"UnknownExpect", "--headless --script SCRIPT", kAfter + "expect weather sunny\n" + kNotReached,
+               1, "FAIL line 2: unknown command \"expect weather\""},
+        BadRun{"UnclosedQuote", "--headless --script SCRIPT",
+               kAfter + "expect pref Name \"Bob\n" + kNotReached, 1, "FAIL line 2: unclosed quote"},
         BadRun{"BadWait", "--headless --script SCRIPT", kAfter + "wait soon\n" + kNotReached, 1,
                "FAIL line 2: usage: wait SECONDS"},
         BadRun{"NegativeFrames", "--headless --script SCRIPT", kAfter + "frames -3\n" + kNotReached, 1,
                "FAIL line 2: usage: frames N"},
-        BadRun{"ExpectPrefArity", "--headless --script SCRIPT", kAfter + "expect pref Coins\n" + kNotReached, 1,
-               "FAIL line 2: usage: expect pref"}),
+        BadRun{"ExpectPrefArity", "--headless --script SCRIPT", kAfter + "expect pref Coins\n" + kNotReached,
+               1, "FAIL line 2: usage: expect pref"}),
     [](const auto& p) { return std::string(p.param.label); });
 
 TEST(ScenarioRun, StateAndPrefExpectationsReportAndFailTheRun) {
