@@ -1,5 +1,6 @@
 #include "engine/content/json_fields.h"
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -46,8 +47,9 @@ void JsonFieldReader::visit(std::string_view name, bool& v) {
 void JsonFieldReader::visit(std::string_view name, int& v) {
     const json* j = take(name);
     if (!j || pass_ != Pass::Values) return;
-    if (!j->is_number_integer() || j->get<long long>() < std::numeric_limits<int>::min() ||
-        j->get<long long>() > std::numeric_limits<int>::max())
+    // Large unsigned values would wrap when read as signed.
+    if (!j->is_number_integer() || (j->is_number_unsigned() && j->get<unsigned long long>() > INT_MAX) ||
+        j->get<long long>() < std::numeric_limits<int>::min() || j->get<long long>() > std::numeric_limits<int>::max())
         return fail(name, "expected a 32-bit whole number");
     v = static_cast<int>(j->get<long long>());
 }
@@ -55,7 +57,8 @@ void JsonFieldReader::visit(std::string_view name, int& v) {
 void JsonFieldReader::visit(std::string_view name, float& v) {
     const json* j = take(name);
     if (!j || pass_ != Pass::Values) return;
-    if (!j->is_number() || !std::isfinite(j->get<double>())) return fail(name, "expected a number");
+    if (!j->is_number() || !(std::abs(j->get<double>()) <= std::numeric_limits<float>::max()))
+        return fail(name, "expected a number");
     v = j->get<float>();
 }
 
@@ -73,7 +76,7 @@ void JsonFieldReader::readVec(std::string_view name, V& v) {
     if (!j->is_array() || j->size() != N) return fail(name, "expected a list of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
         const json& e = (*j)[static_cast<std::size_t>(i)];
-        if (!e.is_number() || !std::isfinite(e.get<double>()))
+        if (!e.is_number() || !(std::abs(e.get<double>()) <= std::numeric_limits<float>::max()))
             return fail(name, "expected a list of " + std::to_string(N) + " numbers");
         v[i] = e.get<float>();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/content/content.h"
 #include "engine/content/template.h"
@@ -281,8 +282,18 @@ void Engine::sweep() {
 
 void Engine::destroyNow(const std::vector<GameObject*>& roots) {
     if (roots.empty()) return;
-    std::vector<GameObject*> all;
+    // A root inside another root's tree (a child destroyed, then its parent) goes with that
+    // tree, so that no hook runs twice.
+    const std::unordered_set<const GameObject*> asked(roots.begin(), roots.end());
+    std::unordered_set<const GameObject*> taken;
+    std::vector<GameObject*> tops;
     for (GameObject* r : roots) {
+        bool inner = false;
+        for (const GameObject* p = r->parent_; p && !inner; p = p->parent_) inner = asked.count(p) > 0;
+        if (!inner && taken.insert(r).second) tops.push_back(r);
+    }
+    std::vector<GameObject*> all;
+    for (GameObject* r : tops) {
         r->collectSubtree(all);
     }
     for (auto* o : all) o->destroyPending_ = true;
@@ -308,7 +319,7 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
         if (c && gone.count(c)) c = nullptr;
     for (auto*& c : startQueue_)
         if (c && gone.count(c)) c = nullptr;
-    for (GameObject* r : roots) {
+    for (GameObject* r : tops) {
         if (r->parent_) {
             auto& sib = r->parent_->children_;
             sib.erase(std::remove(sib.begin(), sib.end(), r), sib.end());

@@ -28,6 +28,14 @@ public:
         std::coroutine_handle<promise_type> child;  // nested routine being awaited
         std::exception_ptr error;
 
+        promise_type() = default;
+        promise_type(const promise_type&) = delete;
+        promise_type& operator=(const promise_type&) = delete;
+        // A routine stopped while it waits on a nested one takes that one with it.
+        ~promise_type() {
+            if (child) child.destroy();
+        }
+
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

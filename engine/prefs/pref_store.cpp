@@ -48,7 +48,10 @@ void PrefStore::load() {
     std::map<std::string, Value, std::less<>> loaded;
     if (problem.empty()) {
         for (auto& [k, v] : j.items()) {
-            if (v.is_number_integer() && v.get<long long>() >= std::numeric_limits<int>::min() &&
+            // Large unsigned values would wrap when read as signed.
+            if (v.is_number_integer() &&
+                !(v.is_number_unsigned() && v.get<unsigned long long>() > std::numeric_limits<int>::max()) &&
+                v.get<long long>() >= std::numeric_limits<int>::min() &&
                 v.get<long long>() <= std::numeric_limits<int>::max()) {
                 loaded[k] = static_cast<int>(v.get<long long>());
             } else if (v.is_string()) {

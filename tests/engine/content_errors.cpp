@@ -1,0 +1,155 @@
+// Content loading errors: each names the file and the place in it. Also the --check-content run.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/content/content.h"
+#include "engine/content/template.h"
+#include "engine/core/engine.h"
+#include "tests/engine/core_support.h"
+
+namespace {
+
+using coretest::TempDir;
+using coretest::writeFile;
+namespace fs = std::filesystem;
+
+class Widget : public engine::Behaviour {
+  public:
+    int count = 0;
+    float speed = 0;
+    std::string label;
+    engine::Vec3 offset{0.f};
+    engine::Ref<engine::GameObject> target;
+    engine::Asset<engine::Template> other;
+    void reflect(engine::FieldVisitor& v) override {
+        engine::field(v, "count", count);
+        engine::field(v, "speed", speed);
+        engine::field(v, "label", label);
+        engine::field(v, "offset", offset);
+        engine::field(v, "target", target);
+        engine::field(v, "other", other);
+    }
+};
+
+std::string widget(const std::string& fields) {
+    return R"({"name": "T", "children": [{"name": "A"}, {"name": "B", "components": [{"type": "Widget", "fields": )" +
+           fields + "}]}]}";
+}
+
+struct BadCase {
+    const char* label;
+    std::string text;                 // templates/t.json
+    std::vector<std::string> expect;  // every one appears in the error
+};
+
+class ContentErrors : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(ContentErrors, NameTheFileAndThePlace) {
+    TempDir outside;
+    writeFile(outside / "secret.json", R"({"name": "Secret"})");
+    TempDir dir;
+    const fs::path root = dir / "content";
+    writeFile(root / "templates/t.json", GetParam().text);
+    writeFile(root / "templates/ok.json", R"({"name": "Ok"})");
+    fs::create_symlink(outside / "secret.json", root / "templates/link.json");
+    fs::create_directory_symlink(outside.path(), root / "templates/ext");
+
+    engine::Engine e({root.string(), {}});
+    e.types().add<Widget>("Widget");
+    std::string error;
+    EXPECT_FALSE(e.content().loadTemplate("templates/t.json", error));
+    for (const auto& want : GetParam().expect) EXPECT_NE(error.find(want), std::string::npos) << error;
+}
+
+const std::string kWhere = "templates/t.json.children[1].components[0] (Widget)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContentErrors,
+    ::testing::Values(
+        BadCase{"Malformed", "{\"name\": \"T\",\n  \"tag\": }", {"templates/t.json", "line 2"}},
+        BadCase{"NotAnObject", "[1]", {"templates/t.json: expected an object"}},
+        BadCase{"UnknownKey", R"({"name": "T", "colour": 1})", {"templates/t.json: unknown key \"colour\""}},
+        BadCase{"UnknownType",
+                R"({"children": [{"components": [{"type": "Nope"}]}]})",
+                {"templates/t.json.children[0].components[0]: unknown component type \"Nope\""}},
+        BadCase{"UnknownField", widget(R"({"cuont": 1})"), {kWhere + ": no field named \"cuont\""}},
+        BadCase{"TextForInt",
+                widget(R"({"count": "three"})"),
+                {kWhere + ".count: expected a 32-bit whole number"}},
+        BadCase{"FloatForInt", widget(R"({"count": 1.5})"), {kWhere + ".count"}},
+        BadCase{"HugeInt", widget(R"({"count": 18446744073709551615})"), {kWhere + ".count"}},
+        BadCase{"TextForFloat", widget(R"({"speed": "fast"})"), {kWhere + ".speed: expected a number"}},
+        BadCase{"FloatOverflow", widget(R"({"speed": 1e39})"), {kWhere + ".speed"}},
+        BadCase{"NumberForText", widget(R"({"label": 3})"), {kWhere + ".label: expected a text"}},
+        BadCase{"ShortVector", widget(R"({"offset": [1, 2]})"), {kWhere + ".offset: expected a list of 3"}},
+        BadCase{"MissingObject", widget(R"({"target": "C"})"), {kWhere + ".target: no object \"C\""}},
+        BadCase{"WrongEnabled",
+                R"({"components": [{"type": "Widget", "enabled": 1}]})",
+                {"templates/t.json.components[0].enabled: expected true or false"}},
+        BadCase{
+            "AssetLeavesFolder", widget(R"({"other": "../x.json"})"), {kWhere + ".other", "may not leave"}},
+        BadCase{"AssetMissing",
+                widget(R"({"other": "templates/none.json"})"),
+                {kWhere + ".other", "no such file"}},
+        BadCase{"TemplateLeavesFolder",
+                R"({"template": "../secret.json"})",
+                {"templates/t.json.template", "may not leave"}},
+        BadCase{"TemplateAbsolute",
+                R"({"template": "/etc/hostname"})",
+                {"templates/t.json.template", "must be relative"}},
+        BadCase{"SymlinkedFileLeaves",
+                R"({"template": "templates/link.json"})",
+                {"templates/t.json.template", "may not leave"}},
+        BadCase{"SymlinkedFolderLeaves",
+                R"({"children": [{"template": "templates/ext/secret.json"}]})",
+                {"templates/t.json.children[0].template", "may not leave"}},
+        BadCase{"RefersToItself",
+                R"({"children": [{"template": "templates/t.json"}]})",
+                {"templates/t.json.children[0].template", "refers to itself"}}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+TEST(ContentLoad, GoodTemplateLoadsWithItsValues) {
+    TempDir dir;
+    writeFile(dir / "templates/ok.json", R"({"name": "Ok"})");
+    writeFile(dir / "templates/t.json",
+              widget(R"({"count": -3, "speed": 2.5, "label": "hi", "offset": [1, 2, 3],
+                                                     "target": "A", "other": "templates/ok.json"})"));
+    engine::Engine e({dir.path().string(), {}});
+    e.types().add<Widget>("Widget");
+    std::string error;
+    auto t = e.content().loadTemplate("templates/t.json", error);
+    ASSERT_TRUE(t) << error;
+    auto* w = t->root().findChild("B")->getComponent<Widget>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->count, -3);
+    EXPECT_EQ(w->speed, 2.5f);
+    EXPECT_EQ(w->label, "hi");
+    EXPECT_EQ(w->offset, engine::Vec3(1, 2, 3));
+    EXPECT_EQ(w->target.get(), t->root().findChild("A"));
+    EXPECT_EQ(w->other->name(), "Ok");
+}
+
+TEST(ContentCheck, BadFolderFailsWithEveryProblemGoodFolderPasses) {
+    TempDir dir;
+    const fs::path root = dir / "content";
+    writeFile(root / "templates/broken.json", "{\"name\": ");
+    writeFile(root / "templates/unknown.json", R"({"components": [{"type": "NoSuchBehaviour"}]})");
+    writeFile(root / "templates/escape.json", R"({"template": "../../etc/hostname"})");
+    writeFile(root / "scenes/build.json", R"({"build": ["scenes/main.json"]})");
+    writeFile(root / "scenes/main.json",
+              R"({"name": "Main", "objects": [{"template": "templates/gone.json"}]})");
+
+    auto bad = coretest::runGame("--check-content --data " + root.string());
+    EXPECT_NE(bad.status, 0);
+    for (const char* want : {"templates/broken.json", "templates/unknown.json.components[0]",
+                             "NoSuchBehaviour", "templates/escape.json.template", "may not leave",
+                             "scenes/main.json.objects[0]", "templates/gone.json"})
+        EXPECT_NE(bad.err.find(want), std::string::npos) << want << " in:\n" << bad.err;
+
+    auto good = coretest::runGame("--check-content --data " CP_TEST_DATA "/content");
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_NE(good.out.find("content OK"), std::string::npos);
+}
+
+}  // namespace

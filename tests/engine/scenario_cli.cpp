@@ -1,0 +1,141 @@
+// The command line and the scenario runner, through the game binary.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/engine/core_support.h"
+
+namespace {
+
+using coretest::readFile;
+using coretest::runGame;
+using coretest::TempDir;
+using coretest::writeFile;
+
+const std::string kData = " --data " CP_TEST_DATA "/content";
+
+// The state lines a run printed, parsed.
+std::vector<nlohmann::json> stateLines(const std::string& out) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] == '{') lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+bool hasLine(const std::string& out, const std::string& line) {
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);)
+        if (l == line) return true;
+    return false;
+}
+
+struct BadRun {
+    const char* label;
+    std::string args;    // "SCRIPT" stands for the script file
+    std::string script;  // its text
+    int status;
+    std::string message;  // in standard output or standard error
+};
+
+class ScenarioBadRuns : public ::testing::TestWithParam<BadRun> {};
+
+TEST_P(ScenarioBadRuns, GiveAClearMessageAndAFailingStatus) {
+    TempDir dir;
+    const std::string script = (dir / "s.txt").string();
+    writeFile(script, GetParam().script);
+    std::string args = GetParam().args;
+    if (auto at = args.find("SCRIPT"); at != std::string::npos) args.replace(at, 6, script);
+    auto r = runGame(args + kData);
+    EXPECT_EQ(r.status, GetParam().status) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find(GetParam().message), std::string::npos) << r.out << r.err;
+    if (GetParam().status == 1) {
+        EXPECT_TRUE(hasLine(r.out, "1 passed, 1 failed")) << r.out;
+        EXPECT_EQ(r.out.find("NotReached"), std::string::npos) << "the script ends at the bad line";
+    }
+}
+
+const std::string kAfter = "expect timescale 1\n";
+const std::string kNotReached = "expect pref NotReached 1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScenarioBadRuns,
+    ::testing::Values(
+        BadRun{"UnknownOption", "--headless --warp-speed", "", 2, "--warp-speed"},
+        BadRun{"MissingScript", "--headless --script /nonexistent/s.txt", "", 2,
+               "cannot read the script /nonexistent/s.txt"},
+        BadRun{"BadPrefOption", "--headless --script SCRIPT --pref Coins=lots", "", 2, "--pref Coins"},
+        BadRun{"BadFps", "--headless --script SCRIPT --fps 0", "", 2, "--fps"},
+        BadRun{"BadNow", "--headless --script SCRIPT --now yesterday", "", 2, "--now"},
+        BadRun{"ScriptAndDemo", "--headless --script SCRIPT --demo", "", 2, "cannot be used together"},
+        BadRun{"UnknownCommand", "--headless --script SCRIPT", kAfter + "fly to the moon\n" + kNotReached, 1,
+               "FAIL line 2: unknown command \"fly\""},
+        BadRun{"UnknownExpect", "--headless --script SCRIPT", kAfter + "expect weather sunny\n" + kNotReached,
+               1, "FAIL line 2: unknown command \"expect weather\""},
+        BadRun{"UnclosedQuote", "--headless --script SCRIPT",
+               kAfter + "expect pref Name \"Bob\n" + kNotReached, 1, "FAIL line 2: unclosed quote"},
+        BadRun{"BadWait", "--headless --script SCRIPT", kAfter + "wait soon\n" + kNotReached, 1,
+               "FAIL line 2: usage: wait SECONDS"},
+        BadRun{"NegativeFrames", "--headless --script SCRIPT", kAfter + "frames -3\n" + kNotReached, 1,
+               "FAIL line 2: usage: frames N"},
+        BadRun{"ExpectPrefArity", "--headless --script SCRIPT", kAfter + "expect pref Coins\n" + kNotReached,
+               1, "FAIL line 2: usage: expect pref"}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+TEST(ScenarioRun, StateAndPrefExpectationsReportAndFailTheRun) {
+    TempDir dir;
+    const std::string prefs = (dir / "prefs.json").string(), script = (dir / "s.txt").string();
+    writeFile(script,
+              "# a comment, then blank lines\n\n"
+              "wait 0.5\n"
+              "frames 3\n"
+              "state\n"
+              "expect pref Coins 5\n"
+              "expect pref Name \"Bob Smith\"\n"
+              "expect pref Nope missing\n"
+              "expect pref Coins 6   # wrong on purpose\n"
+              "expect pref Nope 0\n");
+    auto r = runGame("--headless --script " + script + " --prefs " + prefs +
+                     " --pref Coins=5 --pref-str 'Name=Bob Smith'" + kData);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("FAIL line 9: pref Coins = 6, found 5"), std::string::npos) << r.out;
+    EXPECT_TRUE(hasLine(r.out, "4 passed, 1 failed")) << r.out;
+    const auto states = stateLines(r.out);
+    ASSERT_EQ(states.size(), 1u) << r.out;
+    const auto& s = states[0];
+    EXPECT_EQ(s["prefs"], nlohmann::json({{"Coins", 5}, {"Name", "Bob Smith"}}));
+    EXPECT_EQ(s["timescale"], 1.0);
+    EXPECT_EQ(s["objects"], 1) << "the first scene of the build list is loaded";
+    for (const char* key : {"screen", "play", "mode", "index", "vehicle", "music", "lastSound", "opened"})
+        EXPECT_TRUE(s.contains(key)) << key;
+    EXPECT_EQ(nlohmann::json::parse(readFile(prefs)), s["prefs"]) << "the store was saved";
+
+    writeFile(script, "expect pref Coins 5\nstate\n");
+    r = runGame("--headless --script " + script + " --prefs " + prefs + kData);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(hasLine(r.out, "1 passed, 0 failed")) << r.out;
+}
+
+TEST(ScenarioRun, ScriptFromStandardInputAndQuit) {
+    TempDir dir;
+    writeFile(dir / "s.txt", "expect timescale 1\nquit\nexpect timescale 5\n");
+    auto r = runGame("--headless --script -" + kData, (dir / "s.txt").string());
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(hasLine(r.out, "1 passed, 0 failed")) << r.out;
+}
+
+TEST(ScenarioRun, DamagedPrefsFileGivesAFreshStartAndIsKept) {
+    TempDir dir;
+    const std::string prefs = (dir / "prefs.json").string(), script = (dir / "s.txt").string();
+    writeFile(prefs, "{\"Coins\": 50");
+    writeFile(script, "expect pref Coins missing\nexpect pref Level 2\n");
+    auto r = runGame("--headless --script " + script + " --prefs " + prefs + " --pref Level=2" + kData);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(hasLine(r.out, "2 passed, 0 failed")) << r.out;
+    EXPECT_NE(r.err.find(prefs), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(prefs + ".damaged-1"), "{\"Coins\": 50");
+    EXPECT_EQ(nlohmann::json::parse(readFile(prefs)), nlohmann::json({{"Level", 2}}));
+}
+
+}  // namespace
