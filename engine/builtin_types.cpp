@@ -10,6 +10,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/static_batch.h"
+#include "engine/ui/ui_types.h"
 
 namespace engine {
 
@@ -35,6 +36,8 @@ void registerBuiltinTypes(Engine& engine) {
     t.add<Light>("Light");
     t.add<LineRenderer>("LineRenderer");
     t.add<StaticBatchRoot>("StaticBatchRoot");
+
+    registerUiTypes(engine);
 }
 
 }  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/ui/binding.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+namespace {
+
+bool parseInt(const std::string& s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
+bool parseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+OpArg Binding::argument() const {
+    if (arg.empty()) return {};
+    if (arg == "true") return true;
+    if (arg == "false") return false;
+    int i = 0;
+    if (parseInt(arg, i)) return i;
+    double d = 0;
+    if (parseNumber(arg, d)) return static_cast<float>(d);
+    return arg;
+}
+
+std::string Binding::describe() const {
+    std::string s = className + "." + op;
+    if (hasArg()) s += "(" + arg + ")";
+    return s;
+}
+
+bool Binding::argMatches(const std::string& token) const {
+    double a = 0, b = 0;
+    if (parseNumber(arg, a) && parseNumber(token, b)) return a == b;
+    return arg == token;
+}
+
+Component* Binding::receiver(const TypeRegistry& types) const {
+    const TypeRegistry::Entry* e = types.byName(className);
+    GameObject* t = target.get();
+    if (!e || !t) return nullptr;
+    for (const auto& c : t->components())
+        if (!c->destroyPending() && std::type_index(typeid(*c)) == e->type) return c.get();
+    return nullptr;
+}
+
+bool Binding::invoke(Engine& engine, const OpArg& dynamicArg) const {
+    const TypeRegistry& types = engine.types();
+    const OpArg a = hasArg() ? argument() : dynamicArg;
+    if (types.byName(className)) {
+        const TypeRegistry::Op* fn = types.findOp(className, op);
+        Component* c = receiver(types);
+        if (fn && c) {
+            (*fn)(*c, a);
+            return true;
+        }
+        if (!fn && !types.findStaticOp(className, op)) {
+            engine.log().error("UI binding " + describe() + ": " + className + " has no operation " + op);
+            return false;
+        }
+        if (fn) {
+            engine.log().error("UI binding " + describe() + ": no " + className + " on the target object");
+            return false;
+        }
+    }
+    if (const TypeRegistry::StaticOp* s = types.findStaticOp(className, op)) {
+        (*s)(a);
+        return true;
+    }
+    engine.log().error("UI binding " + describe() + ": no such operation");
+    return false;
+}
+
+void invokeAll(Engine& engine, const std::vector<Binding>& bindings, const OpArg& dynamicArg) {
+    // A copy: an operation may destroy or change the control that holds the list.
+    const std::vector<Binding> snapshot = bindings;
+    for (const auto& b : snapshot) b.invoke(engine, dynamicArg);
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// What the UI draws: images (plain or sprite rectangles, optionally filled part-way) and texts.
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/ui/sprite.h"
+
+namespace engine {
+
+// Something drawn in its object's rectangle. A raycast target takes hits (alpha does not
+// matter: an invisible graphic still takes hits).
+class Graphic : public Component {
+public:
+    Color color{1.f};
+    bool raycastTarget = true;
+    void reflect(FieldVisitor& v) override {
+        field(v, "color", color);
+        field(v, "raycastTarget", raycastTarget);
+    }
+};
+
+enum class ImageType { Simple = 0, Filled = 1 };
+// Horizontal and vertical origins: 0 left/bottom, 1 right/top. Radial origins: 0 bottom,
+// 1 right, 2 top, 3 left.
+enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
+
+class Image : public Graphic {
+public:
+    Asset<Sprite> sprite;  // none: a plain rectangle in `color`
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1.f;  // 0..1, used when type is Filled
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+
+    void reflect(FieldVisitor& v) override {
+        Graphic::reflect(v);
+        field(v, "sprite", sprite);
+        field(v, "type", type);
+        field(v, "fillMethod", fillMethod);
+        field(v, "fillAmount", fillAmount);
+        field(v, "fillOrigin", fillOrigin);
+        field(v, "fillClockwise", fillClockwise);
+        field(v, "preserveAspect", preserveAspect);
+    }
+    // The sprite's name, or empty.
+    std::string spriteName() const { return sprite ? sprite->name : std::string{}; }
+};
+
+// Anchors of a text in its rectangle: rows upper, middle, lower; columns left, centre, right.
+enum class TextAlign {
+    UpperLeft = 0, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+
+class Text : public Graphic {
+public:
+    std::string text;
+    int fontSize = 14;  // canvas units; the draw list gives it in pixels
+    TextAlign alignment = TextAlign::UpperLeft;
+    bool wrap = true;   // wrap at the rectangle's width, else overflow
+    bool bold = false;
+    std::string font;   // a font file under content/, empty: the default font
+
+    Text() { color = Color(0.196f, 0.196f, 0.196f, 1.f); }
+    void reflect(FieldVisitor& v) override {
+        Graphic::reflect(v);
+        field(v, "text", text);
+        field(v, "fontSize", fontSize);
+        field(v, "alignment", alignment);
+        field(v, "wrap", wrap);
+        field(v, "bold", bold);
+        field(v, "font", font);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Content;
+
+// An image for the UI: RGBA pixels (8 bits a channel, straight alpha, rows top first).
+// Loaded from a PNG, or generated from a small JSON description:
+//   {"name": "ButtonBack", "shape": "rounded", "width": 128, "height": 64, "radius": 16,
+//    "color": "#ffffff"}     shapes: "rect", "rounded", "circle" (an ellipse filling the size)
+struct Sprite {
+    std::string name;  // a PNG's file name without extension, or the description's "name"
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    float pixelsPerUnit = 100.f;
+};
+
+// A generated sprite: the shape's coverage, anti-aliased over one pixel, in `color`.
+std::shared_ptr<Sprite> makeShapeSprite(std::string name, const std::string& shape, int width, int height,
+                                        float radius, Color color);
+
+// The asset loader for Content (".png" or ".json" by extension); null with `error` on failure.
+std::shared_ptr<const Sprite> loadSprite(const std::filesystem::path& file, const std::string& relPath,
+                                         std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/service.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+class Canvas;
+class Component;
+class GameObject;
+class Graphic;
+class Input;
+class PointerArea;
+class RectTransform;
+struct PointerEvent;
+
+// The UI: finds the surfaces, lays them out, hands the renderer a draw list, tests hits and
+// turns the frame's pointer and finger events into presses, clicks and drags.
+//
+// Frame phases: input (layout, then every pointer event of the frame in order), render
+// (layout, draw lists). Everything the layout keeps about scene objects is dropped at the end
+// of the frame, so nothing points at a destroyed object between frames.
+class UiSystem : public Service {
+public:
+    // One element of a surface as the last layout saw it, in drawing order. Canvas world space.
+    struct Node {
+        GameObject* object = nullptr;
+        Graphic* graphic = nullptr;   // the enabled graphic on the object, if any
+        PointerArea* area = nullptr;  // the enabled touch panel on the object, if any
+        UiRect world;                 // the element's rectangle
+        UiRect clip;                  // what masks and scroll views above leave visible
+        Vec2 scale{1.f};              // canvas units to pixels at this element
+        float alpha = 1.f;            // opacity groups multiplied
+        bool interactable = true;     // every group above allows input
+        bool blocksRaycasts = true;   // every group above takes hits
+    };
+    struct Surface {
+        Canvas* canvas = nullptr;
+        bool takesHits = false;  // has an enabled hit tester
+        float scaleFactor = 1.f;
+        std::vector<Node> nodes;
+    };
+    struct Hit {
+        GameObject* object = nullptr;  // the topmost raycast target under the point
+        Canvas* canvas = nullptr;
+        explicit operator bool() const { return object != nullptr; }
+    };
+
+    explicit UiSystem(Engine& e);
+
+    void onInput() override;
+    void onRender() override;
+    void onEndFrame() override;
+
+    // Bring every surface's layout up to date now (scaling, rectangles, scroll views).
+    void updateLayout();
+    // Surfaces in drawing order (ascending sort order), as the last layout left them.
+    const std::vector<Surface>& surfaces() const { return surfaces_; }
+    // The element of `o` in the last layout, or null (inactive, or on no surface).
+    const Node* nodeOf(const GameObject& o) const;
+    // Drawing rank of `o` in the last layout: higher is drawn later (on top); -1 when absent.
+    long rankOf(const GameObject& o) const;
+
+    // The topmost raycast target under a screen point, on surfaces with a hit tester; uses the
+    // last layout (call updateLayout first when the scene changed since).
+    Hit raycast(Vec2 screenPos) const;
+    // The control that a press on `hit` reaches: the first enabled button, toggle or touch
+    // panel on it or above it.
+    static Component* pressHandlerOf(GameObject* hit);
+    // Whether an event dispatcher with an input module is active to deliver pointer input.
+    bool acceptsInput() const;
+
+    // Draw lists of the last render phase (or of the last buildDrawLists call).
+    const std::vector<UiCanvasDraw>& drawLists() const { return drawLists_; }
+    void buildDrawLists();
+
+    // Screen size in pixels, and conversions between screen space (top-left, y down) and canvas
+    // world space (bottom-left, y up).
+    Vec2 screenSize() const;
+    Vec2 toScreen(Vec2 world) const;
+    Vec2 fromScreen(Vec2 screen) const;
+    UiRect toScreen(const UiRect& world) const;
+
+private:
+    struct Frame {
+        Vec2 origin{0.f};
+        Vec2 scale{1.f};
+        UiRect local;
+    };
+    struct Inherited {
+        UiRect clip;
+        float alpha = 1.f;
+        bool interactable = true;
+        bool blocks = true;
+    };
+    struct PointerState {
+        Vec2 pressPos{0.f}, lastPos{0.f};
+        Ref<Component> press;  // the handler under the press
+        Ref<Component> click;  // the button or toggle a release over it clicks
+        Ref<Component> drag;   // the touch panel or scroll view a move drags
+        bool dragging = false;
+    };
+
+    void layoutPass();
+    void visit(GameObject& o, const Frame& parent, Inherited inherited, Surface& s, bool isRoot);
+    void handle(const PointerEvent& e);
+    int dragThreshold() const;
+
+    Input& input_;
+    std::vector<Surface> surfaces_;
+    struct Where {
+        std::size_t surface;
+        std::size_t node;
+        long rank;
+    };
+    std::unordered_map<const GameObject*, Where> index_;
+    std::unordered_map<const GameObject*, bool> clippers_;
+    std::vector<UiCanvasDraw> drawLists_;
+    std::map<int, PointerState> pointers_;
+};
+
+}  // namespace engine
