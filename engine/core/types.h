@@ -72,7 +72,7 @@ public:
     void add(std::string name) {
         static_assert(std::is_copy_constructible_v<T>, "components are copied when a template is instantiated");
         Entry e{name, typeid(T), [] { return std::make_shared<T>(); },
-                [](const Component& c) { return std::make_shared<T>(static_cast<const T&>(c)); }};
+                [](const Component& c) { return std::make_shared<T>(static_cast<const T&>(c)); }, {}};
         byType_.insert_or_assign(typeid(T), e);
         byName_.insert_or_assign(std::move(name), typeid(T));
     }
