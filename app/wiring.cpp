@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include "app/scenario.h"
+#include "app/ui_commands.h"
 #include "engine/builtin_types.h"
 #include "engine/core/engine.h"
 
@@ -8,7 +9,7 @@ namespace app {
 
 void registerEverything(engine::Engine& engine) { engine::registerBuiltinTypes(engine); }
 
-void extendScenario(ScenarioRunner&, engine::Engine&) {}
+void extendScenario(ScenarioRunner& runner, engine::Engine& engine) { addUiCommands(runner, engine); }
 
 void checkGameContent(engine::Engine&, std::vector<std::string>&) {}
 

@@ -52,20 +52,21 @@ UiRect UiSystem::toScreen(const UiRect& r) const {
 
 void UiSystem::updateLayout() {
     layoutPass();
-    // Scroll views move their content after they see where it is; settle once more if so.
+    // Scroll views move their content once they see where it is, then measure it; the bars'
+    // handles follow the measured value.
     bool moved = false;
     for (auto* sr : engine().findObjectsOfType<ScrollRect>())
         if (sr->enabled()) moved = sr->sync() || moved;
-    for (auto* bar : engine().findObjectsOfType<Scrollbar>())
-        if (bar->enabled()) bar->updateHandle();
-    layoutPass();
+    if (moved) layoutPass();
     for (auto* sr : engine().findObjectsOfType<ScrollRect>())
         if (sr->enabled()) sr->measure();
-    if (moved) {
-        for (auto* bar : engine().findObjectsOfType<Scrollbar>())
-            if (bar->enabled()) bar->updateHandle();
-        layoutPass();
-    }
+    bool handles = false;
+    for (auto* bar : engine().findObjectsOfType<Scrollbar>())
+        if (bar->enabled() && bar->handleRect) {
+            bar->updateHandle();
+            handles = true;
+        }
+    if (handles) layoutPass();
 }
 
 void UiSystem::layoutPass() {
