@@ -2,6 +2,7 @@
 
 #include "app/game_commands.h"
 #include "app/scenario.h"
+#include "app/ui_commands.h"
 #include "engine/audio/audio_system.h"
 #include "engine/builtin_types.h"
 #include "engine/core/engine.h"
@@ -15,6 +16,7 @@ void registerEverything(engine::Engine& engine) {
 }
 
 void extendScenario(ScenarioRunner& runner, engine::Engine& engine) {
+    addUiCommands(runner, engine);
     addGameCommands(runner, engine);
     runner.setStateField("music", [&engine] {
         const auto m = engine.service<engine::AudioSystem>().music();
