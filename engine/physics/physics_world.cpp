@@ -422,15 +422,26 @@ void PhysicsWorld::findOverlaps(std::vector<Overlap>& now) const {
         Collider* touched = child >= 0 && child < static_cast<int>(solids.size()) ? solids[child] : solids.front();
         now.push_back({trigger->state_->id, body->state_->id, trigger, body, touched, child});
     }
-    // One entry per pair, naming the first of the body's colliders that touched.
+    // Pairs in order; a pair touching through several colliders has one entry for each.
     std::sort(now.begin(), now.end(), [](const Overlap& x, const Overlap& y) {
         return std::tie(x.triggerId, x.bodyId, x.child) < std::tie(y.triggerId, y.bodyId, y.child);
     });
-    now.erase(std::unique(now.begin(), now.end(), [](const Overlap& x, const Overlap& y) { return x.key() == y.key(); }),
-              now.end());
 }
 
-void PhysicsWorld::collectReports(std::vector<Overlap>& now) {
+void PhysicsWorld::collectReports(std::vector<Overlap>& touching) {
+    // One entry per pair. It names the collider that touched first and keeps naming it while it
+    // still touches, so that a report does not hop between the colliders of one body.
+    std::vector<Overlap> now;
+    for (std::size_t g = 0, i = 0; g < touching.size(); g = i) {
+        const auto was = std::lower_bound(overlaps_.begin(), overlaps_.end(), touching[g],
+                                          [](const Overlap& x, const Overlap& y) { return x.key() < y.key(); });
+        const bool kept = was != overlaps_.end() && was->key() == touching[g].key();
+        Overlap pick = touching[g];
+        for (i = g; i < touching.size() && touching[i].key() == touching[g].key(); ++i)
+            if (kept && touching[i].touched == was->touched) pick = touching[i];
+        now.push_back(pick);
+    }
+
     std::vector<Report> enters;
     std::vector<Report> stays;
     const auto report = [](Report::Kind kind, const Overlap& o, Collider* touched) {
