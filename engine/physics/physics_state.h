@@ -47,6 +47,7 @@ struct ColliderState {
     bool pending = false;       // its place in the world is to be made again
     Rigidbody* body = nullptr;  // the body it is part of or rides on
     Pose pose;                  // pose of its object last applied to `object`
+    bool awake = false;         // a trigger kept awake for the step after a move
     // A static or trigger collider has its own object; a body's solid collider has none.
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;

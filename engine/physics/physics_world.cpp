@@ -243,7 +243,9 @@ void PhysicsWorld::attach(Collider& c) {
     if (c.isTrigger()) {
         o.setUserIndex(detail::KindTrigger);
         o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        o.forceActivationState(DISABLE_DEACTIVATION);
+        // Asleep like static geometry until moved: Bullet then leaves its bounds alone and
+        // its broadphase keeps it with the fixed objects.
+        o.forceActivationState(ISLAND_SLEEPING);
         bt_->world.addCollisionObject(&o, kGroupTrigger, kBodyOnly);
     } else {
         o.setUserIndex(detail::KindStatic);
@@ -287,12 +289,19 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     std::sort(s.solids.begin(), s.solids.end(), [](auto* x, auto* y) { return x->state_->id < y->state_->id; });
     auto compound = std::make_unique<btCompoundShape>();
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    bool centred = true;
     for (Collider* c : s.solids) {
         shapes.push_back(c->makeShape(c->gameObject().transform().lossyScale()));
-        compound->addChildShape(toBody * colliderTransform(*c), shapes.back().get());
+        const btTransform local = toBody * colliderTransform(*c);
+        centred = centred && local.getOrigin().fuzzyZero() &&
+                  std::fabs(std::fabs(local.getRotation().w()) - 1.f) < 1e-7f;
+        compound->addChildShape(local, shapes.back().get());
     }
     const bool solid = !s.solids.empty();
-    b.setCollisionShape(solid ? static_cast<btCollisionShape*>(compound.get()) : &s.emptyShape);
+    // One collider at the body's origin needs no compound around it (cheaper contacts).
+    btCollisionShape* shape = &s.emptyShape;
+    if (solid) shape = s.solids.size() == 1 && centred ? shapes.front().get() : compound.get();
+    b.setCollisionShape(shape);
     s.compound = std::move(compound);
     s.childShapes = std::move(shapes);
 
@@ -305,7 +314,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     } else {
         const float mass = std::isfinite(rb.mass_) && rb.mass_ > 1e-4f ? rb.mass_ : 1e-4f;
         btVector3 inertia(0.4f * mass, 0.4f * mass, 0.4f * mass);
-        if (solid) s.compound->calculateLocalInertia(mass, inertia);
+        if (solid) shape->calculateLocalInertia(mass, inertia);
         b.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
         b.setMassProps(mass, inertia);
     }
@@ -340,14 +349,23 @@ void PhysicsWorld::syncPoses() {
         s.body->activate(true);
     }
     // Colliders with objects of their own follow their objects; those on static objects stay.
+    // A trigger that moved stays awake for one step, so that it also meets sleeping bodies.
     for (Collider* c : colliders_) {
         detail::ColliderState& s = *c->state_;
         if (!s.object || (!s.body && c->gameObject().isStatic())) continue;
         const detail::Pose now = poseOf(c->gameObject());
-        if (now == s.pose) continue;
+        if (now == s.pose) {
+            if (s.awake) s.object->forceActivationState(ISLAND_SLEEPING);
+            s.awake = false;
+            continue;
+        }
         s.pose = now;
         s.object->setWorldTransform(colliderTransform(*c));
         bt_->world.updateSingleAabb(s.object.get());
+        if (s.object->getUserIndex() == detail::KindTrigger) {
+            s.object->forceActivationState(ACTIVE_TAG);
+            s.awake = true;
+        }
     }
 }
 
