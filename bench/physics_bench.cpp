@@ -16,7 +16,7 @@ using namespace engine;
 
 // Steers its body round a circle at a steady speed.
 class Circler : public Behaviour {
-public:
+  public:
     Vec3 centre{0.f};
     float radius = 10.f;
     float speed = 12.f;
@@ -33,7 +33,7 @@ public:
 };
 
 class Counter : public Behaviour {
-public:
+  public:
     long* heard = nullptr;
     void onTriggerEnter(Collider&) override { ++*heard; }
     void onTriggerStay(Collider&) override { ++*heard; }
@@ -55,7 +55,8 @@ void PhysicsStep(benchmark::State& state) {
     for (int i = 0; i < triggers; ++i) {
         GameObject& z = e.createObject("Zone");
         z.setTag("Badge");
-        z.transform().setPosition({-76.f + 8.f * static_cast<float>(i % 20), 1.f, -36.f + 8.f * static_cast<float>(i / 20)});
+        z.transform().setPosition(
+            {-76.f + 8.f * static_cast<float>(i % 20), 1.f, -36.f + 8.f * static_cast<float>(i / 20)});
         auto& box = z.addComponent<BoxCollider>();
         box.setSize({4.f, 3.f, 4.f});
         box.setIsTrigger(true);
@@ -64,7 +65,8 @@ void PhysicsStep(benchmark::State& state) {
     for (int i = 0; i < bodies; ++i) {
         GameObject& car = e.createObject("Car");
         car.setTag("Player");
-        const Vec3 centre(-60.f + 12.f * static_cast<float>(i % 10), 0.f, -24.f + 12.f * static_cast<float>(i / 10));
+        const Vec3 centre(-60.f + 12.f * static_cast<float>(i % 10), 0.f,
+                          -24.f + 12.f * static_cast<float>(i / 10));
         const float radius = 3.f + static_cast<float>(i % 3);  // circles 12 m apart never meet
         car.transform().setPosition(centre + Vec3(radius, 0.6f, 0.f));
         auto& rb = car.addComponent<Rigidbody>();
@@ -79,7 +81,8 @@ void PhysicsStep(benchmark::State& state) {
 
     heard = 0;
     for (auto _ : state) e.step(1.0 / 60.0);
-    state.counters["reports/step"] = benchmark::Counter(static_cast<double>(heard) / static_cast<double>(state.iterations()));
+    state.counters["reports/step"] =
+        benchmark::Counter(static_cast<double>(heard) / static_cast<double>(state.iterations()));
 }
 
 }  // namespace

@@ -15,10 +15,18 @@ class Rigidbody;
 
 namespace detail {
 
-inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat toQuat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 toVec(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat toQuat(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 
 // What a Bullet object stands for (its user index); the user pointer is the component.
 enum ObjectKind : int { KindNone = 0, KindBody = 1, KindStatic = 2, KindTrigger = 3 };
@@ -34,7 +42,7 @@ struct BodyState {
     std::uint64_t id = 0;  // non-zero while in the world; a new id each time it joins
     bool dirty = false;    // queued for a rebuild of shape and settings
     bool inWorld = false;
-    Pose pose;             // pose last read from or written to the Transform
+    Pose pose;  // pose last read from or written to the Transform
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
     btEmptyShape emptyShape;

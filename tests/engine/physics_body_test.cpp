@@ -1,11 +1,10 @@
 // Rigid bodies, colliders and queries: motion, constraints, determinism, raycasts, content.
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "engine/content/content.h"
 #include "engine/content/template.h"
@@ -33,7 +32,8 @@ std::vector<float> tumble() {
     std::vector<GameObject*> boxes;
     for (int i = 0; i < 12; ++i) {
         GameObject& o = e.createObject("Box");
-        o.transform().setPosition({0.1f * static_cast<float>(i % 3), 0.6f + 1.1f * static_cast<float>(i), 0.f});
+        o.transform().setPosition(
+            {0.1f * static_cast<float>(i % 3), 0.6f + 1.1f * static_cast<float>(i), 0.f});
         o.transform().setEulerAngles({7.f * static_cast<float>(i), 13.f * static_cast<float>(i), 0.f});
         o.addComponent<Rigidbody>().setMass(1.f + static_cast<float>(i));
         o.addComponent<BoxCollider>();
@@ -191,8 +191,27 @@ TEST_F(PhysicsTest, DestroyingAndDisablingBodiesAndCollidersIsSafeAtAnyTime) {
     balls[4]->setActive(true);
     balls[0]->getComponent<Rigidbody>()->setEnabled(true);
     frames(30);
-    EXPECT_EQ(balls[0]->getComponent<SphereCollider>()->attachedRigidbody(), balls[0]->getComponent<Rigidbody>());
+    EXPECT_EQ(balls[0]->getComponent<SphereCollider>()->attachedRigidbody(),
+              balls[0]->getComponent<Rigidbody>());
     EXPECT_NEAR(balls[4]->transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, RefreshAfterReparentingMovesACollider) {
+    GameObject& car = ball("Car", {0.f, 0.f, 0.f});
+    GameObject& crate = engine.createObject("Crate");
+    crate.transform().setPosition({0.f, 2.f, 0.f});
+    auto& box = crate.addComponent<BoxCollider>();
+    frames(1);
+    EXPECT_EQ(box.attachedRigidbody(), nullptr);
+    crate.setParent(&car);
+    world().refresh(crate);
+    car.getComponent<Rigidbody>()->setVelocity({1.f, 0.f, 0.f});
+    frames(30);
+    EXPECT_EQ(box.attachedRigidbody(), car.getComponent<Rigidbody>());
+    auto hit = world().raycast({car.transform().position().x, 10.f, 0.f}, {0.f, -1.f, 0.f});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &box);
+    EXPECT_NEAR(hit->point.y, 2.5f, 1e-3f);
 }
 
 TEST(PhysicsContent, TemplatesSetTheFieldsAndCopiesSimulateOnTheirOwn) {

@@ -18,7 +18,7 @@ namespace physics_test {
 using namespace engine;
 
 class Recorder : public Behaviour {
-public:
+  public:
     std::vector<std::string>* out = nullptr;
     std::function<void(Recorder&, Collider&)> onEnter;  // runs after the enter is written down
 
@@ -29,14 +29,14 @@ public:
     void onTriggerStay(Collider& c) override { note("stay", c); }
     void onTriggerExit(Collider& c) override { note("exit", c); }
 
-private:
+  private:
     void note(const char* kind, Collider& c) {
         if (out) out->push_back(gameObject().name() + " " + kind + " " + c.gameObject().name());
     }
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     std::vector<std::string> heard;
 

@@ -18,8 +18,10 @@ TEST_F(PhysicsTest, BodyDrivenThroughAZoneEntersStaysAndLeavesOnBothSides) {
     record(b).onEnter = [&](Recorder& r, Collider&) { xAtEnter = r.gameObject().transform().position().x; };
     frames(120);
 
-    EXPECT_THAT(heardBy("Zone"), ElementsAre("Zone enter Ball", MatchesRegex("Zone stay Ball \\*3[0-9]"), "Zone exit Ball"));
-    EXPECT_THAT(heardBy("Ball"), ElementsAre("Ball enter Zone", MatchesRegex("Ball stay Zone \\*3[0-9]"), "Ball exit Zone"));
+    EXPECT_THAT(heardBy("Zone"),
+                ElementsAre("Zone enter Ball", MatchesRegex("Zone stay Ball \\*3[0-9]"), "Zone exit Ball"));
+    EXPECT_THAT(heardBy("Ball"),
+                ElementsAre("Ball enter Zone", MatchesRegex("Ball stay Zone \\*3[0-9]"), "Ball exit Zone"));
     // Reported within a step of the first real overlap (ball radius 0.5 meets the face at -1).
     EXPECT_GT(xAtEnter, -1.5f);
     EXPECT_LT(xAtEnter, -1.5f + 2.f * 5.f / 60.f);
@@ -34,7 +36,9 @@ TEST_F(PhysicsTest, TheCallbackNamesTheColliderWhoseTagTellsTheOtherSide) {
     std::string ballSaw;
     record(z).onEnter = [&](Recorder&, Collider& c) { zoneSaw = c.tag(); };
     GameObject& b = ball("Ball", {0.f, 0.f, 0.f});
-    record(b).onEnter = [&](Recorder&, Collider& c) { ballSaw = c.tag() + (c.isTrigger() ? " trigger" : ""); };
+    record(b).onEnter = [&](Recorder&, Collider& c) {
+        ballSaw = c.tag() + (c.isTrigger() ? " trigger" : "");
+    };
     frames(1);
     EXPECT_EQ(zoneSaw, "Player");
     EXPECT_EQ(ballSaw, "Zone trigger");
@@ -52,7 +56,8 @@ TEST_F(PhysicsTest, ABodyWithSeveralCollidersCountsOnceNamingTheColliderThatTouc
     frames(120);
     EXPECT_THAT(heardBy("Zone"), ElementsAre("Zone enter Bumper", MatchesRegex("Zone stay Bumper \\*[0-9]+"),
                                              MatchesRegex("Zone stay Ball \\*[0-9]+"), "Zone exit Ball"));
-    EXPECT_THAT(heardBy("Ball"), ElementsAre("Ball enter Zone", MatchesRegex("Ball stay Zone \\*[0-9]+"), "Ball exit Zone"));
+    EXPECT_THAT(heardBy("Ball"),
+                ElementsAre("Ball enter Zone", MatchesRegex("Ball stay Zone \\*[0-9]+"), "Ball exit Zone"));
 }
 
 TEST_F(PhysicsTest, OverlapsWithoutARigidBodyReportNothing) {
@@ -77,6 +82,28 @@ TEST_F(PhysicsTest, AZoneThatDestroysTheEnteringObjectIsTheLastToHearOfIt) {
     frames(60);
     EXPECT_THAT(heard, ElementsAre("Zone enter Ball"));
     EXPECT_FALSE(gone.alive());
+}
+
+TEST_F(PhysicsTest, AZoneThatRemovesItselfStillTellsTheBodyOnce) {
+    for (bool destroy : {true, false}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
+        heard.clear();
+        GameObject& z = zone("Badge", {0.f, 0.f, 0.f});
+        record(z).onEnter = [&](Recorder& r, Collider&) {
+            if (destroy)
+                engine.destroy(r.gameObject());
+            else
+                r.gameObject().setActive(false);
+        };
+        record(z);  // a second behaviour on the zone, called after the first removed the zone
+        GameObject& b = ball("Ball", {0.f, 0.f, 0.f});
+        record(b);
+        frames(5);
+        EXPECT_THAT(heard, ElementsAre("Badge enter Ball", "Ball enter Badge"));
+        if (!destroy) engine.destroy(z);
+        engine.destroy(b);
+        frames(1);
+    }
 }
 
 TEST_F(PhysicsTest, HandlersRemovedByEarlierHandlersInTheSameStepHearNothing) {
@@ -125,6 +152,17 @@ TEST_F(PhysicsTest, LeavingTheWorldInsideAZoneGivesNoLeaveAndComingBackAFreshEnt
     }
 }
 
+TEST_F(PhysicsTest, ABodyAsleepInsideAZoneStillStays) {
+    ground();
+    record(zone("Zone", {0.f, 0.f, 0.f}, 4.f));
+    GameObject& b = ball("Ball", {0.f, 0.6f, 0.f}, Vec3(0.f), true);
+    frames(300);
+    ASSERT_TRUE(b.getComponent<Rigidbody>()->isSleeping());
+    heard.clear();
+    frames(2);
+    EXPECT_THAT(heard, ElementsAre("Zone stay Ball", "Zone stay Ball"));
+}
+
 TEST_F(PhysicsTest, AnOverlapPresentWhenAZoneAppearsIsAnEnterAtTheNextStep) {
     GameObject& b = ball("Ball", {3.f, 0.f, 0.f});
     record(b);
@@ -158,9 +196,11 @@ TEST_F(PhysicsTest, ATriggerOnAMovingBodyRidesWithItAndIgnoresItsCarrier) {
     record(b);
     frames(120);
     EXPECT_THAT(heardBy("Countdown"),
-                ElementsAre("Countdown enter Ball", MatchesRegex("Countdown stay Ball \\*[0-9]+"), "Countdown exit Ball"));
+                ElementsAre("Countdown enter Ball", MatchesRegex("Countdown stay Ball \\*[0-9]+"),
+                            "Countdown exit Ball"));
     EXPECT_THAT(heardBy("Ball"),
-                ElementsAre("Ball enter Countdown", MatchesRegex("Ball stay Countdown \\*[0-9]+"), "Ball exit Countdown"));
+                ElementsAre("Ball enter Countdown", MatchesRegex("Ball stay Countdown \\*[0-9]+"),
+                            "Ball exit Countdown"));
     EXPECT_THAT(heardBy("Car"), IsEmpty());
     EXPECT_EQ(countdown.getComponent<BoxCollider>()->attachedRigidbody(), car.getComponent<Rigidbody>());
 }
