@@ -121,6 +121,8 @@ void checkLength(const std::vector<T>& list, std::size_t need, const std::string
 
 void checkConfig(engine::Engine& e, std::vector<std::string>& problems) {
     std::string error;
+    // A folder without the configuration (engine-only content) has nothing of the game to check.
+    if (!e.content().resolve("config.json", error)) return;
     auto cfg = e.content().loadAs<GlobalInfo>("config.json", error);
     if (!cfg) {
         problems.push_back(error.empty() ? "config.json: cannot be loaded" : error);
