@@ -109,7 +109,18 @@ int GameApp::runWindow() {
     return 0;
 }
 
-void GameApp::addScreenshotCommand(ScenarioRunner& runner) {
+void GameApp::addFrontEndCommands(ScenarioRunner& runner) {
+    // scene NAME: replace every loaded scene with the scene called NAME (the renderer test
+    // scene, a screen shown on its own), settled two frames later.
+    runner.addCommand("scene", [this, &runner](const std::vector<Token>& a) {
+        if (a.size() != 1) return ScenarioRunner::Result::fatalError("usage: scene NAME");
+        if (!engine_->content().sceneByName(a[0].text))
+            return ScenarioRunner::Result::fatalError("no scene named " + a[0].text + " in scenes/build.json");
+        for (const auto& name : engine_->loadedScenes()) engine_->unloadSceneAsync(name);
+        engine_->loadSceneAdditive(a[0].text);
+        runner.runFrames(2);
+        return ScenarioRunner::Result::pass();
+    }, false);
     runner.addCommand("screenshot", [this](const std::vector<Token>& a) {
         if (a.size() != 1) return ScenarioRunner::Result::fatalError("usage: screenshot FILE");
         std::string error;
@@ -134,7 +145,7 @@ int GameApp::runScript() {
     }
     ScenarioRunner runner(*engine_, options_.fps, std::cout);
     extendScenario(runner, *engine_);
-    addScreenshotCommand(runner);
+    addFrontEndCommands(runner);
     if (desktop_->isOpen()) {
         // In the window the same fixed frame time applies; each frame is also shown.
         runner.setFrameRunner([this, dt = 1.0 / options_.fps] {

@@ -25,7 +25,7 @@ private:
     int checkContent();
     int runScript();
     int runWindow();
-    void addScreenshotCommand(ScenarioRunner& runner);
+    void addFrontEndCommands(ScenarioRunner& runner);
     std::string contentDir() const;
     std::string prefsPath();
     void boot();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "engine/content/content.h"
@@ -86,8 +87,9 @@ void GlUiRenderer::drawQuad(const engine::UiDrawItem& item, const GlSceneRendere
     GLuint texture = 0;
     float aspect = 0;  // width over height of what is shown, for preserveAspect
     if (item.sprite) {
-        if (item.sprite->pixels.empty()) {
-            if (const RenderTarget* t = scene.target(item.sprite->name)) {
+        static constexpr std::string_view kTargetPrefix = "RenderTarget:";
+        if (item.sprite->name.rfind(kTargetPrefix, 0) == 0) {
+            if (const RenderTarget* t = scene.target(item.sprite->name.substr(kTargetPrefix.size()))) {
                 texture = t->colour;
                 // Render targets are stored bottom row first.
                 uv = {uv.x, 1.f - uv.y, uv.z, 1.f - uv.w};

@@ -22,7 +22,7 @@ class GlSceneRenderer;
 // Draws the UI surfaces of the frame's draw lists over the 3D view: plain and sprite
 // rectangles (horizontal and vertical fills arrive cut; radial fills are cut here as a fan),
 // texts through the text cache, everything clipped by its item's clip rectangle. A sprite
-// without pixels shows the render target of its name (a minimap camera's picture).
+// named "RenderTarget:NAME" shows what the camera drawing into target NAME saw (a minimap).
 class GlUiRenderer {
 public:
     GlUiRenderer(engine::Engine& engine, std::string fontDir);

@@ -1,9 +1,27 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 namespace platform {
+
+namespace {
+
+// GL drivers load libraries of their own and unload them when the context goes. What they
+// keep allocated until exit then shows in leak reports with no module name, which no
+// suppression can match; pinning every loaded library keeps those reports attributable.
+void pinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
 
 SdlWindow::~SdlWindow() { close(); }
 
@@ -37,6 +55,7 @@ bool SdlWindow::open(const WindowConfig& config, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    pinLoadedLibraries();
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed, this driver offers " + std::to_string(epoxy_gl_version());
         close();
