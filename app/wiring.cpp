@@ -1,17 +1,23 @@
 #include "app/wiring.h"
 
+#include "app/game_commands.h"
 #include "app/scenario.h"
+#include "app/ui_commands.h"
 #include "engine/audio/audio_system.h"
 #include "engine/builtin_types.h"
 #include "engine/core/engine.h"
+#include "game/game_types.h"
 
 namespace app {
 
 void registerEverything(engine::Engine& engine) {
     engine::registerBuiltinTypes(engine);
+    game::registerGameTypes(engine);
 }
 
 void extendScenario(ScenarioRunner& runner, engine::Engine& engine) {
+    addUiCommands(runner, engine);
+    addGameCommands(runner, engine);
     runner.setStateField("music", [&engine] {
         const auto m = engine.service<engine::AudioSystem>().music();
         return nlohmann::ordered_json{{"playing", m.playing}, {"volume", m.volume}};
@@ -21,6 +27,8 @@ void extendScenario(ScenarioRunner& runner, engine::Engine& engine) {
     });
 }
 
-void checkGameContent(engine::Engine&, std::vector<std::string>&) {}
+void checkGameContent(engine::Engine& engine, std::vector<std::string>& problems) {
+    game::checkConfig(engine, problems);
+}
 
 }  // namespace app

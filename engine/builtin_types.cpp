@@ -5,6 +5,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/content/content.h"
 #include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
@@ -36,6 +38,12 @@ void registerBuiltinTypes(Engine& engine) {
     t.add<Light>("Light");
     t.add<LineRenderer>("LineRenderer");
     t.add<StaticBatchRoot>("StaticBatchRoot");
+
+    // Physics
+    t.add<Rigidbody>("Rigidbody");
+    t.add<BoxCollider>("BoxCollider");
+    t.add<SphereCollider>("SphereCollider");
+    t.add<CapsuleCollider>("CapsuleCollider");
 
     registerUiTypes(engine);
 }

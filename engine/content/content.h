@@ -53,7 +53,7 @@ public:
     template <class R>
     bool loadRecord(std::string_view relPath, R& record, std::vector<std::string>& errors) {
         detail::RecordSlotFor<R> slot(record);
-        return loadRecord(relPath, slot, errors);
+        return loadRecord(relPath, static_cast<RecordSlot&>(slot), errors);
     }
 
     // Scenes from "scenes/build.json": {"build": [paths by build index], "additive": [paths]}.

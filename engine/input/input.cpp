@@ -22,7 +22,7 @@ bool Input::isKeyName(std::string_view name) {
             "Back",      "Menu"};
         for (char c = 'A'; c <= 'Z'; ++c) s.insert(std::string(1, c));
         for (char c = '0'; c <= '9'; ++c) s.insert(std::string(1, c));
-        for (int i = 1; i <= 12; ++i) s.insert("F" + std::to_string(i));
+        for (const char* f : {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"}) s.insert(f);
         return s;
     }();
     return kNames.count(name) > 0;

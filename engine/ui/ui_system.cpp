@@ -50,35 +50,67 @@ UiRect UiSystem::toScreen(const UiRect& r) const {
 
 // ---------------------------------------------------------------- layout
 
-void UiSystem::updateLayout() {
-    layoutPass();
-    // Scroll views move their content after they see where it is; settle once more if so.
-    bool moved = false;
-    for (auto* sr : engine().findObjectsOfType<ScrollRect>())
-        if (sr->enabled()) moved = sr->sync() || moved;
-    for (auto* bar : engine().findObjectsOfType<Scrollbar>())
-        if (bar->enabled()) bar->updateHandle();
-    layoutPass();
-    for (auto* sr : engine().findObjectsOfType<ScrollRect>())
-        if (sr->enabled()) sr->measure();
-    if (moved) {
-        for (auto* bar : engine().findObjectsOfType<Scrollbar>())
-            if (bar->enabled()) bar->updateHandle();
-        layoutPass();
-    }
+unsigned UiSystem::kindOf(const Component& c) const {
+    const std::type_info* t = &typeid(c);
+    auto it = kinds_.find(t);
+    if (it != kinds_.end()) return it->second;
+    unsigned k = 0;
+    if (dynamic_cast<const RectTransform*>(&c)) k |= kRect;
+    if (dynamic_cast<const Canvas*>(&c)) k |= kCanvas;
+    if (dynamic_cast<const CanvasGroup*>(&c)) k |= kGroup;
+    if (dynamic_cast<const Graphic*>(&c)) k |= kGraphic;
+    if (dynamic_cast<const PointerArea*>(&c)) k |= kArea;
+    if (dynamic_cast<const RectMask*>(&c)) k |= kMask;
+    if (dynamic_cast<const ScrollRect*>(&c)) k |= kScroll;
+    if (dynamic_cast<const Scrollbar*>(&c)) k |= kBar;
+    if (dynamic_cast<const Selectable*>(&c)) k |= kSelectable;
+    kinds_.emplace(t, k);
+    return k;
 }
 
-void UiSystem::layoutPass() {
+UiSystem::Scan UiSystem::scan() const {
+    Scan s;
+    for (GameObject* o : engine().allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            if (c->destroyPending() || !c->enabled()) continue;
+            const unsigned k = kindOf(*c);
+            if (k & kCanvas) s.canvases.push_back(static_cast<Canvas*>(c.get()));
+            if (k & kScroll) s.scrolls.push_back(static_cast<ScrollRect*>(c.get()));
+            if (k & kBar) s.bars.push_back(static_cast<Scrollbar*>(c.get()));
+        }
+    }
+    return s;
+}
+
+void UiSystem::updateLayout() {
+    const Scan found = scan();
+    layoutPass(found);
+    // Scroll views move their content once they see where it is, then measure it; the bars'
+    // handles follow the measured value.
+    bool moved = false;
+    for (auto* sr : found.scrolls) moved = sr->sync() || moved;
+    if (moved) layoutPass(found);
+    for (auto* sr : found.scrolls) sr->measure();
+    bool handles = false;
+    for (auto* bar : found.bars)
+        if (bar->handleRect) {
+            bar->updateHandle();
+            handles = true;
+        }
+    if (handles) layoutPass(found);
+}
+
+void UiSystem::layoutPass(const Scan& found) {
     surfaces_.clear();
     index_.clear();
     clippers_.clear();
-    for (auto* sr : engine().findObjectsOfType<ScrollRect>())
-        if (sr->enabled())
-            if (GameObject* v = sr->viewportObject()) clippers_[v] = true;
+    for (auto* sr : found.scrolls)
+        if (GameObject* v = sr->viewportObject()) clippers_[v] = true;
 
     std::vector<Canvas*> canvases;
-    for (auto* c : engine().findObjectsOfType<Canvas>())
-        if (c->enabled() && isRootCanvas(*c)) canvases.push_back(c);
+    for (auto* c : found.canvases)
+        if (isRootCanvas(*c)) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 
@@ -105,7 +137,21 @@ void UiSystem::layoutPass() {
 void UiSystem::visit(GameObject& o, const Frame& parent, Inherited inh, Surface& s, bool isRoot) {
     if (!o.activeInHierarchy()) return;
     Frame f = parent;
-    RectTransform* rt = o.getComponent<RectTransform>();
+    RectTransform* rt = nullptr;
+    const CanvasGroup* g = nullptr;
+    Graphic* graphic = nullptr;
+    PointerArea* area = nullptr;
+    bool mask = false;
+    for (const auto& c : o.components()) {
+        if (c->destroyPending()) continue;
+        const unsigned k = kindOf(*c);
+        if ((k & kRect) && !rt) rt = static_cast<RectTransform*>(c.get());
+        if (!c->enabled()) continue;
+        if ((k & kGroup) && !g) g = static_cast<const CanvasGroup*>(c.get());
+        if ((k & kGraphic) && !graphic) graphic = static_cast<Graphic*>(c.get());
+        if ((k & kArea) && !area) area = static_cast<PointerArea*>(c.get());
+        if (k & kMask) mask = true;
+    }
     if (rt && !isRoot) {
         const Vec2 span = parent.local.size();
         const Vec2 aMin = parent.local.min + rt->anchorMin * span;
@@ -120,7 +166,7 @@ void UiSystem::visit(GameObject& o, const Frame& parent, Inherited inh, Surface&
     }
     if (rt) rt->setComputed(f.origin, f.scale, f.local);
 
-    if (const CanvasGroup* g = enabledComponent<CanvasGroup>(o)) {
+    if (g) {
         const float a = std::isfinite(g->alpha) ? std::clamp(g->alpha, 0.f, 1.f) : 1.f;
         if (g->ignoreParentGroups) {
             inh.alpha = a;
@@ -134,8 +180,8 @@ void UiSystem::visit(GameObject& o, const Frame& parent, Inherited inh, Surface&
     }
     Node n;
     n.object = &o;
-    n.graphic = enabledComponent<Graphic>(o);
-    n.area = enabledComponent<PointerArea>(o);
+    n.graphic = graphic;
+    n.area = area;
     n.world = frameRect(f.origin, f.scale, f.local);
     n.clip = inh.clip;
     n.scale = f.scale;
@@ -144,7 +190,7 @@ void UiSystem::visit(GameObject& o, const Frame& parent, Inherited inh, Surface&
     n.blocksRaycasts = inh.blocks;
     s.nodes.push_back(n);
 
-    if (enabledComponent<RectMask>(o) || clippers_.count(&o)) inh.clip = inh.clip.intersect(n.world);
+    if (mask || clippers_.count(&o)) inh.clip = inh.clip.intersect(n.world);
     for (GameObject* child : o.children()) visit(*child, f, inh, s, false);
 }
 
@@ -306,8 +352,9 @@ void UiSystem::buildDrawLists() {
         std::unordered_map<const Graphic*, Color> tint;
         std::unordered_map<const Graphic*, bool> hidden;
         for (const Node& n : s.nodes)
-            for (Selectable* sel : n.object->getComponents<Selectable>()) {
-                if (!sel->enabled()) continue;
+            for (const auto& comp : n.object->components()) {
+                if (comp->destroyPending() || !comp->enabled() || !(kindOf(*comp) & kSelectable)) continue;
+                auto* sel = static_cast<Selectable*>(comp.get());
                 if (Graphic* g = sel->graphic()) {
                     const bool on = sel->interactable && n.interactable;
                     tint[g] = on ? sel->normalColor : sel->disabledColor;

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <optional>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -107,7 +108,19 @@ private:
         bool dragging = false;
     };
 
-    void layoutPass();
+    // What a component is to the UI, cached per dynamic type: casting every component of
+    // every element each layout costs more than the layout itself.
+    enum Kind : unsigned {
+        kRect = 1, kCanvas = 2, kGroup = 4, kGraphic = 8, kArea = 16, kMask = 32, kScroll = 64, kBar = 128, kSelectable = 256
+    };
+    unsigned kindOf(const Component& c) const;
+    struct Scan {
+        std::vector<Canvas*> canvases;
+        std::vector<class ScrollRect*> scrolls;
+        std::vector<class Scrollbar*> bars;
+    };
+    Scan scan() const;
+    void layoutPass(const Scan& found);
     void visit(GameObject& o, const Frame& parent, Inherited inherited, Surface& s, bool isRoot);
     void handle(const PointerEvent& e);
     int dragThreshold() const;
@@ -123,6 +136,7 @@ private:
     std::unordered_map<const GameObject*, bool> clippers_;
     std::vector<UiCanvasDraw> drawLists_;
     std::map<int, PointerState> pointers_;
+    mutable std::unordered_map<const std::type_info*, unsigned> kinds_;
 };
 
 }  // namespace engine

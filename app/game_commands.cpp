@@ -1,0 +1,76 @@
+#include "app/game_commands.h"
+
+#include <cmath>
+
+#include "app/scenario.h"
+#include "engine/core/engine.h"
+#include "engine/physics/rigidbody.h"
+#include "game/core/manager.h"
+#include "game/core/popup_screen.h"
+#include "game/gameplay/bike_game_manager.h"
+#include "game/gameplay/game_play_manager.h"
+
+namespace app {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+std::string classOf(engine::Engine& e, engine::Component* c) {
+    if (!c) return "none";
+    const std::string n = e.types().nameOf(*c);
+    return n.empty() ? "?" : n;
+}
+
+engine::Component* playScreen() {
+    if (auto* g = game::Manager::GamePlayManager.get()) return g;
+    if (auto* b = game::Manager::BikeGameManager.get()) return b;
+    return nullptr;
+}
+
+std::string vehicleKind(const engine::GameObject& v) {
+    const std::string& n = v.name();
+    if (n.find("Truck") != std::string::npos) return "truck";
+    if (n.find("Bike") != std::string::npos) return "bike";
+    if (n.find("Chinock") != std::string::npos) return "helicopter";
+    return "car";
+}
+
+ordered_json vehicleState() {
+    engine::GameObject* v = game::Manager::stageInstance.get();
+    if (!v) return nullptr;
+    const engine::Vec3 p = v->transform().position();
+    double speed = 0;
+    if (auto* body = v->getComponent<engine::Rigidbody>()) speed = glm::length(body->velocity()) * 3.6;
+    auto round3 = [](double x) { return std::round(x * 1000.0) / 1000.0; };
+    return ordered_json{{"kind", vehicleKind(*v)},
+                        {"name", v->name()},
+                        {"position", {round3(p.x), round3(p.y), round3(p.z)}},
+                        {"heading", round3(engine::headingOf(v->transform().rotation()))},
+                        {"speed", round3(speed)}};
+}
+
+ScenarioRunner::Result expectClass(const char* what, const std::string& want, const std::string& got) {
+    if (want == got) return ScenarioRunner::Result::pass();
+    return ScenarioRunner::Result::fail(std::string(what) + " " + want + ", found " + got);
+}
+
+}  // namespace
+
+void addGameCommands(ScenarioRunner& runner, engine::Engine& engine) {
+    runner.setStateField("screen", [&engine] { return ordered_json(classOf(engine, game::Manager::currentScreen.get())); });
+    runner.setStateField("play", [&engine] { return ordered_json(classOf(engine, playScreen())); });
+    runner.setStateField("index", [] { return ordered_json(game::Manager::Index); });
+    runner.setStateField("vehicle", [] { return vehicleState(); });
+
+    runner.addCommand("expect screen", [&engine](const std::vector<Token>& a) {
+        if (a.size() != 1) return ScenarioRunner::Result::fatalError("usage: expect screen CLASS|none");
+        return expectClass("screen", a[0].text, classOf(engine, game::Manager::currentScreen.get()));
+    }, true);
+    runner.addCommand("expect play", [&engine](const std::vector<Token>& a) {
+        if (a.size() != 1) return ScenarioRunner::Result::fatalError("usage: expect play CLASS|none");
+        return expectClass("play screen", a[0].text, classOf(engine, playScreen()));
+    }, true);
+}
+
+}  // namespace app

@@ -1,0 +1,161 @@
+#include "engine/core/engine.h"
+#include "engine/prefs/pref_store.h"
+#include "game/core/list_access.h"
+#include "game/core/manager.h"
+#include "game/core/popup_screen.h"
+#include "game/core/progress_keys.h"
+#include "game/gameplay/bike_game_manager.h"
+#include "game/gameplay/game_play_manager.h"
+#include "game/gameplay/mission_handler.h"
+#include "game/presentation/cutscene_handler.h"
+
+namespace game {
+
+engine::Ref<game::GamePlayManager> Manager::GamePlayManager;
+engine::Ref<game::BikeGameManager> Manager::BikeGameManager;
+engine::Ref<engine::GameObject> Manager::Camera;
+engine::Event<bool> Manager::OnGamePaused;
+
+void Manager::EndGame() {
+    auto* e = engineOrNull();
+    if (!e || !config) return;
+    e->setTimeScale(config->gameSpeed);
+    if (game::GamePlayManager* g = GamePlayManager.get()) {
+        g->OnHide();
+        e->destroy(g->gameObject());
+        GamePlayManager.reset();
+    }
+    if (game::BikeGameManager* b = BikeGameManager.get()) {
+        b->OnHide();
+        e->destroy(b->gameObject());
+        BikeGameManager.reset();
+    }
+    if (engine::GameObject* root = gameEngine.get()) {
+        e->destroy(*root);
+        gameEngine.reset();
+    }
+}
+
+void Manager::StartGamePlayScreen() {
+    auto* e = engineOrNull();
+    if (!e || !config) return;
+    HideScreen(currentScreen);
+    if (!config->gameGUI.gamePlayManager) {
+        e->log().error("Screen GUI not found! Make sure you have set the blueprint correctly in the Global Editor");
+        return;
+    }
+    engine::GameObject& copy = e->instantiate(*config->gameGUI.gamePlayManager);
+    GamePlayManager = engine::Ref<game::GamePlayManager>(copy.getComponent<game::GamePlayManager>());
+    if (auto* g = GamePlayManager.get()) g->OnShow();
+    setUiOpacity(0);
+}
+
+void Manager::StartBikeController() {
+    auto* e = engineOrNull();
+    if (!e || !config) return;
+    HideScreen(currentScreen);
+    if (game::GamePlayManager* g = GamePlayManager.get()) {
+        e->destroy(g->gameObject());
+        GamePlayManager.reset();
+    }
+    if (!config->gameGUI.bikeGamePlayManager) {
+        e->log().error("Battle GUI not found! Make sure you have set the blueprint correctly in the Global Editor");
+        return;
+    }
+    engine::GameObject& copy = e->instantiate(*config->gameGUI.bikeGamePlayManager);
+    BikeGameManager = engine::Ref<game::BikeGameManager>(copy.getComponent<game::BikeGameManager>());
+    if (auto* b = BikeGameManager.get()) b->OnShow();
+    setUiOpacity(0);
+}
+
+void Manager::StartCongratulationScreen() {
+    auto* e = engineOrNull();
+    if (!e || !config) return;
+    HideScreen(currentScreen);
+    if (game::GamePlayManager* g = GamePlayManager.get())
+        if (engine::GameObject* controls = g->Controller.get()) controls->setActive(false);
+    if (game::BikeGameManager* b = BikeGameManager.get()) b->gameObject().setActive(false);
+    if (game::GamePlayManager* g = GamePlayManager.get())
+        if (engine::GameObject* heli = g->ChinockController.get()) heli->setActive(false);
+    if (!config->gameGUI.congratulationsScreen) {
+        e->log().error("Congo Screen not found! Make sure you have set the blueprint correctly in the Global Editor");
+        return;
+    }
+    ShowScreen(config->gameGUI.congratulationsScreen);
+}
+
+void Manager::ShowEndCutScene() {
+    auto* e = engineOrNull();
+    if (!e || !config) return;
+    // The ground list in both modes.
+    if (const Missions* m = entryAt(config->gamePlay.Level, Index, "GamePlay.Level", e->log())) {
+        if (m->EndCutScenes) {
+            CutsceneHandler::start = false;
+            e->instantiate(*m->EndCutScenes);
+        }
+    }
+    HideScreen(currentScreen);
+    if (game::GamePlayManager* g = GamePlayManager.get()) g->gameObject().setActive(false);
+    if (game::BikeGameManager* b = BikeGameManager.get()) b->gameObject().setActive(false);
+}
+
+void Manager::AfterStartCutScene() {
+    auto* e = engineOrNull();
+    if (!e || !config) return;
+    Level.reset();
+    const int mode = e->prefs().getInt(keys::Mode, 0);
+    if (!config->hasGamePlay) {
+        e->log().error(
+            "Mission blueprint not found! Make sure you have set the blueprint correctly in the Global Editor.");
+        return;
+    }
+    if (mode == 0 || mode == 1) {
+        Index = e->prefs().getInt(mode == 1 ? keys::LevelNumb : keys::LevelNumber, 0);
+        // Both modes rebuild from the ground list.
+        const Missions* m = entryAt(config->gamePlay.Level, Index, "GamePlay.Level", e->log());
+        const TemplateRef* mission = m ? (mode == 1 ? &m->ChinockMission : &m->Mission) : nullptr;
+        if (mission && *mission) {
+            engine::GameObject& copy = e->instantiate(**mission);
+            Level = engine::Ref<engine::GameObject>(&copy);
+            if (engine::GameObject* root = gameEngine.get()) copy.setParent(root);
+            Mission = engine::Ref<MissionHandler>(copy.getComponent<MissionHandler>());
+        }
+    }
+    VehicleSpawner();
+}
+
+namespace {
+
+void replaceCamera(const TemplateRef& t) {
+    auto* e = Manager::engineOrNull();
+    if (!e) return;
+    if (engine::GameObject* cam = Manager::Camera.get()) e->destroy(*cam);
+    Manager::Camera.reset();
+    if (t) Manager::Camera = engine::Ref<engine::GameObject>(&e->instantiate(*t));
+}
+
+}  // namespace
+
+void Manager::ChangeToCarControllerCamera() {
+    if (config) replaceCamera(config->cameraOptions.CarControllerCam);
+}
+
+void Manager::ChangeToSimpleCamera() {
+    if (config) replaceCamera(config->cameraOptions.SimpleCam);
+}
+
+void Manager::PauseGame(bool pause) {
+    auto* e = engineOrNull();
+    if (!e || !config) return;
+    if (pause) {
+        if (e->timeScale() == 0) return;
+        e->setTimeScale(0);
+    } else {
+        e->setTimeScale(config->gameSpeed);
+    }
+    if (OnGamePaused.size() > 0) OnGamePaused.raise(pause);
+    // A pause is a moment the player may leave the game: keep what was stored.
+    if (pause) e->prefs().saveIfChanged();
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+// Keys of the preference store: the stored format of the player's progress. Never rename.
+
+namespace game::keys {
+
+inline constexpr const char* Mode = "Mode";
+inline constexpr const char* LevelNumber = "Level_Number";  // ground mode
+inline constexpr const char* LevelNumb = "Level_Numb";      // Chinook mode (truncated on purpose)
+inline constexpr const char* LevelUnlock = "Level_Unlock";
+inline constexpr const char* LevelUnloc = "Level_Unloc";
+inline constexpr const char* Coins = "Coins";
+inline constexpr const char* CarID = "CarID";
+inline constexpr const char* CarPrefix = "Car";  // "Car" + garage index: 3 means owned
+inline constexpr const char* Controls = "controls";
+inline constexpr const char* Tutorial = "Tutorial";
+inline constexpr const char* Tutorials = "Tutorials";
+inline constexpr const char* Control = "control";
+inline constexpr const char* Checkpoint = "checkpoint";
+inline constexpr const char* Min = "Min";
+inline constexpr const char* Sec = "Sec";
+inline constexpr const char* Car = "Car";
+inline constexpr const char* Chinook = "Chinook";
+inline constexpr const char* Policy = "policy";
+inline constexpr const char* LastReward = "LastReward";
+inline constexpr const char* LastRewardTime = "LastRewardTime";
+inline constexpr const char* DebugTime = "DebugTime";
+
+inline constexpr int kOwned = 3;
+
+}  // namespace game::keys

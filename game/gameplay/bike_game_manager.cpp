@@ -1,0 +1,60 @@
+#include "game/gameplay/bike_game_manager.h"
+
+#include "engine/core/engine.h"
+#include "game/core/manager.h"
+#include "game/gameplay/play_screen_pause.h"
+
+namespace game {
+
+engine::Ref<BikeGameManager> BikeGameManager::instance;
+
+void BikeGameManager::reflect(engine::FieldVisitor& v) {
+    PopupScreen::reflect(v);
+    engine::field(v, "pause", pause);
+}
+
+void BikeGameManager::start() { instance = engine::Ref<BikeGameManager>(this); }
+
+void BikeGameManager::OnShow() {
+    PopupScreen::OnShow();
+    Manager::OnGamePaused.add(*this, &BikeGameManager::OnGamePaused);
+    ++subscriptions_;
+}
+
+void BikeGameManager::OnHide() {
+    PopupScreen::OnHide();
+    if (subscriptions_ > 0) {
+        Manager::OnGamePaused.remove(*this, &BikeGameManager::OnGamePaused);
+        --subscriptions_;
+    }
+    Manager::ChangeToSimpleCamera();
+}
+
+void BikeGameManager::onDestroy() {
+    for (; subscriptions_ > 0; --subscriptions_) Manager::OnGamePaused.remove(*this, &BikeGameManager::OnGamePaused);
+}
+
+void BikeGameManager::OnGamePaused(bool isPaused) {
+    if (!instance.alive()) return;
+    engine().log().info("Game is Paused");
+    if (!Manager::config || !Manager::config->gameGUI.pauseScreen) return;
+    Manager::setUiOpacity(1);
+    if (isPaused) {
+        pause = showPauseScreen(engine());
+        Manager::currentScreen = pause;
+    } else if (pause.alive()) {
+        hidePauseScreen(engine(), pause);
+    }
+}
+
+void BikeGameManager::GamePaused() {
+    Manager::PauseGame(true);
+    if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.ButtonClickSound);
+}
+
+void BikeGameManager::ResumeGame() {
+    Manager::PauseGame(false);
+    if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.ButtonClickSound);
+}
+
+}  // namespace game

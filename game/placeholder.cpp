@@ -1,1 +1,0 @@
-// The game is added part by part.

@@ -1,0 +1,7 @@
+#include "game/presentation/cutscene_handler.h"
+
+namespace game {
+
+bool CutsceneHandler::start = false;
+
+}  // namespace game

@@ -1,1 +1,0 @@
-// Packages are added folder by folder.
