@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/desktop.h"
+#include "app/picture_commands.h"
 #include "app/scenario.h"
 #include "app/wiring.h"
 #include "engine/content/content.h"
@@ -109,28 +110,6 @@ int GameApp::runWindow() {
     return 0;
 }
 
-void GameApp::addFrontEndCommands(ScenarioRunner& runner) {
-    // scene NAME: replace every loaded scene with the scene called NAME (the renderer test
-    // scene, a screen shown on its own), settled two frames later.
-    runner.addCommand("scene", [this, &runner](const std::vector<Token>& a) {
-        if (a.size() != 1) return ScenarioRunner::Result::fatalError("usage: scene NAME");
-        if (!engine_->content().sceneByName(a[0].text))
-            return ScenarioRunner::Result::fatalError("no scene named " + a[0].text + " in scenes/build.json");
-        for (const auto& name : engine_->loadedScenes()) engine_->unloadSceneAsync(name);
-        engine_->loadSceneAdditive(a[0].text);
-        runner.runFrames(2);
-        return ScenarioRunner::Result::pass();
-    }, false);
-    runner.addCommand("screenshot", [this](const std::vector<Token>& a) {
-        if (a.size() != 1) return ScenarioRunner::Result::fatalError("usage: screenshot FILE");
-        std::string error;
-        if (!desktop_->isOpen() && !desktop_->ensureOffscreen(error))
-            return ScenarioRunner::Result::fatalError("screenshot: " + error);
-        if (!desktop_->screenshot(a[0].text, error)) return ScenarioRunner::Result::fatalError("screenshot: " + error);
-        return ScenarioRunner::Result::pass();
-    }, false);
-}
-
 int GameApp::runScript() {
     std::ifstream file;
     std::istream* in = &std::cin;
@@ -145,7 +124,7 @@ int GameApp::runScript() {
     }
     ScenarioRunner runner(*engine_, options_.fps, std::cout);
     extendScenario(runner, *engine_);
-    addFrontEndCommands(runner);
+    addPictureCommands(runner, *engine_, *desktop_);
     if (desktop_->isOpen()) {
         // In the window the same fixed frame time applies; each frame is also shown.
         runner.setFrameRunner([this, dt = 1.0 / options_.fps] {

@@ -25,7 +25,6 @@ private:
     int checkContent();
     int runScript();
     int runWindow();
-    void addFrontEndCommands(ScenarioRunner& runner);
     std::string contentDir() const;
     std::string prefsPath();
     void boot();
