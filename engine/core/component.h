@@ -49,9 +49,11 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The engine stops calling a per-frame hook that a component does not override: the
+    // base versions mark themselves as unused. (So an override never calls them.)
+    virtual void fixedUpdate() { unusedHooks_ |= kFixedHook; }
+    virtual void update() { unusedHooks_ |= kUpdateHook; }
+    virtual void lateUpdate() { unusedHooks_ |= kLateHook; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     // Trigger reports; `other` is the collider that touched.
@@ -62,6 +64,8 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    static constexpr unsigned char kFixedHook = 1, kUpdateHook = 2, kLateHook = 4;
+    unsigned char unusedHooks_ = 0;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

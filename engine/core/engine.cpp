@@ -76,24 +76,15 @@ void Engine::step(double realDelta) {
     while (time_.fixedAccumulator >= time_.fixedDeltaTime - 1e-9 && steps < maxSteps) {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         ++steps;
-        for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->fixedUpdate();
-        }
+        runHooks(fixedHooks_, &Component::fixedUpdate, Component::kFixedHook);
         for (auto& s : services_) s->onFixedStep(time_.fixedDeltaTime);
     }
     if (steps == maxSteps) time_.fixedAccumulator = 0;
     if (time_.fixedAccumulator < 0) time_.fixedAccumulator = 0;
 
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->update();
-    }
+    runHooks(updateHooks_, &Component::update, Component::kUpdateHook);
     runRoutines();
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->lateUpdate();
-    }
+    runHooks(lateHooks_, &Component::lateUpdate, Component::kLateHook);
     for (auto& s : services_) s->onAfterUpdate();
     for (auto& s : services_) s->onRender();
 
@@ -103,6 +94,28 @@ void Engine::step(double realDelta) {
     inFrame_ = false;
     for (auto& s : services_) s->onEndFrame();
     prefs_->saveIfChanged();
+}
+
+void Engine::runHooks(std::vector<Component*>& list, void (Component::*hook)(), unsigned char unusedBit) {
+    // Components registered during the loop wait for the next frame (they have not started).
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) {
+            (c->*hook)();
+            if (c->unusedHooks_ & unusedBit) hooksDirty_ = true;
+        }
+    }
+}
+
+void Engine::refreshHookLists() {
+    auto keep = [this](std::vector<Component*>& list, unsigned char bit) {
+        list.clear();
+        for (Component* c : components_)
+            if (c && !(c->unusedHooks_ & bit)) list.push_back(c);
+    };
+    keep(fixedHooks_, Component::kFixedHook);
+    keep(updateHooks_, Component::kUpdateHook);
+    keep(lateHooks_, Component::kLateHook);
 }
 
 void Engine::runStarts() {
@@ -120,7 +133,12 @@ void Engine::runStarts() {
 
 // ---------------------------------------------------------------- components
 
-void Engine::registerComponent(Component& c) { components_.push_back(&c); }
+void Engine::registerComponent(Component& c) {
+    components_.push_back(&c);
+    fixedHooks_.push_back(&c);
+    updateHooks_.push_back(&c);
+    lateHooks_.push_back(&c);
+}
 
 void Engine::activateComponent(Component& c) {
     if (c.destroyPending_ || !c.owner_ || !c.owner_->activeInHierarchy_) return;
@@ -275,7 +293,11 @@ void Engine::sweep() {
         roots.swap(pendingDestroy_);
         destroyNow(roots);
     }
+    const std::size_t before = components_.size();
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    // Destroyed components must leave the hook lists before their memory goes.
+    if (hooksDirty_ || components_.size() != before) refreshHookLists();
+    hooksDirty_ = false;
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.handle; }),
                     routines_.end());
 }

@@ -147,6 +147,11 @@ private:
     std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
     std::uint64_t nextSerial_ = 1;
     std::vector<Component*> components_;                // registration order; null once gone
+    // Who gets each per-frame hook, in registration order; refreshed at the sweep.
+    std::vector<Component*> fixedHooks_, updateHooks_, lateHooks_;
+    bool hooksDirty_ = false;
+    void runHooks(std::vector<Component*>& list, void (Component::*hook)(), unsigned char unusedBit);
+    void refreshHookLists();
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;

@@ -14,21 +14,28 @@ namespace {
 // Smallest extent a shape gets, metres: degenerate sizes from content stay usable.
 constexpr float kMinExtent = 1e-3f;
 
-float extent(float v) { return std::isfinite(v) ? std::max(std::fabs(v), kMinExtent) : kMinExtent; }
+float extent(float v) {
+    return std::isfinite(v) ? std::max(std::fabs(v), kMinExtent) : kMinExtent;
+}
 
-float maxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float maxAbs(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
 
 }  // namespace
 
 Collider::Collider() = default;
 
 // A copy takes the shape settings, never the Bullet objects.
-Collider::Collider(const Collider& other) : Component(other), center_(other.center_), isTrigger_(other.isTrigger_) {}
+Collider::Collider(const Collider& other)
+    : Component(other), center_(other.center_), isTrigger_(other.isTrigger_) {}
 
 Collider::~Collider() = default;
 
 namespace {
-bool positive(float v) { return std::isfinite(v) && v > 0.f; }
+bool positive(float v) {
+    return std::isfinite(v) && v > 0.f;
+}
 }  // namespace
 
 std::string Collider::problem() const {
@@ -58,7 +65,9 @@ const std::string& Collider::tag() const {
     return owner() ? owner()->tag() : none;
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return state_ ? state_->body : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return state_ ? state_->body : nullptr;
+}
 
 void Collider::reflect(FieldVisitor& v) {
     Component::reflect(v);
@@ -66,7 +75,9 @@ void Collider::reflect(FieldVisitor& v) {
     field(v, "isTrigger", isTrigger_);
 }
 
-void Collider::onEnable() { engine().service<PhysicsWorld>().addCollider(*this); }
+void Collider::onEnable() {
+    engine().service<PhysicsWorld>().addCollider(*this);
+}
 
 void Collider::onDisable() {
     if (auto* w = engine().findService<PhysicsWorld>()) w->removeCollider(*this);
@@ -158,9 +169,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(Vec3 scale) const {
     // Bullet's height is the cylinder between the caps.
     const float cylinder = std::max(0.f, extent(height_ * along) - 2.f * r);
     switch (axis) {
-        case 0: return std::make_unique<btCapsuleShapeX>(r, cylinder);
-        case 2: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-        default: return std::make_unique<btCapsuleShape>(r, cylinder);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(r, cylinder);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        default:
+            return std::make_unique<btCapsuleShape>(r, cylinder);
     }
 }
 

@@ -19,7 +19,7 @@ struct ColliderState;
 // collider reports bodies that overlap it instead of pushing them. Shapes follow the object's
 // scale as it is when the collider joins the world; the collider's tag is its object's tag.
 class Collider : public Component {
-public:
+  public:
     Collider();
     Collider(const Collider& other);
     ~Collider() override;
@@ -43,11 +43,11 @@ public:
     // What is wrong with the shape fields (the shape is then made as close as it can be), or empty.
     virtual std::string problem() const;
 
-protected:
+  protected:
     // A shape field changed: the world rebuilds what the collider is part of.
     void shapeChanged();
 
-private:
+  private:
     friend class PhysicsWorld;
     Vec3 center_{0.f};
     bool isTrigger_ = false;
@@ -56,34 +56,34 @@ private:
 
 // A box of `size` (full edge lengths) around `center`, in the object's local space.
 class BoxCollider final : public Collider {
-public:
+  public:
     Vec3 size() const { return size_; }
     void setSize(Vec3 s);
     void reflect(FieldVisitor& v) override;
     std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
     std::string problem() const override;
 
-private:
+  private:
     Vec3 size_{1.f};
 };
 
 // A sphere; the largest scale component scales the radius.
 class SphereCollider final : public Collider {
-public:
+  public:
     float radius() const { return radius_; }
     void setRadius(float r);
     void reflect(FieldVisitor& v) override;
     std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
     std::string problem() const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 
 // A capsule along local axis `direction` (0 X, 1 Y, 2 Z); `height` is the whole length, caps
 // included.
 class CapsuleCollider final : public Collider {
-public:
+  public:
     float radius() const { return radius_; }
     void setRadius(float r);
     float height() const { return height_; }
@@ -94,7 +94,7 @@ public:
     std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
     std::string problem() const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.f;
     int direction_ = 1;

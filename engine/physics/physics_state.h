@@ -15,10 +15,18 @@ class Rigidbody;
 
 namespace detail {
 
-inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat toQuat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 toVec(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat toQuat(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 
 // What a Bullet object stands for (its user index); the user pointer is the component.
 enum ObjectKind : int { KindNone = 0, KindBody = 1, KindStatic = 2, KindTrigger = 3 };
@@ -34,7 +42,7 @@ struct BodyState {
     std::uint64_t id = 0;  // non-zero while in the world; a new id each time it joins
     bool dirty = false;    // queued for a rebuild of shape and settings
     bool inWorld = false;
-    Pose pose;             // pose last read from or written to the Transform
+    Pose pose;  // pose last read from or written to the Transform
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
     btEmptyShape emptyShape;
@@ -47,6 +55,7 @@ struct ColliderState {
     bool pending = false;       // its place in the world is to be made again
     Rigidbody* body = nullptr;  // the body it is part of or rides on
     Pose pose;                  // pose of its object last applied to `object`
+    bool awake = false;         // a trigger kept awake for the step after a move
     // A static or trigger collider has its own object; a body's solid collider has none.
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;

@@ -1,11 +1,11 @@
 #include "engine/physics/physics_world.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <tuple>
-
-#include <fmt/format.h>
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
@@ -25,9 +25,13 @@ constexpr int kBodyOnly = 64;
 // A ray needs a finite end, metres.
 constexpr float kLongestRay = 1e5f;
 
-detail::Pose poseOf(const GameObject& o) { return {o.transform().position(), o.transform().rotation()}; }
+detail::Pose poseOf(const GameObject& o) {
+    return {o.transform().position(), o.transform().rotation()};
+}
 
-btTransform bulletPose(const detail::Pose& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
+btTransform bulletPose(const detail::Pose& p) {
+    return btTransform(toBt(p.rotation), toBt(p.position));
+}
 
 // The world transform of a collider's own shape: its object's rotation, at its centre.
 btTransform colliderTransform(const Collider& c) {
@@ -97,9 +101,13 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::dynamicsWorld() { return bt_->world; }
+btDiscreteDynamicsWorld& PhysicsWorld::dynamicsWorld() {
+    return bt_->world;
+}
 
-Vec3 PhysicsWorld::gravity() const { return toVec(bt_->world.getGravity()); }
+Vec3 PhysicsWorld::gravity() const {
+    return toVec(bt_->world.getGravity());
+}
 
 void PhysicsWorld::setGravity(Vec3 g) {
     bt_->world.setGravity(toBt(g));
@@ -107,14 +115,16 @@ void PhysicsWorld::setGravity(Vec3 g) {
 }
 
 Rigidbody* PhysicsWorld::rigidbodyOf(const btCollisionObject* o) {
-    return o && o->getUserIndex() == detail::KindBody ? static_cast<Rigidbody*>(o->getUserPointer()) : nullptr;
+    return o && o->getUserIndex() == detail::KindBody ? static_cast<Rigidbody*>(o->getUserPointer())
+                                                      : nullptr;
 }
 
 Collider* PhysicsWorld::colliderOf(const btCollisionObject* o) {
     if (!o) return nullptr;
     const int kind = o->getUserIndex();
-    return kind == detail::KindStatic || kind == detail::KindTrigger ? static_cast<Collider*>(o->getUserPointer())
-                                                                      : nullptr;
+    return kind == detail::KindStatic || kind == detail::KindTrigger
+               ? static_cast<Collider*>(o->getUserPointer())
+               : nullptr;
 }
 
 // ---------------------------------------------------------------- components joining and leaving
@@ -243,7 +253,9 @@ void PhysicsWorld::attach(Collider& c) {
     if (c.isTrigger()) {
         o.setUserIndex(detail::KindTrigger);
         o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        o.forceActivationState(DISABLE_DEACTIVATION);
+        // Asleep like static geometry until moved: Bullet then leaves its bounds alone and
+        // its broadphase keeps it with the fixed objects.
+        o.forceActivationState(ISLAND_SLEEPING);
         bt_->world.addCollisionObject(&o, kGroupTrigger, kBodyOnly);
     } else {
         o.setUserIndex(detail::KindStatic);
@@ -284,28 +296,37 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     s.pose = poseOf(rb.gameObject());
     const btTransform bodyPose = bulletPose(s.pose);
     const btTransform toBody = bodyPose.inverse();
-    std::sort(s.solids.begin(), s.solids.end(), [](auto* x, auto* y) { return x->state_->id < y->state_->id; });
+    std::sort(s.solids.begin(), s.solids.end(),
+              [](auto* x, auto* y) { return x->state_->id < y->state_->id; });
     auto compound = std::make_unique<btCompoundShape>();
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    bool centred = true;
     for (Collider* c : s.solids) {
         shapes.push_back(c->makeShape(c->gameObject().transform().lossyScale()));
-        compound->addChildShape(toBody * colliderTransform(*c), shapes.back().get());
+        const btTransform local = toBody * colliderTransform(*c);
+        centred = centred && local.getOrigin().fuzzyZero() &&
+                  std::fabs(std::fabs(local.getRotation().w()) - 1.f) < 1e-7f;
+        compound->addChildShape(local, shapes.back().get());
     }
     const bool solid = !s.solids.empty();
-    b.setCollisionShape(solid ? static_cast<btCollisionShape*>(compound.get()) : &s.emptyShape);
+    // One collider at the body's origin needs no compound around it (cheaper contacts).
+    btCollisionShape* shape = &s.emptyShape;
+    if (solid) shape = s.solids.size() == 1 && centred ? shapes.front().get() : compound.get();
+    b.setCollisionShape(shape);
     s.compound = std::move(compound);
     s.childShapes = std::move(shapes);
 
     int flags = b.getCollisionFlags();
     if (rb.isKinematic_) {
         b.setMassProps(0.f, btVector3(0.f, 0.f, 0.f));
-        b.setCollisionFlags((flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.setCollisionFlags((flags & ~btCollisionObject::CF_STATIC_OBJECT) |
+                            btCollisionObject::CF_KINEMATIC_OBJECT);
         b.setLinearVelocity(btVector3(0.f, 0.f, 0.f));
         b.setAngularVelocity(btVector3(0.f, 0.f, 0.f));
     } else {
         const float mass = std::isfinite(rb.mass_) && rb.mass_ > 1e-4f ? rb.mass_ : 1e-4f;
         btVector3 inertia(0.4f * mass, 0.4f * mass, 0.4f * mass);
-        if (solid) s.compound->calculateLocalInertia(mass, inertia);
+        if (solid) shape->calculateLocalInertia(mass, inertia);
         b.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
         b.setMassProps(mass, inertia);
     }
@@ -340,14 +361,23 @@ void PhysicsWorld::syncPoses() {
         s.body->activate(true);
     }
     // Colliders with objects of their own follow their objects; those on static objects stay.
+    // A trigger that moved stays awake for one step, so that it also meets sleeping bodies.
     for (Collider* c : colliders_) {
         detail::ColliderState& s = *c->state_;
         if (!s.object || (!s.body && c->gameObject().isStatic())) continue;
         const detail::Pose now = poseOf(c->gameObject());
-        if (now == s.pose) continue;
+        if (now == s.pose) {
+            if (s.awake) s.object->forceActivationState(ISLAND_SLEEPING);
+            s.awake = false;
+            continue;
+        }
         s.pose = now;
         s.object->setWorldTransform(colliderTransform(*c));
         bt_->world.updateSingleAabb(s.object.get());
+        if (s.object->getUserIndex() == detail::KindTrigger) {
+            s.object->forceActivationState(ACTIVE_TAG);
+            s.awake = true;
+        }
     }
 }
 
@@ -419,22 +449,39 @@ void PhysicsWorld::findOverlaps(std::vector<Overlap>& now) const {
         if (child == INT_MAX) continue;
         const auto& solids = body->state_->solids;
         if (solids.empty()) continue;
-        Collider* touched = child >= 0 && child < static_cast<int>(solids.size()) ? solids[child] : solids.front();
+        Collider* touched =
+            child >= 0 && child < static_cast<int>(solids.size()) ? solids[child] : solids.front();
         now.push_back({trigger->state_->id, body->state_->id, trigger, body, touched, child});
     }
-    // One entry per pair, naming the first of the body's colliders that touched.
+    // Pairs in order; a pair touching through several colliders has one entry for each.
     std::sort(now.begin(), now.end(), [](const Overlap& x, const Overlap& y) {
         return std::tie(x.triggerId, x.bodyId, x.child) < std::tie(y.triggerId, y.bodyId, y.child);
     });
-    now.erase(std::unique(now.begin(), now.end(), [](const Overlap& x, const Overlap& y) { return x.key() == y.key(); }),
-              now.end());
 }
 
-void PhysicsWorld::collectReports(std::vector<Overlap>& now) {
+void PhysicsWorld::collectReports(std::vector<Overlap>& touching) {
+    // One entry per pair. It names the collider that touched first and keeps naming it while it
+    // still touches, so that a report does not hop between the colliders of one body.
+    std::vector<Overlap> now;
+    for (std::size_t g = 0, i = 0; g < touching.size(); g = i) {
+        const auto was =
+            std::lower_bound(overlaps_.begin(), overlaps_.end(), touching[g],
+                             [](const Overlap& x, const Overlap& y) { return x.key() < y.key(); });
+        const bool kept = was != overlaps_.end() && was->key() == touching[g].key();
+        Overlap pick = touching[g];
+        for (i = g; i < touching.size() && touching[i].key() == touching[g].key(); ++i)
+            if (kept && touching[i].touched == was->touched) pick = touching[i];
+        now.push_back(pick);
+    }
+
     std::vector<Report> enters;
     std::vector<Report> stays;
     const auto report = [](Report::Kind kind, const Overlap& o, Collider* touched) {
-        return Report{kind, o.triggerId, o.bodyId, Ref<Collider>(o.trigger), Ref<Rigidbody>(o.body),
+        return Report{kind,
+                      o.triggerId,
+                      o.bodyId,
+                      Ref<Collider>(o.trigger),
+                      Ref<Rigidbody>(o.body),
                       Ref<Collider>(touched)};
     };
     std::size_t i = 0;
@@ -456,8 +503,10 @@ void PhysicsWorld::collectReports(std::vector<Overlap>& now) {
         }
     }
     overlaps_ = std::move(now);
-    reports_.insert(reports_.end(), std::make_move_iterator(enters.begin()), std::make_move_iterator(enters.end()));
-    reports_.insert(reports_.end(), std::make_move_iterator(stays.begin()), std::make_move_iterator(stays.end()));
+    reports_.insert(reports_.end(), std::make_move_iterator(enters.begin()),
+                    std::make_move_iterator(enters.end()));
+    reports_.insert(reports_.end(), std::make_move_iterator(stays.begin()),
+                    std::make_move_iterator(stays.end()));
 }
 
 void PhysicsWorld::forgetPairsOf(const Collider* trigger, const Rigidbody* body) {
@@ -470,35 +519,46 @@ void PhysicsWorld::deliverReports() {
     std::vector<Report> batch;
     batch.swap(reports_);
     // The pair is still what it was when the step saw it: same trigger, same body, both here.
+    // An earlier report's handler may have removed either; then this report is dropped.
     const auto live = [](const Report& r) {
         const Collider* t = r.trigger.get();
         const Rigidbody* b = r.body.get();
-        return t && b && t->state_ && t->state_->id == r.triggerId && b->state_ && b->state_->id == r.bodyId &&
-               !gone(*t) && !gone(*b);
+        return t && b && t->state_ && t->state_->id == r.triggerId && b->state_ &&
+               b->state_->id == r.bodyId && !gone(*t) && !gone(*b);
     };
+    // Every receiver is checked just before its call: an earlier call may have removed it.
     const auto deliver = [](GameObject& o, Report::Kind kind, Collider& other) {
         std::vector<std::weak_ptr<Component>> receivers(o.components().begin(), o.components().end());
         for (const auto& w : receivers) {
             const std::shared_ptr<Component> c = w.lock();
-            if (!c || gone(*c) || gone(other)) continue;
+            if (!c || gone(*c)) continue;
             switch (kind) {
-                case Report::Enter: c->onTriggerEnter(other); break;
-                case Report::Stay: c->onTriggerStay(other); break;
-                case Report::Exit: c->onTriggerExit(other); break;
+                case Report::Enter:
+                    c->onTriggerEnter(other);
+                    break;
+                case Report::Stay:
+                    c->onTriggerStay(other);
+                    break;
+                case Report::Exit:
+                    c->onTriggerExit(other);
+                    break;
             }
         }
     };
     for (const Report& r : batch) {
         if (!live(r)) continue;
-        if (Collider* touched = r.touched.get()) deliver(r.trigger->gameObject(), r.kind, *touched);
-        if (!live(r)) continue;
-        deliver(r.body->gameObject(), r.kind, *r.trigger);
+        // Both stay in memory until the end-of-frame sweep, whatever the handlers do.
+        Collider& trigger = *r.trigger.get();
+        Rigidbody& body = *r.body.get();
+        if (Collider* touched = r.touched.get()) deliver(trigger.gameObject(), r.kind, *touched);
+        deliver(body.gameObject(), r.kind, trigger);
     }
 }
 
 // ---------------------------------------------------------------- queries
 
-std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers) {
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                bool hitTriggers) {
     const float len = glm::length(direction);
     if (!std::isfinite(len) || len < 1e-6f || !(maxDistance > 0.f) || !std::isfinite(origin.x) ||
         !std::isfinite(origin.y) || !std::isfinite(origin.z))
@@ -530,7 +590,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
         const auto& solids = rb->state_->solids;
         hit.rigidbody = rb;
         if (!solids.empty())
-            hit.collider = cb.child >= 0 && cb.child < static_cast<int>(solids.size()) ? solids[cb.child] : solids.front();
+            hit.collider = cb.child >= 0 && cb.child < static_cast<int>(solids.size()) ? solids[cb.child]
+                                                                                       : solids.front();
     } else if (Collider* c = colliderOf(cb.m_collisionObject)) {
         hit.collider = c;
         hit.rigidbody = c->state_->body;

@@ -36,15 +36,17 @@ struct RaycastHit {
 // trigger collider. Stay comes every step after the enter step. A body does not touch a trigger
 // it carries itself, static geometry never touches a trigger, and a body's own trigger colliders
 // touch nothing. Reports are gathered during the step and delivered after it (leaves first, then
-// enters, then stays, each in the order the colliders and bodies joined the world); each call
-// is checked first: a receiver or pair that was destroyed or deactivated in the meantime hears
-// nothing more. A body or trigger that leaves the world (disabled, deactivated, destroyed) gets
-// no leave; when it comes back, an overlap counts as a fresh enter.
+// enters, then stays, each in the order the colliders and bodies joined the world), the
+// trigger's side before the body's. A report whose trigger or body an earlier report's handler
+// removed is dropped, and each receiver is checked just before its call: a behaviour destroyed,
+// disabled or deactivated in the meantime hears nothing more. A body or trigger that leaves the
+// world (disabled, deactivated, destroyed) gets no leave; when it comes back, an overlap counts
+// as a fresh enter.
 //
 // Overlaps are those Bullet's narrow phase finds at the start of the step, after what game code
 // moved has been applied.
 class PhysicsWorld final : public Service {
-public:
+  public:
     // Collision filter groups of the bodies, static colliders and triggers of this world.
     // A query with Bullet's default group (1) sees bodies and static geometry, not triggers.
     static constexpr int kGroupBody = 1 | 64;
@@ -78,7 +80,7 @@ public:
     static Rigidbody* rigidbodyOf(const btCollisionObject* o);
     static Collider* colliderOf(const btCollisionObject* o);
 
-private:
+  private:
     friend class Rigidbody;
     friend class Collider;
     struct Bullet;
@@ -108,11 +110,11 @@ private:
     std::unique_ptr<Bullet> bt_;
     std::uint64_t nextId_ = 1;
     std::uint64_t steps_ = 0;
-    std::vector<Rigidbody*> bodies_;     // enabled bodies, in the order they joined
-    std::vector<Collider*> colliders_;   // enabled colliders, in the order they joined
-    std::vector<Collider*> pending_;     // colliders whose place in the world is to be (re)made
-    std::vector<Rigidbody*> dirty_;      // bodies whose shape or settings are to be rebuilt
-    std::vector<Overlap> overlaps_;      // trigger-body pairs of the last step, sorted
+    std::vector<Rigidbody*> bodies_;    // enabled bodies, in the order they joined
+    std::vector<Collider*> colliders_;  // enabled colliders, in the order they joined
+    std::vector<Collider*> pending_;    // colliders whose place in the world is to be (re)made
+    std::vector<Rigidbody*> dirty_;     // bodies whose shape or settings are to be rebuilt
+    std::vector<Overlap> overlaps_;     // trigger-body pairs of the last step, sorted
     std::vector<Report> reports_;
 };
 

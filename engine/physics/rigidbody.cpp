@@ -10,8 +10,12 @@
 namespace engine {
 
 namespace {
-float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+float finiteOr(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 Rigidbody::Rigidbody() = default;
@@ -52,7 +56,9 @@ detail::BodyState& Rigidbody::state() {
     return *state_;
 }
 
-btRigidBody& Rigidbody::bulletBody() { return *state().body; }
+btRigidBody& Rigidbody::bulletBody() {
+    return *state().body;
+}
 
 void Rigidbody::onEnable() {
     state();
@@ -73,9 +79,13 @@ void Rigidbody::setMass(float kg) {
     settingsChanged();
 }
 
-void Rigidbody::setDrag(float d) { drag_ = std::max(0.f, finiteOr(d, drag_)); }
+void Rigidbody::setDrag(float d) {
+    drag_ = std::max(0.f, finiteOr(d, drag_));
+}
 
-void Rigidbody::setAngularDrag(float d) { angularDrag_ = std::max(0.f, finiteOr(d, angularDrag_)); }
+void Rigidbody::setAngularDrag(float d) {
+    angularDrag_ = std::max(0.f, finiteOr(d, angularDrag_));
+}
 
 void Rigidbody::setUseGravity(bool on) {
     useGravity_ = on;
@@ -99,7 +109,9 @@ void Rigidbody::setConstraints(int flags) {
     b.activate(true);
 }
 
-Vec3 Rigidbody::velocity() const { return state_ ? detail::toVec(state_->body->getLinearVelocity()) : Vec3(0.f); }
+Vec3 Rigidbody::velocity() const {
+    return state_ ? detail::toVec(state_->body->getLinearVelocity()) : Vec3(0.f);
+}
 
 void Rigidbody::setVelocity(Vec3 v) {
     if (!finite(v)) return;
@@ -125,10 +137,18 @@ void Rigidbody::addForce(Vec3 f, ForceMode mode) {
     const btVector3 v = detail::toBt(f);
     const float m = std::max(mass_, 1e-4f);
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(v); break;
-        case ForceMode::Acceleration: b.applyCentralForce(v * m); break;
-        case ForceMode::Impulse: b.setLinearVelocity(b.getLinearVelocity() + v * b.getLinearFactor() / m); break;
-        case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + v * b.getLinearFactor()); break;
+        case ForceMode::Force:
+            b.applyCentralForce(v);
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(v * m);
+            break;
+        case ForceMode::Impulse:
+            b.setLinearVelocity(b.getLinearVelocity() + v * b.getLinearFactor() / m);
+            break;
+        case ForceMode::VelocityChange:
+            b.setLinearVelocity(b.getLinearVelocity() + v * b.getLinearFactor());
+            break;
     }
     b.activate(true);
 }
@@ -138,13 +158,17 @@ void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
     btRigidBody& b = *state().body;
     const btVector3 v = detail::toBt(t);
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(v); break;
+        case ForceMode::Force:
+            b.applyTorque(v);
+            break;
         case ForceMode::Acceleration: {
             const btMatrix3x3& inv = b.getInvInertiaTensorWorld();
             if (inv.determinant() != 0.f) b.applyTorque(inv.inverse() * v);
             break;
         }
-        case ForceMode::Impulse: b.applyTorqueImpulse(v); break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(v);
+            break;
         case ForceMode::VelocityChange:
             b.setAngularVelocity(b.getAngularVelocity() + v * b.getAngularFactor());
             break;
@@ -152,8 +176,12 @@ void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
     b.activate(true);
 }
 
-bool Rigidbody::isSleeping() const { return state_ && state_->body->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::isSleeping() const {
+    return state_ && state_->body->getActivationState() == ISLAND_SLEEPING;
+}
 
-void Rigidbody::wakeUp() { state().body->activate(true); }
+void Rigidbody::wakeUp() {
+    state().body->activate(true);
+}
 
 }  // namespace engine

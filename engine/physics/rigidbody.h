@@ -24,7 +24,7 @@ enum class ForceMode {
 // no nearer Rigidbody. The body follows its object's Transform when game code moves it
 // (a teleport, velocities kept) and, unless kinematic, writes its pose back after each step.
 class Rigidbody final : public Component {
-public:
+  public:
     // Constraint flags, in world axes.
     enum Constraint : int {
         FreezePositionX = 1,
@@ -77,7 +77,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     detail::BodyState& state();
     void settingsChanged();
