@@ -14,6 +14,9 @@ constexpr int kMaxDirectional = 4;
 constexpr int kMaxPoint = 8;
 constexpr GLuint kInstanceFloats = 20;  // a 4x4 world matrix and a colour
 
+// Lighting and fog are computed per vertex: the built-in meshes have flat faces, where that
+// equals per-pixel lighting, and it keeps the fragment work (the cost under software
+// rendering) to one interpolated colour.
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -23,23 +26,6 @@ layout(location = 4) in vec4 aWorld2;
 layout(location = 5) in vec4 aWorld3;
 layout(location = 6) in vec4 aColour;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColour;
-void main() {
-    mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
-    vec4 w = world * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(world) * aNormal;
-    vColour = aColour;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColour;
 uniform vec3 uCamPos;
 uniform vec3 uAmbient;
 uniform int uLit;
@@ -52,16 +38,18 @@ uniform vec3 uPointCol[8];
 uniform int uFogOn;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
-out vec4 fragColour;
+out vec4 vColour;
 void main() {
-    vec3 rgb = vColour.rgb;
+    mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
+    vec4 w = world * vec4(aPos, 1.0);
+    vec3 rgb = aColour.rgb;
     if (uLit != 0) {
-        vec3 n = normalize(vNormal);
+        vec3 n = normalize(mat3(world) * aNormal);
         vec3 light = uAmbient;
         for (int i = 0; i < uDirCount; ++i)
             light += uDirCol[i] * max(dot(n, -uDirDir[i]), 0.0);
         for (int i = 0; i < uPointCount; ++i) {
-            vec3 d = uPointPos[i].xyz - vWorld;
+            vec3 d = uPointPos[i].xyz - w.xyz;
             float dist = length(d);
             float fall = clamp(1.0 - dist / max(uPointPos[i].w, 0.001), 0.0, 1.0);
             light += uPointCol[i] * max(dot(n, d / max(dist, 0.001)), 0.0) * fall * fall;
@@ -69,10 +57,19 @@ void main() {
         rgb *= light;
     }
     if (uFogOn != 0) {
-        float f = clamp((distance(vWorld, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        float f = clamp((distance(w.xyz, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         rgb = mix(rgb, uFogColour, f);
     }
-    fragColour = vec4(rgb, vColour.a);
+    vColour = vec4(rgb, aColour.a);
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec4 vColour;
+out vec4 fragColour;
+void main() {
+    fragColour = vColour;
 }
 )";
 
@@ -328,12 +325,10 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
             out += kInstanceFloats;
         }
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const auto bytes = static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(float));
-        if (static_cast<std::size_t>(bytes) > instanceCapacity_) {
-            instanceCapacity_ = static_cast<std::size_t>(bytes) * 2;
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceScratch_.data());
+        // Fresh storage for every group: overwriting data an earlier draw still reads would
+        // make the driver wait for that draw to finish.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(float)),
+                     instanceScratch_.data(), GL_STREAM_DRAW);
         glBindVertexArray(m.vao);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(g.instances.size()));

@@ -26,8 +26,8 @@ struct RenderTarget {
 // Draws the 3D part of a frame: every camera of the frame's draw data in depth order, its
 // instance groups in one instanced call per mesh, static batches one call per batch (a
 // call per visible range when some members are hidden), and line renderers as camera-facing
-// ribbons. Lighting is per pixel: ambient, up to four directional and eight point lights,
-// then linear distance fog.
+// ribbons. Lighting: ambient, up to four directional and eight point lights, then linear
+// distance fog.
 class GlSceneRenderer {
 public:
     GlSceneRenderer() = default;
@@ -66,7 +66,6 @@ private:
     GLint uFogOn_ = -1, uFogColour_ = -1, uFogRange_ = -1;
 
     GLuint instanceVbo_ = 0;
-    std::size_t instanceCapacity_ = 0;
     std::array<std::unique_ptr<Mesh>, 7> primitives_;
     std::map<std::uint64_t, Mesh> batches_;  // by StaticBatch::id
     GLuint lineVao_ = 0, lineVbo_ = 0;
