@@ -14,6 +14,7 @@
 #include "engine/render/render_scene.h"
 #include "platform/sdl/gl_scene_renderer.h"
 #include "platform/sdl/gl_ui_renderer.h"
+#include "platform/sdl/menu_focus.h"
 #include "platform/sdl/mixer_audio_backend.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_input.h"
@@ -24,6 +25,7 @@ SdlPlatform::SdlPlatform(engine::Engine& engine, std::string contentDir)
     : engine_(engine), contentDir_(std::move(contentDir)) {}
 
 SdlPlatform::~SdlPlatform() {
+    focus_.reset();
     // GL objects go before their context.
     ui_.reset();
     scene_.reset();
@@ -44,6 +46,7 @@ bool SdlPlatform::open(const WindowConfig& config, std::string& error) {
     if (!config.offscreen) {
         input_ = std::make_unique<SdlInput>(engine_.service<engine::Input>());
         input_->init();
+        focus_ = std::make_unique<MenuFocus>(engine_);
     }
     resized();
     return true;
@@ -96,6 +99,12 @@ void SdlPlatform::handleWindowEvent(const void* sdlEvent) {
         case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
         default: break;
     }
+}
+
+void SdlPlatform::updateFocus() {
+    if (!focus_) return;
+    focus_->update();
+    ui_->setHighlight(focus_->highlight());
 }
 
 void SdlPlatform::render() {
@@ -154,6 +163,7 @@ void SdlPlatform::runInteractive() {
         const double dt = std::clamp(static_cast<double>(frameStart - last) / freq, 0.0, 0.1);
         last = frameStart;
         engine_.step(dt);
+        updateFocus();
         render();
         present();
         // The game's target, else the display's rate with vsync, else 60.
