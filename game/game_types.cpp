@@ -10,6 +10,7 @@
 #include "game/screens/screen_types.h"
 #include "game/services/policy_manager.h"
 #include "packages/vehicles/car_controller.h"
+#include "packages/ui_packages.h"
 #include "packages/vehicles/chase_camera.h"
 
 namespace game {
@@ -47,6 +48,7 @@ void registerGameTypes(engine::Engine& engine) {
     t.add<PolicyManager>("PolicyManager");
     registerGameplayTypes(t);
     registerScreenTypes(t);
+    packages::registerUiPackageTypes(t);
 }
 
 void checkConfig(engine::Engine&, std::vector<std::string>&) {}
