@@ -11,6 +11,7 @@
 #include "game/services/policy_manager.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/consent/terms_dialog.h"
+#include "packages/ui_packages.h"
 #include "packages/vehicles/chase_camera.h"
 
 namespace game {
@@ -88,6 +89,7 @@ void registerGameTypes(engine::Engine& engine) {
     t.add<PolicyManager>("PolicyManager");
     registerGameplayTypes(t);
     registerScreenTypes(t);
+    packages::registerUiPackageTypes(t);
 }
 
 namespace {
