@@ -20,7 +20,8 @@ struct RunResult {
     std::string out;
 };
 
-RunResult runScript(const fs::path& dir, const std::string& name, const std::string& script, const fs::path& prefs) {
+RunResult runScript(const fs::path& dir, const std::string& name, const std::string& script,
+                    const fs::path& prefs) {
     const fs::path file = dir / (name + ".txt"), out = dir / (name + ".out");
     std::ofstream(file) << script;
     const std::string cmd = std::string("'") + CP_GAME_BINARY + "' --headless --data '" + CP_CONTENT_DIR +
@@ -41,15 +42,17 @@ TEST(ConsentSecondRun, AcceptanceIsRememberedAcrossRuns) {
     const fs::path dir = ::mkdtemp(pattern.data());
     const fs::path prefs = dir / "prefs.json";
 
-    const RunResult first = runScript(dir, "first",
-                                "frames 2\nexpect object TermsDialog 1\nexpect timescale 0\npress AcceptTerms\n"
-                                "frames 2\nexpect screen MainMenuHandler\nexpect pref policy 1\n",
-                                prefs);
+    const RunResult first =
+        runScript(dir, "first",
+                  "frames 2\nexpect object TermsDialog 1\nexpect timescale 0\npress AcceptTerms\n"
+                  "frames 2\nexpect screen MainMenuHandler\nexpect pref policy 1\n",
+                  prefs);
     EXPECT_EQ(first.status, 0) << first.out;
-    const RunResult second = runScript(dir, "second",
-                                 "frames 2\nexpect object TermsDialog 0\nexpect screen MainMenuHandler\n"
-                                 "expect timescale 1\nexpect pref policy 1\n",
-                                 prefs);
+    const RunResult second =
+        runScript(dir, "second",
+                  "frames 2\nexpect object TermsDialog 0\nexpect screen MainMenuHandler\n"
+                  "expect timescale 1\nexpect pref policy 1\n",
+                  prefs);
     EXPECT_EQ(second.status, 0) << second.out;
     std::error_code ec;
     fs::remove_all(dir, ec);
