@@ -7,11 +7,15 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/desktop.h"
+#include "app/picture_commands.h"
 #include "app/scenario.h"
 #include "app/wiring.h"
 #include "engine/content/content.h"
 #include "engine/content/template.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/render/render_scene.h"
 #include "engine/prefs/pref_store.h"
 
 #ifndef CP_CONTENT_DIR
@@ -25,6 +29,7 @@ namespace fs = std::filesystem;
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+    desktop_.reset();
     engine_.reset();
     if (!tempPrefs_.empty()) {
         std::error_code ec;
@@ -75,15 +80,35 @@ int GameApp::run() {
     for (auto& [k, v] : options_.prefInts) engine_->prefs().setInt(k, v);
     for (auto& [k, v] : options_.prefStrings) engine_->prefs().setString(k, v);
 
-    if (!options_.scripted() && !options_.headless) {
-        std::cerr << "citypatrol: the window is not built yet; running the demo headless\n";
-        options_.demo = true;
+    desktop_ = std::make_unique<Desktop>(*engine_, contentDir());
+    if (!options_.headless) {
+        std::string error;
+        if (!Desktop::displayAvailable()) {
+            error = "no display found (DISPLAY is not set)";
+        } else if (desktop_->openWindow(options_.scripted(), error)) {
+            return options_.scripted() ? runScript() : runWindow();
+        }
+        std::cerr << "citypatrol: " << error << "; running " << (options_.scripted() ? "the script" : "the demo")
+                  << " headless\n";
+        options_.headless = true;
     }
-    if (options_.headless && !options_.scripted()) options_.demo = true;
+    if (!options_.scripted()) options_.demo = true;
     return runScript();
 }
 
-void GameApp::boot() { engine_->loadScene(0); }
+void GameApp::boot() {
+    // The 3D view and the interface agree on the screen size from the first frame on (the
+    // window, when there is one, tells both again once it knows its own).
+    const auto& input = engine_->service<engine::Input>();
+    engine_->service<engine::RenderScene>().setScreenSize(input.screenSize());
+    engine_->loadScene(0);
+}
+
+int GameApp::runWindow() {
+    boot();
+    desktop_->runInteractive();
+    return 0;
+}
 
 int GameApp::runScript() {
     std::ifstream file;
@@ -99,6 +124,14 @@ int GameApp::runScript() {
     }
     ScenarioRunner runner(*engine_, options_.fps, std::cout);
     extendScenario(runner, *engine_);
+    addPictureCommands(runner, *engine_, *desktop_);
+    if (desktop_->isOpen()) {
+        // In the window the same fixed frame time applies; each frame is also shown.
+        runner.setFrameRunner([this, dt = 1.0 / options_.fps] {
+            engine_->step(dt);
+            if (!desktop_->presentFrame()) engine_->app().quit();
+        });
+    }
     boot();
     runner.runFrames(1);  // the launch scene loads at the end of the first frame
     const int status = runner.run(*in);

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+namespace platform {
+class SdlPlatform;
+}
+
+namespace app {
+
+// The desktop front end as the app drives it. Built without SDL, every opening call fails
+// with a message saying so, and the game runs headless.
+class Desktop {
+public:
+    Desktop(engine::Engine& engine, std::string contentDir);
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    // Whether a display is there to open a window on.
+    static bool displayAvailable();
+
+    // A visible window with audio and the focus hook. `scripted`: no vsync, and the real
+    // input is not fed to the game (scripts stay deterministic).
+    bool openWindow(bool scripted, std::string& error);
+    // An offscreen GL context for headless screenshots, opened on first use.
+    bool ensureOffscreen(std::string& error);
+    bool isOpen() const;
+
+    // One scripted frame's presentation: events pumped, the frame drawn and shown. False
+    // once the window was closed.
+    bool presentFrame();
+    // Real-time play until the window closes or the game quits; the store is saved after.
+    void runInteractive();
+    // Draws the current frame and writes it as PNG.
+    bool screenshot(const std::string& path, std::string& error);
+
+private:
+    engine::Engine& engine_;
+    std::string contentDir_;
+    std::unique_ptr<platform::SdlPlatform> platform_;
+    bool scripted_ = false;
+};
+
+}  // namespace app

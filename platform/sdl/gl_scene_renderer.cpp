@@ -1,0 +1,393 @@
+#include "platform/sdl/gl_scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxDirectional = 4;
+constexpr int kMaxPoint = 8;
+constexpr GLuint kInstanceFloats = 20;  // a 4x4 world matrix and a colour
+
+// Lighting and fog are computed per vertex: the built-in meshes have flat faces, where that
+// equals per-pixel lighting, and it keeps the fragment work (the cost under software
+// rendering) to one interpolated colour.
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aWorld0;
+layout(location = 3) in vec4 aWorld1;
+layout(location = 4) in vec4 aWorld2;
+layout(location = 5) in vec4 aWorld3;
+layout(location = 6) in vec4 aColour;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uAmbient;
+uniform int uLit;
+uniform int uDirCount;
+uniform vec3 uDirDir[4];
+uniform vec3 uDirCol[4];
+uniform int uPointCount;
+uniform vec4 uPointPos[8];
+uniform vec3 uPointCol[8];
+uniform int uFogOn;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+out vec4 vColour;
+void main() {
+    mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
+    vec4 w = world * vec4(aPos, 1.0);
+    vec3 rgb = aColour.rgb;
+    if (uLit != 0) {
+        vec3 n = normalize(mat3(world) * aNormal);
+        vec3 light = uAmbient;
+        for (int i = 0; i < uDirCount; ++i)
+            light += uDirCol[i] * max(dot(n, -uDirDir[i]), 0.0);
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 d = uPointPos[i].xyz - w.xyz;
+            float dist = length(d);
+            float fall = clamp(1.0 - dist / max(uPointPos[i].w, 0.001), 0.0, 1.0);
+            light += uPointCol[i] * max(dot(n, d / max(dist, 0.001)), 0.0) * fall * fall;
+        }
+        rgb *= light;
+    }
+    if (uFogOn != 0) {
+        float f = clamp((distance(w.xyz, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        rgb = mix(rgb, uFogColour, f);
+    }
+    vColour = vec4(rgb, aColour.a);
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec4 vColour;
+out vec4 fragColour;
+void main() {
+    fragColour = vColour;
+}
+)";
+
+void vertexLayout() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+}
+
+}  // namespace
+
+GlSceneRenderer::~GlSceneRenderer() {
+    auto release = [](Mesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+    };
+    for (auto& p : primitives_)
+        if (p) release(*p);
+    for (auto& [id, m] : batches_) release(m);
+    for (auto& [n, t] : targets_) {
+        glDeleteFramebuffers(1, &t.framebuffer);
+        glDeleteTextures(1, &t.colour);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteBuffers(1, &lineVbo_);
+    glDeleteVertexArrays(1, &lineVao_);
+}
+
+bool GlSceneRenderer::init(std::string& error) {
+    if (!shader_.build(kVertex, kFragment, error)) return false;
+    uViewProj_ = shader_.uniform("uViewProj");
+    uCamPos_ = shader_.uniform("uCamPos");
+    uAmbient_ = shader_.uniform("uAmbient");
+    uLit_ = shader_.uniform("uLit");
+    uDirCount_ = shader_.uniform("uDirCount");
+    uDirDir_ = shader_.uniform("uDirDir");
+    uDirCol_ = shader_.uniform("uDirCol");
+    uPointCount_ = shader_.uniform("uPointCount");
+    uPointPos_ = shader_.uniform("uPointPos");
+    uPointCol_ = shader_.uniform("uPointCol");
+    uFogOn_ = shader_.uniform("uFogOn");
+    uFogColour_ = shader_.uniform("uFogColour");
+    uFogRange_ = shader_.uniform("uFogRange");
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineVbo_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    vertexLayout();
+    glBindVertexArray(0);
+    return true;
+}
+
+void GlSceneRenderer::upload(Mesh& m, const engine::MeshData& data, bool instanced) {
+    std::vector<float> interleaved;
+    interleaved.reserve(data.positions.size() * 6);
+    for (std::size_t i = 0; i < data.positions.size(); ++i) {
+        const engine::Vec3 p = data.positions[i];
+        const engine::Vec3 n = i < data.normals.size() ? data.normals[i] : engine::Vec3{0.f, 1.f, 0.f};
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                 GL_STATIC_DRAW);
+    vertexLayout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    if (instanced) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        for (GLuint c = 0; c < 5; ++c) {
+            glEnableVertexAttribArray(2 + c);
+            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                                  reinterpret_cast<const void*>(c * 4 * sizeof(float)));
+            glVertexAttribDivisor(2 + c, 1);
+        }
+    }
+    glBindVertexArray(0);
+}
+
+GlSceneRenderer::Mesh& GlSceneRenderer::primitive(engine::MeshKind kind) {
+    auto& slot = primitives_[static_cast<std::size_t>(kind)];
+    if (!slot) {
+        slot = std::make_unique<Mesh>();
+        // Content meshes are not loaded yet: they draw as cubes rather than not at all.
+        upload(*slot, engine::buildPrimitive(kind == engine::MeshKind::Content ? engine::MeshKind::Cube : kind),
+               true);
+    }
+    return *slot;
+}
+
+GlSceneRenderer::Mesh& GlSceneRenderer::batchMesh(const engine::StaticBatch& batch) {
+    auto it = batches_.find(batch.id);
+    if (it == batches_.end()) {
+        it = batches_.emplace(batch.id, Mesh{}).first;
+        upload(it->second, batch.mesh, false);
+    }
+    it->second.lastUsed = frameNo_;
+    return it->second;
+}
+
+RenderTarget& GlSceneRenderer::targetFor(const std::string& name, int w, int h) {
+    RenderTarget& t = targets_[name];
+    if (t.framebuffer && t.width == w && t.height == h) return t;
+    if (!t.framebuffer) {
+        glGenFramebuffers(1, &t.framebuffer);
+        glGenTextures(1, &t.colour);
+        glGenRenderbuffers(1, &t.depth);
+    }
+    t.width = w;
+    t.height = h;
+    glBindTexture(GL_TEXTURE_2D, t.colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    return t;
+}
+
+const RenderTarget* GlSceneRenderer::target(const std::string& name) const {
+    auto it = targets_.find(name);
+    return it == targets_.end() ? nullptr : &it->second;
+}
+
+void GlSceneRenderer::setConstantInstance(const engine::Color& colour) {
+    glVertexAttrib4f(2, 1, 0, 0, 0);
+    glVertexAttrib4f(3, 0, 1, 0, 0);
+    glVertexAttrib4f(4, 0, 0, 1, 0);
+    glVertexAttrib4f(5, 0, 0, 0, 1);
+    glVertexAttrib4f(6, colour.r, colour.g, colour.b, colour.a);
+}
+
+void GlSceneRenderer::setFrameUniforms(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
+    const engine::Mat4 vp = cam.projection * cam.view;
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(uCamPos_, 1, glm::value_ptr(cam.position));
+    glUniform3f(uAmbient_, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    std::vector<float> dirDir, dirCol, pointPos, pointCol;
+    int dirs = 0, points = 0;
+    for (const auto& l : frame.lights) {
+        const engine::Vec3 c = engine::Vec3(l.colour) * l.intensity;
+        if (l.type == engine::LightType::Directional && dirs < kMaxDirectional) {
+            const engine::Vec3 d = glm::length(l.direction) > 0 ? glm::normalize(l.direction) : engine::Vec3(0, -1, 0);
+            dirDir.insert(dirDir.end(), {d.x, d.y, d.z});
+            dirCol.insert(dirCol.end(), {c.x, c.y, c.z});
+            ++dirs;
+        } else if (l.type == engine::LightType::Point && points < kMaxPoint) {
+            pointPos.insert(pointPos.end(), {l.position.x, l.position.y, l.position.z, l.range});
+            pointCol.insert(pointCol.end(), {c.x, c.y, c.z});
+            ++points;
+        }
+    }
+    glUniform1i(uDirCount_, dirs);
+    if (dirs) {
+        glUniform3fv(uDirDir_, dirs, dirDir.data());
+        glUniform3fv(uDirCol_, dirs, dirCol.data());
+    }
+    glUniform1i(uPointCount_, points);
+    if (points) {
+        glUniform4fv(uPointPos_, points, pointPos.data());
+        glUniform3fv(uPointCol_, points, pointCol.data());
+    }
+    glUniform1i(uFogOn_, frame.fog.enabled ? 1 : 0);
+    glUniform3f(uFogColour_, frame.fog.colour.r, frame.fog.colour.g, frame.fog.colour.b);
+    glUniform2f(uFogRange_, frame.fog.start, frame.fog.end);
+}
+
+void GlSceneRenderer::draw(const engine::FrameDrawData& frame, int screenWidth, int screenHeight) {
+    ++frameNo_;
+    drawCalls_ = 0;
+    shader_.use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    for (const auto& cam : frame.cameras) drawCamera(frame, cam, screenWidth, screenHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    // Buffers of batches that no longer draw are freed after a while.
+    for (auto it = batches_.begin(); it != batches_.end();) {
+        if (frameNo_ - it->second.lastUsed > 120) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ebo);
+            it = batches_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engine::CameraDraw& cam, int screenW,
+                                 int screenH) {
+    int fbW = screenW, fbH = screenH;
+    if (cam.target.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        const int w = std::clamp(static_cast<int>(cam.size.x), 1, 4096);
+        const int h = std::clamp(static_cast<int>(cam.size.y), 1, 4096);
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFor(cam.target, w, h).framebuffer);
+        fbW = w;
+        fbH = h;
+    }
+    // The draw data's rectangle is in the camera's own pixel space (top-left origin); the
+    // screen may have been resized since, so scale it to the framebuffer.
+    const float sx = cam.size.x > 0 ? static_cast<float>(fbW) / cam.size.x : 1.f;
+    const float sy = cam.size.y > 0 ? static_cast<float>(fbH) / cam.size.y : 1.f;
+    const int x = static_cast<int>(std::lround(cam.pixelRect.x * sx));
+    const int w = static_cast<int>(std::lround(cam.pixelRect.z * sx));
+    const int h = static_cast<int>(std::lround(cam.pixelRect.w * sy));
+    const int y = fbH - static_cast<int>(std::lround(cam.pixelRect.y * sy)) - h;
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (cam.clear == engine::ClearMode::Colour) {
+        glClearColor(cam.clearColour.r, cam.clearColour.g, cam.clearColour.b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam.clear == engine::ClearMode::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    setFrameUniforms(frame, cam);
+    glUniform1i(uLit_, 1);
+
+    // Instanced meshes: one call per mesh kind.
+    for (const auto& g : cam.groups) {
+        if (g.instances.empty()) continue;
+        Mesh& m = primitive(g.kind);
+        instanceScratch_.resize(g.instances.size() * kInstanceFloats);
+        float* out = instanceScratch_.data();
+        for (const auto& inst : g.instances) {
+            std::memcpy(out, glm::value_ptr(inst.world), 16 * sizeof(float));
+            std::memcpy(out + 16, glm::value_ptr(inst.colour), 4 * sizeof(float));
+            out += kInstanceFloats;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        // Fresh storage for every group: overwriting data an earlier draw still reads would
+        // make the driver wait for that draw to finish.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(float)),
+                     instanceScratch_.data(), GL_STREAM_DRAW);
+        glBindVertexArray(m.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(g.instances.size()));
+        ++drawCalls_;
+    }
+
+    // Static batches: one call per visible index range.
+    for (std::uint32_t bi : cam.batches) {
+        if (bi >= frame.batches.size() || !frame.batches[bi].batch) continue;
+        const auto& bd = frame.batches[bi];
+        Mesh& m = batchMesh(*bd.batch);
+        glBindVertexArray(m.vao);
+        setConstantInstance(bd.batch->colour);
+        for (const auto& r : bd.ranges) {
+            if (!r.count || r.first + r.count > static_cast<std::uint32_t>(m.indexCount)) continue;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.first) * sizeof(std::uint32_t)));
+            ++drawCalls_;
+        }
+    }
+    drawLines(frame, cam);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlSceneRenderer::drawLines(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
+    if (cam.lines.empty()) return;
+    glUniform1i(uLit_, 0);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    for (std::uint32_t li : cam.lines) {
+        if (li >= frame.lines.size()) continue;
+        const auto& line = frame.lines[li];
+        if (line.points.size() < 2) continue;
+        // A ribbon facing the camera: each segment widened sideways, as two triangles.
+        lineScratch_.clear();
+        const float half = line.width * 0.5f;
+        for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
+            const engine::Vec3 a = line.points[i], b = line.points[i + 1];
+            const engine::Vec3 dir = b - a;
+            engine::Vec3 side = glm::cross(dir, cam.position - (a + b) * 0.5f);
+            if (glm::length(side) < 1e-6f) continue;
+            side = glm::normalize(side) * half;
+            const engine::Vec3 q[4] = {a - side, a + side, b + side, b - side};
+            for (int k : {0, 1, 2, 0, 2, 3})
+                lineScratch_.insert(lineScratch_.end(), {q[k].x, q[k].y, q[k].z, 0.f, 1.f, 0.f});
+        }
+        if (lineScratch_.empty()) continue;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineScratch_.size() * sizeof(float)),
+                     lineScratch_.data(), GL_STREAM_DRAW);
+        setConstantInstance(line.colour);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineScratch_.size() / 6));
+        ++drawCalls_;
+    }
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glUniform1i(uLit_, 1);
+}
+
+}  // namespace platform

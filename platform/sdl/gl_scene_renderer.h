@@ -1,0 +1,79 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/render_scene.h"
+#include "platform/sdl/gl_shader.h"
+
+namespace platform {
+
+// A colour texture with depth that cameras render into by name (a minimap), and that UI
+// images can show.
+struct RenderTarget {
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Draws the 3D part of a frame: every camera of the frame's draw data in depth order, its
+// instance groups in one instanced call per mesh, static batches one call per batch (a
+// call per visible range when some members are hidden), and line renderers as camera-facing
+// ribbons. Lighting: ambient, up to four directional and eight point lights, then linear
+// distance fog.
+class GlSceneRenderer {
+public:
+    GlSceneRenderer() = default;
+    ~GlSceneRenderer();
+    GlSceneRenderer(const GlSceneRenderer&) = delete;
+    GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
+
+    bool init(std::string& error);
+    // `screen` is the default framebuffer's size in pixels.
+    void draw(const engine::FrameDrawData& frame, int screenWidth, int screenHeight);
+    // The render target `name`, or null when no camera has drawn into it yet.
+    const RenderTarget* target(const std::string& name) const;
+    int drawCallsLastFrame() const { return drawCalls_; }
+
+private:
+    struct Mesh {
+        GLuint vao = 0;
+        GLuint vbo = 0;  // positions and normals, interleaved
+        GLuint ebo = 0;
+        GLsizei indexCount = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    void upload(Mesh& m, const engine::MeshData& data, bool instanced);
+    Mesh& primitive(engine::MeshKind kind);
+    Mesh& batchMesh(const engine::StaticBatch& batch);
+    RenderTarget& targetFor(const std::string& name, int w, int h);
+    void setFrameUniforms(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
+    void drawCamera(const engine::FrameDrawData& frame, const engine::CameraDraw& cam, int screenW, int screenH);
+    void drawLines(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
+    static void setConstantInstance(const engine::Color& colour);
+
+    GlShader shader_;
+    GLint uViewProj_ = -1, uCamPos_ = -1, uAmbient_ = -1, uLit_ = -1;
+    GLint uDirCount_ = -1, uDirDir_ = -1, uDirCol_ = -1;
+    GLint uPointCount_ = -1, uPointPos_ = -1, uPointCol_ = -1;
+    GLint uFogOn_ = -1, uFogColour_ = -1, uFogRange_ = -1;
+
+    GLuint instanceVbo_ = 0;
+    std::array<std::unique_ptr<Mesh>, 7> primitives_;
+    std::map<std::uint64_t, Mesh> batches_;  // by StaticBatch::id
+    GLuint lineVao_ = 0, lineVbo_ = 0;
+    std::vector<float> lineScratch_;
+    std::vector<float> instanceScratch_;
+    std::map<std::string, RenderTarget> targets_;
+    std::uint64_t frameNo_ = 0;
+    int drawCalls_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/ui/draw_list.h"
+#include "platform/sdl/gl_ui_batch.h"
+#include "platform/sdl/text_cache.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace platform {
+
+class GlSceneRenderer;
+
+// Draws the UI surfaces of the frame's draw lists over the 3D view: plain and sprite
+// rectangles (horizontal and vertical fills arrive cut; radial fills are cut here as a fan),
+// texts through the text cache, everything clipped by its item's clip rectangle. A sprite
+// named "RenderTarget:NAME" shows what the camera drawing into target NAME saw (a minimap).
+class GlUiRenderer {
+public:
+    GlUiRenderer(engine::Engine& engine, std::string fontDir);
+    ~GlUiRenderer();
+    GlUiRenderer(const GlUiRenderer&) = delete;
+    GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+
+    bool init(std::string& error);
+    void draw(int screenW, int screenH, const GlSceneRenderer& scene);
+    // A rectangle outline drawn on top of everything (the menu focus), pixels; none: hidden.
+    void setHighlight(std::optional<engine::UiRect> r) { highlight_ = r; }
+    int drawCallsLastFrame() const { return batch_.drawCalls(); }
+
+private:
+    struct SpriteTexture {
+        std::shared_ptr<const engine::Sprite> sprite;  // keeps the address from being reused
+        GLuint texture = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    GLuint textureOf(const std::shared_ptr<const engine::Sprite>& s);
+    void drawQuad(const engine::UiDrawItem& item, const GlSceneRenderer& scene);
+    void drawRadial(const engine::UiDrawItem& item, GLuint texture, engine::Vec4 uv, const PixelRect& r);
+    void drawText(const engine::UiDrawItem& item);
+    void drawHighlight();
+
+    engine::Engine& engine_;
+    GlUiBatch batch_;
+    TextCache text_;
+    std::map<const engine::Sprite*, SpriteTexture> sprites_;
+    std::optional<engine::UiRect> highlight_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace platform

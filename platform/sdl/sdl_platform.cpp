@@ -1,0 +1,184 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/render/render_scene.h"
+#include "platform/sdl/gl_scene_renderer.h"
+#include "platform/sdl/gl_ui_renderer.h"
+#include "platform/sdl/menu_focus.h"
+#include "platform/sdl/mixer_audio_backend.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_input.h"
+
+namespace platform {
+
+SdlPlatform::SdlPlatform(engine::Engine& engine, std::string contentDir)
+    : engine_(engine), contentDir_(std::move(contentDir)) {}
+
+SdlPlatform::~SdlPlatform() {
+    focus_.reset();
+    // GL objects go before their context.
+    ui_.reset();
+    scene_.reset();
+    input_.reset();
+    window_.close();
+}
+
+bool SdlPlatform::open(const WindowConfig& config, std::string& error) {
+    if (!window_.open(config, error)) return false;
+    scene_ = std::make_unique<GlSceneRenderer>();
+    ui_ = std::make_unique<GlUiRenderer>(engine_, (std::filesystem::path(contentDir_) / "fonts").string());
+    if (!scene_->init(error) || !ui_->init(error)) {
+        ui_.reset();
+        scene_.reset();
+        window_.close();
+        return false;
+    }
+    if (!config.offscreen) {
+        input_ = std::make_unique<SdlInput>(engine_.service<engine::Input>());
+        input_->init();
+        focus_ = std::make_unique<MenuFocus>(engine_);
+    }
+    resized();
+    return true;
+}
+
+void SdlPlatform::openAudio() {
+    auto backend = std::make_unique<MixerAudioBackend>();
+    engine_.log().info(backend->open());
+    engine_.service<engine::AudioSystem>().setBackend(std::move(backend));
+}
+
+void SdlPlatform::resized() {
+    const int w = window_.width(), h = window_.height();
+    if (w <= 0 || h <= 0) return;
+    engine_.service<engine::Input>().queueScreenSize(w, h);
+    engine_.service<engine::RenderScene>().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+}
+
+bool SdlPlatform::pumpEvents(bool feedInput) {
+    SDL_Event e;
+    int winW = 0, winH = 0;
+    if (window_.handle()) SDL_GetWindowSize(window_.handle(), &winW, &winH);
+    const float sx = winW > 0 ? static_cast<float>(window_.width()) / static_cast<float>(winW) : 1.f;
+    const float sy = winH > 0 ? static_cast<float>(window_.height()) / static_cast<float>(winH) : 1.f;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: closed_ = true; break;
+            case SDL_WINDOWEVENT: handleWindowEvent(&e); break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) window_.toggleFullscreen();
+                if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12) keyScreenshot();
+                break;
+            default: break;
+        }
+        if (input_ && feedInput) input_->handle(e, window_.width(), window_.height(), sx, sy);
+    }
+    return !closed_;
+}
+
+void SdlPlatform::handleWindowEvent(const void* sdlEvent) {
+    const auto& e = *static_cast<const SDL_Event*>(sdlEvent);
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: resized(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            engine_.prefs().saveIfChanged();
+            if (onFocusLost) onFocusLost();
+            break;
+        case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+        default: break;
+    }
+}
+
+void SdlPlatform::updateFocus() {
+    if (!focus_) return;
+    focus_->update();
+    ui_->setHighlight(focus_->highlight());
+}
+
+void SdlPlatform::render() {
+    if (!window_.isOpen()) return;
+    const int w = window_.width(), h = window_.height();
+    // Rebuilt here so the draw data matches the scene as it stands after the frame's sweep.
+    auto& rs = engine_.service<engine::RenderScene>();
+    rs.build();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene_->draw(rs.frame(), w, h);
+    ui_->draw(w, h, *scene_);
+}
+
+void SdlPlatform::present() { window_.swap(); }
+
+bool SdlPlatform::screenshot(const std::string& path, std::string& error) {
+    if (!window_.isOpen()) {
+        error = "no window to capture";
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The back buffer still holds the frame drawn last (it is read before the swap).
+    glReadBuffer(GL_BACK);
+    return writeFramebufferPng(path, window_.width(), window_.height(), error);
+}
+
+void SdlPlatform::keyScreenshot() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(screenshotDir, ec);
+    fs::path file;
+    do {
+        file = fs::path(screenshotDir) / ("citypatrol-" + std::to_string(++shotCounter_) + ".png");
+    } while (fs::exists(file, ec) && shotCounter_ < 100000);
+    // The key arrives between frames: draw the current frame again to capture it.
+    render();
+    std::string error;
+    if (writeFramebufferPng(file.string(), window_.width(), window_.height(), error))
+        std::cerr << "citypatrol: screenshot " << file.string() << "\n";
+    else
+        std::cerr << "citypatrol: " << error << "\n";
+}
+
+void SdlPlatform::runInteractive() {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!engine_.app().quitRequested()) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        if (!pumpEvents()) break;
+        // A stall (a dragged window, a breakpoint) counts as a tenth of a second at most.
+        const double dt = std::clamp(static_cast<double>(frameStart - last) / freq, 0.0, 0.1);
+        last = frameStart;
+        engine_.step(dt);
+        updateFocus();
+        render();
+        present();
+        // The game's target, else the display's rate with vsync, else 60.
+        int target = engine_.app().targetFrameRate();
+        if (target <= 0 && !window_.vsync()) target = 60;
+        if (target > 0) {
+            const double budget = 1.0 / target;
+            for (;;) {
+                const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+                if (spent >= budget) break;
+                const double left = budget - spent;
+                if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+            }
+        }
+    }
+}
+
+}  // namespace platform

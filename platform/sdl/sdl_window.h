@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+
+struct SDL_Window;
+
+namespace platform {
+
+struct WindowConfig {
+    std::string title = "City Patrol";
+    int width = 1280;
+    int height = 720;
+    // No visible window: SDL's offscreen video driver gives a real GL context without a
+    // display (headless screenshots).
+    bool offscreen = false;
+    bool vsync = true;
+};
+
+// An SDL window with an OpenGL 3.3 core context, loaded through epoxy. Opening initialises
+// SDL's video subsystem; closing (or destruction) releases both.
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // False with `error` when there is no display, no GL 3.3 or the window cannot be made.
+    bool open(const WindowConfig& config, std::string& error);
+    void close();
+    bool isOpen() const { return window_ != nullptr; }
+    bool offscreen() const { return offscreen_; }
+
+    void swap();
+    void toggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    // Size of the GL drawable in pixels (differs from the window size on high-dpi screens).
+    int width() const;
+    int height() const;
+    // Whether the swap interval waits for the display (then the loop need not sleep).
+    bool vsync() const { return vsync_; }
+    SDL_Window* handle() const { return window_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool offscreen_ = false;
+    bool fullscreen_ = false;
+    bool vsync_ = false;
+    int offscreenW_ = 0, offscreenH_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,138 @@
+#ifdef CP_HAVE_SDL
+// The renderer through SDL's offscreen driver (a real GL context, no display): what lands in
+// the PNG, where, and in which colour.
+#include <gmock/gmock.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui_fixture.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace {
+
+using namespace uitest;
+namespace fs = std::filesystem;
+
+struct Png {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    std::array<int, 3> at(int x, int y) const {
+        const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+Png readPng(const fs::path& file) {
+    Png p;
+    int n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &p.w, &p.h, &n, 3);
+    if (data) p.rgb.assign(data, data + static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h) * 3);
+    stbi_image_free(data);
+    return p;
+}
+
+class OffscreenRender : public UiFixture {
+protected:
+    void SetUp() override {
+        platform = std::make_unique<platform::SdlPlatform>(eng, CP_CONTENT_DIR);
+        platform::WindowConfig config;
+        config.offscreen = true;
+        config.width = 1920;
+        config.height = 1080;
+        std::string error;
+        if (!platform->open(config, error)) GTEST_SKIP() << "no offscreen GL here: " << error;
+    }
+    Png shoot() {
+        const fs::path file = fs::temp_directory_path() / ("cp-render-" + std::to_string(::getpid()) + ".png");
+        platform->render();
+        std::string error;
+        EXPECT_TRUE(platform->screenshot(file.string(), error)) << error;
+        Png p = readPng(file);
+        fs::remove(file);
+        return p;
+    }
+    std::unique_ptr<platform::SdlPlatform> platform;
+};
+
+MATCHER_P2(NearColour, rgb, tolerance, "") {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(arg[static_cast<std::size_t>(i)] - rgb[static_cast<std::size_t>(i)]) > tolerance) return false;
+    return true;
+}
+
+TEST_F(OffscreenRender, CameraClearsAndUiRectanglesLandTopDownClippedAndBlended) {
+    GameObject& camObj = eng.createObject("Camera");
+    auto& cam = camObj.addComponent<Camera>();
+    cam.setClearColour({0.f, 0.f, 1.f, 1.f});
+
+    GameObject& ui = canvas("Ui");
+    // A red square near the top left (y up in the layout: +440 is 100 px below the top edge).
+    image(ui, "Red", {-860, 440}, {100, 100}).color = {1.f, 0.f, 0.f, 1.f};
+    // Half-transparent white over the blue clear colour.
+    image(ui, "Veil", {0, 0}, {100, 100}).color = {1.f, 1.f, 1.f, 0.5f};
+    // A green bar inside a 100 px wide mask: only the middle 100 px show.
+    GameObject& mask = rect(ui, "Mask", {0, -300}, {100, 100});
+    mask.addComponent<RectMask>();
+    image(mask, "Bar", {0, 0}, {600, 50}).color = {0.f, 1.f, 0.f, 1.f};
+    frame();
+
+    const Png p = shoot();
+    ASSERT_EQ(p.w, 1920);
+    ASSERT_EQ(p.h, 1080);
+    const std::array<int, 3> blue{0, 0, 255}, red{255, 0, 0}, green{0, 255, 0}, veil{128, 128, 255};
+    EXPECT_THAT(p.at(5, 5), NearColour(blue, 2));
+    EXPECT_THAT(p.at(100, 100), NearColour(red, 2)) << "rows are written top first";
+    EXPECT_THAT(p.at(100, 980), NearColour(blue, 2));
+    EXPECT_THAT(p.at(960, 540), NearColour(veil, 3));
+    EXPECT_THAT(p.at(960, 840), NearColour(green, 2));
+    EXPECT_THAT(p.at(960 + 200, 840), NearColour(blue, 2)) << "the mask clips the bar";
+}
+
+TEST_F(OffscreenRender, TextIsDrawnInsideItsRectangle) {
+    GameObject& ui = canvas("Ui");
+    GameObject& box = rect(ui, "Label", {0, 0}, {600, 200});
+    auto& t = box.addComponent<Text>();
+    t.text = "City Patrol";
+    t.fontSize = 80;
+    t.color = {1.f, 1.f, 1.f, 1.f};
+    t.alignment = TextAlign::MiddleCenter;
+    frame();
+
+    const Png p = shoot();
+    int lit = 0, outside = 0;
+    for (int y = 0; y < p.h; y += 2)
+        for (int x = 0; x < p.w; x += 2) {
+            const auto c = p.at(x, y);
+            if (c[0] + c[1] + c[2] < 300) continue;
+            const bool inside = x >= 660 && x < 1260 && y >= 440 && y < 640;
+            (inside ? lit : outside)++;
+        }
+    EXPECT_GT(lit, 500) << "the glyphs cover part of the box";
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(OffscreenRender, InstancedBoxesTakeTheirColourAndTheLight) {
+    GameObject& camObj = eng.createObject("Camera");
+    camObj.addComponent<Camera>().setClearColour({0.f, 0.f, 0.f, 1.f});
+    camObj.transform().setPosition({0.f, 0.f, -5.f});
+    GameObject& box = eng.createObject("Box");
+    auto& mr = box.addComponent<MeshRenderer>();
+    mr.setColour({1.f, 0.5f, 0.f, 1.f});
+    frame();
+
+    const Png p = shoot();
+    const auto c = p.at(960, 540);
+    EXPECT_GT(c[0], 60) << "the box faces the camera in the middle";
+    EXPECT_NEAR(c[1] * 2.0, c[0], 6.0) << "its colour keeps its hue under white light";
+    EXPECT_EQ(c[2], 0);
+    EXPECT_THAT(p.at(10, 10), NearColour((std::array<int, 3>{0, 0, 0}), 1));
+}
+
+}  // namespace
+#endif

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Boots the game in a real window under Xvfb (1280x720) and takes screenshots: the renderer
+# test scene, a first launch, the main menu of a later start, and every screen template under
+# content/templates/screens/ shown on its own.
+# Usage: tools/screenshots.sh [OUTPUT_DIR]     (default build/screenshots)
+#        HEADLESS=1 tools/screenshots.sh       the same through the offscreen context, no X
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=$(mkdir -p "${1:-build/screenshots}" && cd "${1:-build/screenshots}" && pwd)
+build=${BUILD:-build/release}
+tools/deps.sh xvfb xauth >&2
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCP_BUILD_TESTS=OFF -DCP_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target citypatrol >&2
+game=("$PWD/$build/app/citypatrol" --data "$PWD/content")
+
+run() {  # run SCRIPT [ARGS...]: one scripted run, windowed under Xvfb unless HEADLESS is set
+    local script=$1
+    shift
+    if [ -n "${HEADLESS:-}" ]; then
+        "${game[@]}" --headless --script "$script" "$@"
+    else
+        xvfb-run -a -s "-screen 0 1280x720x24" "${game[@]}" --script "$script" "$@"
+    fi
+}
+
+scripts=$(mktemp -d)
+trap 'rm -rf "$scripts"' EXIT
+
+sed "s|shots/|$out/|" tools/scenarios/render_test.txt >"$scripts/render_test.txt"
+run "$scripts/render_test.txt"
+
+sed "s|shots/|$out/|" tools/scenarios/boot.txt >"$scripts/boot.txt"
+run "$scripts/boot.txt"
+sed "s|shots/|$out/|" tools/scenarios/main_menu.txt >"$scripts/main_menu.txt"
+run "$scripts/main_menu.txt" --pref policy=1
+
+{
+    echo "# Every screen template, shown on its own over the booted game."
+    echo "wait 1"
+    for t in content/templates/screens/*.json; do
+        name=$(basename "$t" .json)
+        echo "show templates/screens/$name.json"
+        echo "wait 0.5"
+        echo "screenshot $out/screen_$name.png"
+    done
+} >"$scripts/screens.txt"
+run "$scripts/screens.txt" --pref policy=1
+
+ls -1 "$out"/*.png
