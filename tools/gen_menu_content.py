@@ -341,9 +341,9 @@ def level_selection(file, name, op, heading):
         node("Bar", [rt((0, 0), (1, 0), (0, 12), (0, -40)), img("#00000000", raycast=False),
                      {"type": "Scrollbar", "fields": {"size": 0.5}}]),
     ])
-    dots = node("Dots", [rt(size=(120, 40), pos=(0, -320))], [
+    dots = node("Dots", [rt(size=(120, 40), pos=(0, -290))], [
         node(f"Dot{i + 1}", [rt(size=(32, 32), pos=(-30 + 60 * i, 0)), img(MUTED, S["dot"], False)]) for i in range(2)])
-    legend = node("Legend", [rt((0.5, 0), (0.5, 0), (1200, 80), (0, 200))], [
+    legend = node("Legend", [rt((0.5, 0), (0.5, 0), (1200, 80), (0, 110))], [
         node("Open", [rt((0, 0.5), (0, 0.5), (56, 56), (60, 0)), img(WHITE, S["clear"], False)]),
         label("OpenText", "done", 38, LIGHT, 3, rect=rt((0, 0), (0, 1), (240, 0), (220, 0))),
         node("Next", [rt((0, 0.5), (0, 0.5), (56, 56), (440, 0)), img(WHITE, S["cleared"], False)]),
@@ -352,7 +352,7 @@ def level_selection(file, name, op, heading):
         label("LockText", "locked", 38, LIGHT, 3, rect=rt((0, 0), (0, 1), (240, 0), (1020, 0))),
     ])
     children = [title(heading), coin_badge(), scroll, dots, legend,
-                label("Hint", "Swipe for levels 6 to 10", 36, MUTED, 4, rect=rt((0.5, 0), (0.5, 0), (900, 60), (0, 290))),
+                label("Hint", "Swipe for levels 6 to 10", 36, MUTED, 4, rect=rt((0.5, 0), (0.5, 0), (900, 60), (0, 330))),
                 button("Back", "BACK", bind("LevelSelectionHandler", "GoToModeSelection"),
                        rt((0, 0), (0, 0), (300, 110), (200, 100)), S["btn_dark"])]
     write(file, screen(name, "LevelSelectionHandler", children, {
@@ -408,9 +408,9 @@ def garage():
         label("CarValue", "0", 60, WHITE, 4, True, rect=rt((0, 0), (1, 1), (-120, 0), (30, 0)))])
     ui = node("Ui_holder", [stretch()], [
         title("GARAGE"), coin_badge(text_name="TotalScore"), stats, price,
-        button("Left", None, bind("GarageHandler", "PrevCar"), rt((0, 0.5), (0, 0.5), (150, 150), (140, 0)),
+        button("Left", None, bind("GarageHandler", "PrevCar"), rt((0.5, 0), (0.5, 0), (130, 130), (-330, 385)),
                S["btn_dark"], children=[node("Icon", [rt(size=(96, 96)), img(WHITE, S["left"], False)])]),
-        button("Right", None, bind("GarageHandler", "NextCar"), rt((1, 0.5), (1, 0.5), (150, 150), (-140, 0)),
+        button("Right", None, bind("GarageHandler", "NextCar"), rt((0.5, 0), (0.5, 0), (130, 130), (330, 385)),
                S["btn_dark"], children=[node("Icon", [rt(size=(96, 96)), img(WHITE, S["right"], False)])]),
         button("Buy", "BUY", bind("GarageHandler", "BuyCar"), rt((0.5, 0), (0.5, 0), (420, 140), (0, 150)),
                S["btn_green"], 64),
@@ -450,7 +450,7 @@ def daily_reward():
             node("Claimed", [stretch(), img("#2a9d8fcc", S["panel"], False)], [
                 node("Icon", [rt(size=(110, 110)), img(WHITE, S["check"], False)])], active=False),
             node("Locked", [stretch(), img("#0b132b99", S["panel"], False)], [
-                node("Icon", [rt(size=(80, 80), pos=(0, -70)), img(WHITE, S["lock"], False)])]),
+                node("Icon", [rt(size=(80, 80), pos=(0, 10)), img(WHITE, S["lock"], False)])]),
         ]))
         slot_fields.append({"root": p, "locked": p + "/Locked", "claimed": p + "/Claimed", "due": p + "/Due"})
     reward = node("RewardPanel", [stretch(), img(PANEL_DIM)], [
@@ -472,7 +472,8 @@ def daily_reward():
         label("Heading", "A PRIZE EVERY DAY", 64, GOLD, 4, True, rect=rt((0, 1), (1, 1), (0, 100), (0, -70))),
         node("Days", [rt((0.5, 0.5), (0.5, 0.5), (1620, 300), (0, 40))], slots),
         label("Info", "", 40, LIGHT, 4, False, rect=rt((0, 0), (1, 0), (0, 60), (0, 230))),
-        label("Balance", "0", 40, GOLD, 3, True, rect=rt((0, 0), (0, 0), (400, 60), (260, 90))),
+        label("BalanceCaption", "BALANCE", 32, MUTED, 3, True, rect=rt((0, 0), (0, 0), (300, 50), (210, 140))),
+        label("Balance", "0", 48, GOLD, 3, True, rect=rt((0, 0), (0, 0), (300, 60), (210, 90))),
         button("Claim", "CLAIM", bind("DailyRewardCalendar", "ClaimReward", "DailyRewardPanel"),
                rt((0.5, 0), (0.5, 0), (380, 120), (0, 100)), S["btn_gold"], 56, text_color=NAVY),
         button("Double", "WATCH x2", bind("DailyRewardHandler", "DailyReward2X"),
