@@ -213,10 +213,10 @@ def main_menu():
                ("Exit", "EXIT", "StartExit", S["btn_red"], WHITE)]
     for i, (n, t, op, sp, tc) in enumerate(entries):
         h = 150 if i == 0 else 110
-        y = -80 - i * 140 - (20 if i else 0)
+        y = -60 - i * 125 - (40 if i else 0)
         col.append(button(n, t, bind("MainMenuHandler", op), rt((0, 1), (0, 1), (520, h), (260, y), (0.5, 1)), sp,
                           64 if i == 0 else 46, text_color=tc))
-    buttons = node("Buttons", [rt((0, 1), (0, 1), (620, 1000), (80, -200), (0, 1)),
+    buttons = node("Buttons", [rt((0, 1), (0, 1), (620, 900), (80, -170), (0, 1)),
                                {"type": "SlideIn", "enabled": False,
                                 "fields": {"offset": [-800, 0], "duration": 0.6}}], col)
     shutter = node("Shutter", [stretch(), {"type": "Animator", "enabled": False, "fields": {
@@ -341,9 +341,9 @@ def level_selection(file, name, op, heading):
         node("Bar", [rt((0, 0), (1, 0), (0, 12), (0, -40)), img("#00000000", raycast=False),
                      {"type": "Scrollbar", "fields": {"size": 0.5}}]),
     ])
-    dots = node("Dots", [rt(size=(120, 40), pos=(0, -320))], [
+    dots = node("Dots", [rt(size=(120, 40), pos=(0, -215))], [
         node(f"Dot{i + 1}", [rt(size=(32, 32), pos=(-30 + 60 * i, 0)), img(MUTED, S["dot"], False)]) for i in range(2)])
-    legend = node("Legend", [rt((0.5, 0), (0.5, 0), (1200, 80), (0, 200))], [
+    legend = node("Legend", [rt((0.5, 0), (0.5, 0), (1200, 80), (0, 110))], [
         node("Open", [rt((0, 0.5), (0, 0.5), (56, 56), (60, 0)), img(WHITE, S["clear"], False)]),
         label("OpenText", "done", 38, LIGHT, 3, rect=rt((0, 0), (0, 1), (240, 0), (220, 0))),
         node("Next", [rt((0, 0.5), (0, 0.5), (56, 56), (440, 0)), img(WHITE, S["cleared"], False)]),
@@ -352,7 +352,7 @@ def level_selection(file, name, op, heading):
         label("LockText", "locked", 38, LIGHT, 3, rect=rt((0, 0), (0, 1), (240, 0), (1020, 0))),
     ])
     children = [title(heading), coin_badge(), scroll, dots, legend,
-                label("Hint", "Swipe for levels 6 to 10", 36, MUTED, 4, rect=rt((0.5, 0), (0.5, 0), (900, 60), (0, 290))),
+                label("Hint", "Swipe for levels 6 to 10", 36, MUTED, 4, rect=rt((0.5, 0), (0.5, 0), (900, 60), (0, 250))),
                 button("Back", "BACK", bind("LevelSelectionHandler", "GoToModeSelection"),
                        rt((0, 0), (0, 0), (300, 110), (200, 100)), S["btn_dark"])]
     write(file, screen(name, "LevelSelectionHandler", children, {
@@ -398,19 +398,19 @@ def garage():
     bars = []
     for i, n in enumerate(["Handling", "Power", "Speed", "Brake"]):
         bars.append(node(n + "Row", [rt((0, 1), (1, 1), (0, 90), (0, -120 - 100 * i))], [
-            label("Name", n.upper(), 40, LIGHT, 3, True, rect=rt((0, 0), (0.4, 1), (0, 0), (30, 0))),
-            node("Track", [rt((0.4, 0.5), (1, 0.5), (-40, 28), (-10, 0)), img(WHITE, S["track"], False)], [
+            label("Name", n.upper(), 34, LIGHT, 3, True, rect=rt((0, 0), (0.45, 1), (0, 0), (30, 0))),
+            node("Track", [rt((0.45, 0.5), (1, 0.5), (-40, 28), (-10, 0)), img(WHITE, S["track"], False)], [
                 node("Fill", [stretch(), img(WHITE, S["fill"], False, type=1, fillMethod=0, fillAmount=0)])])]))
-    stats = node("Stats", [rt((1, 0.5), (1, 0.5), (620, 560), (-360, 20)), img(WHITE, S["panel"], False)], [
+    stats = node("Stats", [rt((1, 0.5), (1, 0.5), (560, 560), (-320, 20)), img(WHITE, S["panel"], False)], [
         label("Heading", "PERFORMANCE", 48, GOLD, 4, True, rect=rt((0, 1), (1, 1), (0, 90), (0, -55)))] + bars)
     price = node("Price", [rt((0.5, 0), (0.5, 0), (440, 110), (0, 330)), img(WHITE, S["pill"], False)], [
         node("Icon", [rt((0, 0.5), (0, 0.5), (72, 72), (60, 0)), img(WHITE, S["coin"], False)]),
         label("CarValue", "0", 60, WHITE, 4, True, rect=rt((0, 0), (1, 1), (-120, 0), (30, 0)))])
     ui = node("Ui_holder", [stretch()], [
         title("GARAGE"), coin_badge(text_name="TotalScore"), stats, price,
-        button("Left", None, bind("GarageHandler", "PrevCar"), rt((0, 0.5), (0, 0.5), (150, 150), (140, 0)),
+        button("Left", None, bind("GarageHandler", "PrevCar"), rt((0.5, 0), (0.5, 0), (130, 130), (-290, 385)),
                S["btn_dark"], children=[node("Icon", [rt(size=(96, 96)), img(WHITE, S["left"], False)])]),
-        button("Right", None, bind("GarageHandler", "NextCar"), rt((1, 0.5), (1, 0.5), (150, 150), (-140, 0)),
+        button("Right", None, bind("GarageHandler", "NextCar"), rt((0.5, 0), (0.5, 0), (130, 130), (290, 385)),
                S["btn_dark"], children=[node("Icon", [rt(size=(96, 96)), img(WHITE, S["right"], False)])]),
         button("Buy", "BUY", bind("GarageHandler", "BuyCar"), rt((0.5, 0), (0.5, 0), (420, 140), (0, 150)),
                S["btn_green"], 64),
@@ -450,7 +450,7 @@ def daily_reward():
             node("Claimed", [stretch(), img("#2a9d8fcc", S["panel"], False)], [
                 node("Icon", [rt(size=(110, 110)), img(WHITE, S["check"], False)])], active=False),
             node("Locked", [stretch(), img("#0b132b99", S["panel"], False)], [
-                node("Icon", [rt(size=(80, 80), pos=(0, -70)), img(WHITE, S["lock"], False)])]),
+                node("Icon", [rt(size=(80, 80), pos=(0, 10)), img(WHITE, S["lock"], False)])]),
         ]))
         slot_fields.append({"root": p, "locked": p + "/Locked", "claimed": p + "/Claimed", "due": p + "/Due"})
     reward = node("RewardPanel", [stretch(), img(PANEL_DIM)], [
@@ -472,7 +472,8 @@ def daily_reward():
         label("Heading", "A PRIZE EVERY DAY", 64, GOLD, 4, True, rect=rt((0, 1), (1, 1), (0, 100), (0, -70))),
         node("Days", [rt((0.5, 0.5), (0.5, 0.5), (1620, 300), (0, 40))], slots),
         label("Info", "", 40, LIGHT, 4, False, rect=rt((0, 0), (1, 0), (0, 60), (0, 230))),
-        label("Balance", "0", 40, GOLD, 3, True, rect=rt((0, 0), (0, 0), (400, 60), (260, 90))),
+        label("BalanceCaption", "BALANCE", 32, MUTED, 3, True, rect=rt((0, 0), (0, 0), (300, 50), (210, 140))),
+        label("Balance", "0", 48, GOLD, 3, True, rect=rt((0, 0), (0, 0), (300, 60), (210, 90))),
         button("Claim", "CLAIM", bind("DailyRewardCalendar", "ClaimReward", "DailyRewardPanel"),
                rt((0.5, 0), (0.5, 0), (380, 120), (0, 100)), S["btn_gold"], 56, text_color=NAVY),
         button("Double", "WATCH x2", bind("DailyRewardHandler", "DailyReward2X"),

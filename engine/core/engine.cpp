@@ -344,6 +344,9 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
         if (c && gone.count(c)) c = nullptr;
     for (auto*& c : startQueue_)
         if (c && gone.count(c)) c = nullptr;
+    // A component asked to go on its own may go with its object first (a scene unload, or a
+    // destroy hook that removes a component of an object destroyed in the same sweep).
+    std::erase_if(pendingComponentDestroy_, [&gone](const Component* c) { return gone.count(c) > 0; });
     for (GameObject* r : tops) {
         if (r->parent_) {
             auto& sib = r->parent_->children_;
