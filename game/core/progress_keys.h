@@ -1,5 +1,8 @@
 #pragma once
 // Keys of the preference store: the stored format of the player's progress. Never rename.
+// Every value is a 32-bit integer except LastRewardTime, a string. The audio switches
+// ("MusicEnabled", "SoundsEnabled") live in Manager; "policy" in PolicyManager.
+#include <string>
 
 namespace game::keys {
 
@@ -26,5 +29,8 @@ inline constexpr const char* LastRewardTime = "LastRewardTime";
 inline constexpr const char* DebugTime = "DebugTime";
 
 inline constexpr int kOwned = 3;
+
+// Ownership key of garage vehicle `index`: "Car0", "Car1", ... (no separator).
+inline std::string carOwnedKey(int index) { return CarPrefix + std::to_string(index); }
 
 }  // namespace game::keys

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/core/progress_keys.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ class PolicyManager : public engine::Behaviour {
     void onMenuClosed();
 
   private:
-    std::string policyKey = "policy";
+    std::string policyKey = keys::Policy;
 };
 
 }  // namespace game
