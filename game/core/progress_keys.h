@@ -31,6 +31,8 @@ inline constexpr const char* DebugTime = "DebugTime";
 inline constexpr int kOwned = 3;
 
 // Ownership key of garage vehicle `index`: "Car0", "Car1", ... (no separator).
-inline std::string carOwnedKey(int index) { return CarPrefix + std::to_string(index); }
+inline std::string carOwnedKey(int index) {
+    return CarPrefix + std::to_string(index);
+}
 
 }  // namespace game::keys
