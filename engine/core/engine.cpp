@@ -66,9 +66,13 @@ void Engine::step(double realDelta) {
     time_.time += time_.deltaTime;
     clock_.advanceSeconds(realDelta);
 
+    // What was made before this frame starts now; what the input phase makes (a screen a
+    // button opens) starts in the next frame, as everything else made during a frame.
+    std::vector<Component*> due;
+    due.swap(startQueue_);
     // Indexed: a hook may create a service on first use (a button handler reaching one).
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->onInput();
-    runStarts();
+    runStarts(due);
 
     time_.fixedAccumulator += time_.deltaTime;
     // Bounded: a long frame runs at most maximumDeltaTime of physics.
@@ -119,9 +123,7 @@ void Engine::refreshHookLists() {
     keep(lateHooks_, Component::kLateHook);
 }
 
-void Engine::runStarts() {
-    std::vector<Component*> batch;
-    batch.swap(startQueue_);
+void Engine::runStarts(std::vector<Component*>& batch) {
     for (Component* c : batch) {
         if (!c) continue;
         c->inStartQueue_ = false;

@@ -126,7 +126,7 @@ private:
         std::uint64_t notBeforeFrame = 0;
     };
 
-    void runStarts();
+    void runStarts(std::vector<Component*>& batch);
     void runRoutines();
     bool resumeRoutine(Routine::Handle h);  // false when finished
     void sweep();

@@ -2,6 +2,8 @@
 // reaches a service for the first time) must not disturb the frame's walk over the services.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -71,6 +73,37 @@ TEST(CoreDestroy, ComponentOfAnObjectBeingDestroyedGoesWithIt) {
     EXPECT_EQ(e.find("Victim"), nullptr);
     EXPECT_EQ(e.find("Screen"), nullptr);
     e.step(1.0 / 60);
+}
+
+}  // namespace
+
+namespace {
+
+struct Starter : engine::Behaviour {
+    std::shared_ptr<std::vector<std::string>> log;
+    void start() override { log->push_back("start " + std::to_string(engine().time().frameCount)); }
+    void update() override { log->push_back("update " + std::to_string(engine().time().frameCount)); }
+};
+
+// A control's handler runs in the input phase; what it makes starts in the next frame.
+struct Opener : engine::Service {
+    using engine::Service::Service;
+    std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+    bool once = true;
+    void onInput() override {
+        if (!once) return;
+        once = false;
+        engine().createObject("Screen").addComponent<Starter>().log = log;
+    }
+};
+
+TEST(CoreStartOrder, ObjectMadeInTheInputPhaseStartsNextFrame) {
+    engine::Engine e;
+    auto& opener = e.service<Opener>();
+    e.step(1.0 / 60);
+    EXPECT_TRUE(opener.log->empty());
+    e.step(1.0 / 60);
+    EXPECT_EQ(*opener.log, (std::vector<std::string>{"start 2", "update 2"}));
 }
 
 }  // namespace
