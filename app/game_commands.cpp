@@ -5,6 +5,7 @@
 #include "app/scenario.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/binding.h"
 #include "game/core/manager.h"
 #include "game/core/popup_screen.h"
 #include "game/gameplay/bike_game_manager.h"
@@ -67,6 +68,24 @@ void addGameCommands(ScenarioRunner& runner, engine::Engine& engine) {
         if (a.size() != 1) return ScenarioRunner::Result::fatalError("usage: expect screen CLASS|none");
         return expectClass("screen", a[0].text, classOf(engine, game::Manager::currentScreen.get()));
     }, true);
+    // A developer's shortcut into the game's flow without the menus: runs a static operation
+    // registered for controls (such as Manager.PreLoadAssets) as a bound control would.
+    runner.addCommand("call", [&engine](const std::vector<Token>& a) {
+        const std::string usage = "usage: call CLASS.OP [ARG]";
+        if (a.empty() || a.size() > 2) return ScenarioRunner::Result::fatalError(usage);
+        const std::string& what = a[0].text;
+        const auto dot = what.find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == what.size())
+            return ScenarioRunner::Result::fatalError(usage);
+        engine::Binding b;
+        b.className = what.substr(0, dot);
+        b.op = what.substr(dot + 1);
+        if (a.size() == 2) b.arg = a[1].text;
+        if (!engine.types().findStaticOp(b.className, b.op))
+            return ScenarioRunner::Result::fatalError("no static operation " + what);
+        b.invoke(engine);
+        return ScenarioRunner::Result::pass();
+    }, false);
     runner.addCommand("expect play", [&engine](const std::vector<Token>& a) {
         if (a.size() != 1) return ScenarioRunner::Result::fatalError("usage: expect play CLASS|none");
         return expectClass("play screen", a[0].text, classOf(engine, playScreen()));

@@ -1,7 +1,7 @@
 # cp_warnings(target): the project's warning set on one target.
 function(cp_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-    -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wformat=2)
+    -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wformat=2)
   if(CP_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

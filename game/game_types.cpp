@@ -10,11 +10,52 @@
 #include "game/screens/screen_types.h"
 #include "game/services/policy_manager.h"
 #include "packages/vehicles/car_controller.h"
+#include "packages/consent/terms_dialog.h"
+#include "packages/ui_packages.h"
 #include "packages/vehicles/chase_camera.h"
 
 namespace game {
 
 namespace {
+
+// Manager's static operations, for controls bound in templates (and the scenario's "call").
+void registerManagerOps(engine::TypeRegistry& t) {
+    using Fn = void (*)();
+    static constexpr std::pair<const char*, Fn> kPlain[] = {
+        {"StartMainMenu", &Manager::StartMainMenu},
+        {"StartModeSelectionScreen", &Manager::StartModeSelectionScreen},
+        {"StartSettings", &Manager::StartSettings},
+        {"StartDailyReward", &Manager::StartDailyReward},
+        {"StartLoadingGameScreen", &Manager::StartLoadingGameScreen},
+        {"StartObjectScreen", &Manager::StartObjectScreen},
+        {"StartGarageScreen", &Manager::StartGarageScreen},
+        {"StartLevelCompleteScreen", &Manager::StartLevelCompleteScreen},
+        {"StartLevelFailScreen", &Manager::StartLevelFailScreen},
+        {"StartCongratulationScreen", &Manager::StartCongratulationScreen},
+        {"StartGamePlayScreen", &Manager::StartGamePlayScreen},
+        {"StartBikeController", &Manager::StartBikeController},
+        {"ShowEndCutScene", &Manager::ShowEndCutScene},
+        {"AfterStartCutScene", &Manager::AfterStartCutScene},
+        {"PreLoadAssets", &Manager::PreLoadAssets},
+        {"EndGame", &Manager::EndGame},
+        {"LoadSceneAdditive", &Manager::LoadSceneAdditive},
+        {"UnLoadSceneAdditive", &Manager::UnLoadSceneAdditive},
+        {"OnRateUs", &Manager::OnRateUs},
+        {"Privacy", &Manager::Privacy},
+        {"PlayMusic", static_cast<Fn>(&Manager::PlayMusic)},
+        {"StopMusic", &Manager::StopMusic},
+    };
+    for (const auto& [name, fn] : kPlain) t.staticOp("Manager", name, [fn](const engine::OpArg&) { fn(); });
+    t.staticOp("Manager", "StartLevelSelection", [](const engine::OpArg& a) {
+        Manager::StartLevelSelection(engine::TypeRegistry::convertArg<int>(a));
+    });
+    t.staticOp("Manager", "PauseGame",
+               [](const engine::OpArg& a) { Manager::PauseGame(engine::TypeRegistry::convertArg<bool>(a)); });
+    t.staticOp("Manager", "SetMusic",
+               [](const engine::OpArg& a) { Manager::SetMusic(engine::TypeRegistry::convertArg<bool>(a)); });
+    t.staticOp("Manager", "SetSound",
+               [](const engine::OpArg& a) { Manager::SetSound(engine::TypeRegistry::convertArg<bool>(a)); });
+}
 
 void registerConfigLoader(engine::Content& content) {
     content.addLoader(typeid(GlobalInfo), [](engine::Content& c, const std::filesystem::path&, const std::string& rel,
@@ -39,16 +80,108 @@ void registerGameTypes(engine::Engine& engine) {
     t.op<vehicles::CarController>("CarController", "KillOrStartEngine", &vehicles::CarController::KillOrStartEngine);
     t.add<vehicles::ChaseCamera>("ChaseCamera");
 
+    consent::registerTypes(t);
+
     t.add<Manager>("Manager");
-    t.staticOp("Manager", "OnRateUs", [](const engine::OpArg&) { Manager::OnRateUs(); });
-    t.staticOp("Manager", "Privacy", [](const engine::OpArg&) { Manager::Privacy(); });
+    registerManagerOps(t);
     t.add<PlayerResources>("PlayerResources");
     t.add<CutsceneHandler>("CutsceneHandler");
     t.add<PolicyManager>("PolicyManager");
     registerGameplayTypes(t);
     registerScreenTypes(t);
+    packages::registerUiPackageTypes(t);
 }
 
-void checkConfig(engine::Engine&, std::vector<std::string>&) {}
+namespace {
+
+// The class names a template's root carries.
+bool rootCarries(engine::Engine& e, const engine::Template& t, const std::string& cls) {
+    for (const auto& c : t.root().components())
+        if (e.types().nameOf(*c) == cls) return true;
+    return false;
+}
+
+void checkTemplate(engine::Engine& e, const TemplateRef& t, const std::string& where, const char* cls,
+                   std::vector<std::string>& problems) {
+    if (!t) {
+        problems.push_back("config.json: " + where + " is not set");
+        return;
+    }
+    if (cls && !rootCarries(e, *t, cls))
+        problems.push_back("config.json: " + where + " (" + t.path() + ") has no " + cls + " on its root");
+}
+
+template <class T>
+void checkLength(const std::vector<T>& list, std::size_t need, const std::string& where,
+                 std::vector<std::string>& problems) {
+    if (list.size() < need)
+        problems.push_back("config.json: " + where + " has " + std::to_string(list.size()) + " entries, " +
+                           std::to_string(need) + " needed");
+}
+
+}  // namespace
+
+void checkConfig(engine::Engine& e, std::vector<std::string>& problems) {
+    std::string error;
+    auto cfg = e.content().loadAs<GlobalInfo>("config.json", error);
+    if (!cfg) {
+        problems.push_back(error.empty() ? "config.json: cannot be loaded" : error);
+        return;
+    }
+    const GameGUI& g = cfg->gameGUI;
+    const std::pair<const TemplateRef*, const char*> screens[] = {
+        {&g.mainMenuScreen, "MainMenuHandler"},
+        {&g.levelSelectionScreen, "LevelSelectionHandler"},
+        {&g.chinocklevelSelectionScreen, "LevelSelectionHandler"},
+        {&g.settings, "Settings"},
+        {&g.modeSelectScreen, "ModeHandler"},
+        {&g.LoadingScreen, "LoadingGameHandler"},
+        {&g.ObjectiveScreen, "ObjectivesHandler"},
+        {&g.gamePlayManager, "GamePlayManager"},
+        {&g.pauseScreen, "PauseHandler"},
+        {&g.LevelCompleteScreen, "LevelCompleteHandler"},
+        {&g.LevelFailScreen, "LevelFailHandler"},
+        {&g.congratulationsScreen, "CongratulationsHandler"},
+        {&g.DailyRewardScreen, "DailyRewardHandler"},
+        {&g.GarageHandlerScreen, "GarageHandler"},
+        {&g.bikeGamePlayManager, "BikeGameManager"},
+    };
+    static constexpr const char* kScreenFields[] = {
+        "mainMenuScreen", "levelSelectionScreen", "chinocklevelSelectionScreen", "settings", "modeSelectScreen",
+        "LoadingScreen", "ObjectiveScreen", "gamePlayManager", "pauseScreen", "LevelCompleteScreen",
+        "LevelFailScreen", "congratulationsScreen", "DailyRewardScreen", "GarageHandlerScreen",
+        "bikeGamePlayManager"};
+    for (std::size_t i = 0; i < std::size(screens); ++i)
+        checkTemplate(e, *screens[i].first, std::string("gameGUI.") + kScreenFields[i], screens[i].second, problems);
+
+    const GamePlay& p = cfg->gamePlay;
+    checkTemplate(e, p.Map, "gamePlay.Map", "EnvironmentHandler", problems);
+    constexpr std::size_t kLevels = 10;
+    checkLength(p.Level, kLevels, "gamePlay.Level", problems);
+    checkLength(p.ChinockLevel, kLevels, "gamePlay.ChinockLevel", problems);
+    for (std::size_t i = 0; i < p.Level.size(); ++i)
+        checkTemplate(e, p.Level[i].Mission, "gamePlay.Level[" + std::to_string(i) + "].Mission", "MissionHandler",
+                      problems);
+    for (std::size_t i = 0; i < p.ChinockLevel.size(); ++i)
+        checkTemplate(e, p.ChinockLevel[i].ChinockMission,
+                      "gamePlay.ChinockLevel[" + std::to_string(i) + "].ChinockMission", "MissionHandler", problems);
+    checkLength(p.Vehicles, 4, "gamePlay.Vehicles", problems);
+    for (std::size_t i = 0; i < p.Vehicles.size(); ++i) {
+        const std::string slot = "gamePlay.Vehicles[" + std::to_string(i) + "].";
+        const VehiclePack& v = p.Vehicles[i];
+        // Every slot the garage can select needs a car, a truck and a bike; Chinook slots are fixed.
+        checkTemplate(e, v.Car, slot + "Car", "CarController", problems);
+        checkTemplate(e, v.Truck, slot + "Truck", "CarController", problems);
+        checkTemplate(e, v.Bike, slot + "Bike", "PlayerResources", problems);
+        if (i == 0 || i == 3) checkTemplate(e, v.Chinock, slot + "Chinock", "PlayerResources", problems);
+    }
+    const GameOptions& o = cfg->gameOptions;
+    checkLength(o.InitialPosition, kLevels, "gameOptions.InitialPosition", problems);
+    checkLength(o.InitialRotation, kLevels, "gameOptions.InitialRotation", problems);
+    checkLength(o.ChinockPosition, kLevels, "gameOptions.ChinockPosition", problems);
+    checkLength(o.ChinockRotation, kLevels, "gameOptions.ChinockRotation", problems);
+    checkTemplate(e, cfg->cameraOptions.SimpleCam, "cameraOptions.SimpleCam", "Camera", problems);
+    checkTemplate(e, cfg->cameraOptions.CarControllerCam, "cameraOptions.CarControllerCam", "ChaseCamera", problems);
+}
 
 }  // namespace game

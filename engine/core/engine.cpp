@@ -66,7 +66,8 @@ void Engine::step(double realDelta) {
     time_.time += time_.deltaTime;
     clock_.advanceSeconds(realDelta);
 
-    for (auto& s : services_) s->onInput();
+    // Indexed: a hook may create a service on first use (a button handler reaching one).
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->onInput();
     runStarts();
 
     time_.fixedAccumulator += time_.deltaTime;
@@ -77,7 +78,7 @@ void Engine::step(double realDelta) {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         ++steps;
         runHooks(fixedHooks_, &Component::fixedUpdate, Component::kFixedHook);
-        for (auto& s : services_) s->onFixedStep(time_.fixedDeltaTime);
+        for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->onFixedStep(time_.fixedDeltaTime);
     }
     if (steps == maxSteps) time_.fixedAccumulator = 0;
     if (time_.fixedAccumulator < 0) time_.fixedAccumulator = 0;
@@ -85,14 +86,14 @@ void Engine::step(double realDelta) {
     runHooks(updateHooks_, &Component::update, Component::kUpdateHook);
     runRoutines();
     runHooks(lateHooks_, &Component::lateUpdate, Component::kLateHook);
-    for (auto& s : services_) s->onAfterUpdate();
-    for (auto& s : services_) s->onRender();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->onAfterUpdate();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->onRender();
 
     sweep();
     applySceneRequests();
     sweep();  // what scene changes destroyed
     inFrame_ = false;
-    for (auto& s : services_) s->onEndFrame();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->onEndFrame();
     prefs_->saveIfChanged();
 }
 
@@ -341,6 +342,9 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
         if (c && gone.count(c)) c = nullptr;
     for (auto*& c : startQueue_)
         if (c && gone.count(c)) c = nullptr;
+    // A component asked to go on its own may go with its object first (a scene unload, or a
+    // destroy hook that removes a component of an object destroyed in the same sweep).
+    std::erase_if(pendingComponentDestroy_, [&gone](const Component* c) { return gone.count(c) > 0; });
     for (GameObject* r : tops) {
         if (r->parent_) {
             auto& sib = r->parent_->children_;

@@ -101,7 +101,8 @@ void Manager::ShowScreen(const TemplateRef& screen) {
 
 void Manager::HideScreen(const engine::Ref<PopupScreen>& screen) {
     PopupScreen* s = screen.get();
-    if (!s) return;
+    // A screen whose destruction is pending counts as destroyed: OnHide runs once.
+    if (!s || s->destroyPending() || (s->owner() && s->gameObject().destroyPending())) return;
     s->OnHide();
     if (auto* e = engineOrNull(); e && s->owner()) e->destroy(s->gameObject());
 }

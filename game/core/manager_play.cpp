@@ -111,37 +111,46 @@ void Manager::AfterStartCutScene() {
     }
     if (mode == 0 || mode == 1) {
         Index = e->prefs().getInt(mode == 1 ? keys::LevelNumb : keys::LevelNumber, 0);
-        // Both modes rebuild from the ground list.
+        // Both modes rebuild from the ground list; the Chinook mode takes its ChinockMission.
         const Missions* m = entryAt(config->gamePlay.Level, Index, "GamePlay.Level", e->log());
-        const TemplateRef* mission = m ? (mode == 1 ? &m->ChinockMission : &m->Mission) : nullptr;
-        if (mission && *mission) {
-            engine::GameObject& copy = e->instantiate(**mission);
-            Level = engine::Ref<engine::GameObject>(&copy);
-            if (engine::GameObject* root = gameEngine.get()) copy.setParent(root);
-            Mission = engine::Ref<MissionHandler>(copy.getComponent<MissionHandler>());
+        if (!m) return;
+        const TemplateRef& mission = mode == 1 ? m->ChinockMission : m->Mission;
+        if (!mission) {
+            e->log().error(
+                "Mission blueprint not found! Make sure you have set the blueprint correctly in the Global Editor.");
+            return;
         }
+        engine::GameObject& copy = e->instantiate(*mission);
+        Level = engine::Ref<engine::GameObject>(&copy);
+        if (engine::GameObject* root = gameEngine.get()) copy.setParent(root);
+        Mission = engine::Ref<MissionHandler>(copy.getComponent<MissionHandler>());
     }
     VehicleSpawner();
 }
 
 namespace {
 
-void replaceCamera(const TemplateRef& t) {
+void replaceCamera(const TemplateRef& t, const char* name) {
     auto* e = Manager::engineOrNull();
     if (!e) return;
     if (engine::GameObject* cam = Manager::Camera.get()) e->destroy(*cam);
     Manager::Camera.reset();
-    if (t) Manager::Camera = engine::Ref<engine::GameObject>(&e->instantiate(*t));
+    if (!t) {
+        e->log().error(std::string(name) +
+                       " not found! Make sure you have set the blueprint correctly in the Global Editor");
+        return;
+    }
+    Manager::Camera = engine::Ref<engine::GameObject>(&e->instantiate(*t));
 }
 
 }  // namespace
 
 void Manager::ChangeToCarControllerCamera() {
-    if (config) replaceCamera(config->cameraOptions.CarControllerCam);
+    if (config) replaceCamera(config->cameraOptions.CarControllerCam, "Car Controller Camera");
 }
 
 void Manager::ChangeToSimpleCamera() {
-    if (config) replaceCamera(config->cameraOptions.SimpleCam);
+    if (config) replaceCamera(config->cameraOptions.SimpleCam, "Simple Camera");
 }
 
 void Manager::PauseGame(bool pause) {
@@ -154,8 +163,6 @@ void Manager::PauseGame(bool pause) {
         e->setTimeScale(config->gameSpeed);
     }
     if (OnGamePaused.size() > 0) OnGamePaused.raise(pause);
-    // A pause is a moment the player may leave the game: keep what was stored.
-    if (pause) e->prefs().saveIfChanged();
 }
 
 }  // namespace game

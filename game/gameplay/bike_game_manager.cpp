@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/core/manager.h"
 #include "game/gameplay/play_screen_pause.h"
+#include "game/services/analytics.h"
 
 namespace game {
 
@@ -10,6 +11,8 @@ engine::Ref<BikeGameManager> BikeGameManager::instance;
 
 void BikeGameManager::reflect(engine::FieldVisitor& v) {
     PopupScreen::reflect(v);
+    engine::field(v, "Controller", Controller);
+    engine::field(v, "ChinockController", ChinockController);
     engine::field(v, "pause", pause);
 }
 
@@ -23,14 +26,17 @@ void BikeGameManager::OnShow() {
 
 void BikeGameManager::OnHide() {
     PopupScreen::OnHide();
-    if (subscriptions_ > 0) {
-        Manager::OnGamePaused.remove(*this, &BikeGameManager::OnGamePaused);
-        --subscriptions_;
-    }
+    if (subscriptions_ > 0) --subscriptions_;
+    Manager::OnGamePaused.remove(*this, &BikeGameManager::OnGamePaused);
     Manager::ChangeToSimpleCamera();
 }
 
 void BikeGameManager::onDestroy() {
+    // Destroyed without OnHide (a vehicle exchange, or its own end): leave the event, keep the camera.
+    leavePausedEvent();
+}
+
+void BikeGameManager::leavePausedEvent() {
     for (; subscriptions_ > 0; --subscriptions_) Manager::OnGamePaused.remove(*this, &BikeGameManager::OnGamePaused);
 }
 
@@ -41,6 +47,7 @@ void BikeGameManager::OnGamePaused(bool isPaused) {
     Manager::setUiOpacity(1);
     if (isPaused) {
         pause = showPauseScreen(engine());
+        // Unlike the car screen, the bike screen makes its pause screen the current screen.
         Manager::currentScreen = pause;
     } else if (pause.alive()) {
         hidePauseScreen(engine(), pause);
@@ -50,11 +57,13 @@ void BikeGameManager::OnGamePaused(bool isPaused) {
 void BikeGameManager::GamePaused() {
     Manager::PauseGame(true);
     if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.ButtonClickSound);
+    Analytics::progression(engine(), ProgressionStatus::Start, "PausedGame");
 }
 
 void BikeGameManager::ResumeGame() {
     Manager::PauseGame(false);
     if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.ButtonClickSound);
+    Analytics::progression(engine(), ProgressionStatus::Start, "ResumeGame");
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "game/core/manager.h"
 #include "game/gameplay/play_screen_pause.h"
+#include "game/services/analytics.h"
+#include "game/services/mediation_manager.h"
 
 namespace game {
 
@@ -25,15 +27,17 @@ void GamePlayManager::OnShow() {
 
 void GamePlayManager::OnHide() {
     PopupScreen::OnHide();
-    if (subscriptions_ > 0) {
-        Manager::OnGamePaused.remove(*this, &GamePlayManager::OnGamePaused);
-        --subscriptions_;
-    }
+    if (subscriptions_ > 0) --subscriptions_;
+    Manager::OnGamePaused.remove(*this, &GamePlayManager::OnGamePaused);
     Manager::ChangeToSimpleCamera();
 }
 
 void GamePlayManager::onDestroy() {
     // Destroyed without OnHide (a vehicle exchange, or its own end): leave the event, keep the camera.
+    leavePausedEvent();
+}
+
+void GamePlayManager::leavePausedEvent() {
     for (; subscriptions_ > 0; --subscriptions_) Manager::OnGamePaused.remove(*this, &GamePlayManager::OnGamePaused);
 }
 
@@ -49,6 +53,8 @@ void GamePlayManager::OnGamePaused(bool isPaused) {
 void GamePlayManager::GamePaused() {
     Manager::PauseGame(true);
     if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.ButtonClickSound);
+    Analytics::progression(engine(), ProgressionStatus::Start, "PausedGame");
+    if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->spawnCanvas();
 }
 
 }  // namespace game

@@ -2,14 +2,43 @@
 
 #include "engine/core/engine.h"
 #include "game/core/manager.h"
+#include "game/screens/screen_common.h"
 
 namespace game {
+
+void PauseHandler::onEnable() { showStoredSwitches(); }
+void PauseHandler::onDisable() { showStoredSwitches(); }
 
 void PauseHandler::OnHide() { engine().destroy(gameObject()); }
 
 void PauseHandler::ResumeGame() {
     Manager::PauseGame(false);
-    if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.ButtonClickSound);
+    playClick();
+}
+
+// The city traffic of a level and any pause screen left over go with the level.
+void PauseHandler::clearLevelLeftovers() {
+    engine::Engine& e = engine();
+    if (engine::GameObject* holder = e.find("TrafficHolder")) e.destroy(*holder);
+    for (auto* pause : e.findObjectsOfType<PauseHandler>(true)) e.destroy(pause->gameObject());
+}
+
+void PauseHandler::RestartGame() {
+    engine::Engine& e = engine();
+    Manager::PreLoadAssets();
+    if (Manager::config) e.setTimeScale(Manager::config->gameSpeed);
+    ResumeGame();
+    playClick();
+    clearLevelLeftovers();
+}
+
+void PauseHandler::GoToMainMenu() {
+    engine::Engine& e = engine();
+    if (Manager::config) e.setTimeScale(Manager::config->gameSpeed);
+    OnHide();
+    Manager::StartMainMenu();
+    playClick();
+    clearLevelLeftovers();
 }
 
 }  // namespace game

@@ -1,12 +1,13 @@
 #pragma once
-#include "game/core/popup_screen.h"
+#include "game/screens/settings_panel.h"
 
 namespace game {
 
-// The settings screen: music, sound and the steering input.
-class Settings : public PopupScreen {
+// The settings screen, reached from the main menu.
+class Settings : public SettingsPanel {
 public:
-    void reflect(engine::FieldVisitor& v) override { PopupScreen::reflect(v); }
+    void onEnable() override;
+    void GoToMainMenu();
 };
 
 }  // namespace game

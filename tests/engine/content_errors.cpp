@@ -147,7 +147,8 @@ TEST(ContentCheck, BadFolderFailsWithEveryProblemGoodFolderPasses) {
                              "scenes/main.json.objects[0]", "templates/gone.json"})
         EXPECT_NE(bad.err.find(want), std::string::npos) << want << " in:\n" << bad.err;
 
-    auto good = coretest::runGame("--check-content --data " CP_TEST_DATA "/content");
+    // The shipped content is the good folder: it holds the configuration the game checks too.
+    auto good = coretest::runGame("--check-content --data " CP_CONTENT_DIR);
     EXPECT_EQ(good.status, 0) << good.err;
     EXPECT_NE(good.out.find("content OK"), std::string::npos);
 }

@@ -1,0 +1,96 @@
+#include "game/gameplay/helicopter_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody.h"
+
+namespace game {
+
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    if (!(dt > 0)) return current;
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.f / smoothTime;
+    const float x = omega * dt;
+    const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float out = target + (change + temp) * decay;
+    // Never overshoot the target.
+    if ((target - current > 0) == (out > target)) {
+        out = target;
+        velocity = 0;
+    }
+    return out;
+}
+
+float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt) {
+    float delta = std::fmod(target - current, 360.f);
+    if (delta < 0) delta += 360.f;
+    if (delta > 180.f) delta -= 360.f;
+    return smoothDamp(current, current + delta, velocity, smoothTime, dt);
+}
+
+void HelicopterCamera::reflect(engine::FieldVisitor& v) {
+    Behaviour::reflect(v);
+    engine::field(v, "target", target);
+    engine::field(v, "distance", distance);
+    engine::field(v, "height", height);
+    engine::field(v, "heightDamping", heightDamping);
+    engine::field(v, "lookAtHeight", lookAtHeight);
+    engine::field(v, "parentRigidbody", parentRigidbody);
+    engine::field(v, "rotationSnapTime", rotationSnapTime);
+    engine::field(v, "distanceSnapTime", distanceSnapTime);
+    engine::field(v, "distanceMultiplier", distanceMultiplier);
+    engine::field(v, "counterRotation", counterRotation);
+}
+
+void HelicopterCamera::start() { initialdistanceMultiplier = distanceMultiplier; }
+
+void HelicopterCamera::lateUpdate() {
+    engine::GameObject* t = target.get();
+    if (!t) return;
+    engine::Engine& e = engine();
+    const engine::Input& input = e.service<engine::Input>();
+    const float dt = static_cast<float>(e.time().deltaTime);
+    engine::Transform& self = gameObject().transform();
+
+    wantedHeight = t->transform().position().y + height;
+    currentHeight = self.position().y;
+    wantedRotationAngle = t->transform().eulerAngles().y;
+    currentRotationAngle = self.eulerAngles().y;
+
+    const engine::Rigidbody* body = parentRigidbody.get();
+    const float v = body ? glm::length(body->velocity()) : 0.f;
+    if (counterRotation) {
+        if (input.key("D") || input.key("Right"))
+            LateRot += 0.333f;
+        else if (input.key("A") || input.key("Left"))
+            LateRot -= 0.333f;
+        else
+            LateRot += (0.f - LateRot) * 0.1f;
+        // At rest the swing is not bounded.
+        if (v > 0) {
+            const float span = 50.f / (v / 20.f);
+            LateRot = std::clamp(LateRot, 1.f - span, span + 1.f);
+        }
+    }
+    currentRotationAngle =
+        smoothDampAngle(currentRotationAngle, wantedRotationAngle + LateRot, yVelocity, rotationSnapTime, dt);
+    currentHeight += (wantedHeight - currentHeight) * std::clamp(heightDamping * dt, 0.f, 1.f);
+    const engine::Vec3 tp = t->transform().position();
+    wantedPosition = engine::Vec3(tp.x, currentHeight, tp.z);
+    distanceMultiplier = input.key("W") ? initialdistanceMultiplier : 0.f;
+    usedDistance = smoothDampAngle(usedDistance, distance + v * distanceMultiplier, zVelocity, distanceSnapTime, dt);
+    wantedPosition += engine::quatFromEuler(engine::Vec3(0.f, currentRotationAngle, 0.f)) *
+                      engine::Vec3(0.f, 0.f, -usedDistance);
+    lookAtVector = engine::Vec3(0.f, lookAtHeight, 0.f);
+    self.setPosition(wantedPosition);
+    const engine::Vec3 dir = tp + lookAtVector - wantedPosition;
+    if (glm::length(dir) > 1e-5f) self.setRotation(engine::lookRotation(glm::normalize(dir)));
+}
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#include "game/screens/daily_reward_handler.h"
+
+#include "engine/core/engine.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/ui/graphics.h"
+#include "game/core/manager.h"
+#include "game/core/progress_keys.h"
+#include "game/screens/screen_common.h"
+#include "packages/daily_reward/daily_reward_calendar.h"
+#include "packages/tween/tween.h"
+
+namespace game {
+
+void DailyRewardHandler::reflect(engine::FieldVisitor& v) {
+    PopupScreen::reflect(v);
+    engine::field(v, "Coins", Coins);
+    engine::field(v, "dailyRewardPanel", dailyRewardPanel);
+    engine::field(v, "dailyRewards", dailyRewards);
+}
+
+// The payout is the game's: a claimed prize goes into the coin balance.
+void DailyRewardHandler::awake() {
+    daily_reward::DailyRewardCalendar* cal = dailyRewards.get();
+    if (!cal) return;
+    cal->onClaimPrize.add(*this, [this](int day) {
+        daily_reward::DailyRewardCalendar* c = dailyRewards.get();
+        if (!c || day < 1 || static_cast<std::size_t>(day) > c->rewards.size()) return;
+        engine::PrefStore& prefs = engine().prefs();
+        const int amount = c->rewards[static_cast<std::size_t>(day - 1)].reward;
+        prefs.setInt(keys::Coins, prefs.getInt(keys::Coins, 0) + std::max(amount, 0));
+    });
+}
+
+void DailyRewardHandler::start() { setText(Coins, std::to_string(engine().prefs().getInt(keys::Coins, 0))); }
+
+void DailyRewardHandler::GoToMainMenu() {
+    if (engine::GameObject* p = dailyRewardPanel.get()) p->setActive(false);
+    Manager::UnLoadSceneAdditive();
+    Manager::StartMainMenu();
+    playClick();
+}
+
+void DailyRewardHandler::DailyReward2X() {
+    // Shows a rewarded video once the ad network is in; nothing is credited for it.
+    playClick();
+}
+
+void DailyReward_Animations::reflect(engine::FieldVisitor& v) {
+    Behaviour::reflect(v);
+    engine::field(v, "rewardPanel", rewardPanel);
+    engine::field(v, "rewardPanelPos", rewardPanelPos);
+}
+
+void DailyReward_Animations::start() {
+    engine::GameObject* panel = rewardPanel.get();
+    engine::GameObject* mark = rewardPanelPos.get();
+    if (!panel || !mark) return;
+    engine().service<tween::Tweens>().move(*panel, mark->transform().position(), 0.4f,
+                                           {tween::Ease::InOutBounce, false});
+}
+
+}  // namespace game

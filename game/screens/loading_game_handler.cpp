@@ -1,0 +1,83 @@
+#include "game/screens/loading_game_handler.h"
+
+#include "engine/core/engine.h"
+#include "engine/ui/graphics.h"
+#include "game/core/manager.h"
+#include "game/screens/screen_common.h"
+
+namespace game {
+
+std::string LoadingGameHandler::promoAddressA = "https://play.example.com/store/apps/details?id=com.citypatrol.harbour";
+std::string LoadingGameHandler::promoAddressB = "https://play.example.com/store/apps/details?id=com.citypatrol.rescue";
+std::string LoadingGameHandler::promoAddressC = "https://play.example.com/store/apps/details?id=com.citypatrol.cargo";
+std::string LoadingGameHandler::promoAddressD = "https://play.example.com/store/apps/details?id=com.citypatrol.skyline";
+
+void LoadingGameHandler::reflect(engine::FieldVisitor& v) {
+    PopupScreen::reflect(v);
+    engine::field(v, "Loading", Loading);
+    engine::field(v, "Box1", Box1);
+    engine::field(v, "Box2", Box2);
+    engine::field(v, "Box3", Box3);
+    engine::field(v, "speed", speed);
+    engine::field(v, "i", i);
+    engine::field(v, "_time", _time);
+    engine::field(v, "_Animation", _Animation);
+}
+
+void LoadingGameHandler::start() {
+    if (Loading)
+        startRoutine(LoadingBar());
+    else
+        startRoutine(Overlay());
+    startRoutine(Boxes());
+}
+
+engine::Routine LoadingGameHandler::LoadingBar() {
+    i = 0;
+    while (i < 101) {
+        setText(Loading, std::to_string(static_cast<int>(i)) + "%");
+        co_await engine::waitSeconds(0.05);
+        i += 1;
+    }
+    co_await engine::waitSeconds(1.0);
+    Manager::StartObjectScreen();
+    Manager::ReduceVolume();
+    Manager::HideScreen(engine::Ref<PopupScreen>(this));
+}
+
+engine::Routine LoadingGameHandler::Overlay() {
+    co_await engine::waitSeconds(_time);
+    if (slide_in::SlideIn* a = _Animation.get()) a->startAnimation = true;
+    engine().destroy(gameObject());
+}
+
+engine::Routine LoadingGameHandler::Boxes() {
+    auto set = [](const engine::Ref<engine::GameObject>& box, bool on) {
+        if (engine::GameObject* o = box.get()) o->setActive(on);
+    };
+    // A speed of 0 would light all three in one frame forever; one frame is the shortest.
+    for (;;) {
+        co_await engine::waitSeconds(speed);
+        set(Box3, false);
+        set(Box1, true);
+        co_await engine::waitSeconds(speed);
+        set(Box2, true);
+        set(Box1, false);
+        co_await engine::waitSeconds(speed);
+        set(Box3, true);
+        set(Box2, false);
+        if (speed <= 0) co_await engine::nextFrame();
+    }
+}
+
+void LoadingGameHandler::promo(const std::string& address) {
+    engine().app().openUrl(address);
+    playClick();
+}
+
+void LoadingGameHandler::PromoGameA() { promo(promoAddressA); }
+void LoadingGameHandler::PromoGameB() { promo(promoAddressB); }
+void LoadingGameHandler::PromoGameC() { promo(promoAddressC); }
+void LoadingGameHandler::PromoGameD() { promo(promoAddressD); }
+
+}  // namespace game

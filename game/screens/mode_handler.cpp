@@ -1,0 +1,33 @@
+#include "game/screens/mode_handler.h"
+
+#include "engine/core/engine.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphics.h"
+#include "game/core/manager.h"
+#include "game/core/progress_keys.h"
+#include "game/screens/screen_common.h"
+
+namespace game {
+
+void ModeHandler::reflect(engine::FieldVisitor& v) {
+    PopupScreen::reflect(v);
+    engine::field(v, "Coins", Coins);
+    engine::field(v, "LockImage", LockImage);
+    engine::field(v, "heliModeBtnInter", heliModeBtnInter);
+}
+
+void ModeHandler::start() { setText(Coins, std::to_string(engine().prefs().getInt(keys::Coins, 0))); }
+
+void ModeHandler::GoToMainMenu() {
+    Manager::StartMainMenu();
+    playClick();
+}
+
+void ModeHandler::GoToLevelSelection(int modeNo) {
+    Manager::StartLevelSelection(modeNo);
+    playClick();
+    // The ad manager's overlay comes here once the ad network is in.
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#include "game/screens/settings_panel.h"
+
+#include "engine/core/engine.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/ui/controls.h"
+#include "game/core/manager.h"
+#include "game/core/progress_keys.h"
+
+namespace game {
+
+void SettingsPanel::reflect(engine::FieldVisitor& v) {
+    PopupScreen::reflect(v);
+    engine::field(v, "musicToggle", musicToggle);
+    engine::field(v, "soundToggle", soundToggle);
+    engine::field(v, "i", i);
+    engine::field(v, "b", b);
+    engine::field(v, "MusicOn", MusicOn);
+    engine::field(v, "MusicOff", MusicOff);
+    engine::field(v, "SoundOn", SoundOn);
+    engine::field(v, "SoundOff", SoundOff);
+}
+
+void SettingsPanel::showStoredSwitches() {
+    engine::PrefStore& prefs = engine().prefs();
+    i = prefs.getInt(Manager::MusicEnabledKey, 0);
+    b = i != 0;
+    // A change of state fires the toggle's value-changed binding and so the change operation.
+    if (engine::Toggle* t = musicToggle.get()) t->setIsOn(b);
+    i = prefs.getInt(Manager::SoundsEnabledKey, 0);
+    b = i != 0;
+    if (engine::Toggle* t = soundToggle.get()) t->setIsOn(b);
+}
+
+namespace {
+
+void showPair(const engine::Ref<engine::GameObject>& on, const engine::Ref<engine::GameObject>& off, bool state) {
+    if (engine::GameObject* o = on.get()) o->setActive(state);
+    if (engine::GameObject* o = off.get()) o->setActive(!state);
+}
+
+}  // namespace
+
+void SettingsPanel::OnMusicChangeToggle() {
+    const bool on = musicToggle && musicToggle->isOn;
+    showPair(MusicOn, MusicOff, on);
+    Manager::SetMusic(on);
+}
+
+void SettingsPanel::OnSoundChangeToggle() {
+    const bool on = soundToggle && soundToggle->isOn;
+    showPair(SoundOn, SoundOff, on);
+    Manager::SetSound(on);
+}
+
+void SettingsPanel::SetMobileController(int index) {
+    if (index < 0 || index > 2) return;
+    // The vehicle package reads "controls" when a play screen sets up its steering.
+    engine().prefs().setInt(keys::Controls, index);
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+// The daily reward screen pays a claimed prize into the coin balance.
+#include <gtest/gtest.h>
+
+#include "engine/ui/graphics.h"
+#include "game/core/progress_keys.h"
+#include "game/screens/daily_reward_handler.h"
+#include "packages/daily_reward/daily_reward_calendar.h"
+#include "tests/game/menu_fixture.h"
+
+namespace {
+
+TEST(DailyRewardScreen, AClaimPaysIntoCoinsWhileTheScreensLabelKeepsItsValue) {
+    menutest::Game g([](engine::PrefStore& p) { p.setInt(game::keys::Coins, 40); });
+    game::Manager::StartDailyReward();
+    g.frames(3);
+    auto* screen = g.current<game::DailyRewardHandler>();
+    ASSERT_NE(screen, nullptr);
+    auto* cal = screen->dailyRewards.get();
+    ASSERT_NE(cal, nullptr);
+    ASSERT_GE(cal->rewards.size(), 7u);
+    cal->ClaimReward();
+    EXPECT_EQ(g.pref(game::keys::Coins), 40 + cal->rewards[0].reward);
+    EXPECT_EQ(screen->Coins->text, "40");
+    EXPECT_EQ(cal->textCoins->text, std::to_string(40 + cal->rewards[0].reward));
+    EXPECT_TRUE(cal->panelReward->activeSelf());
+    g.seconds(1);
+    EXPECT_NEAR(screen->dailyRewardPanel->transform().localPosition().y, 0.f, 1e-3) << "the panel slid into place";
+}
+
+}  // namespace
