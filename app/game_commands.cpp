@@ -59,37 +59,47 @@ ScenarioRunner::Result expectClass(const char* what, const std::string& want, co
 }  // namespace
 
 void addGameCommands(ScenarioRunner& runner, engine::Engine& engine) {
-    runner.setStateField("screen", [&engine] { return ordered_json(classOf(engine, game::Manager::currentScreen.get())); });
+    runner.setStateField(
+        "screen", [&engine] { return ordered_json(classOf(engine, game::Manager::currentScreen.get())); });
     runner.setStateField("play", [&engine] { return ordered_json(classOf(engine, playScreen())); });
     runner.setStateField("index", [] { return ordered_json(game::Manager::Index); });
     runner.setStateField("vehicle", [] { return vehicleState(); });
 
-    runner.addCommand("expect screen", [&engine](const std::vector<Token>& a) {
-        if (a.size() != 1) return ScenarioRunner::Result::fatalError("usage: expect screen CLASS|none");
-        return expectClass("screen", a[0].text, classOf(engine, game::Manager::currentScreen.get()));
-    }, true);
+    runner.addCommand(
+        "expect screen",
+        [&engine](const std::vector<Token>& a) {
+            if (a.size() != 1) return ScenarioRunner::Result::fatalError("usage: expect screen CLASS|none");
+            return expectClass("screen", a[0].text, classOf(engine, game::Manager::currentScreen.get()));
+        },
+        true);
     // A developer's shortcut into the game's flow without the menus: runs a static operation
     // registered for controls (such as Manager.PreLoadAssets) as a bound control would.
-    runner.addCommand("call", [&engine](const std::vector<Token>& a) {
-        const std::string usage = "usage: call CLASS.OP [ARG]";
-        if (a.empty() || a.size() > 2) return ScenarioRunner::Result::fatalError(usage);
-        const std::string& what = a[0].text;
-        const auto dot = what.find('.');
-        if (dot == std::string::npos || dot == 0 || dot + 1 == what.size())
-            return ScenarioRunner::Result::fatalError(usage);
-        engine::Binding b;
-        b.className = what.substr(0, dot);
-        b.op = what.substr(dot + 1);
-        if (a.size() == 2) b.arg = a[1].text;
-        if (!engine.types().findStaticOp(b.className, b.op))
-            return ScenarioRunner::Result::fatalError("no static operation " + what);
-        b.invoke(engine);
-        return ScenarioRunner::Result::pass();
-    }, false);
-    runner.addCommand("expect play", [&engine](const std::vector<Token>& a) {
-        if (a.size() != 1) return ScenarioRunner::Result::fatalError("usage: expect play CLASS|none");
-        return expectClass("play screen", a[0].text, classOf(engine, playScreen()));
-    }, true);
+    runner.addCommand(
+        "call",
+        [&engine](const std::vector<Token>& a) {
+            const std::string usage = "usage: call CLASS.OP [ARG]";
+            if (a.empty() || a.size() > 2) return ScenarioRunner::Result::fatalError(usage);
+            const std::string& what = a[0].text;
+            const auto dot = what.find('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == what.size())
+                return ScenarioRunner::Result::fatalError(usage);
+            engine::Binding b;
+            b.className = what.substr(0, dot);
+            b.op = what.substr(dot + 1);
+            if (a.size() == 2) b.arg = a[1].text;
+            if (!engine.types().findStaticOp(b.className, b.op))
+                return ScenarioRunner::Result::fatalError("no static operation " + what);
+            b.invoke(engine);
+            return ScenarioRunner::Result::pass();
+        },
+        false);
+    runner.addCommand(
+        "expect play",
+        [&engine](const std::vector<Token>& a) {
+            if (a.size() != 1) return ScenarioRunner::Result::fatalError("usage: expect play CLASS|none");
+            return expectClass("play screen", a[0].text, classOf(engine, playScreen()));
+        },
+        true);
 }
 
 }  // namespace app

@@ -9,9 +9,9 @@
 #include "game/presentation/cutscene_handler.h"
 #include "game/screens/screen_types.h"
 #include "game/services/policy_manager.h"
-#include "packages/vehicles/car_controller.h"
 #include "packages/consent/terms_dialog.h"
 #include "packages/ui_packages.h"
+#include "packages/vehicles/car_controller.h"
 #include "packages/vehicles/chase_camera.h"
 
 namespace game {
@@ -58,16 +58,18 @@ void registerManagerOps(engine::TypeRegistry& t) {
 }
 
 void registerConfigLoader(engine::Content& content) {
-    content.addLoader(typeid(GlobalInfo), [](engine::Content& c, const std::filesystem::path&, const std::string& rel,
-                                             std::string& error) -> std::shared_ptr<const void> {
-        auto info = std::make_shared<GlobalInfo>();
-        std::vector<std::string> errors;
-        if (!c.loadRecord(rel, *info, errors)) {
-            for (std::size_t i = 0; i < errors.size(); ++i) error += (i ? "\n" : "") + errors[i];
-            return nullptr;
-        }
-        return info;
-    });
+    content.addLoader(typeid(GlobalInfo),
+                      [](engine::Content& c, const std::filesystem::path&, const std::string& rel,
+                         std::string& error) -> std::shared_ptr<const void> {
+                          auto info = std::make_shared<GlobalInfo>();
+                          std::vector<std::string> errors;
+                          if (!c.loadRecord(rel, *info, errors)) {
+                              for (std::size_t i = 0; i < errors.size(); ++i)
+                                  error += (i ? "\n" : "") + errors[i];
+                              return nullptr;
+                          }
+                          return info;
+                      });
 }
 
 }  // namespace
@@ -77,7 +79,8 @@ void registerGameTypes(engine::Engine& engine) {
     registerConfigLoader(engine.content());
 
     t.add<vehicles::CarController>("CarController");
-    t.op<vehicles::CarController>("CarController", "KillOrStartEngine", &vehicles::CarController::KillOrStartEngine);
+    t.op<vehicles::CarController>("CarController", "KillOrStartEngine",
+                                  &vehicles::CarController::KillOrStartEngine);
     t.add<vehicles::ChaseCamera>("ChaseCamera");
 
     consent::registerTypes(t);
@@ -123,6 +126,8 @@ void checkLength(const std::vector<T>& list, std::size_t need, const std::string
 
 void checkConfig(engine::Engine& e, std::vector<std::string>& problems) {
     std::string error;
+    // A folder without the configuration (engine-only content) has nothing of the game to check.
+    if (!e.content().resolve("config.json", error)) return;
     auto cfg = e.content().loadAs<GlobalInfo>("config.json", error);
     if (!cfg) {
         problems.push_back(error.empty() ? "config.json: cannot be loaded" : error);
@@ -146,13 +151,24 @@ void checkConfig(engine::Engine& e, std::vector<std::string>& problems) {
         {&g.GarageHandlerScreen, "GarageHandler"},
         {&g.bikeGamePlayManager, "BikeGameManager"},
     };
-    static constexpr const char* kScreenFields[] = {
-        "mainMenuScreen", "levelSelectionScreen", "chinocklevelSelectionScreen", "settings", "modeSelectScreen",
-        "LoadingScreen", "ObjectiveScreen", "gamePlayManager", "pauseScreen", "LevelCompleteScreen",
-        "LevelFailScreen", "congratulationsScreen", "DailyRewardScreen", "GarageHandlerScreen",
-        "bikeGamePlayManager"};
+    static constexpr const char* kScreenFields[] = {"mainMenuScreen",
+                                                    "levelSelectionScreen",
+                                                    "chinocklevelSelectionScreen",
+                                                    "settings",
+                                                    "modeSelectScreen",
+                                                    "LoadingScreen",
+                                                    "ObjectiveScreen",
+                                                    "gamePlayManager",
+                                                    "pauseScreen",
+                                                    "LevelCompleteScreen",
+                                                    "LevelFailScreen",
+                                                    "congratulationsScreen",
+                                                    "DailyRewardScreen",
+                                                    "GarageHandlerScreen",
+                                                    "bikeGamePlayManager"};
     for (std::size_t i = 0; i < std::size(screens); ++i)
-        checkTemplate(e, *screens[i].first, std::string("gameGUI.") + kScreenFields[i], screens[i].second, problems);
+        checkTemplate(e, *screens[i].first, std::string("gameGUI.") + kScreenFields[i], screens[i].second,
+                      problems);
 
     const GamePlay& p = cfg->gamePlay;
     checkTemplate(e, p.Map, "gamePlay.Map", "EnvironmentHandler", problems);
@@ -160,11 +176,12 @@ void checkConfig(engine::Engine& e, std::vector<std::string>& problems) {
     checkLength(p.Level, kLevels, "gamePlay.Level", problems);
     checkLength(p.ChinockLevel, kLevels, "gamePlay.ChinockLevel", problems);
     for (std::size_t i = 0; i < p.Level.size(); ++i)
-        checkTemplate(e, p.Level[i].Mission, "gamePlay.Level[" + std::to_string(i) + "].Mission", "MissionHandler",
-                      problems);
+        checkTemplate(e, p.Level[i].Mission, "gamePlay.Level[" + std::to_string(i) + "].Mission",
+                      "MissionHandler", problems);
     for (std::size_t i = 0; i < p.ChinockLevel.size(); ++i)
         checkTemplate(e, p.ChinockLevel[i].ChinockMission,
-                      "gamePlay.ChinockLevel[" + std::to_string(i) + "].ChinockMission", "MissionHandler", problems);
+                      "gamePlay.ChinockLevel[" + std::to_string(i) + "].ChinockMission", "MissionHandler",
+                      problems);
     checkLength(p.Vehicles, 4, "gamePlay.Vehicles", problems);
     for (std::size_t i = 0; i < p.Vehicles.size(); ++i) {
         const std::string slot = "gamePlay.Vehicles[" + std::to_string(i) + "].";
@@ -181,7 +198,8 @@ void checkConfig(engine::Engine& e, std::vector<std::string>& problems) {
     checkLength(o.ChinockPosition, kLevels, "gameOptions.ChinockPosition", problems);
     checkLength(o.ChinockRotation, kLevels, "gameOptions.ChinockRotation", problems);
     checkTemplate(e, cfg->cameraOptions.SimpleCam, "cameraOptions.SimpleCam", "Camera", problems);
-    checkTemplate(e, cfg->cameraOptions.CarControllerCam, "cameraOptions.CarControllerCam", "ChaseCamera", problems);
+    checkTemplate(e, cfg->cameraOptions.CarControllerCam, "cameraOptions.CarControllerCam", "ChaseCamera",
+                  problems);
 }
 
 }  // namespace game

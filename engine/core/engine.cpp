@@ -236,7 +236,9 @@ void Engine::destroy(GameObject& o) {
 }
 
 void Engine::destroy(Component& c) {
-    if (c.destroyPending_) return;
+    // A component of an object already on its way out goes with it; queued on its own it would
+    // outlive its memory when the object is freed earlier in the same sweep.
+    if (c.destroyPending_ || (c.owner_ && c.owner_->destroyPending_)) return;
     c.destroyPending_ = true;
     pendingComponentDestroy_.push_back(&c);
 }

@@ -13,7 +13,8 @@ namespace {
 template <class T>
 bool liveAndActive(const engine::Ref<T>& screen) {
     T* s = screen.get();
-    return s && !s->destroyPending() && !s->gameObject().destroyPending() && s->gameObject().activeInHierarchy();
+    return s && !s->destroyPending() && !s->gameObject().destroyPending() &&
+           s->gameObject().activeInHierarchy();
 }
 
 }  // namespace

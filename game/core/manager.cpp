@@ -22,7 +22,8 @@ engine::Ref<Manager> Manager::live_;
 
 namespace {
 constexpr const char* kGarageScene = "Garage changing";
-const char* kBlueprintHint = " not found! Make sure you have set the blueprint correctly in the Global Editor";
+const char* kBlueprintHint =
+    " not found! Make sure you have set the blueprint correctly in the Global Editor";
 }  // namespace
 
 void Manager::reflect(engine::FieldVisitor& v) {
@@ -81,7 +82,8 @@ void Manager::awake() {
     SetMusic(e.prefs().getInt(MusicEnabledKey, 1) > 0);
     SetSound(e.prefs().getInt(SoundsEnabledKey, 1) > 0);
     // 11.
-    if (config->cameraOptions.SimpleCam) Camera = engine::Ref<engine::GameObject>(&e.instantiate(*config->cameraOptions.SimpleCam));
+    if (config->cameraOptions.SimpleCam)
+        Camera = engine::Ref<engine::GameObject>(&e.instantiate(*config->cameraOptions.SimpleCam));
 }
 
 void Manager::onDestroy() {
@@ -121,7 +123,9 @@ void move(bool endsLevel, void (*extra)(), const TemplateRef& screen, const char
     Manager::ShowScreen(screen);
 }
 
-const GameGUI* gui() { return Manager::config ? &Manager::config->gameGUI : nullptr; }
+const GameGUI* gui() {
+    return Manager::config ? &Manager::config->gameGUI : nullptr;
+}
 
 }  // namespace
 
@@ -169,7 +173,7 @@ void Manager::StartLevelSelection(int modeNo) {
     const int mode = e->prefs().getInt(keys::Mode, modeNo);
     EndGame();
     HideScreen(currentScreen);
-    const TemplateRef* screen = mode == 0 ? &gui()->levelSelectionScreen
+    const TemplateRef* screen = mode == 0   ? &gui()->levelSelectionScreen
                                 : mode == 1 ? &gui()->chinocklevelSelectionScreen
                                             : nullptr;
     if (!screen) return;  // another mode shows nothing and logs nothing

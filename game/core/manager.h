@@ -28,7 +28,7 @@ class BikeGameManager;
 class MissionHandler;
 
 class Manager : public engine::Behaviour {
-public:
+  public:
     // Serialized field: the configuration asset.
     engine::Asset<GlobalInfo> Manager_Config;
     void reflect(engine::FieldVisitor& v) override;
@@ -123,7 +123,7 @@ public:
     // Back to the state before any boot (used when a fresh engine starts).
     static void resetStatics();
 
-private:
+  private:
     static void createUiRoot();
     static engine::Ref<Manager> live_;
     static void spawn(const TemplateRef& vehicle, bool chinookPose);

@@ -50,8 +50,12 @@ void Manager::SetSound(bool on) {
     }
 }
 
-bool Manager::GetMusic() { return config && config->audioOptions.music; }
-bool Manager::GetSound() { return config && config->audioOptions.soundfx; }
+bool Manager::GetMusic() {
+    return config && config->audioOptions.music;
+}
+bool Manager::GetSound() {
+    return config && config->audioOptions.soundfx;
+}
 
 void Manager::ReduceVolume() {
     if (auto* m = musicSource.get()) m->setVolume(0.2f);

@@ -37,7 +37,8 @@ void Manager::PreLoadAssets() {
         Environment = engine::Ref<engine::GameObject>(&map);
         map.setParent(&root);
     } else {
-        e->log().error("Map blueprint not found! Make sure you have set the blueprint correctly in the Global Editor.");
+        e->log().error(
+            "Map blueprint not found! Make sure you have set the blueprint correctly in the Global Editor.");
     }
 
     if (!config->hasGamePlay) {
@@ -51,7 +52,8 @@ void Manager::PreLoadAssets() {
                 mission = &m->ChinockMission;
         } else if (mode == 0) {
             Index = prefs.getInt(keys::LevelNumber, 0);
-            if (auto* m = entryAt(config->gamePlay.Level, Index, "GamePlay.Level", e->log())) mission = &m->Mission;
+            if (auto* m = entryAt(config->gamePlay.Level, Index, "GamePlay.Level", e->log()))
+                mission = &m->Mission;
         }
         // A stored level outside the lists builds no mission and no vehicle, but the level still
         // resumes below, so the player is never left frozen behind the loading screen.
@@ -94,12 +96,16 @@ void Manager::spawn(const TemplateRef& vehicle, bool chinookPose) {
     auto* e = engineOrNull();
     if (!e) return;
     const auto& opts = config->gameOptions;
-    const auto* pos = entryAt(chinookPose ? opts.ChinockPosition : opts.InitialPosition, Index,
-                              chinookPose ? "GameOptions.ChinockPosition" : "GameOptions.InitialPosition", e->log());
-    const auto* rot = entryAt(chinookPose ? opts.ChinockRotation : opts.InitialRotation, Index,
-                              chinookPose ? "GameOptions.ChinockRotation" : "GameOptions.InitialRotation", e->log());
+    const auto* pos =
+        entryAt(chinookPose ? opts.ChinockPosition : opts.InitialPosition, Index,
+                chinookPose ? "GameOptions.ChinockPosition" : "GameOptions.InitialPosition", e->log());
+    const auto* rot =
+        entryAt(chinookPose ? opts.ChinockRotation : opts.InitialRotation, Index,
+                chinookPose ? "GameOptions.ChinockRotation" : "GameOptions.InitialRotation", e->log());
     if (!vehicle) {
-        e->log().error("Vehicle blueprint not found! Make sure you have set the blueprint correctly in the Global Editor");
+        e->log().error(
+            "Vehicle blueprint not found! Make sure you have set the blueprint correctly in the Global "
+            "Editor");
         return;
     }
     engine::GameObject& copy = e->instantiate(*vehicle);

@@ -41,7 +41,8 @@ void Manager::StartGamePlayScreen() {
     if (!e || !config) return;
     HideScreen(currentScreen);
     if (!config->gameGUI.gamePlayManager) {
-        e->log().error("Screen GUI not found! Make sure you have set the blueprint correctly in the Global Editor");
+        e->log().error(
+            "Screen GUI not found! Make sure you have set the blueprint correctly in the Global Editor");
         return;
     }
     engine::GameObject& copy = e->instantiate(*config->gameGUI.gamePlayManager);
@@ -59,7 +60,8 @@ void Manager::StartBikeController() {
         GamePlayManager.reset();
     }
     if (!config->gameGUI.bikeGamePlayManager) {
-        e->log().error("Battle GUI not found! Make sure you have set the blueprint correctly in the Global Editor");
+        e->log().error(
+            "Battle GUI not found! Make sure you have set the blueprint correctly in the Global Editor");
         return;
     }
     engine::GameObject& copy = e->instantiate(*config->gameGUI.bikeGamePlayManager);
@@ -78,7 +80,8 @@ void Manager::StartCongratulationScreen() {
     if (game::GamePlayManager* g = GamePlayManager.get())
         if (engine::GameObject* heli = g->ChinockController.get()) heli->setActive(false);
     if (!config->gameGUI.congratulationsScreen) {
-        e->log().error("Congo Screen not found! Make sure you have set the blueprint correctly in the Global Editor");
+        e->log().error(
+            "Congo Screen not found! Make sure you have set the blueprint correctly in the Global Editor");
         return;
     }
     ShowScreen(config->gameGUI.congratulationsScreen);
@@ -106,7 +109,8 @@ void Manager::AfterStartCutScene() {
     const int mode = e->prefs().getInt(keys::Mode, 0);
     if (!config->hasGamePlay) {
         e->log().error(
-            "Mission blueprint not found! Make sure you have set the blueprint correctly in the Global Editor.");
+            "Mission blueprint not found! Make sure you have set the blueprint correctly in the Global "
+            "Editor.");
         return;
     }
     if (mode == 0 || mode == 1) {
@@ -117,7 +121,8 @@ void Manager::AfterStartCutScene() {
         const TemplateRef& mission = mode == 1 ? m->ChinockMission : m->Mission;
         if (!mission) {
             e->log().error(
-                "Mission blueprint not found! Make sure you have set the blueprint correctly in the Global Editor.");
+                "Mission blueprint not found! Make sure you have set the blueprint correctly in the Global "
+                "Editor.");
             return;
         }
         engine::GameObject& copy = e->instantiate(*mission);

@@ -6,7 +6,7 @@ namespace game {
 
 // On the root of every vehicle template: the vehicle's own cameras, for the map view.
 class PlayerResources : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> BikeCamera;
     engine::Ref<engine::GameObject> bigMapCamera;
     void reflect(engine::FieldVisitor& v) override {

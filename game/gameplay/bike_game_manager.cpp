@@ -16,7 +16,9 @@ void BikeGameManager::reflect(engine::FieldVisitor& v) {
     engine::field(v, "pause", pause);
 }
 
-void BikeGameManager::start() { instance = engine::Ref<BikeGameManager>(this); }
+void BikeGameManager::start() {
+    instance = engine::Ref<BikeGameManager>(this);
+}
 
 void BikeGameManager::OnShow() {
     PopupScreen::OnShow();
@@ -37,7 +39,8 @@ void BikeGameManager::onDestroy() {
 }
 
 void BikeGameManager::leavePausedEvent() {
-    for (; subscriptions_ > 0; --subscriptions_) Manager::OnGamePaused.remove(*this, &BikeGameManager::OnGamePaused);
+    for (; subscriptions_ > 0; --subscriptions_)
+        Manager::OnGamePaused.remove(*this, &BikeGameManager::OnGamePaused);
 }
 
 void BikeGameManager::OnGamePaused(bool isPaused) {

@@ -7,7 +7,7 @@ namespace game {
 // The in-level screen and controller for bike play. So far it carries the pause path; the rest
 // of the level flow is added with the missions.
 class BikeGameManager : public PopupScreen {
-public:
+  public:
     // The live screen, set when it starts.
     static engine::Ref<BikeGameManager> instance;
 
@@ -26,7 +26,7 @@ public:
     void GamePaused();
     void ResumeGame();
 
-private:
+  private:
     void leavePausedEvent();
     int subscriptions_ = 0;  // how often OnShow subscribed and nothing took it back
 };

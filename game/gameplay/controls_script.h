@@ -5,7 +5,7 @@ namespace game {
 
 // The trigger-zone handler every spawned player vehicle carries.
 class ControlsScript : public engine::Behaviour {
-public:
+  public:
     int Index = 0;
     void reflect(engine::FieldVisitor& v) override {
         Behaviour::reflect(v);

@@ -6,7 +6,7 @@ namespace game {
 
 // On the root of the city map: the pieces the in-level controllers reach.
 class EnvironmentHandler : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> Gates;
     engine::Ref<engine::GameObject> Routes;
     void reflect(engine::FieldVisitor& v) override {

@@ -17,7 +17,9 @@ void GamePlayManager::reflect(engine::FieldVisitor& v) {
     engine::field(v, "pause", pause);
 }
 
-void GamePlayManager::start() { instance = engine::Ref<GamePlayManager>(this); }
+void GamePlayManager::start() {
+    instance = engine::Ref<GamePlayManager>(this);
+}
 
 void GamePlayManager::OnShow() {
     PopupScreen::OnShow();
@@ -38,7 +40,8 @@ void GamePlayManager::onDestroy() {
 }
 
 void GamePlayManager::leavePausedEvent() {
-    for (; subscriptions_ > 0; --subscriptions_) Manager::OnGamePaused.remove(*this, &GamePlayManager::OnGamePaused);
+    for (; subscriptions_ > 0; --subscriptions_)
+        Manager::OnGamePaused.remove(*this, &GamePlayManager::OnGamePaused);
 }
 
 void GamePlayManager::OnGamePaused(bool isPaused) {

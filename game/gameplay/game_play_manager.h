@@ -7,7 +7,7 @@ namespace game {
 // The in-level screen and controller for car, truck and helicopter play. So far it carries the
 // pause path; the rest of the level flow is added with the missions.
 class GamePlayManager : public PopupScreen {
-public:
+  public:
     // The live screen, set when it starts.
     static engine::Ref<GamePlayManager> instance;
 
@@ -25,7 +25,7 @@ public:
     // Pause button.
     void GamePaused();
 
-private:
+  private:
     void leavePausedEvent();
     int subscriptions_ = 0;  // how often OnShow subscribed and nothing took it back
 };

@@ -6,7 +6,8 @@ namespace game {
 
 void Analytics::progression(engine::Engine& e, ProgressionStatus status, std::string_view name) {
     static constexpr const char* kStatus[] = {"start", "complete", "fail"};
-    e.service<Analytics>().events_.push_back({"progression", kStatus[static_cast<int>(status)], std::string(name)});
+    e.service<Analytics>().events_.push_back(
+        {"progression", kStatus[static_cast<int>(status)], std::string(name)});
 }
 
 void Analytics::design(engine::Engine& e, std::string_view name) {

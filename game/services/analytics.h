@@ -18,7 +18,7 @@ struct AnalyticsEvent {
 };
 
 class Analytics : public engine::Service {
-public:
+  public:
     using engine::Service::Service;
 
     static void progression(engine::Engine& e, ProgressionStatus status, std::string_view name);
@@ -27,7 +27,7 @@ public:
     const std::vector<AnalyticsEvent>& events() const { return events_; }
     void clear() { events_.clear(); }
 
-private:
+  private:
     std::vector<AnalyticsEvent> events_;
 };
 

@@ -7,7 +7,7 @@ namespace game {
 // built, it only counts the interstitial requests so tests can see them; nothing creates it
 // yet, so Ads reads as none and every caller skips its ad step.
 class Mediation_Manager : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<Mediation_Manager> Ads;
 
     // An interstitial behind a loading overlay.

@@ -100,8 +100,8 @@ TermsDialog& createTermsOfServiceDialog(engine::Engine& e) {
 
     GameObject& panel = element(e, root, "Panel", Vec2(0.f), Vec2(1100.f, 700.f));
     panel.addComponent<engine::Image>().color = engine::Color(0.95f, 0.95f, 0.97f, 1.f);
-    label(e, panel, "Title", "Terms of Service and Privacy Policy", Vec2(0.f, 260.f), Vec2(1000.f, 90.f), 52).color =
-        engine::Color(0.08f, 0.1f, 0.2f, 1.f);
+    label(e, panel, "Title", "Terms of Service and Privacy Policy", Vec2(0.f, 260.f), Vec2(1000.f, 90.f), 52)
+        .color = engine::Color(0.08f, 0.1f, 0.2f, 1.f);
     label(e, panel, "Body",
           "Before you play, please read and accept our Terms of Service and our Privacy Policy.",
           Vec2(0.f, 130.f), Vec2(960.f, 140.f), 36)

@@ -10,12 +10,12 @@
 namespace engine {
 class Engine;
 class TypeRegistry;
-}
+}  // namespace engine
 
 namespace consent {
 
 class TermsDialog : public engine::Behaviour {
-public:
+  public:
     // Above the UI root, the play screens, the ad overlays and the cutscene panels.
     static constexpr int kSortOrder = 30000;
 
@@ -36,7 +36,7 @@ public:
     bool shown() const { return shown_; }
     bool closed() const { return closed_; }
 
-private:
+  private:
     friend void show(TermsDialog& dialog, std::function<void()> onClosed);
     std::function<void()> onClosed_;
     bool shown_ = false;

@@ -5,7 +5,7 @@ namespace vehicles {
 
 // The vehicle package's car controller at the root of car and truck templates.
 class CarController : public engine::Behaviour {
-public:
+  public:
     bool engineRunning = false;
     bool useFuelConsumption = false;
     float fuelConsumptionRate = 0;
@@ -17,7 +17,7 @@ public:
     void StartEngine() { engineRunning = true; }
     float speedKmh() const { return speedKmh_; }
 
-private:
+  private:
     float speedKmh_ = 0;
 };
 

@@ -5,7 +5,7 @@ namespace vehicles {
 
 // The vehicle package's chase camera: follows the active player vehicle from behind.
 class ChaseCamera : public engine::Behaviour {
-public:
+  public:
     bool autoFocus = true;
     float thirdPersonDistance = 6;  // metres behind the vehicle
     float thirdPersonHeight = 2;    // metres above it

@@ -14,7 +14,7 @@ namespace gametest {
 namespace {
 
 class ConsentLaunch : public ::testing::Test {
-protected:
+  protected:
     ConsentLaunch() : eng({CP_TEST_DATA "/consent", ""}) { app::registerEverything(eng); }
     void launch() {
         eng.loadScene(0);

@@ -21,7 +21,7 @@ game::AudioClipRef clip(const std::string& name, double seconds) {
 }
 
 class CoreAudio : public CoreFixture {
-protected:
+  protected:
     void SetUp() override { cfg.audioOptions.BGMusic = clip("music", 120); }
     engine::AudioSource& music() { return *Manager::musicSource.get(); }
 };
@@ -44,7 +44,9 @@ TEST_F(CoreAudio, SetMusicTable) {
         bool playingAfter;
         bool restarted;
     };
-    const Case cases[] = {{false, true, true, true}, {false, false, false, false}, {true, true, true, false},
+    const Case cases[] = {{false, true, true, true},
+                          {false, false, false, false},
+                          {true, true, true, false},
                           {true, false, false, false}};
     boot();
     for (const Case& c : cases) {

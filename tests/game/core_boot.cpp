@@ -32,7 +32,8 @@ TEST(CoreConfig, NewRecordsHaveTheirDefaults) {
     EXPECT_EQ(s.screenMatchMode, 0);
     EXPECT_EQ(s.scaleMode, 0);
     EXPECT_FALSE(g.gameGUI.mainMenuScreen);
-    EXPECT_TRUE(g.gamePlay.Level.empty() && g.gamePlay.Vehicles.empty() && g.gameOptions.InitialPosition.empty());
+    EXPECT_TRUE(g.gamePlay.Level.empty() && g.gamePlay.Vehicles.empty() &&
+                g.gameOptions.InitialPosition.empty());
     EXPECT_TRUE(g.audioOptions.music);
     EXPECT_TRUE(g.audioOptions.soundfx);
     EXPECT_FALSE(g.audioOptions.BGMusic);
@@ -100,7 +101,8 @@ TEST_F(CoreBoot, BootReadsTheStoredSwitches) {
         int value;
         bool on;
     };
-    const Case cases[] = {{false, 0, true}, {true, 1, true}, {true, 7, true}, {true, 0, false}, {true, -2, false}};
+    const Case cases[] = {
+        {false, 0, true}, {true, 1, true}, {true, 7, true}, {true, 0, false}, {true, -2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(c.value) : "missing");
         engine::Engine e({CP_TEST_DATA "/game", ""});
@@ -138,9 +140,11 @@ TEST(CoreConfigCheck, ShippedContentPassesAndMissingPiecesAreNamed) {
     e.types().add<ProbeScreen>("ProbeScreen");
     std::vector<std::string> problems;
     game::checkConfig(e, problems);
-    EXPECT_NE(std::find(problems.begin(), problems.end(),
-                        "config.json: gameGUI.mainMenuScreen (screens/MainMenu.json) has no MainMenuHandler on its root"),
-              problems.end())
+    EXPECT_NE(
+        std::find(
+            problems.begin(), problems.end(),
+            "config.json: gameGUI.mainMenuScreen (screens/MainMenu.json) has no MainMenuHandler on its root"),
+        problems.end())
         << ::testing::PrintToString(problems);
 }
 

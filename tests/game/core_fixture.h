@@ -19,7 +19,7 @@ namespace gametest {
 
 // A screen that counts what Manager and the play screens call on it.
 class ProbeScreen : public game::PopupScreen {
-public:
+  public:
     int hides = 0;
     int shows = 0;
     void OnHide() override { ++hides; }
@@ -27,7 +27,7 @@ public:
 };
 
 class CoreFixture : public ::testing::Test {
-protected:
+  protected:
     CoreFixture() : eng({CP_TEST_DATA "/game", ""}) {
         app::registerEverything(eng);
         eng.types().add<ProbeScreen>("ProbeScreen");
@@ -43,7 +43,8 @@ protected:
         engine::GameObject& o = eng.createObject("GameManager");
         o.setActive(false);
         auto& m = o.addComponent<game::Manager>();
-        m.Manager_Config = engine::Asset<game::GlobalInfo>(std::make_shared<game::GlobalInfo>(cfg), "config.json");
+        m.Manager_Config =
+            engine::Asset<game::GlobalInfo>(std::make_shared<game::GlobalInfo>(cfg), "config.json");
         o.setActive(true);
     }
     void frame(int n = 1) {

@@ -20,7 +20,7 @@ namespace {
 using game::Manager;
 
 class CoreLevel : public CoreFixture {
-protected:
+  protected:
     void SetUp() override {
         boot();
         frame();
@@ -81,7 +81,8 @@ TEST_F(CoreLevel, VehicleForEveryModeAndLevelWithItsPoseAndCamera) {
         EXPECT_EQ(v->parent(), root);
         EXPECT_NE(v->getComponent<game::ControlsScript>(), nullptr);
         const engine::Vec3 p = v->transform().position();
-        const engine::Vec3 want = c.mode == 1 ? engine::Vec3(0, 0, 100 + c.index) : engine::Vec3(c.index, 0, 0);
+        const engine::Vec3 want =
+            c.mode == 1 ? engine::Vec3(0, 0, 100 + c.index) : engine::Vec3(c.index, 0, 0);
         EXPECT_NEAR(glm::length(p - want), 0.f, 1e-4f);
         EXPECT_NEAR(engine::headingOf(v->transform().rotation()), (c.mode == 1 ? 5 : 10) * c.index, 1e-3);
 
@@ -96,8 +97,11 @@ TEST_F(CoreLevel, VehicleForEveryModeAndLevelWithItsPoseAndCamera) {
                 bool autoFocus;
                 float fov;
             };
-            const Want wants[] = {{6, 2, true, 55}, {8.7f, 2, false, 55}, {7.5f, 2, false, 55},
-                                  {10.5f, 2, false, 55}, {25, 5, false, 50}};
+            const Want wants[] = {{6, 2, true, 55},
+                                  {8.7f, 2, false, 55},
+                                  {7.5f, 2, false, 55},
+                                  {10.5f, 2, false, 55},
+                                  {25, 5, false, 50}};
             const Want& w = wants[c.cam];
             EXPECT_FLOAT_EQ(cam->thirdPersonDistance, w.distance);
             EXPECT_FLOAT_EQ(cam->thirdPersonHeight, w.height);
@@ -148,7 +152,7 @@ TEST_F(CoreLevel, EndGameTearsTheLevelDown) {
     EXPECT_FALSE(Manager::GamePlayManager);
     EXPECT_FALSE(Manager::gameEngine);
     EXPECT_TRUE(gone(root) && gone(map) && gone(level) && gone(vehicle) && gone(play));
-    EXPECT_EQ(Manager::OnGamePaused.size(), handlers - 1);  // OnHide left the paused event
+    EXPECT_EQ(Manager::OnGamePaused.size(), handlers - 1);         // OnHide left the paused event
     EXPECT_EQ(nameOf(Manager::Camera.get()), "SimpleCam(Clone)");  // and put up the plain camera
     EXPECT_EQ(Manager::currentScreen, screen);
     EXPECT_EQ(Manager::Index, 0);

@@ -26,25 +26,27 @@ const Move kMoves[] = {
      "Main Menu Screen"},
     {"StartModeSelectionScreen", &Manager::StartModeSelectionScreen, true, &game::GameGUI::modeSelectScreen,
      "ModeSelect(Clone)", "Mode Selection Screen"},
-    {"StartSettings", &Manager::StartSettings, true, &game::GameGUI::settings, "Settings(Clone)", "Settings Screen"},
-    {"StartDailyReward", &Manager::StartDailyReward, true, &game::GameGUI::DailyRewardScreen, "DailyReward(Clone)",
-     "Daily Reward Screen"},
+    {"StartSettings", &Manager::StartSettings, true, &game::GameGUI::settings, "Settings(Clone)",
+     "Settings Screen"},
+    {"StartDailyReward", &Manager::StartDailyReward, true, &game::GameGUI::DailyRewardScreen,
+     "DailyReward(Clone)", "Daily Reward Screen"},
     {"StartLoadingGameScreen", &Manager::StartLoadingGameScreen, true, &game::GameGUI::LoadingScreen,
      "Loading(Clone)", "Loading Screen"},
-    {"StartObjectScreen", &Manager::StartObjectScreen, false, &game::GameGUI::ObjectiveScreen, "Objectives(Clone)",
-     "Objective Screen"},
-    {"StartGarageScreen", &Manager::StartGarageScreen, false, &game::GameGUI::GarageHandlerScreen, "Garage(Clone)",
-     "Garage Screen"},
-    {"StartLevelCompleteScreen", &Manager::StartLevelCompleteScreen, true, &game::GameGUI::LevelCompleteScreen,
-     "LevelComplete(Clone)", "Level complete Screen"},
+    {"StartObjectScreen", &Manager::StartObjectScreen, false, &game::GameGUI::ObjectiveScreen,
+     "Objectives(Clone)", "Objective Screen"},
+    {"StartGarageScreen", &Manager::StartGarageScreen, false, &game::GameGUI::GarageHandlerScreen,
+     "Garage(Clone)", "Garage Screen"},
+    {"StartLevelCompleteScreen", &Manager::StartLevelCompleteScreen, true,
+     &game::GameGUI::LevelCompleteScreen, "LevelComplete(Clone)", "Level complete Screen"},
     {"StartLevelFailScreen", &Manager::StartLevelFailScreen, true, &game::GameGUI::LevelFailScreen,
      "LevelFail(Clone)", "Level Fail Screen"},
 };
 
-constexpr const char* kHint = " not found! Make sure you have set the blueprint correctly in the Global Editor";
+constexpr const char* kHint =
+    " not found! Make sure you have set the blueprint correctly in the Global Editor";
 
 class CoreNavigation : public CoreFixture {
-protected:
+  protected:
     // A running car level with its play screen, paused, so an ended level shows in every part.
     void runLevel() {
         Manager::PreLoadAssets();
@@ -110,7 +112,8 @@ TEST_F(CoreNavigation, LevelSelectionByMode) {
         int mode;
         const char* shown;
     };
-    for (const Case& c : {Case{1, "ChinockLevelSelection(Clone)"}, Case{0, "LevelSelection(Clone)"}, Case{2, "none"}}) {
+    for (const Case& c :
+         {Case{1, "ChinockLevelSelection(Clone)"}, Case{0, "LevelSelection(Clone)"}, Case{2, "none"}}) {
         SCOPED_TRACE(c.mode);
         engine::Ref<game::PopupScreen> before = Manager::currentScreen;
         eng.log().clearHistory();

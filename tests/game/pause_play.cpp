@@ -16,10 +16,12 @@ namespace {
 using game::Manager;
 
 std::vector<bool> raised;
-void record(bool paused) { raised.push_back(paused); }
+void record(bool paused) {
+    raised.push_back(paused);
+}
 
 class PausePlay : public CoreFixture {
-protected:
+  protected:
     void SetUp() override {
         raised.clear();
         boot();
@@ -156,11 +158,14 @@ TEST_F(PausePlay, PlayScreenTemplatesMissing) {
     Manager::config->gameGUI.bikeGamePlayManager = {};
     Manager::config->gameGUI.congratulationsScreen = {};
     Manager::StartGamePlayScreen();
-    EXPECT_TRUE(loggedError("Screen GUI not found! Make sure you have set the blueprint correctly in the Global Editor"));
+    EXPECT_TRUE(loggedError(
+        "Screen GUI not found! Make sure you have set the blueprint correctly in the Global Editor"));
     Manager::StartBikeController();
-    EXPECT_TRUE(loggedError("Battle GUI not found! Make sure you have set the blueprint correctly in the Global Editor"));
+    EXPECT_TRUE(loggedError(
+        "Battle GUI not found! Make sure you have set the blueprint correctly in the Global Editor"));
     Manager::StartCongratulationScreen();
-    EXPECT_TRUE(loggedError("Congo Screen not found! Make sure you have set the blueprint correctly in the Global Editor"));
+    EXPECT_TRUE(loggedError(
+        "Congo Screen not found! Make sure you have set the blueprint correctly in the Global Editor"));
     EXPECT_FALSE(Manager::GamePlayManager || Manager::BikeGameManager);
     EXPECT_EQ(Manager::uiOpacity(), 1.f);
 }
@@ -184,7 +189,7 @@ TEST_F(PausePlay, FocusLossPausesOnlyALevelBeingPlayed) {
     EXPECT_DOUBLE_EQ(eng.timeScale(), 0.0);
     EXPECT_EQ(pauseScreens(), 1);
     EXPECT_TRUE(eng.service<game::Analytics>().events().empty());  // no click, no event, no ad
-    game::onApplicationFocusLost(eng);  // already paused: nothing more
+    game::onApplicationFocusLost(eng);                             // already paused: nothing more
     EXPECT_EQ(raised, std::vector<bool>{true});
 
     Manager::PauseGame(false);
