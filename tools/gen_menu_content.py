@@ -295,10 +295,10 @@ FIELDS_SETTINGS = lambda: {"musicToggle": "Window/MusicRow/Toggle", "soundToggle
                            "SoundOn": "Window/SoundRow/Toggle/SoundOn", "SoundOff": "Window/SoundRow/Toggle/SoundOff"}
 
 def settings():
-    win = node("Window", [rt(size=(1100, 820), pos=(0, -40)), img(WHITE, S["panel"])], [
+    win = node("Window", [rt(size=(1100, 900), pos=(0, 0)), img(WHITE, S["panel"])], [
         label("Heading", "SETTINGS", 84, GOLD, 4, True, rect=rt((0, 1), (1, 1), (0, 130), (0, -80)))]
-        + settings_body("Settings", 170) + [
-        button("Back", "BACK", bind("Settings", "GoToMainMenu"), rt((0.5, 0), (0.5, 0), (320, 110), (0, -80)),
+        + settings_body("Settings", 200) + [
+        button("Back", "BACK", bind("Settings", "GoToMainMenu"), rt((0.5, 0), (0.5, 0), (320, 110), (0, 75)),
                S["btn_dark"])])
     write("templates/screens/settings.json", screen("Settings", "Settings", [win], FIELDS_SETTINGS(), bg="#14213dcc"))
 
@@ -306,12 +306,12 @@ def pause():
     win = node("Window", [rt(size=(1100, 960), pos=(0, 0)), img(WHITE, S["panel"])], [
         label("Heading", "PAUSED", 84, GOLD, 4, True, rect=rt((0, 1), (1, 1), (0, 130), (0, -80)))]
         + settings_body("PauseHandler", 240) + [
-        button("Resume", "RESUME", bind("PauseHandler", "ResumeGame"), rt((0.5, 0), (0.5, 0), (300, 120), (-330, 90)),
-               S["btn_gold"], 48, text_color=NAVY),
-        button("Restart", "RESTART", bind("PauseHandler", "RestartGame"), rt((0.5, 0), (0.5, 0), (300, 120), (0, 90)),
-               S["btn_blue"]),
+        button("Resume", "RESUME", bind("PauseHandler", "ResumeGame"), rt((0.5, 0), (0.5, 0), (320, 120), (-340, 90)),
+               S["btn_gold"], 42, text_color=NAVY),
+        button("Restart", "RESTART", bind("PauseHandler", "RestartGame"), rt((0.5, 0), (0.5, 0), (320, 120), (0, 90)),
+               S["btn_blue"], 42),
         button("MainMenu", "MAIN MENU", bind("PauseHandler", "GoToMainMenu"),
-               rt((0.5, 0), (0.5, 0), (300, 120), (330, 90)), S["btn_dark"])])
+               rt((0.5, 0), (0.5, 0), (320, 120), (340, 90)), S["btn_dark"], 42)])
     write("templates/screens/pause.json", screen("Pause", "PauseHandler", [win], FIELDS_SETTINGS(), bg="#0b132bdd"))
 
 # ------------------------------------------------------------------ level selection

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Boots the game in a real window under Xvfb (1280x720) and takes screenshots: the renderer
-# test scene, a first launch, the main menu of a later start, and every screen template under
-# content/templates/screens/ shown on its own.
+# test scene, a first launch, the main menu of a later start, the menu walk of
+# tools/scenarios/menu_walk.txt, and every screen template under content/templates/screens/
+# shown on its own.
 # Usage: tools/screenshots.sh [OUTPUT_DIR]     (default build/screenshots)
 #        HEADLESS=1 tools/screenshots.sh       the same through the offscreen context, no X
 set -euo pipefail
@@ -34,6 +35,13 @@ run "$scripts/boot.txt"
 sed "s|shots/|$out/|" tools/scenarios/main_menu.txt >"$scripts/main_menu.txt"
 run "$scripts/main_menu.txt" --pref policy=1
 
+# The menus as a player walks through them (the walk's own first line gives its options).
+if [ -f tools/scenarios/menu_walk.txt ]; then
+    mkdir -p "$out/walk"
+    sed "s|shots/|$out/walk/|" tools/scenarios/menu_walk.txt >"$scripts/menu_walk.txt"
+    run "$scripts/menu_walk.txt" --pref policy=1 --pref Level_Unlock=4
+fi
+
 {
     echo "# Every screen template, shown on its own over the booted game."
     echo "wait 1"
@@ -46,4 +54,4 @@ run "$scripts/main_menu.txt" --pref policy=1
 } >"$scripts/screens.txt"
 run "$scripts/screens.txt" --pref policy=1
 
-ls -1 "$out"/*.png
+ls -1 "$out"/*.png "$out"/walk/*.png 2>/dev/null

@@ -121,14 +121,14 @@ void SdlInput::handle(const SDL_Event& e, int drawableW, int drawableH, float sc
             }
             return;
         case SDL_CONTROLLERAXISMOTION: {
-            if (e.caxis.which != padId_) return;
+            if (!pad_ || e.caxis.which != padId_) return;
             const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.f, -1.f, 1.f);
             input_.queueGamepadAxis(e.caxis.axis, v);
             return;
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (e.cbutton.which != padId_) return;
+            if (!pad_ || e.cbutton.which != padId_) return;
             input_.queueGamepadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
             return;
         default: return;

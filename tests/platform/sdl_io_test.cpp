@@ -1,0 +1,112 @@
+#ifdef CP_HAVE_SDL
+// SDL events into the engine's input queue, and the mixer backend without a sound card.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "platform/sdl/mixer_audio_backend.h"
+#include "platform/sdl/sdl_input.h"
+
+namespace {
+
+TEST(SdlInputTest, KeysPointerFingersAndControllerReachTheInputQueue) {
+    EXPECT_EQ(platform::SdlInput::keyName(SDL_SCANCODE_W), "W");
+    EXPECT_EQ(platform::SdlInput::keyName(SDL_SCANCODE_0), "0");
+    EXPECT_EQ(platform::SdlInput::keyName(SDL_SCANCODE_F11), "F11");
+    EXPECT_EQ(platform::SdlInput::keyName(SDL_SCANCODE_KP_ENTER), "Return");
+    EXPECT_EQ(platform::SdlInput::keyName(SDL_SCANCODE_LEFT), "Left");
+    EXPECT_EQ(platform::SdlInput::keyName(SDL_SCANCODE_F13), "") << "keys the engine does not know are dropped";
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+        const std::string name = platform::SdlInput::keyName(static_cast<SDL_Scancode>(code));
+        if (!name.empty()) {
+            EXPECT_TRUE(engine::Input::isKeyName(name)) << name;
+        }
+    }
+
+    engine::Engine eng;
+    auto& input = eng.service<engine::Input>();
+    platform::SdlInput sdl(input);
+    auto send = [&](SDL_Event e) { sdl.handle(e, 1280, 720, 2.f, 2.f); };
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    send(key);
+    key.key.repeat = 1;
+    key.key.keysym.scancode = SDL_SCANCODE_A;
+    send(key);  // auto-repeat is not a new press
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 100;
+    click.button.y = 50;
+    send(click);
+    SDL_Event touchMouse = click;
+    touchMouse.button.which = SDL_TOUCH_MOUSEID;
+    touchMouse.button.x = 1;
+    send(touchMouse);  // the emulated mouse of a touch is ignored
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 987654321;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    send(finger);
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.which = -1;  // no controller is open: nothing
+    axis.caxis.value = 32767;
+    send(axis);
+    eng.step(1.0 / 60);
+
+    EXPECT_TRUE(input.keyPressed("Space"));
+    EXPECT_FALSE(input.key("A"));
+    EXPECT_TRUE(input.pointerPressed());
+    EXPECT_EQ(input.pointerPosition(), (engine::Vec2{200.f, 100.f})) << "window points scale to drawable pixels";
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touches()[0].id, 0) << "fingers get small ids";
+    EXPECT_EQ(input.touches()[0].position, (engine::Vec2{640.f, 180.f}));
+    EXPECT_EQ(input.gamepad().axes[0], 0.f);
+}
+
+TEST(MixerBackendTest, PlaysOnChannelsAndTheMusicStreamWithoutASoundCard) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // never the machine's own device in a test
+    std::string error;
+    const auto dir = std::filesystem::path(CP_CONTENT_DIR) / "audio";
+    auto music = engine::loadAudioClip(dir / "music.ogg", "audio/music.ogg", error);
+    auto click = engine::loadAudioClip(dir / "click.ogg", "audio/click.ogg", error);
+    ASSERT_TRUE(music && click) << error;
+    {
+        platform::MixerAudioBackend mixer;
+        const std::string how = mixer.open();
+        if (!mixer.audible()) GTEST_SKIP() << how;
+        mixer.play(1, *music, true, 0.5f, true);
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+        // More effect sources than the mixer starts with: it grows, one channel each.
+        for (engine::AudioSourceId id = 2; id < 14; ++id) mixer.play(id, *click, true, 1.f, false);
+        EXPECT_EQ(Mix_Playing(-1), 12);
+        mixer.setVolume(1, 0.1f);
+        EXPECT_EQ(Mix_VolumeMusic(-1), 13);
+        mixer.stop(1);
+        mixer.stop(5);
+        mixer.stop(99);  // never played: nothing
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+        EXPECT_EQ(Mix_Playing(-1), 11);
+        // A missing file stays silent.
+        engine::AudioClip gone = *click;
+        gone.file = "/nonexistent/clip.ogg";
+        mixer.play(20, gone, false, 1.f, false);
+        mixer.play(21, gone, false, 1.f, true);
+        EXPECT_EQ(Mix_Playing(-1), 11);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+#endif
