@@ -9,38 +9,8 @@ namespace game {
 
 engine::Ref<BikeGameManager> BikeGameManager::instance;
 
-void BikeGameManager::reflect(engine::FieldVisitor& v) {
-    PopupScreen::reflect(v);
-    engine::field(v, "Controller", Controller);
-    engine::field(v, "ChinockController", ChinockController);
-    engine::field(v, "pause", pause);
-}
-
 void BikeGameManager::start() {
     instance = engine::Ref<BikeGameManager>(this);
-}
-
-void BikeGameManager::OnShow() {
-    PopupScreen::OnShow();
-    Manager::OnGamePaused.add(*this, &BikeGameManager::OnGamePaused);
-    ++subscriptions_;
-}
-
-void BikeGameManager::OnHide() {
-    PopupScreen::OnHide();
-    if (subscriptions_ > 0) --subscriptions_;
-    Manager::OnGamePaused.remove(*this, &BikeGameManager::OnGamePaused);
-    Manager::ChangeToSimpleCamera();
-}
-
-void BikeGameManager::onDestroy() {
-    // Destroyed without OnHide (a vehicle exchange, or its own end): leave the event, keep the camera.
-    leavePausedEvent();
-}
-
-void BikeGameManager::leavePausedEvent() {
-    for (; subscriptions_ > 0; --subscriptions_)
-        Manager::OnGamePaused.remove(*this, &BikeGameManager::OnGamePaused);
 }
 
 void BikeGameManager::OnGamePaused(bool isPaused) {

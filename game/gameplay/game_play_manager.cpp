@@ -10,38 +10,8 @@ namespace game {
 
 engine::Ref<GamePlayManager> GamePlayManager::instance;
 
-void GamePlayManager::reflect(engine::FieldVisitor& v) {
-    PopupScreen::reflect(v);
-    engine::field(v, "Controller", Controller);
-    engine::field(v, "ChinockController", ChinockController);
-    engine::field(v, "pause", pause);
-}
-
 void GamePlayManager::start() {
     instance = engine::Ref<GamePlayManager>(this);
-}
-
-void GamePlayManager::OnShow() {
-    PopupScreen::OnShow();
-    Manager::OnGamePaused.add(*this, &GamePlayManager::OnGamePaused);
-    ++subscriptions_;
-}
-
-void GamePlayManager::OnHide() {
-    PopupScreen::OnHide();
-    if (subscriptions_ > 0) --subscriptions_;
-    Manager::OnGamePaused.remove(*this, &GamePlayManager::OnGamePaused);
-    Manager::ChangeToSimpleCamera();
-}
-
-void GamePlayManager::onDestroy() {
-    // Destroyed without OnHide (a vehicle exchange, or its own end): leave the event, keep the camera.
-    leavePausedEvent();
-}
-
-void GamePlayManager::leavePausedEvent() {
-    for (; subscriptions_ > 0; --subscriptions_)
-        Manager::OnGamePaused.remove(*this, &GamePlayManager::OnGamePaused);
 }
 
 void GamePlayManager::OnGamePaused(bool isPaused) {

@@ -1,0 +1,32 @@
+#include "game/gameplay/play_screen.h"
+
+#include "game/core/manager.h"
+
+namespace game {
+
+void PlayScreen::reflect(engine::FieldVisitor& v) {
+    PopupScreen::reflect(v);
+    engine::field(v, "Controller", Controller);
+    engine::field(v, "ChinockController", ChinockController);
+    engine::field(v, "pause", pause);
+}
+
+void PlayScreen::OnShow() {
+    PopupScreen::OnShow();
+    Manager::OnGamePaused.add(*this, &PlayScreen::OnGamePaused);
+    ++subscriptions_;
+}
+
+void PlayScreen::OnHide() {
+    PopupScreen::OnHide();
+    if (subscriptions_ > 0) --subscriptions_;
+    Manager::OnGamePaused.remove(*this, &PlayScreen::OnGamePaused);
+    Manager::ChangeToSimpleCamera();
+}
+
+void PlayScreen::onDestroy() {
+    for (; subscriptions_ > 0; --subscriptions_)
+        Manager::OnGamePaused.remove(*this, &PlayScreen::OnGamePaused);
+}
+
+}  // namespace game
