@@ -229,13 +229,13 @@ void ScenarioRunner::addBuiltins() {
                             " time(s), found " + std::to_string(count));
     }, true);
 
-    auto readField = [this](const std::string& spec, std::string& error) -> std::optional<FieldValue> {
-        const auto dot = spec.find('.');
-        if (dot == std::string::npos || dot == 0 || dot + 1 == spec.size()) {
-            error = "expected CLASS.FIELD, got \"" + spec + "\"";
+    auto readField = [this](const std::string& entry, std::string& error) -> std::optional<FieldValue> {
+        const auto dot = entry.find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == entry.size()) {
+            error = "expected CLASS.FIELD, got \"" + entry + "\"";
             return std::nullopt;
         }
-        const std::string cls = spec.substr(0, dot), name = spec.substr(dot + 1);
+        const std::string cls = entry.substr(0, dot), name = entry.substr(dot + 1);
         engine::Component* c = findByClass(engine_, cls, false);
         if (!c) {
             error = "no live object carries " + cls;

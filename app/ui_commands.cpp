@@ -39,14 +39,14 @@ bool parseAction(const std::string& s, engine::PointerAction& out) {
 }
 
 // "OP" or "CLASS.OP".
-void splitOp(const std::string& spec, std::string& cls, std::string& op) {
-    const auto dot = spec.find('.');
+void splitOp(const std::string& entry, std::string& cls, std::string& op) {
+    const auto dot = entry.find('.');
     if (dot == std::string::npos) {
         cls.clear();
-        op = spec;
+        op = entry;
     } else {
-        cls = spec.substr(0, dot);
-        op = spec.substr(dot + 1);
+        cls = entry.substr(0, dot);
+        op = entry.substr(dot + 1);
     }
 }
 
@@ -56,8 +56,8 @@ std::vector<const std::vector<engine::Binding>*> bindingListsOf(const Component&
     return {};
 }
 
-std::string describeArg(const std::string& spec, const std::optional<std::string>& arg) {
-    return arg ? spec + " " + *arg : spec;
+std::string describeArg(const std::string& entry, const std::optional<std::string>& arg) {
+    return arg ? entry + " " + *arg : entry;
 }
 
 std::string stateOf(const std::vector<ControlMatch>& matches) {

@@ -172,30 +172,30 @@ private:
         return copies.front();
     }
 
-    void addComponent(GameObject& obj, const json& spec, const std::string& where) {
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+    void addComponent(GameObject& obj, const json& entry, const std::string& where) {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
             errors_.push_back(where + ": expected {\"type\": NAME, \"fields\": {...}}");
             return;
         }
-        const std::string type = spec["type"].get<std::string>();
+        const std::string type = entry["type"].get<std::string>();
         const TypeRegistry::Entry* e = content_.types().byName(type);
         if (!e) {
             errors_.push_back(where + ": unknown component type \"" + type + "\"");
             return;
         }
-        for (auto& [k, _] : spec.items())
+        for (auto& [k, _] : entry.items())
             if (k != "type" && k != "fields" && k != "enabled" && k.rfind("//", 0) != 0)
                 errors_.push_back(where + ": unknown key \"" + k + "\"");
         auto c = e->make();
-        if (spec.contains("enabled")) {
-            if (spec["enabled"].is_boolean())
-                c->setEnabled(spec["enabled"].get<bool>());
+        if (entry.contains("enabled")) {
+            if (entry["enabled"].is_boolean())
+                c->setEnabled(entry["enabled"].get<bool>());
             else
                 errors_.push_back(where + ".enabled: expected true or false");
         }
         const std::string at = where + " (" + type + ")";
-        if (spec.contains("fields")) {
-            const json& fields = spec["fields"];
+        if (entry.contains("fields")) {
+            const json& fields = entry["fields"];
             if (!fields.is_object()) {
                 errors_.push_back(at + ".fields: expected an object");
             } else {
