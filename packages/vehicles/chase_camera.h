@@ -18,6 +18,8 @@ class ChaseCamera : public engine::Behaviour {
         engine::field(v, "thirdPersonHeight", thirdPersonHeight);
         engine::field(v, "minimumFov", minimumFov);
     }
+    // Stands behind and above the first active car controller, looking at it.
+    void lateUpdate() override;
 };
 
 }  // namespace vehicles
