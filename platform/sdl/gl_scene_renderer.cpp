@@ -13,6 +13,12 @@ namespace {
 constexpr int kMaxDirectional = 4;
 constexpr int kMaxPoint = 8;
 constexpr GLuint kInstanceFloats = 20;  // a 4x4 world matrix and a colour
+constexpr GLuint kBakedFloats = 10;     // a world position, a world normal and a colour
+// Meshes up to this many vertices draw with their instances baked into world space on the
+// CPU. Software GL runs its whole vertex pipeline once per instance, which for a 24-vertex
+// box costs far more than the box itself; one plain indexed draw of the baked vertices does
+// not. Larger meshes keep real instancing, where baking would mean too much data.
+constexpr std::size_t kMaxBakedVertices = 64;
 
 // Lighting and fog are computed per vertex: the built-in meshes have flat faces, where that
 // equals per-pixel lighting, and it keeps the fragment work (the cost under software
@@ -98,6 +104,9 @@ GlSceneRenderer::~GlSceneRenderer() {
         glDeleteRenderbuffers(1, &t.depth);
     }
     glDeleteBuffers(1, &instanceVbo_);
+    glDeleteBuffers(1, &bakedVbo_);
+    glDeleteBuffers(1, &bakedEbo_);
+    glDeleteVertexArrays(1, &bakedVao_);
     glDeleteBuffers(1, &lineVbo_);
     glDeleteVertexArrays(1, &lineVao_);
 }
@@ -118,6 +127,20 @@ bool GlSceneRenderer::init(std::string& error) {
     uFogColour_ = shader_.uniform("uFogColour");
     uFogRange_ = shader_.uniform("uFogRange");
     glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &bakedVao_);
+    glGenBuffers(1, &bakedVbo_);
+    glGenBuffers(1, &bakedEbo_);
+    glBindVertexArray(bakedVao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bakedEbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kBakedFloats * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kBakedFloats * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, kBakedFloats * sizeof(float),
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
     glBindVertexArray(lineVao_);
@@ -164,8 +187,9 @@ GlSceneRenderer::Mesh& GlSceneRenderer::primitive(engine::MeshKind kind) {
     if (!slot) {
         slot = std::make_unique<Mesh>();
         // Content meshes are not loaded yet: they draw as cubes rather than not at all.
-        upload(*slot, engine::buildPrimitive(kind == engine::MeshKind::Content ? engine::MeshKind::Cube : kind),
-               true);
+        slot->data = engine::buildPrimitive(kind == engine::MeshKind::Content ? engine::MeshKind::Cube : kind);
+        upload(*slot, slot->data, true);
+        if (slot->data.positions.size() > kMaxBakedVertices) slot->data = {};
     }
     return *slot;
 }
@@ -312,26 +336,16 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
     }
     setFrameUniforms(frame, cam);
     glUniform1i(uLit_, 1);
+    const engine::Mat4 viewProj = cam.projection * cam.view;
 
     // Instanced meshes: one call per mesh kind.
     for (const auto& g : cam.groups) {
         if (g.instances.empty()) continue;
         Mesh& m = primitive(g.kind);
-        instanceScratch_.resize(g.instances.size() * kInstanceFloats);
-        float* out = instanceScratch_.data();
-        for (const auto& inst : g.instances) {
-            std::memcpy(out, glm::value_ptr(inst.world), 16 * sizeof(float));
-            std::memcpy(out + 16, glm::value_ptr(inst.colour), 4 * sizeof(float));
-            out += kInstanceFloats;
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        // Fresh storage for every group: overwriting data an earlier draw still reads would
-        // make the driver wait for that draw to finish.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(float)),
-                     instanceScratch_.data(), GL_STREAM_DRAW);
-        glBindVertexArray(m.vao);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(g.instances.size()));
+        if (!m.data.positions.empty())
+            drawBaked(m, g, viewProj);
+        else
+            drawInstanced(m, g);
         ++drawCalls_;
     }
 
@@ -351,6 +365,81 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
     }
     drawLines(frame, cam);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlSceneRenderer::drawInstanced(Mesh& m, const engine::InstanceGroup& g) {
+    instanceScratch_.resize(g.instances.size() * kInstanceFloats);
+    float* out = instanceScratch_.data();
+    for (const auto& inst : g.instances) {
+        std::memcpy(out, glm::value_ptr(inst.world), 16 * sizeof(float));
+        std::memcpy(out + 16, glm::value_ptr(inst.colour), 4 * sizeof(float));
+        out += kInstanceFloats;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    // Fresh storage for every group: overwriting data an earlier draw still reads would
+    // make the driver wait for that draw to finish.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(float)),
+                 instanceScratch_.data(), GL_STREAM_DRAW);
+    glBindVertexArray(m.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(g.instances.size()));
+}
+
+void GlSceneRenderer::drawBaked(const Mesh& m, const engine::InstanceGroup& g, const engine::Mat4& viewProj) {
+    const auto& positions = m.data.positions;
+    const auto& normals = m.data.normals;
+    const auto& indices = m.data.indices;
+    const std::size_t perInstance = positions.size();
+    bakedScratch_.clear();
+    bakedIndices_.clear();
+    bakedScratch_.reserve(g.instances.size() * perInstance * kBakedFloats);
+    bakedIndices_.reserve(g.instances.size() * indices.size());
+    std::array<engine::Vec4, kMaxBakedVertices> clip{};
+    std::array<std::int64_t, kMaxBakedVertices> slot{};
+    for (const auto& inst : g.instances) {
+        const engine::Mat4& w = inst.world;
+        const engine::Mat4 toClip = viewProj * w;
+        for (std::size_t i = 0; i < perInstance; ++i) {
+            clip[i] = toClip * engine::Vec4(positions[i], 1.f);
+            slot[i] = -1;
+        }
+        const glm::mat3 n(w);
+        const engine::Color& c = inst.colour;
+        // Triangles that face away are left out here, with the test GL's back-face culling
+        // makes (counter-clockwise on screen is front): only the vertices of the rest go
+        // through the vertex pipeline, which is most of the cost under software GL.
+        for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+            const std::uint32_t tri[3] = {indices[t], indices[t + 1], indices[t + 2]};
+            if (tri[0] >= perInstance || tri[1] >= perInstance || tri[2] >= perInstance) continue;
+            const engine::Vec4 &a = clip[tri[0]], &b = clip[tri[1]], &d = clip[tri[2]];
+            if (a.w > 0 && b.w > 0 && d.w > 0) {
+                const float ax = a.x / a.w, ay = a.y / a.w;
+                const float area = (b.x / b.w - ax) * (d.y / d.w - ay) - (d.x / d.w - ax) * (b.y / b.w - ay);
+                if (area <= 0) continue;
+            }
+            for (std::uint32_t i : tri) {
+                if (slot[i] < 0) {
+                    slot[i] = static_cast<std::int64_t>(bakedScratch_.size() / kBakedFloats);
+                    const engine::Vec3 p = engine::Vec3(w * engine::Vec4(positions[i], 1.f));
+                    // The shader normalises, as it does for instanced normals.
+                    const engine::Vec3 nn = n * (i < normals.size() ? normals[i] : engine::Vec3{0.f, 1.f, 0.f});
+                    bakedScratch_.insert(bakedScratch_.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a});
+                }
+                bakedIndices_.push_back(static_cast<std::uint32_t>(slot[i]));
+            }
+        }
+    }
+    if (bakedIndices_.empty()) return;
+    glBindVertexArray(bakedVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
+    // Fresh storage, as for instances: no waiting on a draw that still reads the old data.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedScratch_.size() * sizeof(float)),
+                 bakedScratch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedIndices_.size() * sizeof(std::uint32_t)),
+                 bakedIndices_.data(), GL_STREAM_DRAW);
+    // Baked vertices are already in world space: the instance matrix is the identity.
+    setConstantInstance(engine::Color{1.f, 1.f, 1.f, 1.f});
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(bakedIndices_.size()), GL_UNSIGNED_INT, nullptr);
 }
 
 void GlSceneRenderer::drawLines(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {

@@ -24,7 +24,8 @@ struct RenderTarget {
 };
 
 // Draws the 3D part of a frame: every camera of the frame's draw data in depth order, its
-// instance groups in one instanced call per mesh, static batches one call per batch (a
+// instance groups in one call per mesh (small meshes baked into world space, others
+// instanced), static batches one call per batch (a
 // call per visible range when some members are hidden), and line renderers as camera-facing
 // ribbons. Lighting: ambient, up to four directional and eight point lights, then linear
 // distance fog.
@@ -49,6 +50,8 @@ private:
         GLuint ebo = 0;
         GLsizei indexCount = 0;
         std::uint64_t lastUsed = 0;
+        // Small built-in meshes keep their geometry to bake instances into (see drawBaked).
+        engine::MeshData data;
     };
     void upload(Mesh& m, const engine::MeshData& data, bool instanced);
     Mesh& primitive(engine::MeshKind kind);
@@ -56,6 +59,8 @@ private:
     RenderTarget& targetFor(const std::string& name, int w, int h);
     void setFrameUniforms(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
     void drawCamera(const engine::FrameDrawData& frame, const engine::CameraDraw& cam, int screenW, int screenH);
+    void drawInstanced(Mesh& m, const engine::InstanceGroup& g);
+    void drawBaked(const Mesh& m, const engine::InstanceGroup& g, const engine::Mat4& viewProj);
     void drawLines(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
     static void setConstantInstance(const engine::Color& colour);
 
@@ -71,6 +76,10 @@ private:
     GLuint lineVao_ = 0, lineVbo_ = 0;
     std::vector<float> lineScratch_;
     std::vector<float> instanceScratch_;
+    GLuint bakedVao_ = 0, bakedVbo_ = 0, bakedEbo_ = 0;
+    std::vector<float> bakedScratch_;
+    std::vector<std::uint32_t> bakedIndices_;
+    std::vector<float> cornerScratch_;
     std::map<std::string, RenderTarget> targets_;
     std::uint64_t frameNo_ = 0;
     int drawCalls_ = 0;
