@@ -9,7 +9,10 @@
 #include "game/core/focus_pause.h"
 
 #ifdef CP_HAVE_SDL
+#include <iostream>
+
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/url_opener.h"
 #endif
 
 namespace app {
@@ -19,7 +22,9 @@ namespace app {
 Desktop::Desktop(engine::Engine& engine, std::string contentDir)
     : engine_(engine), contentDir_(std::move(contentDir)) {}
 
-Desktop::~Desktop() = default;
+Desktop::~Desktop() {
+    if (opener_) engine_.app().setUrlOpener(nullptr);
+}
 
 bool Desktop::displayAvailable() {
     for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
@@ -39,6 +44,13 @@ bool Desktop::openWindow(bool scripted, std::string& error) {
         return false;
     }
     platform_->onFocusLost = [this] { game::onApplicationFocusLost(engine_); };
+    opener_ = std::make_unique<platform::UrlOpener>();
+    engine_.app().setUrlOpener([this](const std::string& address) {
+        std::string why;
+        if (opener_->open(address, why)) return true;
+        std::cerr << "citypatrol: cannot open " << address << ": " << why << "\n";
+        return false;
+    });
     const std::filesystem::path prefs = engine_.prefs().path();
     platform_->screenshotDir = (prefs.empty() ? std::filesystem::path(".") : prefs.parent_path() / "screenshots").string();
     platform_->openAudio();
@@ -69,7 +81,7 @@ bool Desktop::presentFrame() {
 
 void Desktop::runInteractive() {
     if (isOpen()) platform_->runInteractive();
-    engine_.prefs().save();
+    engine_.prefs().saveAtQuit();
 }
 
 bool Desktop::screenshot(const std::string& path, std::string& error) {
@@ -94,7 +106,7 @@ bool Desktop::openWindow(bool, std::string& error) {
 }
 bool Desktop::ensureOffscreen(std::string& error) { return openWindow(false, error); }
 bool Desktop::presentFrame() { return false; }
-void Desktop::runInteractive() { engine_.prefs().save(); }
+void Desktop::runInteractive() { engine_.prefs().saveAtQuit(); }
 bool Desktop::screenshot(const std::string&, std::string& error) { return openWindow(false, error); }
 
 #endif

@@ -7,6 +7,7 @@ class Engine;
 }
 namespace platform {
 class SdlPlatform;
+class UrlOpener;
 }
 
 namespace app {
@@ -23,8 +24,9 @@ public:
     // Whether a display is there to open a window on.
     static bool displayAvailable();
 
-    // A visible window with audio and the focus hook. `scripted`: no vsync, and the real
-    // input is not fed to the game (scripts stay deterministic).
+    // A visible window with audio, the focus hook and the browser for the game's links.
+    // `scripted`: no vsync, and the real input is not fed to the game (scripts stay
+    // deterministic).
     bool openWindow(bool scripted, std::string& error);
     // An offscreen GL context for headless screenshots, opened on first use.
     bool ensureOffscreen(std::string& error);
@@ -42,6 +44,7 @@ private:
     engine::Engine& engine_;
     std::string contentDir_;
     std::unique_ptr<platform::SdlPlatform> platform_;
+    std::unique_ptr<platform::UrlOpener> opener_;
     bool scripted_ = false;
 };
 

@@ -12,7 +12,7 @@ using nlohmann::json;
 
 std::string FieldValue::show() const {
     if (kind == Word) return value.get<std::string>();
-    return value.dump();
+    return jsonText(value);
 }
 
 bool FieldValue::matches(const std::string& token, bool quoted) const {
@@ -28,7 +28,7 @@ bool FieldValue::matches(const std::string& token, bool quoted) const {
         case Flag: return !quoted && token == (value.get<bool>() ? "true" : "false");
         case Text: return token == value.get<std::string>();
         case Word: return token == value.get<std::string>();
-        case Other: return token == value.dump();
+        case Other: return token == jsonText(value);
     }
     return false;
 }

@@ -15,6 +15,13 @@ class Engine;
 
 namespace app {
 
+// One line of JSON; bytes of a text that are not UTF-8 show as U+FFFD instead of stopping
+// the writer.
+template <class Json>
+std::string jsonText(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 // A declared field as the scenario runner reads it: numbers and flags by value, strings as
 // text, scene objects as "active", "inactive" or "none", and components through a formatter
 // of their type (a text label by its text, an image by its sprite's name).

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +16,8 @@
 #include "engine/content/template.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
-#include "engine/render/render_scene.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/render/render_scene.h"
 
 #ifndef CP_CONTENT_DIR
 #define CP_CONTENT_DIR "content"
@@ -31,10 +32,9 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {}
 GameApp::~GameApp() {
     desktop_.reset();
     engine_.reset();
-    if (!tempPrefs_.empty()) {
+    if (!tempDir_.empty()) {
         std::error_code ec;
-        fs::remove(tempPrefs_, ec);
-        fs::remove(tempPrefs_ + ".tmp", ec);
+        fs::remove_all(tempDir_, ec);
     }
 }
 
@@ -43,24 +43,51 @@ std::string GameApp::contentDir() const {
     return CP_CONTENT_DIR;
 }
 
-std::string GameApp::prefsPath() {
-    if (!options_.prefsFile.empty()) return options_.prefsFile;
-    if (options_.scripted()) {
-        // A scripted run never touches the player's own store.
-        std::string pattern = (fs::temp_directory_path() / "citypatrol-prefs-XXXXXX").string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd >= 0) {
-            ::close(fd);
-            fs::remove(pattern);  // an empty file would read as damaged
-            tempPrefs_ = pattern;
-            return pattern;
-        }
-        return {};
+std::string GameApp::prefsPath(bool fresh) {
+    if (!fresh) {
+        if (!options_.prefsFile.empty()) return options_.prefsFile;
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        fs::path base = xdg && *xdg ? fs::path(xdg) : home ? fs::path(home) / ".local" / "share" : fs::path(".");
+        return (base / "citypatrol" / "prefs.json").string();
     }
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    fs::path base = xdg && *xdg ? fs::path(xdg) : home ? fs::path(home) / ".local" / "share" : fs::path(".");
-    return (base / "citypatrol" / "prefs.json").string();
+    // Never the player's own store: a folder only this run can enter, gone at exit.
+    if (tempDir_.empty()) {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "citypatrol-XXXXXX").string();
+        if (ec) pattern = "/tmp/citypatrol-XXXXXX";
+        if (::mkdtemp(pattern.data())) {
+            tempDir_ = pattern;
+        } else {
+            std::cerr << "citypatrol: cannot make a temporary folder for the preference store; it is kept in memory\n";
+            return {};
+        }
+    }
+    return (fs::path(tempDir_) / "prefs.json").string();
+}
+
+bool GameApp::buildEngine(bool freshStore) {
+    engine::Engine::Config cfg;
+    cfg.contentDir = contentDir();
+    cfg.prefsFile = prefsPath(freshStore);
+    engine_ = std::make_unique<engine::Engine>(cfg);
+    // The store said what is wrong with the path.
+    if (!engine_->prefs().usable()) return false;
+    registerEverything(*engine_);
+    engine_->log().setForceOn(options_.log);
+    if (!options_.now.empty()) engine_->clock().setFromIso(options_.now);
+    for (auto& [k, v] : options_.prefInts) engine_->prefs().setInt(k, v);
+    for (auto& [k, v] : options_.prefStrings) engine_->prefs().setString(k, v);
+
+    std::vector<std::string> problems;
+    checkBootScenes(*engine_, problems);
+    if (!problems.empty()) {
+        for (const auto& p : problems) std::cerr << "citypatrol: " << p << "\n";
+        std::cerr << "citypatrol: the content folder " << contentDir() << " cannot start the game\n";
+        return false;
+    }
+    desktop_ = std::make_unique<Desktop>(*engine_, contentDir());
+    return true;
 }
 
 int GameApp::run() {
@@ -69,30 +96,40 @@ int GameApp::run() {
         return 2;
     }
     if (options_.checkContent) return checkContent();
-
-    engine::Engine::Config cfg;
-    cfg.contentDir = contentDir();
-    cfg.prefsFile = prefsPath();
-    engine_ = std::make_unique<engine::Engine>(cfg);
-    registerEverything(*engine_);
-    engine_->log().setForceOn(options_.log);
-    if (!options_.now.empty()) engine_->clock().setFromIso(options_.now);
-    for (auto& [k, v] : options_.prefInts) engine_->prefs().setInt(k, v);
-    for (auto& [k, v] : options_.prefStrings) engine_->prefs().setString(k, v);
-
-    desktop_ = std::make_unique<Desktop>(*engine_, contentDir());
-    if (!options_.headless) {
-        std::string error;
-        if (!Desktop::displayAvailable()) {
-            error = "no display found (DISPLAY is not set)";
-        } else if (desktop_->openWindow(options_.scripted(), error)) {
-            return options_.scripted() ? runScript() : runWindow();
-        }
-        std::cerr << "citypatrol: " << error << "; running " << (options_.scripted() ? "the script" : "the demo")
-                  << " headless\n";
-        options_.headless = true;
+    if (!options_.script.empty() && options_.script != "-" && fs::is_directory(options_.script)) {
+        std::cerr << "citypatrol: the script " << options_.script << " is a folder, not a file\n";
+        return 2;
     }
-    if (!options_.scripted()) options_.demo = true;
+
+    // Without a window and without a script the demo runs, on a store of its own: it never
+    // touches the player's progress (nor accepts the privacy policy for the player).
+    const bool scripted = options_.scripted();
+    std::string noWindow;
+    if (options_.headless)
+        noWindow = "headless";
+    else if (!Desktop::displayAvailable())
+        noWindow = "no display found (DISPLAY is not set)";
+    const bool demoOnly = !scripted && !noWindow.empty();
+    // A script or the demo uses a fresh store unless --prefs names one.
+    const bool fresh = demoOnly || (scripted && options_.prefsFile.empty());
+    if (!buildEngine(fresh)) return 2;
+
+    if (noWindow.empty()) {
+        std::string error;
+        if (desktop_->openWindow(scripted, error)) return scripted ? runScript() : runWindow();
+        noWindow = error;
+        if (!scripted) {
+            // The player's store was opened for play; the demo gets its own.
+            desktop_.reset();
+            engine_.reset();
+            if (!buildEngine(true)) return 2;
+        }
+    }
+    if (noWindow != "headless")
+        std::cerr << "citypatrol: " << noWindow << "; running " << (scripted ? "the script" : "the demo")
+                  << " headless\n";
+    options_.headless = true;
+    if (!scripted) options_.demo = true;
     return runScript();
 }
 
@@ -135,7 +172,7 @@ int GameApp::runScript() {
     boot();
     runner.runFrames(1);  // the launch scene loads at the end of the first frame
     const int status = runner.run(*in);
-    engine_->prefs().saveIfChanged();
+    engine_->prefs().saveAtQuit();
     return status;
 }
 
@@ -145,6 +182,11 @@ int GameApp::checkContent() {
     scratch.log().setSink(nullptr);
     std::vector<std::string> problems = scratch.content().checkAll();
     checkGameContent(scratch, problems);
+    // What boot needs, unless the load errors above already name it.
+    std::vector<std::string> boot;
+    checkBootScenes(scratch, boot);
+    for (auto& b : boot)
+        if (std::find(problems.begin(), problems.end(), b) == problems.end()) problems.push_back(std::move(b));
     if (problems.empty()) {
         std::cout << "content OK: " << contentDir() << "\n";
         return 0;

@@ -26,13 +26,18 @@ private:
     int runScript();
     int runWindow();
     std::string contentDir() const;
-    std::string prefsPath();
+    // The store of this run: the named one, the player's own, or (scripts and the demo) a
+    // fresh one in a private temporary folder; empty (in memory) when none can be made.
+    std::string prefsPath(bool fresh);
+    // The engine with its store and the values of the command line; false (after saying
+    // why) when the store or the content cannot serve.
+    bool buildEngine(bool freshStore);
     void boot();
 
     Options options_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<Desktop> desktop_;  // the window, or the offscreen context for pictures
-    std::string tempPrefs_;
+    std::string tempDir_;               // removed at exit
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/core/clock.h"
+#include "engine/core/utf8.h"
 
 namespace app {
 
@@ -66,6 +67,12 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             std::cerr << "citypatrol: --pref-str expects KEY=TEXT, got \"" << p << "\"\n";
             exitCode = 2;
             return std::nullopt;
+        }
+        if (!engine::isValidUtf8(k) || !engine::isValidUtf8(v)) {
+            std::cerr << "citypatrol: --pref-str " << engine::validUtf8(k)
+                      << ": bytes that are not UTF-8 were replaced\n";
+            k = engine::validUtf8(k);
+            v = engine::validUtf8(v);
         }
         o.prefStrings.emplace_back(k, v);
     }

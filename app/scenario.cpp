@@ -20,6 +20,20 @@ bool parseDouble(const std::string& s, double& out) {
     return end != s.c_str() && *end == 0 && std::isfinite(out);
 }
 
+// A plain decimal amount, 0 or more: digits with an optional fraction ("2", "0.25").
+bool parseAmount(const std::string& s, double& out) {
+    const auto dot = s.find('.');
+    const std::string whole = s.substr(0, dot), frac = dot == std::string::npos ? "" : s.substr(dot + 1);
+    auto digits = [](const std::string& d) { return d.find_first_not_of("0123456789") == std::string::npos; };
+    if (whole.empty() || !digits(whole) || !digits(frac) || (dot != std::string::npos && frac.empty())) return false;
+    return parseDouble(s, out);
+}
+
+// One wait or frames command runs at most this many frames: an hour at 60 fps.
+constexpr long kMaxFrames = 216000;
+// One clock command moves the wall clock at most ten years.
+constexpr double kMaxClockHours = 87600;
+
 bool parseLong(const std::string& s, long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc{} && r.ptr == s.data() + s.size();
@@ -157,23 +171,27 @@ int ScenarioRunner::run(std::istream& script) {
 void ScenarioRunner::addBuiltins() {
     auto usage = [](const std::string& u) { return Result::fatalError("usage: " + u); };
 
-    addCommand("wait", [this, usage](const std::vector<Token>& a) {
+    const std::string framesLimit = " (at most " + std::to_string(kMaxFrames) + " frames a command)";
+    addCommand("wait", [this, usage, framesLimit](const std::vector<Token>& a) {
         double s;
-        if (a.size() != 1 || !parseDouble(a[0].text, s) || s < 0 || s > 1e6) return usage("wait SECONDS");
+        if (a.size() != 1 || !parseAmount(a[0].text, s) || s * fps_ > static_cast<double>(kMaxFrames))
+            return usage("wait SECONDS" + framesLimit);
         runFrames(std::lround(s * fps_));
         return Result::pass();
     }, false);
-    addCommand("frames", [this, usage](const std::vector<Token>& a) {
+    addCommand("frames", [this, usage, framesLimit](const std::vector<Token>& a) {
         long n;
-        if (a.size() != 1 || !parseLong(a[0].text, n) || n < 0 || n > 100000000) return usage("frames N");
+        if (a.size() != 1 || !parseLong(a[0].text, n) || n < 0 || n > kMaxFrames) return usage("frames N" + framesLimit);
         runFrames(n);
         return Result::pass();
     }, false);
     addCommand("clock", [this, usage](const std::vector<Token>& a) {
         double h;
-        if (a.size() != 1 || a[0].text.empty() || a[0].text[0] != '+' || !parseDouble(a[0].text.substr(1), h) ||
-            h > 1e6)
-            return usage("clock +HOURS");
+        if (a.size() != 1 || a[0].text.empty() || a[0].text[0] != '+' || !parseAmount(a[0].text.substr(1), h) ||
+            h > kMaxClockHours)
+            return usage("clock +HOURS (0 to " + std::to_string(static_cast<long>(kMaxClockHours)) + ")");
+        if (!engine_.clock().canAdvanceSeconds(h * 3600.0))
+            return Result::fatalError("clock +" + a[0].text.substr(1) + ": the wall clock would pass the year 9999");
         engine_.clock().advanceHours(h);
         return Result::pass();
     }, false);
@@ -181,7 +199,7 @@ void ScenarioRunner::addBuiltins() {
         quit_ = true;
         return Result::pass();
     }, false);
-    addCommand("state", [this](const std::vector<Token>&) { return Result::pass(state().dump()); }, false);
+    addCommand("state", [this](const std::vector<Token>&) { return Result::pass(jsonText(state())); }, false);
 
     addCommand("expect pref", [this, usage](const std::vector<Token>& a) {
         if (a.size() != 2) return usage("expect pref KEY VALUE|missing");
@@ -251,7 +269,7 @@ void ScenarioRunner::addBuiltins() {
         auto v = readField(a[0].text, error);
         if (!v) return Result::fail(error);
         if (v->matches(a[1].text, a[1].quoted)) return Result::pass();
-        return Result::fail(a[0].text + " = " + (a[1].quoted ? ordered_json(a[1].text).dump() : a[1].text) +
+        return Result::fail(a[0].text + " = " + (a[1].quoted ? jsonText(ordered_json(a[1].text)) : a[1].text) +
                             ", found " + v->show());
     }, true);
     addCommand("print", [readField, usage](const std::vector<Token>& a) {
@@ -274,7 +292,20 @@ void ScenarioRunner::addBuiltins() {
     setStateField("mode", [this] { return ordered_json(engine_.prefs().getInt("Mode", 0)); });
     setStateField("index", [] { return ordered_json(0); });
     setStateField("vehicle", [] { return ordered_json(nullptr); });
-    setStateField("prefs", [this] { return ordered_json::parse(engine_.prefs().toJson()); });
+    setStateField("prefs", [this] {
+        // Straight into the object's list: the keys are already unique and sorted, and an
+        // ordered object's own insert looks each key up, which grows with the square.
+        ordered_json::object_t entries;
+        auto& list = static_cast<std::vector<ordered_json::object_t::value_type>&>(entries);
+        list.reserve(engine_.prefs().entries().size());
+        for (const auto& [k, v] : engine_.prefs().entries()) {
+            if (auto* i = std::get_if<int>(&v))
+                list.emplace_back(k, *i);
+            else
+                list.emplace_back(k, std::get<std::string>(v));
+        }
+        return ordered_json(std::move(entries));
+    });
     setStateField("music", [] { return ordered_json{{"playing", false}, {"volume", 0}}; });
     setStateField("lastSound", [] { return ordered_json(""); });
     setStateField("opened", [this] { return ordered_json(engine_.app().lastOpened()); });

@@ -5,7 +5,9 @@
 #include "app/ui_commands.h"
 #include "engine/audio/audio_system.h"
 #include "engine/builtin_types.h"
+#include "engine/content/content.h"
 #include "engine/core/engine.h"
+#include "game/core/boot_scenes.h"
 #include "game/game_types.h"
 
 namespace app {
@@ -29,6 +31,12 @@ void extendScenario(ScenarioRunner& runner, engine::Engine& engine) {
 
 void checkGameContent(engine::Engine& engine, std::vector<std::string>& problems) {
     game::checkConfig(engine, problems);
+}
+
+void checkBootScenes(engine::Engine& engine, std::vector<std::string>& problems) {
+    std::string error;
+    if (!engine.content().sceneByIndex(0, error)) problems.push_back(error);
+    game::checkBootScenes(engine, problems);
 }
 
 }  // namespace app

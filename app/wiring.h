@@ -17,5 +17,7 @@ void registerEverything(engine::Engine& engine);
 void extendScenario(ScenarioRunner& runner, engine::Engine& engine);
 // Content checks beyond templates and scenes (the configuration record, instantiation).
 void checkGameContent(engine::Engine& engine, std::vector<std::string>& problems);
+// The scenes boot needs are listed and load: the launch scene and what the game needs.
+void checkBootScenes(engine::Engine& engine, std::vector<std::string>& problems);
 
 }  // namespace app

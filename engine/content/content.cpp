@@ -21,7 +21,44 @@ std::shared_ptr<const void> loadAsset(Content& content, std::type_index type, st
 
 namespace {
 
+// Limits that keep a hostile or broken file from exhausting the stack or the memory; the
+// shipped content stays far below them (17 levels of JSON, 7 of objects, under 100 objects
+// a template).
+constexpr std::size_t kMaxJsonDepth = 128;
+constexpr std::size_t kMaxObjectDepth = 64;      // levels of objects in one expanded tree
+constexpr std::size_t kMaxTemplateNesting = 32;  // templates inside templates
+constexpr std::size_t kMaxObjects = 65536;       // objects one template or scene expands to
+constexpr std::uintmax_t kMaxJsonBytes = 64u << 20;
+
+// The deepest nesting of lists and objects in a JSON text, counted up to `limit` + 1.
+std::size_t jsonDepth(const std::string& text, std::size_t limit) {
+    std::size_t depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) break;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 bool readJsonFile(const fs::path& file, const std::string& rel, json& out, std::string& error) {
+    std::error_code ec;
+    if (fs::file_size(file, ec) > kMaxJsonBytes && !ec) {
+        error = rel + ": larger than " + std::to_string(kMaxJsonBytes >> 20) + " MB";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = rel + ": cannot be read";
@@ -29,10 +66,15 @@ bool readJsonFile(const fs::path& file, const std::string& rel, json& out, std::
     }
     std::stringstream buf;
     buf << in.rdbuf();
+    const std::string text = buf.str();
+    if (jsonDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+        error = rel + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
+        return false;
+    }
     try {
-        out = json::parse(buf.str());
-    } catch (const json::parse_error& e) {
-        // The parser's message names the line and column.
+        out = json::parse(text);
+    } catch (const json::exception& e) {
+        // Syntax errors name the line and column; a number out of range names the number.
         error = rel + ": " + e.what();
         return false;
     }
@@ -48,13 +90,21 @@ struct PendingRefs {
 // Builds prototype objects of one template from its JSON.
 class TemplateBuilder {
 public:
-    TemplateBuilder(Content& content, std::string rel, std::vector<std::string>& errors)
-        : content_(content), rel_(std::move(rel)), errors_(errors) {}
+    // `count`: objects made so far for the template or scene being built (shared by the
+    // roots of a scene).
+    TemplateBuilder(Content& content, std::string rel, std::vector<std::string>& errors, std::size_t& count)
+        : content_(content), rel_(std::move(rel)), errors_(errors), count_(&count) {}
 
+    // `depth`: the level of this object in the expanded tree, 1 for the root.
     std::shared_ptr<GameObject> build(const json& node, const std::string& where, GameObject* parent,
-                                      const std::string& defaultName) {
+                                      const std::string& defaultName, std::size_t depth = 1) {
         if (!node.is_object()) {
             errors_.push_back(where + ": expected an object");
+            return nullptr;
+        }
+        if (depth > kMaxObjectDepth) {
+            errors_.push_back(where + ": objects nested more than " + std::to_string(kMaxObjectDepth) +
+                              " levels deep");
             return nullptr;
         }
         static const char* kKeys[] = {"name", "tag", "active", "static", "position", "rotation", "scale",
@@ -67,9 +117,10 @@ public:
 
         std::shared_ptr<GameObject> obj;
         if (node.contains("template")) {
-            obj = instanceOf(node["template"], where + ".template");
+            obj = instanceOf(node["template"], where + ".template", depth);
             if (!obj) return nullptr;
         } else {
+            if (!room(1, where)) return nullptr;
             obj = std::make_shared<GameObject>(defaultName);
             objects_.push_back(obj);
         }
@@ -120,8 +171,9 @@ public:
             if (!kids.is_array()) {
                 errors_.push_back(where + ".children: expected a list");
             } else {
-                for (std::size_t i = 0; i < kids.size(); ++i)
-                    build(kids[i], where + ".children[" + std::to_string(i) + "]", obj.get(), "GameObject");
+                for (std::size_t i = 0; i < kids.size() && !full_; ++i)
+                    build(kids[i], where + ".children[" + std::to_string(i) + "]", obj.get(), "GameObject",
+                          depth + 1);
             }
         }
         return obj;
@@ -134,6 +186,8 @@ public:
             p.component->reflect(reader);
         }
     }
+
+    bool full() const { return full_; }
 
     std::vector<std::shared_ptr<GameObject>> takeObjects() {
         // Root first, depth-first, as instantiation expects.
@@ -156,7 +210,19 @@ private:
         return root_ ? root_->findChild(path) : nullptr;
     }
 
-    std::shared_ptr<GameObject> instanceOf(const json& ref, const std::string& where) {
+    // Whether `more` objects still fit; says so once when they do not.
+    bool room(std::size_t more, const std::string& where) {
+        if (full_) return false;
+        if (*count_ + more <= kMaxObjects) {
+            *count_ += more;
+            return true;
+        }
+        full_ = true;
+        errors_.push_back(where + ": expands to more than " + std::to_string(kMaxObjects) + " objects");
+        return false;
+    }
+
+    std::shared_ptr<GameObject> instanceOf(const json& ref, const std::string& where, std::size_t depth) {
         if (!ref.is_string()) {
             errors_.push_back(where + ": expected a content path");
             return nullptr;
@@ -167,6 +233,12 @@ private:
             errors_.push_back(where + ": " + error);
             return nullptr;
         }
+        if (depth - 1 + t->depth() > kMaxObjectDepth) {
+            errors_.push_back(where + ": objects nested more than " + std::to_string(kMaxObjectDepth) +
+                              " levels deep");
+            return nullptr;
+        }
+        if (!room(t->objectCount(), where)) return nullptr;
         auto copies = GameObject::copyTree(t->root(), content_.types(), content_.log());
         for (auto& c : copies) objects_.push_back(c);
         return copies.front();
@@ -214,6 +286,8 @@ private:
     std::vector<std::shared_ptr<GameObject>> objects_;  // keeps prototypes alive while building
     GameObject* root_ = nullptr;
     std::vector<PendingRefs> pending_;
+    std::size_t* count_;
+    bool full_ = false;
 };
 
 std::string joinErrors(const std::vector<std::string>& errors) {
@@ -233,7 +307,8 @@ Content::Content(std::string root, TypeRegistry& types, Log& log) : root_(std::m
         json j;
         if (!readJsonFile(file, rel, j, error)) return nullptr;
         std::vector<std::string> errors;
-        TemplateBuilder b(c, rel, errors);
+        std::size_t count = 0;
+        TemplateBuilder b(c, rel, errors, count);
         auto top = b.build(j, rel, nullptr, fs::path(rel).stem().string());
         if (top) b.resolveReferences();
         if (!errors.empty() || !top) {
@@ -288,6 +363,11 @@ std::shared_ptr<const void> Content::load(std::type_index type, std::string_view
     }
     if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
         error = std::string(relPath) + ": refers to itself";
+        return nullptr;
+    }
+    if (loading_.size() >= kMaxTemplateNesting) {
+        error = std::string(relPath) + ": nested inside more than " + std::to_string(kMaxTemplateNesting) +
+                " other files";
         return nullptr;
     }
     auto file = resolve(relPath, error);
@@ -357,10 +437,12 @@ std::shared_ptr<const SceneData> Content::loadScene(std::string_view relPath, st
     scene->name = j["name"].get<std::string>();
     scene->path = rel;
     std::vector<std::string> errors;
+    std::size_t count = 0;
     const json& objs = j["objects"];
     for (std::size_t i = 0; i < objs.size(); ++i) {
-        TemplateBuilder b(*this, rel, errors);
+        TemplateBuilder b(*this, rel, errors, count);
         auto root = b.build(objs[i], rel + ".objects[" + std::to_string(i) + "]", nullptr, "GameObject");
+        if (b.full()) break;
         if (!root) continue;
         b.resolveReferences();
         scene->roots.push_back(std::make_shared<const Template>(rel, b.takeObjects()));
@@ -373,34 +455,39 @@ std::shared_ptr<const SceneData> Content::loadScene(std::string_view relPath, st
     return scene;
 }
 
+std::shared_ptr<const SceneData> Content::sceneByIndex(int buildIndex, std::string& error) {
+    if (!loadSceneList(error)) return nullptr;
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(sceneList_->build.size())) {
+        error = "scenes/build.json: no scene with build index " + std::to_string(buildIndex) + " (the build list has " +
+                std::to_string(sceneList_->build.size()) + ")";
+        return nullptr;
+    }
+    return loadScene(sceneList_->build[static_cast<std::size_t>(buildIndex)], error);
+}
+
+std::shared_ptr<const SceneData> Content::sceneByName(std::string_view name, std::string& error) {
+    if (!loadSceneList(error)) return nullptr;
+    for (const auto* list : {&sceneList_->build, &sceneList_->additive})
+        for (const auto& path : *list) {
+            auto s = loadScene(path, error);
+            if (s && s->name == name) return s;
+        }
+    error = "scenes/build.json: no scene named \"" + std::string(name) + "\"";
+    return nullptr;
+}
+
 std::shared_ptr<const SceneData> Content::sceneByIndex(int buildIndex) {
     std::string error;
-    if (!loadSceneList(error)) {
-        log_.error(error);
-        return nullptr;
-    }
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(sceneList_->build.size())) {
-        log_.error("no scene with build index " + std::to_string(buildIndex));
-        return nullptr;
-    }
-    auto s = loadScene(sceneList_->build[static_cast<std::size_t>(buildIndex)], error);
+    auto s = sceneByIndex(buildIndex, error);
     if (!s) log_.error(error);
     return s;
 }
 
 std::shared_ptr<const SceneData> Content::sceneByName(std::string_view name) {
     std::string error;
-    if (!loadSceneList(error)) {
-        log_.error(error);
-        return nullptr;
-    }
-    for (const auto* list : {&sceneList_->build, &sceneList_->additive})
-        for (const auto& path : *list) {
-            auto s = loadScene(path, error);
-            if (s && s->name == name) return s;
-        }
-    log_.error("no scene named \"" + std::string(name) + "\"");
-    return nullptr;
+    auto s = sceneByName(name, error);
+    if (!s) log_.error(error);
+    return s;
 }
 
 std::vector<std::string> Content::checkAll() {
@@ -423,6 +510,8 @@ std::vector<std::string> Content::checkAll() {
     if (!loadSceneList(error)) {
         problems.push_back(error);
     } else {
+        if (sceneList_->build.empty())
+            problems.push_back("scenes/build.json: the build list is empty; the game starts with build index 0");
         for (const auto* list : {&sceneList_->build, &sceneList_->additive})
             for (const auto& path : *list)
                 if (!loadScene(path, error)) problems.push_back(error);

@@ -57,8 +57,11 @@ public:
     }
 
     // Scenes from "scenes/build.json": {"build": [paths by build index], "additive": [paths]}.
+    // Failures go to the engine log; the forms with `error` say what failed instead.
     std::shared_ptr<const SceneData> sceneByIndex(int buildIndex);
     std::shared_ptr<const SceneData> sceneByName(std::string_view name);
+    std::shared_ptr<const SceneData> sceneByIndex(int buildIndex, std::string& error);
+    std::shared_ptr<const SceneData> sceneByName(std::string_view name, std::string& error);
 
     // Loads every template, scene and record under the folder; returns every problem found.
     std::vector<std::string> checkAll();

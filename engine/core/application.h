@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -20,10 +21,13 @@ public:
     void setSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
     int sleepTimeout() const { return sleepTimeout_; }
 
-    // Without an opener (headless runs) the address is only recorded.
+    // Only web addresses (http: and https:) are opened; anything else is refused with a line
+    // on standard error. Without an opener (headless runs) the address is only recorded.
     void openUrl(const std::string& address);
     const std::string& lastOpened() const { return lastOpened_; }
     void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
+    // "http://..." or "https://..." with a host, no spaces and no control characters.
+    static bool isWebAddress(std::string_view address);
 
 private:
     bool quitRequested_ = false;

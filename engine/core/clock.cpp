@@ -1,6 +1,7 @@
 #include "engine/core/clock.h"
 
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -32,6 +33,12 @@ void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
     y += m <= 2;
 }
 
+int daysInMonth(int y, int m) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : kDays[m - 1];
+}
+
 bool readInt(std::string_view s, std::size_t pos, std::size_t len, int& out) {
     if (pos + len > s.size()) return false;
     for (std::size_t i = pos; i < pos + len; ++i)
@@ -52,6 +59,28 @@ Clock::Clock() {
     origin_ = {micros, static_cast<int>(local.tm_gmtoff / 60)};
 }
 
+bool Clock::canAdvanceSeconds(double s) const {
+    if (!std::isfinite(s)) return false;
+    const std::int64_t cur = now().utcMicros;
+    const double d = s * 1e6;
+    return d <= static_cast<double>(kLatestMicros - cur) && d >= static_cast<double>(kEarliestMicros - cur);
+}
+
+void Clock::advanceSeconds(double s) {
+    if (!std::isfinite(s)) return;
+    // Kept within the years the stored form can write; it stops at either end.
+    const std::int64_t cur = now().utcMicros;
+    const double d = s * 1e6;
+    std::int64_t to;
+    if (d >= static_cast<double>(kLatestMicros - cur))
+        to = kLatestMicros;
+    else if (d <= static_cast<double>(kEarliestMicros - cur))
+        to = kEarliestMicros;
+    else
+        to = cur + static_cast<std::int64_t>(d);
+    elapsedMicros_ = to - origin_.utcMicros;
+}
+
 bool Clock::setFromIso(std::string_view text) {
     auto t = parse(text);
     if (!t) return false;
@@ -68,7 +97,8 @@ std::optional<Clock::LocalTime> Clock::parse(std::string_view s) {
     if (!readInt(s, 0, 4, y) || !readInt(s, 5, 2, mo) || !readInt(s, 8, 2, d) || !readInt(s, 11, 2, h) ||
         !readInt(s, 14, 2, mi) || !readInt(s, 17, 2, se))
         return std::nullopt;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 60) return std::nullopt;
+    // Only times that exist: no 30 February, no leap seconds (the clock cannot show them).
+    if (mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo) || h > 23 || mi > 59 || se > 59) return std::nullopt;
     std::size_t pos = 19;
     std::int64_t micros = 0;
     if (pos < s.size() && s[pos] == '.') {

@@ -98,7 +98,7 @@ void Engine::step(double realDelta) {
     sweep();  // what scene changes destroyed
     inFrame_ = false;
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->onEndFrame();
-    prefs_->saveIfChanged();
+    prefs_->saveIfChanged(time_.realtimeSinceStartup);
 }
 
 void Engine::runHooks(std::vector<Component*>& list, void (Component::*hook)(), unsigned char unusedBit) {

@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 constexpr int kMaxSide = 8192;
+constexpr std::uintmax_t kMaxImageBytes = 64u << 20;
 
 // Signed distance (pixels, negative inside) from p to the shape centred in a w x h box.
 float distanceTo(const std::string& shape, Vec2 p, float w, float h, float radius) {
@@ -66,7 +67,7 @@ std::shared_ptr<const Sprite> loadDescription(const std::filesystem::path& file,
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         error = rel + ": " + e.what();
         return nullptr;
     }
@@ -118,12 +119,25 @@ std::shared_ptr<const Sprite> loadDescription(const std::filesystem::path& file,
 }
 
 std::shared_ptr<const Sprite> loadPng(const std::filesystem::path& file, const std::string& rel, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) > kMaxImageBytes && !ec) {
+        error = rel + ": larger than " + std::to_string(kMaxImageBytes >> 20) + " MB";
+        return nullptr;
+    }
     std::string bytes;
     if (!readFile(file, bytes)) {
         error = rel + ": cannot be read";
         return nullptr;
     }
     int w = 0, h = 0, channels = 0;
+    // The size from the header, before anything is decoded: the same cap as generated sprites.
+    if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
+                              &channels) &&
+        (w > kMaxSide || h > kMaxSide)) {
+        error = rel + ": the image is " + std::to_string(w) + " x " + std::to_string(h) + " pixels; at most " +
+                std::to_string(kMaxSide) + " a side";
+        return nullptr;
+    }
     stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
                                           &w, &h, &channels, 4);
     if (!data) {

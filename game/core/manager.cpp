@@ -3,6 +3,7 @@
 #include "engine/content/content.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
+#include "game/core/boot_scenes.h"
 #include "game/core/list_access.h"
 #include "game/core/popup_screen.h"
 #include "game/core/progress_keys.h"
@@ -21,7 +22,6 @@ std::string Manager::privacyPageAddress = "https://citypatrol.example.com/privac
 engine::Ref<Manager> Manager::live_;
 
 namespace {
-constexpr const char* kGarageScene = "Garage changing";
 const char* kBlueprintHint =
     " not found! Make sure you have set the blueprint correctly in the Global Editor";
 }  // namespace

@@ -1,5 +1,8 @@
 #include "game/screens/daily_reward_handler.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/graphics.h"
@@ -27,7 +30,9 @@ void DailyRewardHandler::awake() {
         if (!c || day < 1 || static_cast<std::size_t>(day) > c->rewards.size()) return;
         engine::PrefStore& prefs = engine().prefs();
         const int amount = c->rewards[static_cast<std::size_t>(day - 1)].reward;
-        prefs.setInt(keys::Coins, prefs.getInt(keys::Coins, 0) + std::max(amount, 0));
+        // A stored balance near the top of the range stays there rather than wrapping.
+        const long long coins = static_cast<long long>(prefs.getInt(keys::Coins, 0)) + std::max(amount, 0);
+        prefs.setInt(keys::Coins, static_cast<int>(std::min<long long>(coins, std::numeric_limits<int>::max())));
     });
 }
 

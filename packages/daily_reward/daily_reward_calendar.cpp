@@ -116,6 +116,9 @@ void DailyRewardCalendar::ClaimReward() {
         return;
     }
     const Prize& p = rewards[static_cast<std::size_t>(d - 1)];
+    // The payout and the claim record reach the file in one save: a stop between the two
+    // would pay the prize again at the next start. In memory the order stays as it was.
+    engine::PrefStore::Batch oneSave(engine().prefs());
     // 1. The payout.
     if (engine::GameObject* panel = panelReward.get()) panel->setActive(true);
     if (engine::Image* img = imageReward.get()) img->sprite = p.sprite;

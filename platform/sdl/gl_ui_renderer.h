@@ -34,6 +34,8 @@ public:
     void draw(int screenW, int screenH, const GlSceneRenderer& scene);
     // A rectangle outline drawn on top of everything (the menu focus), pixels; none: hidden.
     void setHighlight(std::optional<engine::UiRect> r) { highlight_ = r; }
+    // A one-line notice in the lower left corner, over everything; empty: none.
+    void setNotice(std::string text) { notice_ = std::move(text); }
     int drawCallsLastFrame() const { return batch_.drawCalls(); }
 
 private:
@@ -47,12 +49,14 @@ private:
     void drawRadial(const engine::UiDrawItem& item, GLuint texture, engine::Vec4 uv, const PixelRect& r);
     void drawText(const engine::UiDrawItem& item);
     void drawHighlight();
+    void drawNotice(int screenH);
 
     engine::Engine& engine_;
     GlUiBatch batch_;
     TextCache text_;
     std::map<const engine::Sprite*, SpriteTexture> sprites_;
     std::optional<engine::UiRect> highlight_;
+    std::string notice_;
     std::uint64_t frame_ = 0;
 };
 

@@ -93,7 +93,7 @@ void SdlPlatform::handleWindowEvent(const void* sdlEvent) {
         case SDL_WINDOWEVENT_RESIZED: resized(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
-            engine_.prefs().saveIfChanged();
+            engine_.prefs().saveIfChanged(engine_.time().realtimeSinceStartup);
             if (onFocusLost) onFocusLost();
             break;
         case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
@@ -120,6 +120,10 @@ void SdlPlatform::render() {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene_->draw(rs.frame(), w, h);
+    const engine::PrefStore& prefs = engine_.prefs();
+    ui_->setNotice(prefs.saveFailing()                                   ? "Progress could not be saved"
+                   : prefs.mode() == engine::PrefStore::Mode::NotSaving ? "Progress is not being saved"
+                                                                          : "");
     ui_->draw(w, h, *scene_);
 }
 
