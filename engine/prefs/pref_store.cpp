@@ -52,7 +52,7 @@ void PrefStore::load() {
     mode_ = Mode::Saving;
     if (o.heldElsewhere) {
         mode_ = Mode::NotSaving;
-        problem_ = "another copy of the game is using " + name.substr(4);
+        problem_ = "another copy of the game is using " + name;
         report(problem_ + "; this copy runs without saving");
     }
     if (o.status == PrefFile::Status::Absent) return;
