@@ -356,6 +356,12 @@ std::optional<fs::path> Content::resolve(std::string_view relPath, std::string& 
 std::shared_ptr<const void> Content::load(std::type_index type, std::string_view relPath, std::string& error) {
     const std::string key = std::string(type.name()) + "|" + std::string(relPath);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    // A file that failed fails again the same way: a broken template used a thousand times
+    // costs one load.
+    if (auto it = failed_.find(key); it != failed_.end()) {
+        error = it->second;
+        return nullptr;
+    }
     auto loader = loaders_.find(type);
     if (loader == loaders_.end()) {
         error = std::string(relPath) + ": no loader for this kind of asset";
@@ -368,14 +374,21 @@ std::shared_ptr<const void> Content::load(std::type_index type, std::string_view
     if (loading_.size() >= kMaxTemplateNesting) {
         error = std::string(relPath) + ": nested inside more than " + std::to_string(kMaxTemplateNesting) +
                 " other files";
+        nestingHit_ = true;
         return nullptr;
     }
     auto file = resolve(relPath, error);
     if (!file) return nullptr;
+    const bool hitBefore = nestingHit_;
+    nestingHit_ = false;
     loading_.push_back(key);
     auto asset = loader->second(*this, *file, std::string(relPath), error);
     loading_.pop_back();
-    if (asset) cache_[key] = asset;
+    if (asset)
+        cache_[key] = asset;
+    else if (!nestingHit_)  // too deep from here may still load from nearer the top
+        failed_[key] = error;
+    nestingHit_ = nestingHit_ || hitBefore;
     return asset;
 }
 

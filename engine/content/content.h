@@ -79,6 +79,8 @@ private:
     Log& log_;
     std::map<std::type_index, Loader> loaders_;
     std::map<std::string, std::shared_ptr<const void>, std::less<>> cache_;
+    std::map<std::string, std::string, std::less<>> failed_;  // key -> the error it gave
+    bool nestingHit_ = false;  // a load below the current one hit the nesting limit
     std::map<std::string, std::shared_ptr<const SceneData>, std::less<>> scenes_;
     std::vector<std::string> loading_;  // paths being loaded, to refuse cycles
     std::optional<SceneList> sceneList_;

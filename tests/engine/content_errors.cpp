@@ -3,9 +3,15 @@
 
 #include <map>
 
+#include <stb_image_write.h>
+
+#include <functional>
+
+#include "engine/builtin_types.h"
 #include "engine/content/content.h"
 #include "engine/content/template.h"
 #include "engine/core/engine.h"
+#include "engine/ui/sprite.h"
 #include "tests/engine/core_support.h"
 
 namespace {
@@ -107,6 +113,93 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"RefersToItself",
                 R"({"children": [{"template": "templates/t.json"}]})",
                 {"templates/t.json.children[0].template", "refers to itself"}}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+// Content that would exhaust the stack or the memory is refused with a message naming the file.
+struct LimitCase {
+    const char* label;
+    std::function<void(const fs::path&)> write;  // the files, under the content folder
+    std::string load;                            // what is loaded: a template, a sprite or "check"
+    std::vector<std::string> expect;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.label; }
+
+class ContentLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(ContentLimits, AreContentErrors) {
+    TempDir dir;
+    const fs::path root = dir / "content";
+    GetParam().write(root);
+    engine::Engine e({root.string(), {}});
+    engine::registerBuiltinTypes(e);
+    e.types().add<Widget>("Widget");
+    std::string error;
+    const std::string& what = GetParam().load;
+    if (what == "check") {
+        for (const auto& p : e.content().checkAll()) error += p + "\n";
+    } else if (what.ends_with(".png")) {
+        EXPECT_FALSE(e.content().loadAs<engine::Sprite>(what, error));
+    } else {
+        EXPECT_FALSE(e.content().loadTemplate(what, error));
+    }
+    for (const auto& want : GetParam().expect) EXPECT_NE(error.find(want), std::string::npos) << want << " in: " << error;
+}
+
+std::string nested(int levels, const std::string& innermost) {
+    std::string s;
+    for (int i = 0; i < levels; ++i) s += R"({"children": [)";
+    s += innermost;
+    for (int i = 0; i < levels; ++i) s += "]}";
+    return s;
+}
+
+// Template k holds ten copies of template k - 1: each level is ten times the one below.
+void writeBomb(const fs::path& root) {
+    writeFile(root / "templates/b0.json", R"({"children": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}]})");
+    for (int k = 1; k <= 6; ++k) {
+        std::string kids;
+        for (int i = 0; i < 10; ++i)
+            kids += std::string(i ? ", " : "") + R"({"template": "templates/b)" + std::to_string(k - 1) + R"(.json"})";
+        writeFile(root / ("templates/b" + std::to_string(k) + ".json"), R"({"children": [)" + kids + "]}");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContentLimits,
+    ::testing::Values(
+        LimitCase{"NumberOutOfRange",
+                  [](const fs::path& r) { writeFile(r / "templates/t.json", widget(R"({"speed": 1e400})")); },
+                  "templates/t.json", {"templates/t.json: ", "number overflow", "1e400"}},
+        LimitCase{"DeepChildren",
+                  [](const fs::path& r) { writeFile(r / "templates/t.json", nested(20000, "{}")); },
+                  "templates/t.json", {"templates/t.json: nested more than 128 levels deep"}},
+        LimitCase{"DeepAcrossTemplates",
+                  [](const fs::path& r) {
+                      writeFile(r / "templates/inner.json", nested(40, "{}"));
+                      writeFile(r / "templates/t.json", nested(40, R"({"template": "templates/inner.json"})"));
+                  },
+                  "templates/t.json", {"templates/t.json.children[0]", "objects nested more than 64 levels deep"}},
+        LimitCase{"LongChainOfTemplates",
+                  [](const fs::path& r) {
+                      for (int i = 0; i < 40; ++i)
+                          writeFile(r / ("templates/c" + std::to_string(i) + ".json"),
+                                    R"({"template": "templates/c)" + std::to_string(i + 1) + R"(.json"})");
+                      writeFile(r / "templates/c40.json", "{}");
+                  },
+                  "templates/c0.json", {"nested inside more than 32 other files"}},
+        LimitCase{"TemplateBomb", writeBomb, "templates/b6.json",
+                  {"templates/b4.json", "expands to more than 65536 objects"}},
+        LimitCase{"HugePng",
+                  [](const fs::path& r) {
+                      fs::create_directories(r / "sprites");
+                      std::vector<unsigned char> row(8193 * 4, 255);
+                      stbi_write_png((r / "sprites/big.png").c_str(), 8193, 1, 4, row.data(), 8193 * 4);
+                  },
+                  "sprites/big.png", {"sprites/big.png: the image is 8193 x 1 pixels; at most 8192 a side"}},
+        LimitCase{"EmptySceneList",
+                  [](const fs::path& r) { writeFile(r / "scenes/build.json", R"({"build": []})"); }, "check",
+                  {"scenes/build.json: the build list is empty"}}),
     [](const auto& p) { return std::string(p.param.label); });
 
 TEST(ContentLoad, GoodTemplateLoadsWithItsValues) {
