@@ -12,6 +12,7 @@ using coretest::readFile;
 using coretest::runGame;
 using coretest::TempDir;
 using coretest::writeFile;
+namespace fs = std::filesystem;
 
 const std::string kData = " --data " CP_TEST_DATA "/content";
 
@@ -80,7 +81,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"NegativeFrames", "--headless --script SCRIPT", kAfter + "frames -3\n" + kNotReached, 1,
                "FAIL line 2: usage: frames N"},
         BadRun{"ExpectPrefArity", "--headless --script SCRIPT", kAfter + "expect pref Coins\n" + kNotReached,
-               1, "FAIL line 2: usage: expect pref"}),
+               1, "FAIL line 2: usage: expect pref"},
+        BadRun{"WaitForHours", "--headless --script SCRIPT --fps 1000", kAfter + "wait 1000000\n" + kNotReached, 1,
+               "FAIL line 2: usage: wait SECONDS (at most 216000 frames a command)"},
+        BadRun{"WaitPastTheCapAtHighFps", "--headless --script SCRIPT --fps 1000", kAfter + "wait 300\n" + kNotReached,
+               1, "at most 216000 frames"},
+        BadRun{"WaitInHex", "--headless --script SCRIPT", kAfter + "wait 0x10\n" + kNotReached, 1,
+               "usage: wait SECONDS"},
+        BadRun{"TooManyFrames", "--headless --script SCRIPT", kAfter + "frames 216001\n" + kNotReached, 1,
+               "usage: frames N (at most 216000 frames a command)"},
+        BadRun{"ClockTooFar", "--headless --script SCRIPT", kAfter + "clock +999999\n" + kNotReached, 1,
+               "FAIL line 2: usage: clock +HOURS (0 to 87600)"},
+        BadRun{"ClockBackwards", "--headless --script SCRIPT", kAfter + "clock +-5\n" + kNotReached, 1,
+               "usage: clock +HOURS"},
+        BadRun{"ClockPastTheLastYear", "--headless --script SCRIPT --now 9999-06-01T00:00:00Z",
+               kAfter + "clock +87600\n" + kNotReached, 1, "the wall clock would pass the year 9999"},
+        BadRun{"ScriptIsAFolder", "--headless --script /tmp", "", 2, "the script /tmp is a folder, not a file"},
+        BadRun{"NowOnThirtiethFebruary", "--headless --script SCRIPT --now 2026-02-30T10:00:00+01:00", "", 2,
+               "--now \"2026-02-30T10:00:00+01:00\" is not an ISO 8601 time"},
+        BadRun{"NowOnALeapDayOfNoLeapYear", "--headless --script SCRIPT --now 2025-02-29T10:00:00Z", "", 2, "--now"},
+        BadRun{"NowOnALeapSecond", "--headless --script SCRIPT --now 2026-12-31T23:59:60Z", "", 2, "--now"}),
     [](const auto& p) { return std::string(p.param.label); });
 
 TEST(ScenarioRun, StateAndPrefExpectationsReportAndFailTheRun) {
@@ -136,6 +156,73 @@ TEST(ScenarioRun, DamagedPrefsFileGivesAFreshStartAndIsKept) {
     EXPECT_NE(r.err.find(prefs), std::string::npos) << r.err;
     EXPECT_EQ(readFile(prefs + ".damaged-1"), "{\"Coins\": 50");
     EXPECT_EQ(nlohmann::json::parse(readFile(prefs)), nlohmann::json({{"Level", 2}}));
+}
+
+// A folder that cannot start the game stops it before anything runs.
+TEST(ScenarioRun, ContentWithoutTheScenesBootNeedsStopsWithAMessage) {
+    TempDir dir;
+    writeFile(dir / "s.txt", "expect timescale 1\n");
+    writeFile(dir / "empty/scenes/build.json", R"({"build": []})");
+    fs::create_directories(dir / "bare");
+    writeFile(dir / "nogame/config.json", "{}");
+    writeFile(dir / "nogame/scenes/build.json", R"({"build": ["scenes/a.json"]})");
+    writeFile(dir / "nogame/scenes/a.json", R"({"name": "A", "objects": []})");
+    struct Case {
+        const char* folder;
+        const char* said;
+    };
+    for (const Case c : {Case{"empty", "no scene with build index 0"}, Case{"bare", "scenes/build.json"},
+                         Case{"nogame", "no scene with build index 1"}, Case{"nogame", "Garage changing"}}) {
+        auto r = runGame("--headless --script " + (dir / "s.txt").string() + " --data " + (dir / c.folder).string());
+        EXPECT_EQ(r.status, 2) << c.folder << ": " << r.out << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << c.folder << ": " << r.err;
+        EXPECT_NE(r.err.find("cannot start the game"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("passed"), std::string::npos) << "nothing ran";
+    }
+    auto r = runGame("--check-content --data " + (dir / "empty").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the build list is empty"), std::string::npos) << r.err;
+}
+
+// Bytes that are not UTF-8 on the command line or in a script are replaced or kept, never an
+// abort in the JSON writer.
+TEST(ScenarioRun, TextThatIsNotUtf8NeverAborts) {
+    TempDir dir;
+    writeFile(dir / "s.txt",
+              "frames 3\n"
+              "expect pref Name \"A\xEF\xBF\xBD" "B\"\n"
+              "expect field TermsDialog.termsOfServiceLink \"\xff\xfe\"\n"
+              "state\n");
+    auto r = runGame("--headless --script " + (dir / "s.txt").string() + " --pref-str 'Name=A\xff" "B'" +
+                     " --data " CP_CONTENT_DIR);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("--pref-str Name: bytes that are not UTF-8 were replaced"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("FAIL line 3: TermsDialog.termsOfServiceLink = \"\xEF\xBF\xBD\xEF\xBF\xBD\", found \"https://"),
+              std::string::npos)
+        << r.out;
+    EXPECT_TRUE(hasLine(r.out, "1 passed, 1 failed")) << r.out;
+    const auto states = stateLines(r.out);
+    ASSERT_EQ(states.size(), 1u) << r.out;
+    EXPECT_EQ(states[0]["prefs"]["Name"], "A\xEF\xBF\xBD" "B");
+}
+
+// The demo that runs without a display plays on a store of its own in a private temporary
+// folder, gone at exit; the player's store is never touched.
+TEST(ScenarioRun, TheDemoWithoutADisplayLeavesThePlayersStoreAlone) {
+    TempDir dir;
+    fs::create_directories(dir / "home");
+    fs::create_directories(dir / "tmp");
+    writeFile(dir / "home/citypatrol/prefs.json", R"({"Coins": 42})");
+    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" +
+                            (dir / "home").string() + " TMPDIR=" + (dir / "tmp").string() + " ";
+    const std::string out = (dir / "out").string(), err = (dir / "err").string();
+    const int raw = std::system((env + "'" CP_GAME_BINARY "' --data " CP_CONTENT_DIR " >" + out + " 2>" + err).c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << readFile(out) << readFile(err);
+    EXPECT_NE(readFile(err).find("no display found"), std::string::npos) << readFile(err);
+    EXPECT_NE(readFile(out).find("\"policy\":1"), std::string::npos) << "the demo accepted the policy in its store";
+    EXPECT_EQ(readFile(dir / "home/citypatrol/prefs.json"), R"({"Coins": 42})");
+    EXPECT_FALSE(fs::exists(dir / "home/citypatrol/prefs.json.lock")) << "not even locked";
+    EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the private folder is removed at exit";
 }
 
 }  // namespace
