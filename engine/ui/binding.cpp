@@ -63,7 +63,7 @@ bool Binding::invoke(Engine& engine, const OpArg& dynamicArg) const {
         const TypeRegistry::Op* fn = types.findOp(className, op);
         Component* c = receiver(types);
         if (fn && c) {
-            (*fn)(*c, a);
+            fn->call(*c, a);
             return true;
         }
         if (!fn && !types.findStaticOp(className, op)) {
@@ -76,7 +76,7 @@ bool Binding::invoke(Engine& engine, const OpArg& dynamicArg) const {
         }
     }
     if (const TypeRegistry::StaticOp* s = types.findStaticOp(className, op)) {
-        (*s)(a);
+        s->call(a);
         return true;
     }
     engine.log().error("UI binding " + describe() + ": no such operation");

@@ -23,10 +23,10 @@ struct Binding {
     std::string arg;
 
     void reflect(FieldVisitor& v) {
-        field(v, "target", target);
+        CP_FIELD(v, target);
         field(v, "class", className);
-        field(v, "op", op);
-        field(v, "arg", arg);
+        CP_FIELD(v, op);
+        CP_FIELD(v, arg);
     }
 
     bool hasArg() const { return !arg.empty(); }

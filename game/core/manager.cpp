@@ -28,7 +28,7 @@ const char* kBlueprintHint =
 
 void Manager::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
-    engine::field(v, "Manager_Config", Manager_Config);
+    CP_FIELD(v, Manager_Config);
 }
 
 engine::Engine* Manager::engineOrNull() {

@@ -21,15 +21,15 @@ const ModeKeys* modeKeys(int mode) {
 
 void LevelSelectionHandler::reflect(engine::FieldVisitor& v) {
     PopupScreen::reflect(v);
-    engine::field(v, "Level_testing", Level_testing);
-    engine::field(v, "Levels", Levels);
-    engine::field(v, "LevelNumber", LevelNumber);
-    engine::field(v, "Cleared", Cleared);
-    engine::field(v, "Clear", Clear);
-    engine::field(v, "Star", Star);
-    engine::field(v, "Coins", Coins);
-    engine::field(v, "scrollRect", scrollRect);
-    engine::field(v, "contentPanel", contentPanel);
+    CP_FIELD(v, Level_testing);
+    CP_FIELD(v, Levels);
+    CP_FIELD(v, LevelNumber);
+    CP_FIELD(v, Cleared);
+    CP_FIELD(v, Clear);
+    CP_FIELD(v, Star);
+    CP_FIELD(v, Coins);
+    CP_FIELD(v, scrollRect);
+    CP_FIELD(v, contentPanel);
 }
 
 void LevelSelectionHandler::start() {

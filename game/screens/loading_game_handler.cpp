@@ -14,14 +14,14 @@ std::string LoadingGameHandler::promoAddressD = "https://play.example.com/store/
 
 void LoadingGameHandler::reflect(engine::FieldVisitor& v) {
     PopupScreen::reflect(v);
-    engine::field(v, "Loading", Loading);
-    engine::field(v, "Box1", Box1);
-    engine::field(v, "Box2", Box2);
-    engine::field(v, "Box3", Box3);
-    engine::field(v, "speed", speed);
-    engine::field(v, "i", i);
-    engine::field(v, "_time", _time);
-    engine::field(v, "_Animation", _Animation);
+    CP_FIELD(v, Loading);
+    CP_FIELD(v, Box1);
+    CP_FIELD(v, Box2);
+    CP_FIELD(v, Box3);
+    CP_FIELD(v, speed);
+    CP_FIELD(v, i);
+    CP_FIELD(v, _time);
+    CP_FIELD(v, _Animation);
 }
 
 void LoadingGameHandler::start() {

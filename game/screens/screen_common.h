@@ -20,8 +20,8 @@ struct Pose {
     engine::Vec3 position{0.f};
     engine::Vec3 rotation{0.f};  // Euler degrees
     void reflect(engine::FieldVisitor& v) {
-        engine::field(v, "position", position);
-        engine::field(v, "rotation", rotation);
+        CP_FIELD(v, position);
+        CP_FIELD(v, rotation);
     }
 };
 
