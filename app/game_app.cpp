@@ -75,6 +75,15 @@ int GameApp::run() {
     cfg.prefsFile = prefsPath();
     engine_ = std::make_unique<engine::Engine>(cfg);
     registerEverything(*engine_);
+    // A broken configuration would only show as screens that never come; say what is wrong.
+    std::vector<std::string> problems = engine_->types().problems();
+    checkGameContent(*engine_, problems);
+    if (!problems.empty()) {
+        for (const auto& p : problems) std::cerr << p << "\n";
+        std::cerr << "citypatrol: the configuration in " << contentDir() << " is broken (" << problems.size()
+                  << " problem(s)); --check-content checks all of the content\n";
+        return 2;
+    }
     engine_->log().setForceOn(options_.log);
     if (!options_.now.empty()) engine_->clock().setFromIso(options_.now);
     for (auto& [k, v] : options_.prefInts) engine_->prefs().setInt(k, v);

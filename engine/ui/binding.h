@@ -46,6 +46,12 @@ struct Binding {
 
 void invokeAll(Engine& engine, const std::vector<Binding>& bindings, const OpArg& dynamicArg = {});
 
+// The content check of a control's bindings, written at `field[i]`: each names a registered
+// class and an operation of it that takes what the binding passes (its own argument, or else
+// `passes`, what the control gives); an operation on an instance needs a target carrying the class.
+void checkBindings(const ContentCheck& check, std::string_view field, const std::vector<Binding>& bindings,
+                   ArgKind passes);
+
 // Listeners added at run time. Ids remove them; a listener tied to a component is skipped once
 // the component is gone. Raising iterates a snapshot. Copies (template instantiation) start
 // with no listeners.

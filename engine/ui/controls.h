@@ -47,6 +47,7 @@ public:
         CP_FIELD(v, onClick);
     }
     const std::vector<Binding>& bindings() const override { return onClick; }
+    void checkContent(const ContentCheck& c) const { checkBindings(c, "onClick", onClick, ArgKind::None); }
     // What a completed tap does: the bindings, then the listeners, when interactable.
     void click();
 };
@@ -65,6 +66,9 @@ public:
         CP_FIELD(v, onValueChanged);
     }
     const std::vector<Binding>& bindings() const override { return onValueChanged; }
+    void checkContent(const ContentCheck& c) const {
+        checkBindings(c, "onValueChanged", onValueChanged, ArgKind::Bool);
+    }
     // Fires the value-changed bindings and listeners only when the state really changes.
     void setIsOn(bool on);
     void setIsOnWithoutNotify(bool on) { isOn = on; }
@@ -95,6 +99,11 @@ public:
     }
     bool isInteractable() const;
     bool isShown() const { return isActiveAndEnabled(); }
+    void checkContent(const ContentCheck& c) const {
+        checkBindings(c, "onDown", onDown, ArgKind::None);
+        checkBindings(c, "onDrag", onDrag, ArgKind::None);
+        checkBindings(c, "onUp", onUp, ArgKind::None);
+    }
     void pointerDown(const PointerData& d);
     void pointerDrag(const PointerData& d);
     void pointerUp(const PointerData& d);
