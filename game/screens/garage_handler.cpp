@@ -55,7 +55,7 @@ bool GarageHandler::owned(int id) const { return engine().prefs().getInt(carKey(
 
 void GarageHandler::showModel() {
     engine::Engine& e = engine();
-    const TemplateRef* t = atIndex(e, Vehicles, ID, "GarageHandler.Vehicles");
+    const TemplateRef* t = entryAt(Vehicles, ID, "GarageHandler.Vehicles", e.log());
     if (!t || !*t) return;
     engine::GameObject& copy = spawnAt(e, **t, point);
     copy.transform().setLocalScale(engine::Vec3(1.f));
@@ -75,7 +75,7 @@ void GarageHandler::ownershipButtons() {
 }
 
 void GarageHandler::showPrice() {
-    if (const int* price = atIndex(engine(), Values, ID, "GarageHandler.Values"))
+    if (const int* price = entryAt(Values, ID, "GarageHandler.Values", engine().log()))
         setText(CarValue, std::to_string(*price));
 }
 
@@ -142,7 +142,7 @@ void GarageHandler::PrevCar() {
 
 void GarageHandler::BuyCar() {
     engine::PrefStore& prefs = engine().prefs();
-    const int* price = atIndex(engine(), Values, ID, "GarageHandler.Values");
+    const int* price = entryAt(Values, ID, "GarageHandler.Values", engine().log());
     if (!price) return;
     const int coins = prefs.getInt(keys::Coins, 0);
     if (coins < *price) {

@@ -45,8 +45,8 @@ void LevelSelectionHandler::start() {
     if (!k) return;
     const int u = prefs.getInt(k->unlockKey, 0);
     for (int b = 0; b < kLevels; ++b) {
-        const auto* button = atIndex(e, Levels, b, "LevelSelectionHandler.Levels");
-        const auto* label = atIndex(e, LevelNumber, b, "LevelSelectionHandler.LevelNumber");
+        const auto* button = entryAt(Levels, b, "LevelSelectionHandler.Levels", e.log());
+        const auto* label = entryAt(LevelNumber, b, "LevelSelectionHandler.LevelNumber", e.log());
         if (!button || !label) return;  // the rest stays as the template made it
         engine::Button* btn = button->get();
         engine::Text* txt = label->get();

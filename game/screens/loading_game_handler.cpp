@@ -2,15 +2,16 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/graphics.h"
+#include "game/build_settings.h"
 #include "game/core/manager.h"
 #include "game/screens/screen_common.h"
 
 namespace game {
 
-std::string LoadingGameHandler::promoAddressA = "https://play.example.com/store/apps/details?id=com.citypatrol.harbour";
-std::string LoadingGameHandler::promoAddressB = "https://play.example.com/store/apps/details?id=com.citypatrol.rescue";
-std::string LoadingGameHandler::promoAddressC = "https://play.example.com/store/apps/details?id=com.citypatrol.cargo";
-std::string LoadingGameHandler::promoAddressD = "https://play.example.com/store/apps/details?id=com.citypatrol.skyline";
+const std::string LoadingGameHandler::promoAddressA = build::kPromoPageAddresses[0];
+const std::string LoadingGameHandler::promoAddressB = build::kPromoPageAddresses[1];
+const std::string LoadingGameHandler::promoAddressC = build::kPromoPageAddresses[2];
+const std::string LoadingGameHandler::promoAddressD = build::kPromoPageAddresses[3];
 
 void LoadingGameHandler::reflect(engine::FieldVisitor& v) {
     PopupScreen::reflect(v);

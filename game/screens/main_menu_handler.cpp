@@ -34,7 +34,7 @@ void MainMenuHandler::start() {
     removeDisplay();
     ID = e.prefs().getInt(keys::CarID, 0);
     // A stored slot the list does not cover shows no vehicle rather than reading past the list.
-    if (const TemplateRef* t = atIndex(e, Vehicles, ID, "MainMenuHandler.Vehicles"); t && *t)
+    if (const TemplateRef* t = entryAt(Vehicles, ID, "MainMenuHandler.Vehicles", e.log()); t && *t)
         Player = engine::Ref<engine::GameObject>(&spawnAt(e, **t, point));
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/binding.h"
 #include "engine/ui/sprite.h"
+#include "packages/daily_reward/daily_reward_keys.h"
 
 namespace engine {
 class Text;
@@ -20,10 +21,6 @@ class Button;
 }  // namespace engine
 
 namespace daily_reward {
-
-inline constexpr const char* kLastRewardKey = "LastReward";
-inline constexpr const char* kLastRewardTimeKey = "LastRewardTime";
-inline constexpr const char* kDebugTimeKey = "DebugTime";
 
 struct Prize {
     std::string unit;    // "Coins"
