@@ -79,11 +79,14 @@ bool GameApp::buildEngine(bool freshStore) {
     for (auto& [k, v] : options_.prefInts) engine_->prefs().setInt(k, v);
     for (auto& [k, v] : options_.prefStrings) engine_->prefs().setString(k, v);
 
-    std::vector<std::string> problems;
+    // A broken configuration would only show as screens that never come; say what is wrong.
+    std::vector<std::string> problems = engine_->types().problems();
+    checkGameContent(*engine_, problems);
     checkBootScenes(*engine_, problems);
     if (!problems.empty()) {
         for (const auto& p : problems) std::cerr << "citypatrol: " << p << "\n";
-        std::cerr << "citypatrol: the content folder " << contentDir() << " cannot start the game\n";
+        std::cerr << "citypatrol: the content folder " << contentDir() << " cannot start the game ("
+                  << problems.size() << " problem(s)); --check-content checks all of the content\n";
         return false;
     }
     desktop_ = std::make_unique<Desktop>(*engine_, contentDir());

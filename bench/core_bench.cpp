@@ -19,7 +19,7 @@ class Ticker : public engine::Behaviour {
     int ticks = 0;
     engine::Ref<GameObject> root;
     void update() override { ++ticks; }
-    void reflect(engine::FieldVisitor& v) override { engine::field(v, "root", root); }
+    void reflect(engine::FieldVisitor& v) override { CP_FIELD(v, root); }
 };
 
 // One frame of 10,000 live objects, each with one trivial behaviour.

@@ -20,10 +20,10 @@ void registerBuiltinTypes(Engine& engine) {
     TypeRegistry& t = engine.types();
 
     // Audio
-    t.add<AudioSource>("AudioSource");
+    t.add<AudioSource>("AudioSource")
+        .op("Play", &AudioSource::play)
+        .op("Stop", &AudioSource::stop);
     t.add<AudioListener>("AudioListener");
-    t.op<AudioSource>("AudioSource", "Play", &AudioSource::play);
-    t.op<AudioSource>("AudioSource", "Stop", &AudioSource::stop);
     engine.content().addLoader(typeid(AudioClip), [](Content&, const std::filesystem::path& file,
                                                      const std::string& rel, std::string& error) {
         return std::static_pointer_cast<const void>(loadAudioClip(file, rel, error));

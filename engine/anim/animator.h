@@ -14,8 +14,8 @@ struct AnimKey {
     float time = 0;
     Vec3 value{0.f};
     void reflect(FieldVisitor& v) {
-        field(v, "time", time);
-        field(v, "value", value);
+        CP_FIELD(v, time);
+        CP_FIELD(v, value);
     }
 };
 
@@ -25,9 +25,9 @@ struct AnimTrack {
     std::string property = "position";  // "position", "rotation", "scale" (all local) or "active"
     std::vector<AnimKey> keys;          // in time order
     void reflect(FieldVisitor& v) {
-        field(v, "path", path);
-        field(v, "property", property);
-        field(v, "keys", keys);
+        CP_FIELD(v, path);
+        CP_FIELD(v, property);
+        CP_FIELD(v, keys);
     }
 };
 
@@ -38,10 +38,10 @@ struct AnimState {
     bool loop = false;
     std::vector<AnimTrack> tracks;
     void reflect(FieldVisitor& v) {
-        field(v, "name", name);
-        field(v, "length", length);
-        field(v, "loop", loop);
-        field(v, "tracks", tracks);
+        CP_FIELD(v, name);
+        CP_FIELD(v, length);
+        CP_FIELD(v, loop);
+        CP_FIELD(v, tracks);
     }
 };
 
@@ -54,11 +54,11 @@ struct AnimTransition {
     bool value = true;
     bool atEnd = false;
     void reflect(FieldVisitor& v) {
-        field(v, "from", from);
-        field(v, "to", to);
-        field(v, "parameter", parameter);
-        field(v, "value", value);
-        field(v, "atEnd", atEnd);
+        CP_FIELD(v, from);
+        CP_FIELD(v, to);
+        CP_FIELD(v, parameter);
+        CP_FIELD(v, value);
+        CP_FIELD(v, atEnd);
     }
 };
 
@@ -66,8 +66,8 @@ struct AnimParameter {
     std::string name;
     bool value = false;
     void reflect(FieldVisitor& v) {
-        field(v, "name", name);
-        field(v, "value", value);
+        CP_FIELD(v, name);
+        CP_FIELD(v, value);
     }
 };
 
@@ -88,10 +88,10 @@ class Animator : public Behaviour {
           entry_(o.entry_) {}
 
     void reflect(FieldVisitor& v) override {
-        field(v, "states", states_);
-        field(v, "transitions", transitions_);
-        field(v, "parameters", parameters_);
-        field(v, "entry", entry_);
+        CP_FIELD(v, states_);
+        CP_FIELD(v, transitions_);
+        CP_FIELD(v, parameters_);
+        CP_FIELD(v, entry_);
     }
 
     // Setting an undeclared parameter declares it.

@@ -21,11 +21,11 @@ class AudioSource : public Behaviour {
           music_(o.music_) {}
 
     void reflect(FieldVisitor& v) override {
-        field(v, "clip", clip_);
-        field(v, "loop", loop_);
-        field(v, "playOnAwake", playOnAwake_);
-        field(v, "volume", volume_);
-        field(v, "music", music_);
+        CP_FIELD(v, clip_);
+        CP_FIELD(v, loop_);
+        CP_FIELD(v, playOnAwake_);
+        CP_FIELD(v, volume_);
+        CP_FIELD(v, music_);
     }
 
     const Asset<AudioClip>& clip() const { return clip_; }

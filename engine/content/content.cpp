@@ -180,10 +180,20 @@ public:
     }
 
     void resolveReferences() {
+        std::vector<const PendingRefs*> resolved;
         for (auto& p : pending_) {
+            const std::size_t before = errors_.size();
             JsonFieldReader reader(*p.fields, false, JsonFieldReader::Pass::References, content_,
                                    [this](std::string_view path) { return resolvePath(path); }, p.where, errors_);
             p.component->reflect(reader);
+            if (errors_.size() == before) resolved.push_back(&p);
+        }
+        if (!content_.checking()) return;
+        // Once every reference is in place, what a component checks of itself (a control, its
+        // bindings); one whose references failed has been refused already.
+        for (const PendingRefs* p : resolved) {
+            const TypeRegistry::Entry* e = content_.types().byType(typeid(*p->component));
+            if (e && e->check) e->check(*p->component, ContentCheck{content_.types(), p->where, errors_});
         }
     }
 
@@ -504,8 +514,9 @@ std::shared_ptr<const SceneData> Content::sceneByName(std::string_view name) {
 }
 
 std::vector<std::string> Content::checkAll() {
-    std::vector<std::string> problems;
+    std::vector<std::string> problems = types_.problems();
     if (root_.empty()) return {"no content folder"};
+    checking_ = true;
     std::error_code ec;
     const fs::path templates = fs::path(root_) / "templates";
     if (fs::is_directory(templates, ec)) {
@@ -529,7 +540,7 @@ std::vector<std::string> Content::checkAll() {
             for (const auto& path : *list)
                 if (!loadScene(path, error)) problems.push_back(error);
     }
-    return problems;
+    return problems;  // still checking: what the caller loads next is checked the same way
 }
 
 }  // namespace engine

@@ -63,8 +63,11 @@ public:
     std::shared_ptr<const SceneData> sceneByIndex(int buildIndex, std::string& error);
     std::shared_ptr<const SceneData> sceneByName(std::string_view name, std::string& error);
 
-    // Loads every template, scene and record under the folder; returns every problem found.
+    // Loads every template, scene and record under the folder; returns every problem found,
+    // the registry's own included. From then on, components loaded also check themselves
+    // (controls their bindings), which a running game leaves to the moment they are used.
     std::vector<std::string> checkAll();
+    bool checking() const { return checking_; }
 
 private:
     struct SceneList {
@@ -84,6 +87,7 @@ private:
     std::map<std::string, std::shared_ptr<const SceneData>, std::less<>> scenes_;
     std::vector<std::string> loading_;  // paths being loaded, to refuse cycles
     std::optional<SceneList> sceneList_;
+    bool checking_ = false;
 };
 
 }  // namespace engine

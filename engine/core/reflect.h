@@ -1,7 +1,9 @@
 #pragma once
 // Declared fields. Every component and configuration record lists its fields by name in
 // reflect(FieldVisitor&); content loading, template copies (reference remapping) and the
-// scenario runner's field reads all go through that one list.
+// scenario runner's field reads all go through that one list. Write CP_FIELD(v, member) for a
+// field named after its member; engine::field(v, "name", member) where content names it
+// otherwise. (How a behaviour is registered: engine/core/types.h.)
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -199,9 +201,18 @@ void field(FieldVisitor& v, std::string_view n, std::vector<E>& x) {
     v.visit(n, slot);
 }
 
+// The content name of a member: its identifier without a trailing underscore ("far_": "far").
+constexpr std::string_view fieldName(std::string_view member) {
+    if (!member.empty() && member.back() == '_') member.remove_suffix(1);
+    return member;
+}
+
 template <class E>
 void detail::ListSlotFor<E>::element(FieldVisitor& v, std::size_t i) {
     field(v, std::string_view{}, l_[i]);
 }
 
 }  // namespace engine
+
+// Declares one field named after its member: CP_FIELD(v, onClick) is CP_FIELD(v, onClick).
+#define CP_FIELD(v, member) ::engine::field(v, ::engine::fieldName(#member), member)

@@ -71,8 +71,8 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void Collider::reflect(FieldVisitor& v) {
     Component::reflect(v);
-    field(v, "center", center_);
-    field(v, "isTrigger", isTrigger_);
+    CP_FIELD(v, center_);
+    CP_FIELD(v, isTrigger_);
 }
 
 void Collider::onEnable() {
@@ -108,7 +108,7 @@ void BoxCollider::setSize(Vec3 s) {
 
 void BoxCollider::reflect(FieldVisitor& v) {
     Collider::reflect(v);
-    field(v, "size", size_);
+    CP_FIELD(v, size_);
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {
@@ -129,7 +129,7 @@ void SphereCollider::setRadius(float r) {
 
 void SphereCollider::reflect(FieldVisitor& v) {
     Collider::reflect(v);
-    field(v, "radius", radius_);
+    CP_FIELD(v, radius_);
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::makeShape(Vec3 scale) const {
@@ -156,9 +156,9 @@ void CapsuleCollider::setDirection(int axis) {
 
 void CapsuleCollider::reflect(FieldVisitor& v) {
     Collider::reflect(v);
-    field(v, "radius", radius_);
-    field(v, "height", height_);
-    field(v, "direction", direction_);
+    CP_FIELD(v, radius_);
+    CP_FIELD(v, height_);
+    CP_FIELD(v, direction_);
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(Vec3 scale) const {

@@ -34,12 +34,12 @@ Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::reflect(FieldVisitor& v) {
     Component::reflect(v);
-    field(v, "mass", mass_);
-    field(v, "drag", drag_);
-    field(v, "angularDrag", angularDrag_);
-    field(v, "useGravity", useGravity_);
-    field(v, "isKinematic", isKinematic_);
-    field(v, "constraints", constraints_);
+    CP_FIELD(v, mass_);
+    CP_FIELD(v, drag_);
+    CP_FIELD(v, angularDrag_);
+    CP_FIELD(v, useGravity_);
+    CP_FIELD(v, isKinematic_);
+    CP_FIELD(v, constraints_);
 }
 
 detail::BodyState& Rigidbody::state() {

@@ -22,17 +22,17 @@ enum class ClearMode { Colour, DepthOnly, Nothing };
 class Camera : public Behaviour {
   public:
     void reflect(FieldVisitor& v) override {
-        field(v, "fieldOfView", fieldOfView_);
+        CP_FIELD(v, fieldOfView_);
         field(v, "nearClip", near_);
         field(v, "farClip", far_);
-        field(v, "orthographic", orthographic_);
-        field(v, "orthographicSize", orthographicSize_);
-        field(v, "depth", depth_);
-        field(v, "clear", clear_);
-        field(v, "clearColour", clearColour_);
-        field(v, "viewport", viewport_);
+        CP_FIELD(v, orthographic_);
+        CP_FIELD(v, orthographicSize_);
+        CP_FIELD(v, depth_);
+        CP_FIELD(v, clear_);
+        CP_FIELD(v, clearColour_);
+        CP_FIELD(v, viewport_);
         field(v, "targetTexture", target_);
-        field(v, "cullingMask", cullingMask_);
+        CP_FIELD(v, cullingMask_);
     }
 
     // Vertical field of view in degrees (perspective only).

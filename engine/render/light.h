@@ -13,10 +13,10 @@ enum class LightType { Directional, Point };
 class Light : public Behaviour {
   public:
     void reflect(FieldVisitor& v) override {
-        field(v, "type", type_);
-        field(v, "colour", colour_);
-        field(v, "intensity", intensity_);
-        field(v, "range", range_);
+        CP_FIELD(v, type_);
+        CP_FIELD(v, colour_);
+        CP_FIELD(v, intensity_);
+        CP_FIELD(v, range_);
     }
 
     // "directional" (default) or "point".

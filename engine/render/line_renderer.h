@@ -11,11 +11,11 @@ namespace engine {
 class LineRenderer : public Behaviour {
   public:
     void reflect(FieldVisitor& v) override {
-        field(v, "points", points_);
-        field(v, "width", width_);
-        field(v, "colour", colour_);
+        CP_FIELD(v, points_);
+        CP_FIELD(v, width_);
+        CP_FIELD(v, colour_);
         field(v, "useWorldSpace", worldSpace_);
-        field(v, "layer", layer_);
+        CP_FIELD(v, layer_);
     }
 
     int positionCount() const { return static_cast<int>(points_.size()); }

@@ -23,10 +23,10 @@ class MeshRenderer : public Behaviour {
         : Behaviour(o), mesh_(o.mesh_), colour_(o.colour_), castShadows_(o.castShadows_), layer_(o.layer_) {}
 
     void reflect(FieldVisitor& v) override {
-        field(v, "mesh", mesh_);
-        field(v, "colour", colour_);
-        field(v, "castShadows", castShadows_);
-        field(v, "layer", layer_);
+        CP_FIELD(v, mesh_);
+        CP_FIELD(v, colour_);
+        CP_FIELD(v, castShadows_);
+        CP_FIELD(v, layer_);
     }
 
     // A built-in mesh name ("cube", "sphere", "cylinder", "capsule", "plane", "quad") or the

@@ -35,7 +35,7 @@ struct StaticBatch {
 // Renderers count as static when their own object is marked static; the others are left alone.
 class StaticBatchRoot : public Behaviour {
   public:
-    void reflect(FieldVisitor& v) override { field(v, "combineOnStart", combineOnStart_); }
+    void reflect(FieldVisitor& v) override { CP_FIELD(v, combineOnStart_); }
     void start() override;
 
     // Combine the static meshes under `root` not combined yet (inactive ones included, so that

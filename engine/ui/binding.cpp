@@ -63,7 +63,7 @@ bool Binding::invoke(Engine& engine, const OpArg& dynamicArg) const {
         const TypeRegistry::Op* fn = types.findOp(className, op);
         Component* c = receiver(types);
         if (fn && c) {
-            (*fn)(*c, a);
+            fn->call(*c, a);
             return true;
         }
         if (!fn && !types.findStaticOp(className, op)) {
@@ -76,11 +76,47 @@ bool Binding::invoke(Engine& engine, const OpArg& dynamicArg) const {
         }
     }
     if (const TypeRegistry::StaticOp* s = types.findStaticOp(className, op)) {
-        (*s)(a);
+        s->call(a);
         return true;
     }
     engine.log().error("UI binding " + describe() + ": no such operation");
     return false;
+}
+
+namespace {
+
+std::string checkBinding(const TypeRegistry& types, const Binding& b, ArgKind passes) {
+    if (b.className.empty()) return "names no class";
+    const TypeRegistry::Entry* e = types.byName(b.className);
+    if (!e) return "unknown class \"" + b.className + "\"";
+    ArgKind takes;
+    const bool onInstance = e->ops.count(b.op) > 0;
+    if (onInstance)
+        takes = e->ops.find(b.op)->second.takes;
+    else if (auto s = e->staticOps.find(b.op); s != e->staticOps.end())
+        takes = s->second.takes;
+    else
+        return b.className + " has no operation \"" + b.op + "\"";
+    const ArgKind given = b.hasArg() ? kindOf(b.argument()) : passes;
+    if (!accepts(takes, given))
+        return b.describe() + " takes " + describe(takes) + " but is given " + describe(given);
+    if (onInstance) {
+        // A target the template names but does not hold is reported where it is read.
+        GameObject* t = b.target.get();
+        if (!t) return b.describe() + " needs a target carrying " + b.className;
+        if (!b.receiver(types)) return "target \"" + t->name() + "\" has no " + b.className;
+    }
+    return {};
+}
+
+}  // namespace
+
+void checkBindings(const ContentCheck& check, std::string_view field, const std::vector<Binding>& bindings,
+                   ArgKind passes) {
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        const std::string problem = checkBinding(check.types, bindings[i], passes);
+        if (!problem.empty()) check.fail(std::string(field) + "[" + std::to_string(i) + "]", problem);
+    }
 }
 
 void invokeAll(Engine& engine, const std::vector<Binding>& bindings, const OpArg& dynamicArg) {

@@ -23,10 +23,10 @@ struct Binding {
     std::string arg;
 
     void reflect(FieldVisitor& v) {
-        field(v, "target", target);
+        CP_FIELD(v, target);
         field(v, "class", className);
-        field(v, "op", op);
-        field(v, "arg", arg);
+        CP_FIELD(v, op);
+        CP_FIELD(v, arg);
     }
 
     bool hasArg() const { return !arg.empty(); }
@@ -45,6 +45,12 @@ struct Binding {
 };
 
 void invokeAll(Engine& engine, const std::vector<Binding>& bindings, const OpArg& dynamicArg = {});
+
+// The content check of a control's bindings, written at `field[i]`: each names a registered
+// class and an operation of it that takes what the binding passes (its own argument, or else
+// `passes`, what the control gives); an operation on an instance needs a target carrying the class.
+void checkBindings(const ContentCheck& check, std::string_view field, const std::vector<Binding>& bindings,
+                   ArgKind passes);
 
 // Listeners added at run time. Ids remove them; a listener tied to a component is skipped once
 // the component is gone. Raising iterates a snapshot. Copies (template instantiation) start

@@ -13,7 +13,7 @@ class GameObject;
 class Canvas : public Component {
 public:
     int sortOrder = 0;
-    void reflect(FieldVisitor& v) override { field(v, "sortOrder", sortOrder); }
+    void reflect(FieldVisitor& v) override { CP_FIELD(v, sortOrder); }
     void awake() override;
     // Canvas units to screen pixels, from the last layout pass.
     float scaleFactor() const { return scaleFactor_; }
@@ -32,10 +32,10 @@ public:
     bool blocksRaycasts = true;  // false: hits pass through everything under it
     bool ignoreParentGroups = false;
     void reflect(FieldVisitor& v) override {
-        field(v, "alpha", alpha);
-        field(v, "interactable", interactable);
-        field(v, "blocksRaycasts", blocksRaycasts);
-        field(v, "ignoreParentGroups", ignoreParentGroups);
+        CP_FIELD(v, alpha);
+        CP_FIELD(v, interactable);
+        CP_FIELD(v, blocksRaycasts);
+        CP_FIELD(v, ignoreParentGroups);
     }
 };
 
@@ -65,15 +65,15 @@ public:
     int scaleMode = ConstantPixelSize;
 
     void reflect(FieldVisitor& v) override {
-        field(v, "defaultSpriteDPI", defaultSpriteDPI);
-        field(v, "fallbackScreenDPI", fallbackScreenDPI);
-        field(v, "matchWidthOrHeight", matchWidthOrHeight);
-        field(v, "physicalUnit", physicalUnit);
-        field(v, "referencePixelsPerUnit", referencePixelsPerUnit);
-        field(v, "referenceResolution", referenceResolution);
-        field(v, "scaleFactor", scaleFactor);
-        field(v, "screenMatchMode", screenMatchMode);
-        field(v, "scaleMode", scaleMode);
+        CP_FIELD(v, defaultSpriteDPI);
+        CP_FIELD(v, fallbackScreenDPI);
+        CP_FIELD(v, matchWidthOrHeight);
+        CP_FIELD(v, physicalUnit);
+        CP_FIELD(v, referencePixelsPerUnit);
+        CP_FIELD(v, referenceResolution);
+        CP_FIELD(v, scaleFactor);
+        CP_FIELD(v, screenMatchMode);
+        CP_FIELD(v, scaleMode);
     }
 
     // Canvas units to pixels for a screen of `screen` pixels at `dpi` (0: unknown). Always a
@@ -88,7 +88,7 @@ public:
 class EventSystem : public Component {
 public:
     int pixelDragThreshold = 10;  // screen pixels a press must move before it becomes a drag
-    void reflect(FieldVisitor& v) override { field(v, "pixelDragThreshold", pixelDragThreshold); }
+    void reflect(FieldVisitor& v) override { CP_FIELD(v, pixelDragThreshold); }
 };
 
 // The hit tester of the surface on the same object; a surface without one takes no hits and

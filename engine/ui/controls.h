@@ -23,10 +23,10 @@ public:
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};  // the locked look, multiplied in
 
     void reflect(FieldVisitor& v) override {
-        field(v, "interactable", interactable);
-        field(v, "targetGraphic", targetGraphic);
-        field(v, "normalColor", normalColor);
-        field(v, "disabledColor", disabledColor);
+        CP_FIELD(v, interactable);
+        CP_FIELD(v, targetGraphic);
+        CP_FIELD(v, normalColor);
+        CP_FIELD(v, disabledColor);
     }
     // Interactable, enabled, active with its ancestors, and every group above allows input.
     bool isInteractable() const;
@@ -44,9 +44,10 @@ public:
 
     void reflect(FieldVisitor& v) override {
         Selectable::reflect(v);
-        field(v, "onClick", onClick);
+        CP_FIELD(v, onClick);
     }
     const std::vector<Binding>& bindings() const override { return onClick; }
+    void checkContent(const ContentCheck& c) const { checkBindings(c, "onClick", onClick, ArgKind::None); }
     // What a completed tap does: the bindings, then the listeners, when interactable.
     void click();
 };
@@ -60,11 +61,14 @@ public:
 
     void reflect(FieldVisitor& v) override {
         Selectable::reflect(v);
-        field(v, "isOn", isOn);
-        field(v, "graphic", graphic);
-        field(v, "onValueChanged", onValueChanged);
+        CP_FIELD(v, isOn);
+        CP_FIELD(v, graphic);
+        CP_FIELD(v, onValueChanged);
     }
     const std::vector<Binding>& bindings() const override { return onValueChanged; }
+    void checkContent(const ContentCheck& c) const {
+        checkBindings(c, "onValueChanged", onValueChanged, ArgKind::Bool);
+    }
     // Fires the value-changed bindings and listeners only when the state really changes.
     void setIsOn(bool on);
     void setIsOnWithoutNotify(bool on) { isOn = on; }
@@ -88,13 +92,18 @@ public:
     UiEvent<const PointerData&> down, drag, up;
 
     void reflect(FieldVisitor& v) override {
-        field(v, "interactable", interactable);
-        field(v, "onDown", onDown);
-        field(v, "onDrag", onDrag);
-        field(v, "onUp", onUp);
+        CP_FIELD(v, interactable);
+        CP_FIELD(v, onDown);
+        CP_FIELD(v, onDrag);
+        CP_FIELD(v, onUp);
     }
     bool isInteractable() const;
     bool isShown() const { return isActiveAndEnabled(); }
+    void checkContent(const ContentCheck& c) const {
+        checkBindings(c, "onDown", onDown, ArgKind::None);
+        checkBindings(c, "onDrag", onDrag, ArgKind::None);
+        checkBindings(c, "onUp", onUp, ArgKind::None);
+    }
     void pointerDown(const PointerData& d);
     void pointerDrag(const PointerData& d);
     void pointerUp(const PointerData& d);
@@ -110,10 +119,10 @@ public:
     UiEvent<float> valueChanged;
 
     void reflect(FieldVisitor& v) override {
-        field(v, "value", value);
-        field(v, "size", size);
-        field(v, "direction", direction);
-        field(v, "handleRect", handleRect);
+        CP_FIELD(v, value);
+        CP_FIELD(v, size);
+        CP_FIELD(v, direction);
+        CP_FIELD(v, handleRect);
     }
     void setValue(float v);
     bool vertical() const { return direction == BottomToTop || direction == TopToBottom; }
@@ -134,12 +143,12 @@ public:
     Ref<Scrollbar> verticalScrollbar;
 
     void reflect(FieldVisitor& v) override {
-        field(v, "content", content);
-        field(v, "viewport", viewport);
-        field(v, "horizontal", horizontal);
-        field(v, "vertical", vertical);
-        field(v, "horizontalScrollbar", horizontalScrollbar);
-        field(v, "verticalScrollbar", verticalScrollbar);
+        CP_FIELD(v, content);
+        CP_FIELD(v, viewport);
+        CP_FIELD(v, horizontal);
+        CP_FIELD(v, vertical);
+        CP_FIELD(v, horizontalScrollbar);
+        CP_FIELD(v, verticalScrollbar);
     }
 
     // 0..1 on each axis: x 0 shows the content's left edge, y 0 its bottom edge. As measured at

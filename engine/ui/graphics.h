@@ -14,8 +14,8 @@ public:
     Color color{1.f};
     bool raycastTarget = true;
     void reflect(FieldVisitor& v) override {
-        field(v, "color", color);
-        field(v, "raycastTarget", raycastTarget);
+        CP_FIELD(v, color);
+        CP_FIELD(v, raycastTarget);
     }
 };
 
@@ -36,13 +36,13 @@ public:
 
     void reflect(FieldVisitor& v) override {
         Graphic::reflect(v);
-        field(v, "sprite", sprite);
-        field(v, "type", type);
-        field(v, "fillMethod", fillMethod);
-        field(v, "fillAmount", fillAmount);
-        field(v, "fillOrigin", fillOrigin);
-        field(v, "fillClockwise", fillClockwise);
-        field(v, "preserveAspect", preserveAspect);
+        CP_FIELD(v, sprite);
+        CP_FIELD(v, type);
+        CP_FIELD(v, fillMethod);
+        CP_FIELD(v, fillAmount);
+        CP_FIELD(v, fillOrigin);
+        CP_FIELD(v, fillClockwise);
+        CP_FIELD(v, preserveAspect);
     }
     // The sprite's name, or empty.
     std::string spriteName() const { return sprite ? sprite->name : std::string{}; }
@@ -67,12 +67,12 @@ public:
     Text() { color = Color(0.196f, 0.196f, 0.196f, 1.f); }
     void reflect(FieldVisitor& v) override {
         Graphic::reflect(v);
-        field(v, "text", text);
-        field(v, "fontSize", fontSize);
-        field(v, "alignment", alignment);
-        field(v, "wrap", wrap);
-        field(v, "bold", bold);
-        field(v, "font", font);
+        CP_FIELD(v, text);
+        CP_FIELD(v, fontSize);
+        CP_FIELD(v, alignment);
+        CP_FIELD(v, wrap);
+        CP_FIELD(v, bold);
+        CP_FIELD(v, font);
     }
 };
 

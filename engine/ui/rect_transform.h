@@ -23,11 +23,11 @@ public:
     Vec2 anchoredPosition{0.f};
 
     void reflect(FieldVisitor& v) override {
-        field(v, "anchorMin", anchorMin);
-        field(v, "anchorMax", anchorMax);
-        field(v, "pivot", pivot);
-        field(v, "sizeDelta", sizeDelta);
-        field(v, "anchoredPosition", anchoredPosition);
+        CP_FIELD(v, anchorMin);
+        CP_FIELD(v, anchorMax);
+        CP_FIELD(v, pivot);
+        CP_FIELD(v, sizeDelta);
+        CP_FIELD(v, anchoredPosition);
     }
 
     // Fill the parent: anchors 0..1, no size delta, centred pivot.

@@ -5,99 +5,99 @@ namespace game {
 using engine::field;
 
 void CanvasScalerInformation::reflect(engine::FieldVisitor& v) {
-    field(v, "defaultSpriteDPI", defaultSpriteDPI);
-    field(v, "fallbackScreenDPI", fallbackScreenDPI);
-    field(v, "matchWidthOrHeight", matchWidthOrHeight);
-    field(v, "physicalUnit", physicalUnit);
-    field(v, "referencePixelsPerUnit", referencePixelsPerUnit);
-    field(v, "referenceResolution", referenceResolution);
-    field(v, "scaleFactor", scaleFactor);
-    field(v, "screenMatchMode", screenMatchMode);
-    field(v, "scaleMode", scaleMode);
+    CP_FIELD(v, defaultSpriteDPI);
+    CP_FIELD(v, fallbackScreenDPI);
+    CP_FIELD(v, matchWidthOrHeight);
+    CP_FIELD(v, physicalUnit);
+    CP_FIELD(v, referencePixelsPerUnit);
+    CP_FIELD(v, referenceResolution);
+    CP_FIELD(v, scaleFactor);
+    CP_FIELD(v, screenMatchMode);
+    CP_FIELD(v, scaleMode);
 }
 
 void GameGUI::reflect(engine::FieldVisitor& v) {
-    field(v, "hasGauge", hasGauge);
-    field(v, "screenFadeDuration", screenFadeDuration);
-    field(v, "screenFadeColor", screenFadeColor);
-    field(v, "useCanvasScaler", useCanvasScaler);
-    field(v, "canvasScaler", canvasScaler);
-    field(v, "mainMenuScreen", mainMenuScreen);
-    field(v, "levelSelectionScreen", levelSelectionScreen);
-    field(v, "chinocklevelSelectionScreen", chinocklevelSelectionScreen);
-    field(v, "settings", settings);
-    field(v, "modeSelectScreen", modeSelectScreen);
-    field(v, "LoadingScreen", LoadingScreen);
-    field(v, "ObjectiveScreen", ObjectiveScreen);
-    field(v, "gamePlayManager", gamePlayManager);
-    field(v, "pauseScreen", pauseScreen);
-    field(v, "LevelCompleteScreen", LevelCompleteScreen);
-    field(v, "LevelFailScreen", LevelFailScreen);
-    field(v, "congratulationsScreen", congratulationsScreen);
-    field(v, "DailyRewardScreen", DailyRewardScreen);
-    field(v, "GarageHandlerScreen", GarageHandlerScreen);
-    field(v, "bikeGamePlayManager", bikeGamePlayManager);
+    CP_FIELD(v, hasGauge);
+    CP_FIELD(v, screenFadeDuration);
+    CP_FIELD(v, screenFadeColor);
+    CP_FIELD(v, useCanvasScaler);
+    CP_FIELD(v, canvasScaler);
+    CP_FIELD(v, mainMenuScreen);
+    CP_FIELD(v, levelSelectionScreen);
+    CP_FIELD(v, chinocklevelSelectionScreen);
+    CP_FIELD(v, settings);
+    CP_FIELD(v, modeSelectScreen);
+    CP_FIELD(v, LoadingScreen);
+    CP_FIELD(v, ObjectiveScreen);
+    CP_FIELD(v, gamePlayManager);
+    CP_FIELD(v, pauseScreen);
+    CP_FIELD(v, LevelCompleteScreen);
+    CP_FIELD(v, LevelFailScreen);
+    CP_FIELD(v, congratulationsScreen);
+    CP_FIELD(v, DailyRewardScreen);
+    CP_FIELD(v, GarageHandlerScreen);
+    CP_FIELD(v, bikeGamePlayManager);
 }
 
 void Missions::reflect(engine::FieldVisitor& v) {
-    field(v, "Mission", Mission);
-    field(v, "ChinockMission", ChinockMission);
-    field(v, "StartCutScenes", StartCutScenes);
-    field(v, "EndCutScenes", EndCutScenes);
+    CP_FIELD(v, Mission);
+    CP_FIELD(v, ChinockMission);
+    CP_FIELD(v, StartCutScenes);
+    CP_FIELD(v, EndCutScenes);
 }
 
 void VehiclePack::reflect(engine::FieldVisitor& v) {
-    field(v, "Car", Car);
-    field(v, "Bike", Bike);
-    field(v, "Truck", Truck);
-    field(v, "Chinock", Chinock);
+    CP_FIELD(v, Car);
+    CP_FIELD(v, Bike);
+    CP_FIELD(v, Truck);
+    CP_FIELD(v, Chinock);
 }
 
 void GamePlay::reflect(engine::FieldVisitor& v) {
-    field(v, "Map", Map);
-    field(v, "GarageSpawner", GarageSpawner);
-    field(v, "Level", Level);
-    field(v, "ChinockLevel", ChinockLevel);
-    field(v, "Vehicles", Vehicles);
+    CP_FIELD(v, Map);
+    CP_FIELD(v, GarageSpawner);
+    CP_FIELD(v, Level);
+    CP_FIELD(v, ChinockLevel);
+    CP_FIELD(v, Vehicles);
 }
 
 void GameOptions::reflect(engine::FieldVisitor& v) {
-    field(v, "InitialPosition", InitialPosition);
-    field(v, "InitialRotation", InitialRotation);
-    field(v, "ChinockPosition", ChinockPosition);
-    field(v, "ChinockRotation", ChinockRotation);
+    CP_FIELD(v, InitialPosition);
+    CP_FIELD(v, InitialRotation);
+    CP_FIELD(v, ChinockPosition);
+    CP_FIELD(v, ChinockRotation);
 }
 
 void CameraOptions::reflect(engine::FieldVisitor& v) {
-    field(v, "SimpleCam", SimpleCam);
-    field(v, "CarControllerCam", CarControllerCam);
-    field(v, "BikeCamera", BikeCamera);
+    CP_FIELD(v, SimpleCam);
+    CP_FIELD(v, CarControllerCam);
+    CP_FIELD(v, BikeCamera);
 }
 
 void AudioOptions::reflect(engine::FieldVisitor& v) {
-    field(v, "music", music);
-    field(v, "soundfx", soundfx);
-    field(v, "BGMusic", BGMusic);
-    field(v, "ButtonClickSound", ButtonClickSound);
-    field(v, "EngineSound", EngineSound);
-    field(v, "CollectionSound", CollectionSound);
-    field(v, "LevelCompleteSound", LevelCompleteSound);
-    field(v, "Fireworks", Fireworks);
-    field(v, "TurnLeft", TurnLeft);
-    field(v, "TurnRight", TurnRight);
-    field(v, "Siren", Siren);
-    field(v, "GoStraight", GoStraight);
-    field(v, "Parking", Parking);
+    CP_FIELD(v, music);
+    CP_FIELD(v, soundfx);
+    CP_FIELD(v, BGMusic);
+    CP_FIELD(v, ButtonClickSound);
+    CP_FIELD(v, EngineSound);
+    CP_FIELD(v, CollectionSound);
+    CP_FIELD(v, LevelCompleteSound);
+    CP_FIELD(v, Fireworks);
+    CP_FIELD(v, TurnLeft);
+    CP_FIELD(v, TurnRight);
+    CP_FIELD(v, Siren);
+    CP_FIELD(v, GoStraight);
+    CP_FIELD(v, Parking);
 }
 
 void GlobalInfo::reflect(engine::FieldVisitor& v) {
-    field(v, "gameSpeed", gameSpeed);
-    field(v, "cloudBuild", cloudBuild);
-    field(v, "gameGUI", gameGUI);
-    field(v, "gamePlay", gamePlay);
-    field(v, "gameOptions", gameOptions);
-    field(v, "cameraOptions", cameraOptions);
-    field(v, "audioOptions", audioOptions);
+    CP_FIELD(v, gameSpeed);
+    CP_FIELD(v, cloudBuild);
+    CP_FIELD(v, gameGUI);
+    CP_FIELD(v, gamePlay);
+    CP_FIELD(v, gameOptions);
+    CP_FIELD(v, cameraOptions);
+    CP_FIELD(v, audioOptions);
 }
 
 }  // namespace game

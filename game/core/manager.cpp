@@ -3,6 +3,8 @@
 #include "engine/content/content.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
+#include "game/build_settings.h"
+#include "game/core/blueprint_message.h"
 #include "game/core/boot_scenes.h"
 #include "game/core/list_access.h"
 #include "game/core/popup_screen.h"
@@ -17,18 +19,13 @@ engine::Ref<engine::CanvasGroup> Manager::uiGroup;
 engine::Ref<engine::EventSystem> Manager::uiEventSystem;
 engine::Ref<engine::GraphicRaycaster> Manager::uiRaycaster;
 engine::Ref<engine::InputModule> Manager::uiInputModule;
-std::string Manager::storePageAddress = "https://play.example.com/store/apps/details?id=com.citypatrol.game";
-std::string Manager::privacyPageAddress = "https://citypatrol.example.com/privacy-policy";
+const std::string Manager::storePageAddress = build::kStorePageAddress;
+const std::string Manager::privacyPageAddress = build::kPrivacyPageAddress;
 engine::Ref<Manager> Manager::live_;
-
-namespace {
-const char* kBlueprintHint =
-    " not found! Make sure you have set the blueprint correctly in the Global Editor";
-}  // namespace
 
 void Manager::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
-    engine::field(v, "Manager_Config", Manager_Config);
+    CP_FIELD(v, Manager_Config);
 }
 
 engine::Engine* Manager::engineOrNull() {
@@ -111,60 +108,56 @@ void Manager::HideScreen(const engine::Ref<PopupScreen>& screen) {
 
 namespace {
 
-// The shared steps of every screen move.
-void move(bool endsLevel, void (*extra)(), const TemplateRef& screen, const char* name) {
-    if (endsLevel) Manager::EndGame();
-    Manager::HideScreen(Manager::currentScreen);
-    if (extra) extra();
-    if (!screen) {
-        if (auto* e = Manager::engineOrNull()) e->log().error(std::string(name) + kBlueprintHint);
-        return;
-    }
-    Manager::ShowScreen(screen);
-}
+// The menu moves that differ only in what they end first, what they do between hiding and
+// showing, the screen they show and the name the missing-screen message gives it.
+struct ScreenMove {
+    bool endsLevel;
+    void (*extra)();
+    TemplateRef GameGUI::*screen;
+    const char* name;
+};
+enum Move { MainMenu, ModeSelection, SettingsScreen, DailyReward, Loading, Objective, Garage, LevelComplete, LevelFail };
+constexpr ScreenMove kMoves[] = {
+    {true, &Manager::IncreaseVolume, &GameGUI::mainMenuScreen, "Main Menu Screen"},
+    {true, nullptr, &GameGUI::modeSelectScreen, "Mode Selection Screen"},
+    {true, nullptr, &GameGUI::settings, "Settings Screen"},
+    {true, nullptr, &GameGUI::DailyRewardScreen, "Daily Reward Screen"},
+    {true, nullptr, &GameGUI::LoadingScreen, "Loading Screen"},
+    {false, nullptr, &GameGUI::ObjectiveScreen, "Objective Screen"},
+    {false, nullptr, &GameGUI::GarageHandlerScreen, "Garage Screen"},
+    {true, nullptr, &GameGUI::LevelCompleteScreen, "Level complete Screen"},
+    {true, nullptr, &GameGUI::LevelFailScreen, "Level Fail Screen"},
+};
 
 const GameGUI* gui() {
     return Manager::config ? &Manager::config->gameGUI : nullptr;
 }
 
+void move(Move which) {
+    if (!gui()) return;
+    const ScreenMove& m = kMoves[which];
+    if (m.endsLevel) Manager::EndGame();
+    Manager::HideScreen(Manager::currentScreen);
+    if (m.extra) m.extra();
+    const TemplateRef& screen = gui()->*m.screen;
+    if (!screen) {
+        if (auto* e = Manager::engineOrNull()) e->log().error(blueprintMissing(m.name));
+        return;
+    }
+    Manager::ShowScreen(screen);
+}
+
 }  // namespace
 
-void Manager::StartMainMenu() {
-    if (!gui()) return;
-    move(true, &Manager::IncreaseVolume, gui()->mainMenuScreen, "Main Menu Screen");
-}
-void Manager::StartModeSelectionScreen() {
-    if (!gui()) return;
-    move(true, nullptr, gui()->modeSelectScreen, "Mode Selection Screen");
-}
-void Manager::StartSettings() {
-    if (!gui()) return;
-    move(true, nullptr, gui()->settings, "Settings Screen");
-}
-void Manager::StartDailyReward() {
-    if (!gui()) return;
-    move(true, nullptr, gui()->DailyRewardScreen, "Daily Reward Screen");
-}
-void Manager::StartLoadingGameScreen() {
-    if (!gui()) return;
-    move(true, nullptr, gui()->LoadingScreen, "Loading Screen");
-}
-void Manager::StartObjectScreen() {
-    if (!gui()) return;
-    move(false, nullptr, gui()->ObjectiveScreen, "Objective Screen");
-}
-void Manager::StartGarageScreen() {
-    if (!gui()) return;
-    move(false, nullptr, gui()->GarageHandlerScreen, "Garage Screen");
-}
-void Manager::StartLevelCompleteScreen() {
-    if (!gui()) return;
-    move(true, nullptr, gui()->LevelCompleteScreen, "Level complete Screen");
-}
-void Manager::StartLevelFailScreen() {
-    if (!gui()) return;
-    move(true, nullptr, gui()->LevelFailScreen, "Level Fail Screen");
-}
+void Manager::StartMainMenu() { move(MainMenu); }
+void Manager::StartModeSelectionScreen() { move(ModeSelection); }
+void Manager::StartSettings() { move(SettingsScreen); }
+void Manager::StartDailyReward() { move(DailyReward); }
+void Manager::StartLoadingGameScreen() { move(Loading); }
+void Manager::StartObjectScreen() { move(Objective); }
+void Manager::StartGarageScreen() { move(Garage); }
+void Manager::StartLevelCompleteScreen() { move(LevelComplete); }
+void Manager::StartLevelFailScreen() { move(LevelFail); }
 
 void Manager::StartLevelSelection(int modeNo) {
     auto* e = engineOrNull();
@@ -178,7 +171,7 @@ void Manager::StartLevelSelection(int modeNo) {
                                             : nullptr;
     if (!screen) return;  // another mode shows nothing and logs nothing
     if (!*screen) {
-        e->log().error(std::string("Level Selection Screen") + kBlueprintHint);
+        e->log().error(blueprintMissing("Level Selection Screen"));
         return;
     }
     ShowScreen(*screen);

@@ -115,8 +115,8 @@ class Manager : public engine::Behaviour {
     static void PauseGame(bool pause);
 
     // Build settings: the game's store page and the privacy-policy page.
-    static std::string storePageAddress;
-    static std::string privacyPageAddress;
+    static const std::string storePageAddress;
+    static const std::string privacyPageAddress;
 
     // The engine the live Manager runs in, or null before boot and after its scene went.
     static engine::Engine* engineOrNull();

@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
+#include "game/core/blueprint_message.h"
 #include "game/core/list_access.h"
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
@@ -18,9 +19,9 @@ engine::Ref<engine::GameObject> Manager::Level;
 engine::Ref<engine::GameObject> Manager::stageInstance;
 
 namespace {
-const char* kMissionMissing =
-    "Mission blueprint not found! Make sure you have set the blueprint correctly in the Global Editor.";
-}
+// The level set-up's messages end with a full stop, as they always have.
+const std::string kMissionMissing = blueprintMissing("Mission blueprint") + ".";
+}  // namespace
 
 void Manager::PreLoadAssets() {
     auto* e = engineOrNull();
@@ -37,8 +38,7 @@ void Manager::PreLoadAssets() {
         Environment = engine::Ref<engine::GameObject>(&map);
         map.setParent(&root);
     } else {
-        e->log().error(
-            "Map blueprint not found! Make sure you have set the blueprint correctly in the Global Editor.");
+        e->log().error(blueprintMissing("Map blueprint") + ".");
     }
 
     if (!config->hasGamePlay) {

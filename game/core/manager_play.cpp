@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
+#include "game/core/blueprint_message.h"
 #include "game/core/list_access.h"
 #include "game/core/manager.h"
 #include "game/core/popup_screen.h"
@@ -41,8 +42,7 @@ void Manager::StartGamePlayScreen() {
     if (!e || !config) return;
     HideScreen(currentScreen);
     if (!config->gameGUI.gamePlayManager) {
-        e->log().error(
-            "Screen GUI not found! Make sure you have set the blueprint correctly in the Global Editor");
+        e->log().error(blueprintMissing("Screen GUI"));
         return;
     }
     engine::GameObject& copy = e->instantiate(*config->gameGUI.gamePlayManager);
@@ -60,8 +60,7 @@ void Manager::StartBikeController() {
         GamePlayManager.reset();
     }
     if (!config->gameGUI.bikeGamePlayManager) {
-        e->log().error(
-            "Battle GUI not found! Make sure you have set the blueprint correctly in the Global Editor");
+        e->log().error(blueprintMissing("Battle GUI"));
         return;
     }
     engine::GameObject& copy = e->instantiate(*config->gameGUI.bikeGamePlayManager);
@@ -80,8 +79,7 @@ void Manager::StartCongratulationScreen() {
     if (game::GamePlayManager* g = GamePlayManager.get())
         if (engine::GameObject* heli = g->ChinockController.get()) heli->setActive(false);
     if (!config->gameGUI.congratulationsScreen) {
-        e->log().error(
-            "Congo Screen not found! Make sure you have set the blueprint correctly in the Global Editor");
+        e->log().error(blueprintMissing("Congo Screen"));
         return;
     }
     ShowScreen(config->gameGUI.congratulationsScreen);
@@ -108,9 +106,7 @@ void Manager::AfterStartCutScene() {
     Level.reset();
     const int mode = e->prefs().getInt(keys::Mode, 0);
     if (!config->hasGamePlay) {
-        e->log().error(
-            "Mission blueprint not found! Make sure you have set the blueprint correctly in the Global "
-            "Editor.");
+        e->log().error(blueprintMissing("Mission blueprint") + ".");
         return;
     }
     if (mode == 0 || mode == 1) {
@@ -120,9 +116,7 @@ void Manager::AfterStartCutScene() {
         if (!m) return;
         const TemplateRef& mission = mode == 1 ? m->ChinockMission : m->Mission;
         if (!mission) {
-            e->log().error(
-                "Mission blueprint not found! Make sure you have set the blueprint correctly in the Global "
-                "Editor.");
+            e->log().error(blueprintMissing("Mission blueprint") + ".");
             return;
         }
         engine::GameObject& copy = e->instantiate(*mission);
@@ -141,8 +135,7 @@ void replaceCamera(const TemplateRef& t, const char* name) {
     if (engine::GameObject* cam = Manager::Camera.get()) e->destroy(*cam);
     Manager::Camera.reset();
     if (!t) {
-        e->log().error(std::string(name) +
-                       " not found! Make sure you have set the blueprint correctly in the Global Editor");
+        e->log().error(blueprintMissing(name));
         return;
     }
     Manager::Camera = engine::Ref<engine::GameObject>(&e->instantiate(*t));

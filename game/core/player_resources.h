@@ -11,8 +11,8 @@ class PlayerResources : public engine::Behaviour {
     engine::Ref<engine::GameObject> bigMapCamera;
     void reflect(engine::FieldVisitor& v) override {
         Behaviour::reflect(v);
-        engine::field(v, "BikeCamera", BikeCamera);
-        engine::field(v, "bigMapCamera", bigMapCamera);
+        CP_FIELD(v, BikeCamera);
+        CP_FIELD(v, bigMapCamera);
     }
 };
 

@@ -1,8 +1,11 @@
 #pragma once
 // Keys of the preference store: the stored format of the player's progress. Never rename.
 // Every value is a 32-bit integer except LastRewardTime, a string. The audio switches
-// ("MusicEnabled", "SoundsEnabled") live in Manager; "policy" in PolicyManager.
+// ("MusicEnabled", "SoundsEnabled") live in Manager; "policy" in PolicyManager. Keys a package
+// keeps are its own and only named here.
 #include <string>
+
+#include "packages/daily_reward/daily_reward_keys.h"
 
 namespace game::keys {
 
@@ -24,9 +27,9 @@ inline constexpr const char* Sec = "Sec";
 inline constexpr const char* Car = "Car";
 inline constexpr const char* Chinook = "Chinook";
 inline constexpr const char* Policy = "policy";
-inline constexpr const char* LastReward = "LastReward";
-inline constexpr const char* LastRewardTime = "LastRewardTime";
-inline constexpr const char* DebugTime = "DebugTime";
+inline constexpr const char* LastReward = daily_reward::kLastRewardKey;
+inline constexpr const char* LastRewardTime = daily_reward::kLastRewardTimeKey;
+inline constexpr const char* DebugTime = daily_reward::kDebugTimeKey;
 
 inline constexpr int kOwned = 3;
 

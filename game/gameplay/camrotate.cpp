@@ -15,12 +15,12 @@ float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.f, 
 
 void camrotate::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
-    engine::field(v, "cameraRotateSpeed", cameraRotateSpeed);
-    engine::field(v, "vehicleRoot", vehicleRoot);
-    engine::field(v, "x", x);
-    engine::field(v, "UI", UI);
-    engine::field(v, "Touchpanel", Touchpanel);
-    engine::field(v, "Uioff", Uioff);
+    CP_FIELD(v, cameraRotateSpeed);
+    CP_FIELD(v, vehicleRoot);
+    CP_FIELD(v, x);
+    CP_FIELD(v, UI);
+    CP_FIELD(v, Touchpanel);
+    CP_FIELD(v, Uioff);
     engine::field(v, "Camera_", Camera_);
 }
 

@@ -9,7 +9,7 @@ class ControlsScript : public engine::Behaviour {
     int Index = 0;
     void reflect(engine::FieldVisitor& v) override {
         Behaviour::reflect(v);
-        engine::field(v, "Index", Index);
+        CP_FIELD(v, Index);
     }
 };
 

@@ -11,8 +11,8 @@ class EnvironmentHandler : public engine::Behaviour {
     engine::Ref<engine::GameObject> Routes;
     void reflect(engine::FieldVisitor& v) override {
         Behaviour::reflect(v);
-        engine::field(v, "Gates", Gates);
-        engine::field(v, "Routes", Routes);
+        CP_FIELD(v, Gates);
+        CP_FIELD(v, Routes);
     }
 };
 

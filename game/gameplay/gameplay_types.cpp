@@ -2,9 +2,11 @@
 
 #include "engine/core/types.h"
 #include "game/gameplay/bike_game_manager.h"
+#include "game/gameplay/camrotate.h"
 #include "game/gameplay/controls_script.h"
 #include "game/gameplay/environment_handler.h"
 #include "game/gameplay/game_play_manager.h"
+#include "game/gameplay/helicopter_camera.h"
 #include "game/gameplay/mission_handler.h"
 
 namespace game {
@@ -13,11 +15,14 @@ void registerGameplayTypes(engine::TypeRegistry& t) {
     t.add<MissionHandler>("MissionHandler");
     t.add<ControlsScript>("ControlsScript");
     t.add<EnvironmentHandler>("EnvironmentHandler");
-    t.add<GamePlayManager>("GamePlayManager");
-    t.op<GamePlayManager>("GamePlayManager", "GamePaused", &GamePlayManager::GamePaused);
-    t.add<BikeGameManager>("BikeGameManager");
-    t.op<BikeGameManager>("BikeGameManager", "GamePaused", &BikeGameManager::GamePaused);
-    t.op<BikeGameManager>("BikeGameManager", "ResumeGame", &BikeGameManager::ResumeGame);
+    t.add<GamePlayManager>("GamePlayManager").op("GamePaused", &GamePlayManager::GamePaused);
+    t.add<BikeGameManager>("BikeGameManager")
+        .op("GamePaused", &BikeGameManager::GamePaused)
+        .op("ResumeGame", &BikeGameManager::ResumeGame);
+
+    // Cameras
+    t.add<camrotate>("camrotate").op("istouch", &camrotate::istouch);
+    t.add<HelicopterCamera>("HelicopterCamera");
 }
 
 }  // namespace game

@@ -36,16 +36,16 @@ float smoothDampAngle(float current, float target, float& velocity, float smooth
 
 void HelicopterCamera::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
-    engine::field(v, "target", target);
-    engine::field(v, "distance", distance);
-    engine::field(v, "height", height);
-    engine::field(v, "heightDamping", heightDamping);
-    engine::field(v, "lookAtHeight", lookAtHeight);
-    engine::field(v, "parentRigidbody", parentRigidbody);
-    engine::field(v, "rotationSnapTime", rotationSnapTime);
-    engine::field(v, "distanceSnapTime", distanceSnapTime);
-    engine::field(v, "distanceMultiplier", distanceMultiplier);
-    engine::field(v, "counterRotation", counterRotation);
+    CP_FIELD(v, target);
+    CP_FIELD(v, distance);
+    CP_FIELD(v, height);
+    CP_FIELD(v, heightDamping);
+    CP_FIELD(v, lookAtHeight);
+    CP_FIELD(v, parentRigidbody);
+    CP_FIELD(v, rotationSnapTime);
+    CP_FIELD(v, distanceSnapTime);
+    CP_FIELD(v, distanceMultiplier);
+    CP_FIELD(v, counterRotation);
 }
 
 void HelicopterCamera::start() { initialdistanceMultiplier = distanceMultiplier; }

@@ -6,9 +6,9 @@ namespace game {
 
 void PlayScreen::reflect(engine::FieldVisitor& v) {
     PopupScreen::reflect(v);
-    engine::field(v, "Controller", Controller);
-    engine::field(v, "ChinockController", ChinockController);
-    engine::field(v, "pause", pause);
+    CP_FIELD(v, Controller);
+    CP_FIELD(v, ChinockController);
+    CP_FIELD(v, pause);
 }
 
 void PlayScreen::OnShow() {

@@ -16,9 +16,9 @@ namespace game {
 
 void DailyRewardHandler::reflect(engine::FieldVisitor& v) {
     PopupScreen::reflect(v);
-    engine::field(v, "Coins", Coins);
-    engine::field(v, "dailyRewardPanel", dailyRewardPanel);
-    engine::field(v, "dailyRewards", dailyRewards);
+    CP_FIELD(v, Coins);
+    CP_FIELD(v, dailyRewardPanel);
+    CP_FIELD(v, dailyRewards);
 }
 
 // The payout is the game's: a claimed prize goes into the coin balance.
@@ -52,8 +52,8 @@ void DailyRewardHandler::DailyReward2X() {
 
 void DailyReward_Animations::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
-    engine::field(v, "rewardPanel", rewardPanel);
-    engine::field(v, "rewardPanelPos", rewardPanelPos);
+    CP_FIELD(v, rewardPanel);
+    CP_FIELD(v, rewardPanelPos);
 }
 
 void DailyReward_Animations::start() {

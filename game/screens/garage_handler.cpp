@@ -21,41 +21,41 @@ std::string carKey(int id) { return std::string(keys::CarPrefix) + std::to_strin
 
 void GarageHandler::reflect(engine::FieldVisitor& v) {
     PopupScreen::reflect(v);
-    engine::field(v, "Ui_holder", Ui_holder);
-    engine::field(v, "Vehicles", Vehicles);
-    engine::field(v, "point", point);
-    engine::field(v, "Values", Values);
-    engine::field(v, "Play", Play);
-    engine::field(v, "Buy", Buy);
-    engine::field(v, "Shop", Shop);
-    engine::field(v, "leftButton", leftButton);
-    engine::field(v, "rightButton", rightButton);
-    engine::field(v, "TouchPanel", TouchPanel);
-    engine::field(v, "SpawnerPos", SpawnerPos);
-    engine::field(v, "ID", ID);
-    engine::field(v, "PackIndex", PackIndex);
-    engine::field(v, "TotalScore", TotalScore);
-    engine::field(v, "CarValue", CarValue);
-    engine::field(v, "GargeCam", GargeCam);
-    engine::field(v, "Cam_Script", Cam_Script);
-    engine::field(v, "Player", Player);
-    engine::field(v, "Handlings", Handlings);
-    engine::field(v, "Brakes", Brakes);
-    engine::field(v, "Powers", Powers);
-    engine::field(v, "Speeds", Speeds);
-    engine::field(v, "Handling", Handling);
-    engine::field(v, "Brake", Brake);
-    engine::field(v, "Power", Power);
-    engine::field(v, "Speed", Speed);
-    engine::field(v, "FillMaxValue", FillMaxValue);
-    engine::field(v, "lerpSpeed", lerpSpeed);
+    CP_FIELD(v, Ui_holder);
+    CP_FIELD(v, Vehicles);
+    CP_FIELD(v, point);
+    CP_FIELD(v, Values);
+    CP_FIELD(v, Play);
+    CP_FIELD(v, Buy);
+    CP_FIELD(v, Shop);
+    CP_FIELD(v, leftButton);
+    CP_FIELD(v, rightButton);
+    CP_FIELD(v, TouchPanel);
+    CP_FIELD(v, SpawnerPos);
+    CP_FIELD(v, ID);
+    CP_FIELD(v, PackIndex);
+    CP_FIELD(v, TotalScore);
+    CP_FIELD(v, CarValue);
+    CP_FIELD(v, GargeCam);
+    CP_FIELD(v, Cam_Script);
+    CP_FIELD(v, Player);
+    CP_FIELD(v, Handlings);
+    CP_FIELD(v, Brakes);
+    CP_FIELD(v, Powers);
+    CP_FIELD(v, Speeds);
+    CP_FIELD(v, Handling);
+    CP_FIELD(v, Brake);
+    CP_FIELD(v, Power);
+    CP_FIELD(v, Speed);
+    CP_FIELD(v, FillMaxValue);
+    CP_FIELD(v, lerpSpeed);
 }
 
 bool GarageHandler::owned(int id) const { return engine().prefs().getInt(carKey(id), 0) == keys::kOwned; }
 
 void GarageHandler::showModel() {
     engine::Engine& e = engine();
-    const TemplateRef* t = atIndex(e, Vehicles, ID, "GarageHandler.Vehicles");
+    const TemplateRef* t = entryAt(Vehicles, ID, "GarageHandler.Vehicles", e.log());
     if (!t || !*t) return;
     engine::GameObject& copy = spawnAt(e, **t, point);
     copy.transform().setLocalScale(engine::Vec3(1.f));
@@ -75,7 +75,7 @@ void GarageHandler::ownershipButtons() {
 }
 
 void GarageHandler::showPrice() {
-    if (const int* price = atIndex(engine(), Values, ID, "GarageHandler.Values"))
+    if (const int* price = entryAt(Values, ID, "GarageHandler.Values", engine().log()))
         setText(CarValue, std::to_string(*price));
 }
 
@@ -142,7 +142,7 @@ void GarageHandler::PrevCar() {
 
 void GarageHandler::BuyCar() {
     engine::PrefStore& prefs = engine().prefs();
-    const int* price = atIndex(engine(), Values, ID, "GarageHandler.Values");
+    const int* price = entryAt(Values, ID, "GarageHandler.Values", engine().log());
     if (!price) return;
     const int coins = prefs.getInt(keys::Coins, 0);
     if (coins < *price) {

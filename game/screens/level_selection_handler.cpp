@@ -21,15 +21,15 @@ const ModeKeys* modeKeys(int mode) {
 
 void LevelSelectionHandler::reflect(engine::FieldVisitor& v) {
     PopupScreen::reflect(v);
-    engine::field(v, "Level_testing", Level_testing);
-    engine::field(v, "Levels", Levels);
-    engine::field(v, "LevelNumber", LevelNumber);
-    engine::field(v, "Cleared", Cleared);
-    engine::field(v, "Clear", Clear);
-    engine::field(v, "Star", Star);
-    engine::field(v, "Coins", Coins);
-    engine::field(v, "scrollRect", scrollRect);
-    engine::field(v, "contentPanel", contentPanel);
+    CP_FIELD(v, Level_testing);
+    CP_FIELD(v, Levels);
+    CP_FIELD(v, LevelNumber);
+    CP_FIELD(v, Cleared);
+    CP_FIELD(v, Clear);
+    CP_FIELD(v, Star);
+    CP_FIELD(v, Coins);
+    CP_FIELD(v, scrollRect);
+    CP_FIELD(v, contentPanel);
 }
 
 void LevelSelectionHandler::start() {
@@ -45,8 +45,8 @@ void LevelSelectionHandler::start() {
     if (!k) return;
     const int u = prefs.getInt(k->unlockKey, 0);
     for (int b = 0; b < kLevels; ++b) {
-        const auto* button = atIndex(e, Levels, b, "LevelSelectionHandler.Levels");
-        const auto* label = atIndex(e, LevelNumber, b, "LevelSelectionHandler.LevelNumber");
+        const auto* button = entryAt(Levels, b, "LevelSelectionHandler.Levels", e.log());
+        const auto* label = entryAt(LevelNumber, b, "LevelSelectionHandler.LevelNumber", e.log());
         if (!button || !label) return;  // the rest stays as the template made it
         engine::Button* btn = button->get();
         engine::Text* txt = label->get();

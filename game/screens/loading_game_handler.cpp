@@ -2,26 +2,27 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/graphics.h"
+#include "game/build_settings.h"
 #include "game/core/manager.h"
 #include "game/screens/screen_common.h"
 
 namespace game {
 
-std::string LoadingGameHandler::promoAddressA = "https://play.example.com/store/apps/details?id=com.citypatrol.harbour";
-std::string LoadingGameHandler::promoAddressB = "https://play.example.com/store/apps/details?id=com.citypatrol.rescue";
-std::string LoadingGameHandler::promoAddressC = "https://play.example.com/store/apps/details?id=com.citypatrol.cargo";
-std::string LoadingGameHandler::promoAddressD = "https://play.example.com/store/apps/details?id=com.citypatrol.skyline";
+const std::string LoadingGameHandler::promoAddressA = build::kPromoPageAddresses[0];
+const std::string LoadingGameHandler::promoAddressB = build::kPromoPageAddresses[1];
+const std::string LoadingGameHandler::promoAddressC = build::kPromoPageAddresses[2];
+const std::string LoadingGameHandler::promoAddressD = build::kPromoPageAddresses[3];
 
 void LoadingGameHandler::reflect(engine::FieldVisitor& v) {
     PopupScreen::reflect(v);
-    engine::field(v, "Loading", Loading);
-    engine::field(v, "Box1", Box1);
-    engine::field(v, "Box2", Box2);
-    engine::field(v, "Box3", Box3);
-    engine::field(v, "speed", speed);
-    engine::field(v, "i", i);
-    engine::field(v, "_time", _time);
-    engine::field(v, "_Animation", _Animation);
+    CP_FIELD(v, Loading);
+    CP_FIELD(v, Box1);
+    CP_FIELD(v, Box2);
+    CP_FIELD(v, Box3);
+    CP_FIELD(v, speed);
+    CP_FIELD(v, i);
+    CP_FIELD(v, _time);
+    CP_FIELD(v, _Animation);
 }
 
 void LoadingGameHandler::start() {

@@ -16,7 +16,7 @@ namespace game {
 class LoadingGameHandler : public PopupScreen {
 public:
     // Store pages of the four cross-promoted games (build settings).
-    static std::string promoAddressA, promoAddressB, promoAddressC, promoAddressD;
+    static const std::string promoAddressA, promoAddressB, promoAddressC, promoAddressD;
 
     engine::Ref<engine::Text> Loading;
     engine::Ref<engine::GameObject> Box1, Box2, Box3;

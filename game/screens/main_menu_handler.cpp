@@ -11,17 +11,17 @@ namespace game {
 
 void MainMenuHandler::reflect(engine::FieldVisitor& v) {
     PopupScreen::reflect(v);
-    engine::field(v, "ExitPopup", ExitPopup);
-    engine::field(v, "RateUsPopup", RateUsPopup);
-    engine::field(v, "Coins", Coins);
-    engine::field(v, "point", point);
-    engine::field(v, "Player", Player);
-    engine::field(v, "Vehicles", Vehicles);
-    engine::field(v, "ID", ID);
-    engine::field(v, "Shutter", Shutter);
-    engine::field(v, "AnimateScript", AnimateScript);
-    engine::field(v, "Shutter_Animation", Shutter_Animation);
-    engine::field(v, "dailyrewardCanvas", dailyrewardCanvas);
+    CP_FIELD(v, ExitPopup);
+    CP_FIELD(v, RateUsPopup);
+    CP_FIELD(v, Coins);
+    CP_FIELD(v, point);
+    CP_FIELD(v, Player);
+    CP_FIELD(v, Vehicles);
+    CP_FIELD(v, ID);
+    CP_FIELD(v, Shutter);
+    CP_FIELD(v, AnimateScript);
+    CP_FIELD(v, Shutter_Animation);
+    CP_FIELD(v, dailyrewardCanvas);
 }
 
 void MainMenuHandler::start() {
@@ -34,7 +34,7 @@ void MainMenuHandler::start() {
     removeDisplay();
     ID = e.prefs().getInt(keys::CarID, 0);
     // A stored slot the list does not cover shows no vehicle rather than reading past the list.
-    if (const TemplateRef* t = atIndex(e, Vehicles, ID, "MainMenuHandler.Vehicles"); t && *t)
+    if (const TemplateRef* t = entryAt(Vehicles, ID, "MainMenuHandler.Vehicles", e.log()); t && *t)
         Player = engine::Ref<engine::GameObject>(&spawnAt(e, **t, point));
 }
 

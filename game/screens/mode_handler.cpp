@@ -12,9 +12,9 @@ namespace game {
 
 void ModeHandler::reflect(engine::FieldVisitor& v) {
     PopupScreen::reflect(v);
-    engine::field(v, "Coins", Coins);
-    engine::field(v, "LockImage", LockImage);
-    engine::field(v, "heliModeBtnInter", heliModeBtnInter);
+    CP_FIELD(v, Coins);
+    CP_FIELD(v, LockImage);
+    CP_FIELD(v, heliModeBtnInter);
 }
 
 void ModeHandler::start() { setText(Coins, std::to_string(engine().prefs().getInt(keys::Coins, 0))); }

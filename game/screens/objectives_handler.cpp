@@ -57,11 +57,11 @@ engine::Routine typeOut(engine::Ref<engine::Text> label, std::string writer) {
 
 void ObjectivesHandler::reflect(engine::FieldVisitor& v) {
     PopupScreen::reflect(v);
-    engine::field(v, "ObjText", ObjText);
-    engine::field(v, "LevelNumber", LevelNumber);
-    engine::field(v, "Index", Index);
-    engine::field(v, "writer", writer);
-    engine::field(v, "modeNo", modeNo);
+    CP_FIELD(v, ObjText);
+    CP_FIELD(v, LevelNumber);
+    CP_FIELD(v, Index);
+    CP_FIELD(v, writer);
+    CP_FIELD(v, modeNo);
 }
 
 void ObjectivesHandler::start() {
@@ -104,8 +104,8 @@ void ObjectivesHandler::StartGameplayScreen() {
 
 void TypeWriter::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
-    engine::field(v, "txt", txt);
-    engine::field(v, "writer", writer);
+    CP_FIELD(v, txt);
+    CP_FIELD(v, writer);
 }
 
 void TypeWriter::TText() {

@@ -31,9 +31,4 @@ void setText(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (engine::Text* t = label.get()) t->text = text;
 }
 
-void logMissing(engine::Engine& e, const char* what, int index, std::size_t size) {
-    e.log().error(std::string(what) + " has no entry " + std::to_string(index) + " (it has " + std::to_string(size) +
-                  ")");
-}
-
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
 #include "game/core/global_info.h"
+#include "game/core/list_access.h"  // entryAt, for the per-index editor lists
 
 namespace engine {
 class Engine;
@@ -20,8 +21,8 @@ struct Pose {
     engine::Vec3 position{0.f};
     engine::Vec3 rotation{0.f};  // Euler degrees
     void reflect(engine::FieldVisitor& v) {
-        engine::field(v, "position", position);
-        engine::field(v, "rotation", rotation);
+        CP_FIELD(v, position);
+        CP_FIELD(v, rotation);
     }
 };
 
@@ -33,18 +34,4 @@ Pose garageSpawnerPose();
 engine::GameObject& spawnAt(engine::Engine& e, const engine::Template& t, const Pose& pose);
 // Sets a label's text when the label is there.
 void setText(const engine::Ref<engine::Text>& label, const std::string& text);
-// The element at `index` of a per-index editor list, or null after an error naming the list.
-template <class T>
-const T* atIndex(engine::Engine& e, const std::vector<T>& list, int index, const char* what);
-void logMissing(engine::Engine& e, const char* what, int index, std::size_t size);
-
-template <class T>
-const T* atIndex(engine::Engine& e, const std::vector<T>& list, int index, const char* what) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-        logMissing(e, what, index, list.size());
-        return nullptr;
-    }
-    return &list[static_cast<std::size_t>(index)];
-}
-
 }  // namespace game

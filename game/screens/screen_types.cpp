@@ -1,8 +1,6 @@
 #include "game/screens/screen_types.h"
 
 #include "engine/core/types.h"
-#include "game/gameplay/camrotate.h"
-#include "game/gameplay/helicopter_camera.h"
 #include "game/screens/congratulations_handler.h"
 #include "game/screens/daily_reward_handler.h"
 #include "game/screens/garage_handler.h"
@@ -22,77 +20,68 @@ namespace game {
 
 namespace {
 
+// The switches Settings and the pause screen share.
 template <class T>
-void settingsOps(engine::TypeRegistry& t, const char* name) {
-    t.op<T>(name, "OnMusicChangeToggle", &T::OnMusicChangeToggle);
-    t.op<T>(name, "OnSoundChangeToggle", &T::OnSoundChangeToggle);
-    t.op<T, int>(name, "SetMobileController", &T::SetMobileController);
-    t.op<T>(name, "GoToMainMenu", &T::GoToMainMenu);
+engine::TypeBuilder<T>& settingsOps(engine::TypeBuilder<T>&& b) {
+    return b.op("OnMusicChangeToggle", &T::OnMusicChangeToggle)
+        .op("OnSoundChangeToggle", &T::OnSoundChangeToggle)
+        .op("SetMobileController", &T::SetMobileController)
+        .op("GoToMainMenu", &T::GoToMainMenu);
 }
 
 }  // namespace
 
 void registerScreenTypes(engine::TypeRegistry& t) {
-    t.add<PopupPanel>("PopupPanel");
-    t.op<PopupPanel>("PopupPanel", "ClosePanel", &PopupPanel::ClosePanel);
+    t.add<PopupPanel>("PopupPanel").op("ClosePanel", &PopupPanel::ClosePanel);
 
-    t.add<MainMenuHandler>("MainMenuHandler");
-    for (auto [name, fn] : {std::pair{"GoToModeSelection", &MainMenuHandler::GoToModeSelection},
-                            std::pair{"GoToSettings", &MainMenuHandler::GoToSettings},
-                            std::pair{"GoToDailyReward", &MainMenuHandler::GoToDailyReward},
-                            std::pair{"StartExit", &MainMenuHandler::StartExit},
-                            std::pair{"StartRateUs", &MainMenuHandler::StartRateUs},
-                            std::pair{"Quit", &MainMenuHandler::Quit},
-                            std::pair{"OnRateUS", &MainMenuHandler::OnRateUS},
-                            std::pair{"OnPrivacy", &MainMenuHandler::OnPrivacy}})
-        t.op<MainMenuHandler>("MainMenuHandler", name, fn);
+    t.add<MainMenuHandler>("MainMenuHandler")
+        .op("GoToModeSelection", &MainMenuHandler::GoToModeSelection)
+        .op("GoToSettings", &MainMenuHandler::GoToSettings)
+        .op("GoToDailyReward", &MainMenuHandler::GoToDailyReward)
+        .op("StartExit", &MainMenuHandler::StartExit)
+        .op("StartRateUs", &MainMenuHandler::StartRateUs)
+        .op("Quit", &MainMenuHandler::Quit)
+        .op("OnRateUS", &MainMenuHandler::OnRateUS)
+        .op("OnPrivacy", &MainMenuHandler::OnPrivacy);
+    t.add<ModeHandler>("ModeHandler")
+        .op("GoToMainMenu", &ModeHandler::GoToMainMenu)
+        .op("GoToLevelSelection", &ModeHandler::GoToLevelSelection);
 
-    t.add<ModeHandler>("ModeHandler");
-    t.op<ModeHandler>("ModeHandler", "GoToMainMenu", &ModeHandler::GoToMainMenu);
-    t.op<ModeHandler>("ModeHandler", "GoToLevelSelection", &ModeHandler::GoToLevelSelection);
+    settingsOps(t.add<Settings>("Settings"));
+    settingsOps(t.add<PauseHandler>("PauseHandler"))
+        .op("ResumeGame", &PauseHandler::ResumeGame)
+        .op("RestartGame", &PauseHandler::RestartGame);
 
-    t.add<Settings>("Settings");
-    settingsOps<Settings>(t, "Settings");
-    t.add<PauseHandler>("PauseHandler");
-    settingsOps<PauseHandler>(t, "PauseHandler");
-    t.op<PauseHandler>("PauseHandler", "ResumeGame", &PauseHandler::ResumeGame);
-    t.op<PauseHandler>("PauseHandler", "RestartGame", &PauseHandler::RestartGame);
-
-    t.add<LevelSelectionHandler>("LevelSelectionHandler");
-    t.op<LevelSelectionHandler>("LevelSelectionHandler", "LevelControler", &LevelSelectionHandler::LevelControler);
-    t.op<LevelSelectionHandler>("LevelSelectionHandler", "ChinockModeController",
-                                &LevelSelectionHandler::ChinockModeController);
-    t.op<LevelSelectionHandler>("LevelSelectionHandler", "GoToModeSelection",
-                                &LevelSelectionHandler::GoToModeSelection);
-    t.op<LevelSelectionHandler, const std::string&>(
-        "LevelSelectionHandler", "SnapTo",
-        static_cast<void (LevelSelectionHandler::*)(const std::string&)>(&LevelSelectionHandler::SnapTo));
+    t.add<LevelSelectionHandler>("LevelSelectionHandler")
+        .op("LevelControler", &LevelSelectionHandler::LevelControler)
+        .op("ChinockModeController", &LevelSelectionHandler::ChinockModeController)
+        .op("GoToModeSelection", &LevelSelectionHandler::GoToModeSelection)
+        .op("SnapTo",
+            static_cast<void (LevelSelectionHandler::*)(const std::string&)>(&LevelSelectionHandler::SnapTo));
     t.add<swipe>("swipe");
     t.add<Swipe_Menu>("Swipe_Menu");
 
-    t.add<LoadingGameHandler>("LoadingGameHandler");
-    t.op<LoadingGameHandler>("LoadingGameHandler", "PromoGameA", &LoadingGameHandler::PromoGameA);
-    t.op<LoadingGameHandler>("LoadingGameHandler", "PromoGameB", &LoadingGameHandler::PromoGameB);
-    t.op<LoadingGameHandler>("LoadingGameHandler", "PromoGameC", &LoadingGameHandler::PromoGameC);
-    t.op<LoadingGameHandler>("LoadingGameHandler", "PromoGameD", &LoadingGameHandler::PromoGameD);
-    t.add<ObjectivesHandler>("ObjectivesHandler");
-    t.op<ObjectivesHandler>("ObjectivesHandler", "StartGameplayScreen", &ObjectivesHandler::StartGameplayScreen);
+    t.add<LoadingGameHandler>("LoadingGameHandler")
+        .op("PromoGameA", &LoadingGameHandler::PromoGameA)
+        .op("PromoGameB", &LoadingGameHandler::PromoGameB)
+        .op("PromoGameC", &LoadingGameHandler::PromoGameC)
+        .op("PromoGameD", &LoadingGameHandler::PromoGameD);
+    t.add<ObjectivesHandler>("ObjectivesHandler")
+        .op("StartGameplayScreen", &ObjectivesHandler::StartGameplayScreen);
     t.add<TypeWriter>("TypeWriter");
 
-    t.add<GarageHandler>("GarageHandler");
-    for (auto [name, fn] : {std::pair{"NextCar", &GarageHandler::NextCar}, std::pair{"PrevCar", &GarageHandler::PrevCar},
-                            std::pair{"SelectCar", &GarageHandler::SelectCar}, std::pair{"BuyCar", &GarageHandler::BuyCar},
-                            std::pair{"GoToLevelSelection", &GarageHandler::GoToLevelSelection},
-                            std::pair{"onPOinterDown", &GarageHandler::onPOinterDown},
-                            std::pair{"onPointerUp", &GarageHandler::onPointerUp}})
-        t.op<GarageHandler>("GarageHandler", name, fn);
-    t.add<camrotate>("camrotate");
-    t.op<camrotate>("camrotate", "istouch", &camrotate::istouch);
-    t.add<HelicopterCamera>("HelicopterCamera");
+    t.add<GarageHandler>("GarageHandler")
+        .op("NextCar", &GarageHandler::NextCar)
+        .op("PrevCar", &GarageHandler::PrevCar)
+        .op("SelectCar", &GarageHandler::SelectCar)
+        .op("BuyCar", &GarageHandler::BuyCar)
+        .op("GoToLevelSelection", &GarageHandler::GoToLevelSelection)
+        .op("onPOinterDown", &GarageHandler::onPOinterDown)
+        .op("onPointerUp", &GarageHandler::onPointerUp);
 
-    t.add<DailyRewardHandler>("DailyRewardHandler");
-    t.op<DailyRewardHandler>("DailyRewardHandler", "GoToMainMenu", &DailyRewardHandler::GoToMainMenu);
-    t.op<DailyRewardHandler>("DailyRewardHandler", "DailyReward2X", &DailyRewardHandler::DailyReward2X);
+    t.add<DailyRewardHandler>("DailyRewardHandler")
+        .op("GoToMainMenu", &DailyRewardHandler::GoToMainMenu)
+        .op("DailyReward2X", &DailyRewardHandler::DailyReward2X);
     t.add<DailyReward_Animations>("DailyReward_Animations");
 
     t.add<LevelCompleteHandler>("LevelCompleteHandler");

@@ -10,14 +10,14 @@ namespace game {
 
 void SettingsPanel::reflect(engine::FieldVisitor& v) {
     PopupScreen::reflect(v);
-    engine::field(v, "musicToggle", musicToggle);
-    engine::field(v, "soundToggle", soundToggle);
-    engine::field(v, "i", i);
-    engine::field(v, "b", b);
-    engine::field(v, "MusicOn", MusicOn);
-    engine::field(v, "MusicOff", MusicOff);
-    engine::field(v, "SoundOn", SoundOn);
-    engine::field(v, "SoundOff", SoundOff);
+    CP_FIELD(v, musicToggle);
+    CP_FIELD(v, soundToggle);
+    CP_FIELD(v, i);
+    CP_FIELD(v, b);
+    CP_FIELD(v, MusicOn);
+    CP_FIELD(v, MusicOff);
+    CP_FIELD(v, SoundOn);
+    CP_FIELD(v, SoundOff);
 }
 
 void SettingsPanel::showStoredSwitches() {

@@ -58,15 +58,15 @@ float settle(engine::Engine& e, engine::GameObject& pages, engine::Scrollbar* ba
 
 void swipe::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
-    engine::field(v, "colors", colors);
-    engine::field(v, "scrollbar", scrollbar);
-    engine::field(v, "imageContent", imageContent);
-    engine::field(v, "scroll_pos", scroll_pos);
-    engine::field(v, "pos", pos);
-    engine::field(v, "runIt", runIt);
-    engine::field(v, "time", time);
-    engine::field(v, "takeTheBtn", takeTheBtn);
-    engine::field(v, "btnNumber", btnNumber);
+    CP_FIELD(v, colors);
+    CP_FIELD(v, scrollbar);
+    CP_FIELD(v, imageContent);
+    CP_FIELD(v, scroll_pos);
+    CP_FIELD(v, pos);
+    CP_FIELD(v, runIt);
+    CP_FIELD(v, time);
+    CP_FIELD(v, takeTheBtn);
+    CP_FIELD(v, btnNumber);
 }
 
 engine::Scrollbar* swipe::bar() const {
@@ -147,9 +147,9 @@ void swipe::WhichBtnClicked(engine::Button& btn) {
 
 void Swipe_Menu::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
-    engine::field(v, "Scrollbar", Scrollbar);
-    engine::field(v, "scroll_pos", scroll_pos);
-    engine::field(v, "pos", pos);
+    CP_FIELD(v, Scrollbar);
+    CP_FIELD(v, scroll_pos);
+    CP_FIELD(v, pos);
 }
 
 void Swipe_Menu::update() {

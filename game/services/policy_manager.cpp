@@ -2,12 +2,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
+#include "game/build_settings.h"
 #include "packages/consent/terms_dialog.h"
 
 namespace game {
 
-const std::string PolicyManager::termsOfServiceAddress = "https://citypatrol.example.com/terms-of-service";
-const std::string PolicyManager::privacyPolicyAddress = "https://citypatrol.example.com/privacy-policy";
+const std::string PolicyManager::termsOfServiceAddress = build::kTermsPageAddress;
+const std::string PolicyManager::privacyPolicyAddress = build::kPrivacyPageAddress;
 
 namespace {
 constexpr int kGameScene = 1;

@@ -48,8 +48,8 @@ void button(engine::Engine& e, GameObject& parent, GameObject& dialog, const std
 
 void TermsDialog::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
-    engine::field(v, "termsOfServiceLink", termsOfServiceLink);
-    engine::field(v, "privacyPolicyLink", privacyPolicyLink);
+    CP_FIELD(v, termsOfServiceLink);
+    CP_FIELD(v, privacyPolicyLink);
 }
 
 TermsDialog& TermsDialog::setTermsOfServiceLink(std::string address) {
@@ -121,13 +121,6 @@ void show(TermsDialog& dialog, std::function<void()> onClosed) {
     dialog.onClosed_ = std::move(onClosed);
     dialog.shown_ = true;
     dialog.gameObject().setActive(true);
-}
-
-void registerTypes(engine::TypeRegistry& t) {
-    t.add<TermsDialog>("TermsDialog");
-    t.op<TermsDialog>("TermsDialog", "OpenTermsOfService", &TermsDialog::OpenTermsOfService);
-    t.op<TermsDialog>("TermsDialog", "OpenPrivacyPolicy", &TermsDialog::OpenPrivacyPolicy);
-    t.op<TermsDialog>("TermsDialog", "AcceptTerms", &TermsDialog::AcceptTerms);
 }
 
 }  // namespace consent

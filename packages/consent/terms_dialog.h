@@ -9,7 +9,6 @@
 
 namespace engine {
 class Engine;
-class TypeRegistry;
 }  // namespace engine
 
 namespace consent {
@@ -47,8 +46,5 @@ class TermsDialog : public engine::Behaviour {
 TermsDialog& createTermsOfServiceDialog(engine::Engine& engine);
 // Shows `dialog`; `onClosed` runs once, when the player has accepted.
 void show(TermsDialog& dialog, std::function<void()> onClosed);
-
-// Registers the dialog and its operations (OpenTermsOfService, OpenPrivacyPolicy, AcceptTerms).
-void registerTypes(engine::TypeRegistry& types);
 
 }  // namespace consent

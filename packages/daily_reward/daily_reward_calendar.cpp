@@ -13,15 +13,15 @@ namespace daily_reward {
 
 void DailyRewardCalendar::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
-    engine::field(v, "rewards", rewards);
-    engine::field(v, "slots", slots);
-    engine::field(v, "btnClaim", btnClaim);
-    engine::field(v, "textInfo", textInfo);
-    engine::field(v, "textCoins", textCoins);
-    engine::field(v, "coinsKey", coinsKey);
-    engine::field(v, "panelReward", panelReward);
-    engine::field(v, "textReward", textReward);
-    engine::field(v, "imageReward", imageReward);
+    CP_FIELD(v, rewards);
+    CP_FIELD(v, slots);
+    CP_FIELD(v, btnClaim);
+    CP_FIELD(v, textInfo);
+    CP_FIELD(v, textCoins);
+    CP_FIELD(v, coinsKey);
+    CP_FIELD(v, panelReward);
+    CP_FIELD(v, textReward);
+    CP_FIELD(v, imageReward);
 }
 
 int DailyRewardCalendar::debugHours() const { return engine().prefs().getInt(kDebugTimeKey, 0); }

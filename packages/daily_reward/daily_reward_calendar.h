@@ -12,6 +12,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/binding.h"
 #include "engine/ui/sprite.h"
+#include "packages/daily_reward/daily_reward_keys.h"
 
 namespace engine {
 class Text;
@@ -21,18 +22,14 @@ class Button;
 
 namespace daily_reward {
 
-inline constexpr const char* kLastRewardKey = "LastReward";
-inline constexpr const char* kLastRewardTimeKey = "LastRewardTime";
-inline constexpr const char* kDebugTimeKey = "DebugTime";
-
 struct Prize {
     std::string unit;    // "Coins"
     int reward = 0;      // the amount
     engine::Asset<engine::Sprite> sprite;
     void reflect(engine::FieldVisitor& v) {
-        engine::field(v, "unit", unit);
-        engine::field(v, "reward", reward);
-        engine::field(v, "sprite", sprite);
+        CP_FIELD(v, unit);
+        CP_FIELD(v, reward);
+        CP_FIELD(v, sprite);
     }
 };
 
@@ -43,10 +40,10 @@ struct PrizeSlot {
     engine::Ref<engine::GameObject> claimed;  // shown once the prize was claimed in this streak
     engine::Ref<engine::GameObject> due;      // shown on the prize that can be claimed now
     void reflect(engine::FieldVisitor& v) {
-        engine::field(v, "root", root);
-        engine::field(v, "locked", locked);
-        engine::field(v, "claimed", claimed);
-        engine::field(v, "due", due);
+        CP_FIELD(v, root);
+        CP_FIELD(v, locked);
+        CP_FIELD(v, claimed);
+        CP_FIELD(v, due);
     }
 };
 

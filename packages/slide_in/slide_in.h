@@ -20,12 +20,12 @@ public:
 
     void reflect(engine::FieldVisitor& v) override {
         Behaviour::reflect(v);
-        engine::field(v, "startAnimation", startAnimation);
-        engine::field(v, "playOnEnable", playOnEnable);
-        engine::field(v, "offset", offset);
-        engine::field(v, "duration", duration);
-        engine::field(v, "delay", delay);
-        engine::field(v, "ease", ease);
+        CP_FIELD(v, startAnimation);
+        CP_FIELD(v, playOnEnable);
+        CP_FIELD(v, offset);
+        CP_FIELD(v, duration);
+        CP_FIELD(v, delay);
+        CP_FIELD(v, ease);
     }
 
     void awake() override;

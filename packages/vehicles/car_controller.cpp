@@ -4,10 +4,10 @@ namespace vehicles {
 
 void CarController::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
-    engine::field(v, "engineRunning", engineRunning);
-    engine::field(v, "useFuelConsumption", useFuelConsumption);
-    engine::field(v, "fuelConsumptionRate", fuelConsumptionRate);
-    engine::field(v, "fuel", fuel);
+    CP_FIELD(v, engineRunning);
+    CP_FIELD(v, useFuelConsumption);
+    CP_FIELD(v, fuelConsumptionRate);
+    CP_FIELD(v, fuel);
 }
 
 }  // namespace vehicles

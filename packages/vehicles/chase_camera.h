@@ -13,10 +13,10 @@ class ChaseCamera : public engine::Behaviour {
 
     void reflect(engine::FieldVisitor& v) override {
         Behaviour::reflect(v);
-        engine::field(v, "autoFocus", autoFocus);
-        engine::field(v, "thirdPersonDistance", thirdPersonDistance);
-        engine::field(v, "thirdPersonHeight", thirdPersonHeight);
-        engine::field(v, "minimumFov", minimumFov);
+        CP_FIELD(v, autoFocus);
+        CP_FIELD(v, thirdPersonDistance);
+        CP_FIELD(v, thirdPersonHeight);
+        CP_FIELD(v, minimumFov);
     }
     // Stands behind and above the first active car controller, looking at it.
     void lateUpdate() override;

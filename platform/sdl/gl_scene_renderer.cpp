@@ -89,28 +89,6 @@ void vertexLayout() {
 
 }  // namespace
 
-GlSceneRenderer::~GlSceneRenderer() {
-    auto release = [](Mesh& m) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
-    };
-    for (auto& p : primitives_)
-        if (p) release(*p);
-    for (auto& [id, m] : batches_) release(m);
-    for (auto& [n, t] : targets_) {
-        glDeleteFramebuffers(1, &t.framebuffer);
-        glDeleteTextures(1, &t.colour);
-        glDeleteRenderbuffers(1, &t.depth);
-    }
-    glDeleteBuffers(1, &instanceVbo_);
-    glDeleteBuffers(1, &bakedVbo_);
-    glDeleteBuffers(1, &bakedEbo_);
-    glDeleteVertexArrays(1, &bakedVao_);
-    glDeleteBuffers(1, &lineVbo_);
-    glDeleteVertexArrays(1, &lineVao_);
-}
-
 bool GlSceneRenderer::init(std::string& error) {
     if (!shader_.build(kVertex, kFragment, error)) return false;
     uViewProj_ = shader_.uniform("uViewProj");
@@ -126,10 +104,10 @@ bool GlSceneRenderer::init(std::string& error) {
     uFogOn_ = shader_.uniform("uFogOn");
     uFogColour_ = shader_.uniform("uFogColour");
     uFogRange_ = shader_.uniform("uFogRange");
-    glGenBuffers(1, &instanceVbo_);
-    glGenVertexArrays(1, &bakedVao_);
-    glGenBuffers(1, &bakedVbo_);
-    glGenBuffers(1, &bakedEbo_);
+    instanceVbo_.create();
+    bakedVao_.create();
+    bakedVbo_.create();
+    bakedEbo_.create();
     glBindVertexArray(bakedVao_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bakedEbo_);
     glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
@@ -141,8 +119,8 @@ bool GlSceneRenderer::init(std::string& error) {
     glEnableVertexAttribArray(6);
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, kBakedFloats * sizeof(float),
                           reinterpret_cast<const void*>(6 * sizeof(float)));
-    glGenVertexArrays(1, &lineVao_);
-    glGenBuffers(1, &lineVbo_);
+    lineVao_.create();
+    lineVbo_.create();
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
     vertexLayout();
@@ -158,9 +136,9 @@ void GlSceneRenderer::upload(Mesh& m, const engine::MeshData& data, bool instanc
         const engine::Vec3 n = i < data.normals.size() ? data.normals[i] : engine::Vec3{0.f, 1.f, 0.f};
         interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
     }
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ebo);
+    m.vao.create();
+    m.vbo.create();
+    m.ebo.create();
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
@@ -208,9 +186,9 @@ RenderTarget& GlSceneRenderer::targetFor(const std::string& name, int w, int h) 
     RenderTarget& t = targets_[name];
     if (t.framebuffer && t.width == w && t.height == h) return t;
     if (!t.framebuffer) {
-        glGenFramebuffers(1, &t.framebuffer);
-        glGenTextures(1, &t.colour);
-        glGenRenderbuffers(1, &t.depth);
+        t.framebuffer.create();
+        t.colour.create();
+        t.depth.create();
     }
     t.width = w;
     t.height = h;
@@ -293,9 +271,6 @@ void GlSceneRenderer::draw(const engine::FrameDrawData& frame, int screenWidth, 
     // Buffers of batches that no longer draw are freed after a while.
     for (auto it = batches_.begin(); it != batches_.end();) {
         if (frameNo_ - it->second.lastUsed > 120) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ebo);
             it = batches_.erase(it);
         } else {
             ++it;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/render_scene.h"
+#include "platform/sdl/gl_object.h"
 #include "platform/sdl/gl_shader.h"
 
 namespace platform {
@@ -16,9 +17,9 @@ namespace platform {
 // A colour texture with depth that cameras render into by name (a minimap), and that UI
 // images can show.
 struct RenderTarget {
-    GLuint framebuffer = 0;
-    GLuint colour = 0;
-    GLuint depth = 0;
+    GlFramebuffer framebuffer;
+    GlTexture colour;
+    GlRenderbuffer depth;
     int width = 0;
     int height = 0;
 };
@@ -32,7 +33,6 @@ struct RenderTarget {
 class GlSceneRenderer {
 public:
     GlSceneRenderer() = default;
-    ~GlSceneRenderer();
     GlSceneRenderer(const GlSceneRenderer&) = delete;
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
 
@@ -45,9 +45,9 @@ public:
 
 private:
     struct Mesh {
-        GLuint vao = 0;
-        GLuint vbo = 0;  // positions and normals, interleaved
-        GLuint ebo = 0;
+        GlVertexArray vao;
+        GlBuffer vbo;  // positions and normals, interleaved
+        GlBuffer ebo;
         GLsizei indexCount = 0;
         std::uint64_t lastUsed = 0;
         // Small built-in meshes keep their geometry to bake instances into (see drawBaked).
@@ -70,13 +70,15 @@ private:
     GLint uPointCount_ = -1, uPointPos_ = -1, uPointCol_ = -1;
     GLint uFogOn_ = -1, uFogColour_ = -1, uFogRange_ = -1;
 
-    GLuint instanceVbo_ = 0;
+    GlBuffer instanceVbo_;
     std::array<std::unique_ptr<Mesh>, 7> primitives_;
     std::map<std::uint64_t, Mesh> batches_;  // by StaticBatch::id
-    GLuint lineVao_ = 0, lineVbo_ = 0;
+    GlVertexArray lineVao_;
+    GlBuffer lineVbo_;
     std::vector<float> lineScratch_;
     std::vector<float> instanceScratch_;
-    GLuint bakedVao_ = 0, bakedVbo_ = 0, bakedEbo_ = 0;
+    GlVertexArray bakedVao_;
+    GlBuffer bakedVbo_, bakedEbo_;
     std::vector<float> bakedScratch_;
     std::vector<std::uint32_t> bakedIndices_;
     std::vector<float> cornerScratch_;

@@ -34,19 +34,13 @@ void main() {
 
 }  // namespace
 
-GlUiBatch::~GlUiBatch() {
-    glDeleteBuffers(1, &vbo_);
-    glDeleteVertexArrays(1, &vao_);
-    glDeleteTextures(1, &white_);
-}
-
 bool GlUiBatch::init(std::string& error) {
     if (!shader_.build(kVertex, kFragment, error)) return false;
     uScreen_ = shader_.uniform("uScreen");
     shader_.use();
     glUniform1i(shader_.uniform("uTexture"), 0);
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
+    vao_.create();
+    vbo_.create();
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glEnableVertexAttribArray(0);
@@ -57,7 +51,7 @@ bool GlUiBatch::init(std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, r)));
     glBindVertexArray(0);
     const unsigned char px[4] = {255, 255, 255, 255};
-    glGenTextures(1, &white_);
+    white_.create();
     glBindTexture(GL_TEXTURE_2D, white_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

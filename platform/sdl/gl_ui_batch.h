@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "platform/sdl/gl_object.h"
 #include "platform/sdl/gl_shader.h"
 
 namespace platform {
@@ -26,7 +27,6 @@ struct UiVertex {
 class GlUiBatch {
 public:
     GlUiBatch() = default;
-    ~GlUiBatch();
     GlUiBatch(const GlUiBatch&) = delete;
     GlUiBatch& operator=(const GlUiBatch&) = delete;
 
@@ -46,7 +46,9 @@ private:
 
     GlShader shader_;
     GLint uScreen_ = -1;
-    GLuint vao_ = 0, vbo_ = 0, white_ = 0;
+    GlVertexArray vao_;
+    GlBuffer vbo_;
+    GlTexture white_;
     std::vector<UiVertex> vertices_;
     GLuint texture_ = 0;
     std::optional<PixelRect> clip_;

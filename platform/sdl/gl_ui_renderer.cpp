@@ -24,9 +24,7 @@ PixelRect toPixels(const engine::UiRect& r) { return {r.min.x, r.min.y, r.width(
 
 GlUiRenderer::GlUiRenderer(engine::Engine& engine, std::string fontDir) : engine_(engine), text_(std::move(fontDir)) {}
 
-GlUiRenderer::~GlUiRenderer() {
-    for (auto& [k, s] : sprites_) glDeleteTextures(1, &s.texture);
-}
+GlUiRenderer::~GlUiRenderer() = default;
 
 bool GlUiRenderer::init(std::string& error) { return batch_.init(error) && text_.init(error); }
 
@@ -38,8 +36,8 @@ GLuint GlUiRenderer::textureOf(const std::shared_ptr<const engine::Sprite>& s) {
     }
     const std::size_t expected = static_cast<std::size_t>(std::max(s->width, 0)) * static_cast<std::size_t>(std::max(s->height, 0)) * 4;
     if (s->width <= 0 || s->height <= 0 || s->pixels.size() < expected) return 0;
-    SpriteTexture t{s, 0, frame_};
-    glGenTextures(1, &t.texture);
+    SpriteTexture t{s, {}, frame_};
+    t.texture.create();
     glBindTexture(GL_TEXTURE_2D, t.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, s->pixels.data());
@@ -74,7 +72,6 @@ void GlUiRenderer::draw(int screenW, int screenH, const GlSceneRenderer& scene) 
     text_.endFrame();
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            glDeleteTextures(1, &it->second.texture);
             it = sprites_.erase(it);
         } else {
             ++it;

@@ -41,7 +41,7 @@ public:
 private:
     struct SpriteTexture {
         std::shared_ptr<const engine::Sprite> sprite;  // keeps the address from being reused
-        GLuint texture = 0;
+        GlTexture texture;
         std::uint64_t lastUsed = 0;
     };
     GLuint textureOf(const std::shared_ptr<const engine::Sprite>& s);

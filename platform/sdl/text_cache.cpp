@@ -18,7 +18,6 @@ constexpr int kMaxPixelSize = 256;
 TextCache::TextCache(std::string fontDir) : fontDir_(std::move(fontDir)) {}
 
 TextCache::~TextCache() {
-    for (auto& [k, e] : entries_) glDeleteTextures(1, &e.tex.texture);
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
     if (started_) TTF_Quit();
@@ -83,7 +82,7 @@ const TextTexture* TextCache::get(const std::string& text, const TextStyle& styl
     e.lastUsed = frame_;
     e.tex.width = rgba->w;
     e.tex.height = rgba->h;
-    glGenTextures(1, &e.tex.texture);
+    e.tex.texture.create();
     glBindTexture(GL_TEXTURE_2D, e.tex.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
@@ -94,7 +93,7 @@ const TextTexture* TextCache::get(const std::string& text, const TextStyle& styl
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     SDL_FreeSurface(rgba);
-    auto [pos, ok] = entries_.emplace(std::move(key), e);
+    auto [pos, ok] = entries_.emplace(std::move(key), std::move(e));
     return &pos->second.tex;
 }
 
@@ -102,7 +101,6 @@ void TextCache::endFrame() {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            glDeleteTextures(1, &it->second.tex.texture);
             it = entries_.erase(it);
         } else {
             ++it;

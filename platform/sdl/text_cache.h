@@ -7,6 +7,8 @@
 #include <string>
 #include <tuple>
 
+#include "platform/sdl/gl_object.h"
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
@@ -25,7 +27,7 @@ struct TextStyle {
 
 // A text rendered white on transparent into a texture; the draw tints it.
 struct TextTexture {
-    GLuint texture = 0;
+    GlTexture texture;
     int width = 0;
     int height = 0;
 };

@@ -29,12 +29,12 @@ class Widget : public engine::Behaviour {
     engine::Ref<engine::GameObject> target;
     engine::Asset<engine::Template> other;
     void reflect(engine::FieldVisitor& v) override {
-        engine::field(v, "count", count);
-        engine::field(v, "speed", speed);
-        engine::field(v, "label", label);
-        engine::field(v, "offset", offset);
-        engine::field(v, "target", target);
-        engine::field(v, "other", other);
+        CP_FIELD(v, count);
+        CP_FIELD(v, speed);
+        CP_FIELD(v, label);
+        CP_FIELD(v, offset);
+        CP_FIELD(v, target);
+        CP_FIELD(v, other);
     }
 };
 

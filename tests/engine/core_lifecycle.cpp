@@ -259,10 +259,10 @@ class Holder : public engine::Behaviour {
     engine::Asset<engine::Template> other;
     std::vector<Ref<GameObject>> list;
     void reflect(engine::FieldVisitor& v) override {
-        engine::field(v, "target", target);
-        engine::field(v, "peer", peer);
-        engine::field(v, "other", other);
-        engine::field(v, "list", list);
+        CP_FIELD(v, target);
+        CP_FIELD(v, peer);
+        CP_FIELD(v, other);
+        CP_FIELD(v, list);
     }
 };
 

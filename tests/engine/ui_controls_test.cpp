@@ -13,11 +13,14 @@ class Counter : public Behaviour {
 public:
     int count = 0;
     std::string last;
-    void reflect(FieldVisitor& v) override { field(v, "count", count); }
+    void reflect(FieldVisitor& v) override { CP_FIELD(v, count); }
     void Add(int n) { count += n; }
     void Name(std::string s) { last = std::move(s); }
     void Flag(bool b) { last = b ? "on" : "off"; }
 };
+
+// A class reached by its static operations alone.
+class StaticsOnly : public Behaviour {};
 
 }  // namespace
 
@@ -91,12 +94,10 @@ TEST_F(Controls, ScrollBarFollowsTheContentAndMovesIt) {
 }
 
 TEST_F(Controls, BindingsCallComponentAndStaticOperations) {
-    eng.types().add<Counter>("Counter");
-    eng.types().op<Counter>("Counter", "Add", &Counter::Add);
-    eng.types().op<Counter>("Counter", "Name", &Counter::Name);
-    eng.types().op<Counter>("Counter", "Flag", &Counter::Flag);
+    eng.types().add<Counter>("Counter").op("Add", &Counter::Add).op("Name", &Counter::Name).op("Flag", &Counter::Flag);
     int staticCalls = 0;
-    eng.types().staticOp("Manager", "StartSettings", [&staticCalls](const OpArg&) { ++staticCalls; });
+    eng.types().add<StaticsOnly>("Manager").staticOp("StartSettings", ArgKind::None,
+                                                     [&staticCalls](const OpArg&) { ++staticCalls; });
     GameObject& holder = eng.createObject("Screen");
     Counter& counter = holder.addComponent<Counter>();
 

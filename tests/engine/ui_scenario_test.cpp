@@ -9,6 +9,7 @@
 #include "engine/content/template.h"
 #include "engine/core/engine.h"
 #include "engine/ui/controls.h"
+#include "game/core/manager.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ public:
     Ref<Text> label;
     Ref<Image> icon;
     void reflect(FieldVisitor& v) override {
-        field(v, "count", count);
-        field(v, "label", label);
-        field(v, "icon", icon);
+        CP_FIELD(v, count);
+        CP_FIELD(v, label);
+        CP_FIELD(v, icon);
     }
     void Add(int n) {
         count += n;
@@ -35,9 +36,10 @@ struct ScenarioUi : ::testing::Test {
     int settings = 0;
     ScenarioUi() {
         app::registerEverything(eng);
-        eng.types().add<Counter>("Counter");
-        eng.types().op<Counter>("Counter", "Add", &Counter::Add);
-        eng.types().staticOp("Manager", "StartSettings", [this](const OpArg&) { ++settings; });
+        eng.types().add<Counter>("Counter").op("Add", &Counter::Add);
+        // Manager again, with only the one operation the menu's settings button reaches.
+        eng.types().add<game::Manager>("Manager").staticOp("StartSettings", ArgKind::None,
+                                                           [this](const OpArg&) { ++settings; });
         std::string error;
         auto t = eng.content().loadTemplate("ui/menu.json", error);
         EXPECT_TRUE(t) << error;

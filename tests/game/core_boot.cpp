@@ -6,6 +6,10 @@
 #include "engine/ui/canvas.h"
 #include "game/core/focus_pause.h"
 #include "game/game_types.h"
+#include "game/gameplay/bike_game_manager.h"
+#include "game/gameplay/game_play_manager.h"
+#include "game/presentation/cutscene_handler.h"
+#include "game/services/mediation_manager.h"
 #include "tests/game/core_fixture.h"
 
 namespace gametest {
@@ -124,6 +128,31 @@ TEST_F(CoreBoot, BootReadsTheStoredSwitches) {
         EXPECT_EQ(e.prefs().getInt("SoundsEnabled", 9), c.on ? 1 : 0);
         Manager::resetStatics();
     }
+}
+
+// A second game in the same process starts with none of the statics the first one set, even
+// while the first one's objects still live.
+TEST(CoreStatics, ANewGameStartsFromNothing) {
+    engine::Engine first({CP_TEST_DATA "/game", ""});
+    app::registerEverything(first);
+    engine::GameObject& o = first.createObject("Old");
+    Manager::config = std::make_shared<game::GlobalInfo>();
+    Manager::Index = 4;
+    Manager::Camera = engine::Ref<engine::GameObject>(&o);
+    game::GamePlayManager::instance = engine::Ref<game::GamePlayManager>(&o.addComponent<game::GamePlayManager>());
+    game::BikeGameManager::instance = engine::Ref<game::BikeGameManager>(&o.addComponent<game::BikeGameManager>());
+    game::Mediation_Manager::Ads = engine::Ref<game::Mediation_Manager>(&o.addComponent<game::Mediation_Manager>());
+    game::CutsceneHandler::start = true;
+
+    engine::Engine second({CP_TEST_DATA "/game", ""});
+    app::registerEverything(second);
+    EXPECT_FALSE(Manager::config);
+    EXPECT_EQ(Manager::Index, 0);
+    EXPECT_FALSE(Manager::Camera.get());
+    EXPECT_FALSE(game::GamePlayManager::instance.get());
+    EXPECT_FALSE(game::BikeGameManager::instance.get());
+    EXPECT_FALSE(game::Mediation_Manager::Ads.get());
+    EXPECT_FALSE(game::CutsceneHandler::start);
 }
 
 TEST(CoreConfigCheck, ShippedContentPassesAndMissingPiecesAreNamed) {

@@ -14,6 +14,7 @@
 #include "game/core/global_info.h"
 #include "game/core/manager.h"
 #include "game/core/popup_screen.h"
+#include "game/core/statics.h"
 
 namespace gametest {
 
@@ -36,7 +37,7 @@ class CoreFixture : public ::testing::Test {
         EXPECT_TRUE(loaded) << error;
         if (loaded) cfg = *loaded;
     }
-    ~CoreFixture() override { game::Manager::resetStatics(); }
+    ~CoreFixture() override { game::resetStatics(); }
 
     // Creates the game scene's Manager with `cfg` (its creation runs the boot).
     void boot() {

@@ -1,0 +1,23 @@
+#include "game/core/statics.h"
+
+#include "game/core/manager.h"
+#include "game/gameplay/bike_game_manager.h"
+#include "game/gameplay/game_play_manager.h"
+#include "game/presentation/cutscene_handler.h"
+#include "game/services/mediation_manager.h"
+
+namespace game {
+
+// The one list of the game's statics. A class that keeps a static (an `instance`, `Ads` or
+// `Instace` found from anywhere, a flag shared between behaviours) adds its reset here, so a
+// second game in the same process (tests boot many) starts from nothing. Constants and build
+// settings need no entry.
+void resetStatics() {
+    Manager::resetStatics();
+    GamePlayManager::instance.reset();
+    BikeGameManager::instance.reset();
+    Mediation_Manager::Ads.reset();
+    CutsceneHandler::start = false;
+}
+
+}  // namespace game

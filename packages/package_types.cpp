@@ -1,0 +1,17 @@
+#include "packages/package_types.h"
+
+#include "packages/consent/consent_types.h"
+#include "packages/daily_reward/daily_reward_types.h"
+#include "packages/slide_in/slide_in_types.h"
+#include "packages/vehicles/vehicles_types.h"
+
+namespace packages {
+
+void registerPackageTypes(engine::TypeRegistry& t) {
+    consent::registerTypes(t);
+    daily_reward::registerTypes(t);
+    slide_in::registerTypes(t);
+    vehicles::registerTypes(t);
+}
+
+}  // namespace packages
