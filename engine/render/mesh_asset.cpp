@@ -246,9 +246,9 @@ private:
         const std::size_t firstTriangle = out_.indices.size();
         for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
             const std::uint32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
-            for (std::uint32_t i : flip ? std::initializer_list<std::uint32_t>{a, c, b}
-                                        : std::initializer_list<std::uint32_t>{a, b, c})
-                out_.indices.push_back(base + i);
+            out_.indices.push_back(base + a);
+            out_.indices.push_back(base + (flip ? c : b));
+            out_.indices.push_back(base + (flip ? b : c));
         }
         if (normals.empty()) faceNormals(firstTriangle);
         return true;
