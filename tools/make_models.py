@@ -222,10 +222,15 @@ def beam(mesh, a, b, half_x, half_t, colour):
 # Parts shared by the models.
 
 
-def wheel(radius, width, sides=12, rim=RIM):
+def wheel(radius, width, sides=10, rim=RIM):
     m = Mesh()
     cylinder(m, "x", (0, 0, 0), radius, width / 2, sides, TYRE)
-    cylinder(m, "x", (0, 0, 0), radius * 0.62, width / 2 + 0.008, sides, rim)
+    # The rims: a disc just outside each side wall (both sides, so one mesh fits left and right).
+    for s in (-1, 1):
+        x = s * (width / 2 + 0.006)
+        ring = [(x, radius * 0.62 * math.cos(2 * math.pi * k / sides), radius * 0.62 * math.sin(2 * math.pi * k / sides))
+                for k in range(sides)]
+        m.polygon(ring, rim, (0.0, 0.0, 0.0))
     # A five-sided hub, so that a turning wheel is seen to turn.
     cylinder(m, "x", (0, 0, 0), radius * 0.26, width / 2 + 0.02, 5, HUB)
     return m
@@ -810,6 +815,15 @@ def showcase_scenes():
         row = [(m, round((k - (n - 1) / 2) * spacing, 4), 145 if name != "models_helicopter" else 0)
                for k, m in enumerate(models)]
         out[name] = showcase("Models" + name[len("models_"):].title(), row, camera)
+    # Forty cars, as many as a level's traffic, for measuring what drawing them costs.
+    cars = ["sedan", "suv", "sports", "hatchback", "protocol"]
+    traffic = showcase("ModelsTraffic", [], ([0, 14, -34], [22, 0, 0]))
+    for k in range(40):
+        lane, slot = k % 5, k // 5
+        traffic["objects"].append({"template": "templates/vehicles/models/" + cars[(k * 3) % 5] + ".json",
+                                   "name": "Car" + str(k), "position": [(lane - 2) * 4.0, 0, slot * 8.0 - 12],
+                                   "rotation": [0, 0 if lane % 2 else 180, 0]})
+    out["models_traffic"] = traffic
     out["models_night"] = showcase("ModelsNight", [("sedan", 0, 150)], ([2.5, 2.6, -6.5], [16, -20, 0]), night=True)
     return out
 
@@ -830,9 +844,9 @@ def shared_meshes():
     for p in CARS.values():
         meshes[p["wheel_mesh"]] = wheel(p["radius"], p["wheel_width"], rim=p.get("rim", RIM))
     meshes["wheel_limo"] = wheel(CARS["protocol"]["radius"], CARS["protocol"]["wheel_width"], rim=CHROME)
-    meshes["wheel_truck"] = wheel(0.5, 0.4, sides=14)
+    meshes["wheel_truck"] = wheel(0.5, 0.4, sides=12)
     for p in BIKES.values():
-        meshes[p["wheel_mesh"]] = wheel(p["radius"], p["wheel_width"], sides=14, rim=CHARCOAL)
+        meshes[p["wheel_mesh"]] = wheel(p["radius"], p["wheel_width"], sides=12, rim=CHARCOAL)
     return meshes
 
 

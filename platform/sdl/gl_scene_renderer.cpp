@@ -25,9 +25,10 @@ constexpr GLuint kPos = 0, kNormal = 1, kWorld = 2, kTint = 6, kVertexColour = 7
 
 // Ambient, directional light and fog are computed per vertex: the meshes are flat-shaded
 // low-poly, where that equals per-pixel lighting, and it keeps the fragment work (the cost
-// under software rendering) small. Point lights are per fragment, so that a siren lights the
-// middle of a road quad whose corners it does not reach; with none in view the loop is empty.
-const char* kVertex = R"(#version 330 core
+// under software rendering) to one interpolated colour. Point lights are per fragment, so
+// that a siren lights the middle of a road quad whose corners it does not reach; views with
+// no lit point light use the program built without them (POINT_LIGHTS undefined).
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aWorld0;
@@ -45,12 +46,15 @@ uniform int uDirCount;
 uniform vec3 uDirDir[4];
 uniform vec3 uDirCol[4];
 uniform int uFogOn;
+uniform vec3 uFogColour;
 uniform vec2 uFogRange;
-out vec4 vLit;
+out vec4 vColour;
+#ifdef POINT_LIGHTS
 out vec3 vBase;
 out vec3 vWorld;
 out vec3 vNormal;
 out float vFog;
+#endif
 void main() {
     mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
     vec4 w = world * vec4(aPos, 1.0);
@@ -63,32 +67,41 @@ void main() {
             light += uDirCol[i] * max(dot(n, -uDirDir[i]), 0.0);
         rgb *= light;
     }
-    vLit = vec4(rgb + aEmission, base.a);
+    rgb += aEmission;
+    float fog = uFogOn != 0
+        ? clamp((distance(w.xyz, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0)
+        : 0.0;
+#ifdef POINT_LIGHTS
+    vColour = vec4(rgb, base.a);
     vBase = base.rgb;
     vWorld = w.xyz;
     vNormal = n;
-    vFog = uFogOn != 0
-        ? clamp((distance(w.xyz, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0)
-        : 0.0;
+    vFog = fog;
+#else
+    vColour = vec4(mix(rgb, uFogColour, fog), base.a);
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
+in vec4 vColour;
+out vec4 fragColour;
+#ifdef POINT_LIGHTS
 uniform int uLit;
 uniform int uPointCount;
 uniform vec4 uPointPos[8];
 uniform vec3 uPointCol[8];
 uniform vec3 uFogColour;
-in vec4 vLit;
 in vec3 vBase;
 in vec3 vWorld;
 in vec3 vNormal;
 in float vFog;
-out vec4 fragColour;
+#endif
 void main() {
-    vec3 rgb = vLit.rgb;
-    if (uLit != 0 && uPointCount > 0) {
+#ifdef POINT_LIGHTS
+    vec3 rgb = vColour.rgb;
+    if (uLit != 0) {
         vec3 n = normalize(vNormal);
         vec3 light = vec3(0.0);
         for (int i = 0; i < uPointCount; ++i) {
@@ -99,7 +112,10 @@ void main() {
         }
         rgb += vBase * light;
     }
-    fragColour = vec4(mix(rgb, uFogColour, vFog), vLit.a);
+    fragColour = vec4(mix(rgb, uFogColour, vFog), vColour.a);
+#else
+    fragColour = vColour;
+#endif
 }
 )";
 
@@ -143,20 +159,24 @@ GlSceneRenderer::~GlSceneRenderer() {
 }
 
 bool GlSceneRenderer::init(std::string& error) {
-    if (!shader_.build(kVertex, kFragment, error)) return false;
-    uViewProj_ = shader_.uniform("uViewProj");
-    uCamPos_ = shader_.uniform("uCamPos");
-    uAmbient_ = shader_.uniform("uAmbient");
-    uLit_ = shader_.uniform("uLit");
-    uDirCount_ = shader_.uniform("uDirCount");
-    uDirDir_ = shader_.uniform("uDirDir");
-    uDirCol_ = shader_.uniform("uDirCol");
-    uPointCount_ = shader_.uniform("uPointCount");
-    uPointPos_ = shader_.uniform("uPointPos");
-    uPointCol_ = shader_.uniform("uPointCol");
-    uFogOn_ = shader_.uniform("uFogOn");
-    uFogColour_ = shader_.uniform("uFogColour");
-    uFogRange_ = shader_.uniform("uFogRange");
+    for (int lit = 0; lit < 2; ++lit) {
+        Program& p = programs_[static_cast<std::size_t>(lit)];
+        const std::string head = std::string("#version 330 core\n") + (lit ? "#define POINT_LIGHTS\n" : "");
+        if (!p.shader.build((head + kVertex).c_str(), (head + kFragment).c_str(), error)) return false;
+        p.uViewProj = p.shader.uniform("uViewProj");
+        p.uCamPos = p.shader.uniform("uCamPos");
+        p.uAmbient = p.shader.uniform("uAmbient");
+        p.uLit = p.shader.uniform("uLit");
+        p.uDirCount = p.shader.uniform("uDirCount");
+        p.uDirDir = p.shader.uniform("uDirDir");
+        p.uDirCol = p.shader.uniform("uDirCol");
+        p.uPointCount = p.shader.uniform("uPointCount");
+        p.uPointPos = p.shader.uniform("uPointPos");
+        p.uPointCol = p.shader.uniform("uPointCol");
+        p.uFogOn = p.shader.uniform("uFogOn");
+        p.uFogColour = p.shader.uniform("uFogColour");
+        p.uFogRange = p.shader.uniform("uFogRange");
+    }
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &bakedVao_);
     glGenBuffers(1, &bakedVbo_);
@@ -293,10 +313,13 @@ void GlSceneRenderer::setConstantInstance(const engine::Color& colour, const eng
 }
 
 void GlSceneRenderer::setFrameUniforms(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
+    program_ = &programs_[cam.pointLights.empty() ? 0 : 1];
+    program_->shader.use();
+    const Program& u = *program_;
     const engine::Mat4 vp = cam.projection * cam.view;
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3fv(uCamPos_, 1, glm::value_ptr(cam.position));
-    glUniform3f(uAmbient_, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    glUniformMatrix4fv(u.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(u.uCamPos, 1, glm::value_ptr(cam.position));
+    glUniform3f(u.uAmbient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
     std::vector<float> dirDir, dirCol, pointPos, pointCol;
     int dirs = 0, points = 0;
     for (const auto& l : frame.lights) {
@@ -317,25 +340,24 @@ void GlSceneRenderer::setFrameUniforms(const engine::FrameDrawData& frame, const
         pointCol.insert(pointCol.end(), {c.x, c.y, c.z});
         ++points;
     }
-    glUniform1i(uDirCount_, dirs);
+    glUniform1i(u.uDirCount, dirs);
     if (dirs) {
-        glUniform3fv(uDirDir_, dirs, dirDir.data());
-        glUniform3fv(uDirCol_, dirs, dirCol.data());
+        glUniform3fv(u.uDirDir, dirs, dirDir.data());
+        glUniform3fv(u.uDirCol, dirs, dirCol.data());
     }
-    glUniform1i(uPointCount_, points);
+    glUniform1i(u.uPointCount, points);
     if (points) {
-        glUniform4fv(uPointPos_, points, pointPos.data());
-        glUniform3fv(uPointCol_, points, pointCol.data());
+        glUniform4fv(u.uPointPos, points, pointPos.data());
+        glUniform3fv(u.uPointCol, points, pointCol.data());
     }
-    glUniform1i(uFogOn_, frame.fog.enabled ? 1 : 0);
-    glUniform3f(uFogColour_, frame.fog.colour.r, frame.fog.colour.g, frame.fog.colour.b);
-    glUniform2f(uFogRange_, frame.fog.start, frame.fog.end);
+    glUniform1i(u.uFogOn, frame.fog.enabled ? 1 : 0);
+    glUniform3f(u.uFogColour, frame.fog.colour.r, frame.fog.colour.g, frame.fog.colour.b);
+    glUniform2f(u.uFogRange, frame.fog.start, frame.fog.end);
 }
 
 void GlSceneRenderer::draw(const engine::FrameDrawData& frame, int screenWidth, int screenHeight) {
     ++frameNo_;
     drawCalls_ = 0;
-    shader_.use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -401,7 +423,7 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     setFrameUniforms(frame, cam);
-    glUniform1i(uLit_, 1);
+    glUniform1i(program_->uLit, 1);
     // Built-in meshes have no colour per vertex: they read this constant.
     glVertexAttrib4f(kVertexColour, 1, 1, 1, 1);
     const engine::Mat4 viewProj = cam.projection * cam.view;
@@ -517,7 +539,7 @@ void GlSceneRenderer::drawBaked(const Mesh& m, const engine::InstanceGroup& g, c
 
 void GlSceneRenderer::drawLines(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
     if (cam.lines.empty()) return;
-    glUniform1i(uLit_, 0);
+    glUniform1i(program_->uLit, 0);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -549,7 +571,7 @@ void GlSceneRenderer::drawLines(const engine::FrameDrawData& frame, const engine
     }
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    glUniform1i(uLit_, 1);
+    glUniform1i(program_->uLit, 1);
 }
 
 }  // namespace platform

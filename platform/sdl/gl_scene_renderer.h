@@ -65,11 +65,16 @@ private:
     void drawLines(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
     static void setConstantInstance(const engine::Color& colour, const engine::Color& emission);
 
-    GlShader shader_;
-    GLint uViewProj_ = -1, uCamPos_ = -1, uAmbient_ = -1, uLit_ = -1;
-    GLint uDirCount_ = -1, uDirDir_ = -1, uDirCol_ = -1;
-    GLint uPointCount_ = -1, uPointPos_ = -1, uPointCol_ = -1;
-    GLint uFogOn_ = -1, uFogColour_ = -1, uFogRange_ = -1;
+    struct Program {
+        GlShader shader;
+        GLint uViewProj = -1, uCamPos = -1, uAmbient = -1, uLit = -1;
+        GLint uDirCount = -1, uDirDir = -1, uDirCol = -1;
+        GLint uPointCount = -1, uPointPos = -1, uPointCol = -1;
+        GLint uFogOn = -1, uFogColour = -1, uFogRange = -1;
+    };
+    // Without and with per-fragment point lights; a view with none lit takes the first.
+    std::array<Program, 2> programs_;
+    const Program* program_ = &programs_[0];
 
     GLuint instanceVbo_ = 0;
     std::array<std::unique_ptr<Mesh>, 7> primitives_;
