@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <iterator>
 #include <limits>
 #include <vector>
-
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
@@ -53,8 +52,9 @@ bool readFloats(const tinygltf::Model& m, int index, int want, std::vector<float
     }
     const std::size_t start = view.byteOffset + a.byteOffset;
     const std::size_t element = static_cast<std::size_t>(comps) * static_cast<std::size_t>(size);
-    if (a.count > 0 && (start + (a.count - 1) * static_cast<std::size_t>(stride) + element > data.size() ||
-                        a.byteOffset + (a.count - 1) * static_cast<std::size_t>(stride) + element > view.byteLength)) {
+    if (a.count > 0 &&
+        (start + (a.count - 1) * static_cast<std::size_t>(stride) + element > data.size() ||
+         a.byteOffset + (a.count - 1) * static_cast<std::size_t>(stride) + element > view.byteLength)) {
         error = "accessor " + std::to_string(index) + " reads past the end of its buffer";
         return false;
     }
@@ -78,7 +78,8 @@ bool readFloats(const tinygltf::Model& m, int index, int want, std::vector<float
                     break;
                 }
                 default:
-                    error = "accessor " + std::to_string(index) + " has a component type that is not read here";
+                    error =
+                        "accessor " + std::to_string(index) + " has a component type that is not read here";
                     return false;
             }
             out[i * static_cast<std::size_t>(want) + static_cast<std::size_t>(c)] = v;
@@ -106,7 +107,8 @@ bool readIndices(const tinygltf::Model& m, int index, std::vector<std::uint32_t>
             a.bufferView >= 0 && a.bufferView < static_cast<int>(m.bufferViews.size())
                 ? &m.bufferViews[static_cast<std::size_t>(a.bufferView)]
                 : nullptr;
-        if (!view || a.sparse.isSparse || view->buffer < 0 || view->buffer >= static_cast<int>(m.buffers.size())) {
+        if (!view || a.sparse.isSparse || view->buffer < 0 ||
+            view->buffer >= static_cast<int>(m.buffers.size())) {
             error = "index accessor " + std::to_string(index) + " has no plain buffer view";
             return false;
         }
@@ -150,8 +152,9 @@ Mat4 nodeMatrix(const tinygltf::Node& n) {
 }
 
 class Flattener {
-public:
-    Flattener(const tinygltf::Model& m, MeshData& out, std::string& error) : m_(m), out_(out), error_(error) {}
+  public:
+    Flattener(const tinygltf::Model& m, MeshData& out, std::string& error)
+        : m_(m), out_(out), error_(error) {}
 
     bool node(int index, const Mat4& parent, int depth) {
         if (index < 0 || index >= static_cast<int>(m_.nodes.size()) || depth > 64) {
@@ -162,7 +165,8 @@ public:
         const Mat4 world = parent * nodeMatrix(n);
         if (n.mesh >= 0) {
             if (n.mesh >= static_cast<int>(m_.meshes.size())) {
-                error_ = "node " + std::to_string(index) + " names mesh " + std::to_string(n.mesh) + ", which does not exist";
+                error_ = "node " + std::to_string(index) + " names mesh " + std::to_string(n.mesh) +
+                         ", which does not exist";
                 return false;
             }
             for (const auto& p : m_.meshes[static_cast<std::size_t>(n.mesh)].primitives)
@@ -173,7 +177,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool primitive(const tinygltf::Primitive& p, const Mat4& world) {
         if (p.mode != TINYGLTF_MODE_TRIANGLES) return true;  // points and lines are not drawn
         auto pos = p.attributes.find("POSITION");
@@ -218,7 +222,8 @@ private:
         }
         for (std::uint32_t i : indices)
             if (i >= count) {
-                error_ = "a primitive's index " + std::to_string(i) + " is past its " + std::to_string(count) + " vertices";
+                error_ = "a primitive's index " + std::to_string(i) + " is past its " +
+                         std::to_string(count) + " vertices";
                 return false;
             }
 
@@ -240,8 +245,8 @@ private:
             }
             out_.normals.push_back(n);
             out_.colours.push_back(colours.empty() ? Color(1.f)
-                                                   : Color(colours[i * 4], colours[i * 4 + 1], colours[i * 4 + 2],
-                                                           colours[i * 4 + 3]));
+                                                   : Color(colours[i * 4], colours[i * 4 + 1],
+                                                           colours[i * 4 + 2], colours[i * 4 + 3]));
         }
         const std::size_t firstTriangle = out_.indices.size();
         for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -287,7 +292,8 @@ bool readGlb(std::span<const unsigned char> bytes, MeshAsset& out, std::string& 
     loader.SetImageLoader(&ignoreImage, nullptr);
     tinygltf::Model model;
     std::string err, warn;
-    if (!loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()))) {
+    if (!loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
+                                     static_cast<unsigned int>(bytes.size()))) {
         error = err.empty() ? "not a readable glTF binary" : err;
         while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
         return false;
@@ -297,9 +303,10 @@ bool readGlb(std::span<const unsigned char> bytes, MeshAsset& out, std::string& 
     // The default scene's nodes; a file without scenes has every root node drawn.
     std::vector<int> roots;
     if (!model.scenes.empty()) {
-        const std::size_t s = model.defaultScene >= 0 && model.defaultScene < static_cast<int>(model.scenes.size())
-                                  ? static_cast<std::size_t>(model.defaultScene)
-                                  : 0;
+        const std::size_t s =
+            model.defaultScene >= 0 && model.defaultScene < static_cast<int>(model.scenes.size())
+                ? static_cast<std::size_t>(model.defaultScene)
+                : 0;
         roots = model.scenes[s].nodes;
     } else {
         std::vector<bool> child(model.nodes.size(), false);
@@ -331,7 +338,8 @@ std::shared_ptr<const MeshAsset> loadMeshAsset(const std::filesystem::path& file
         error = relPath + ": cannot be read";
         return nullptr;
     }
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                           std::istreambuf_iterator<char>()};
     auto mesh = std::make_shared<MeshAsset>();
     mesh->path = relPath;
     std::string why;

@@ -14,7 +14,7 @@ namespace engine {
 struct MeshAsset {
     std::string path;  // content-relative path ("models/sedan_body.glb")
     MeshData data;
-    Bounds bounds;     // local, around every vertex
+    Bounds bounds;  // local, around every vertex
 };
 
 // Parse the bytes of a .glb; false with `error` saying what is wrong.

@@ -64,9 +64,14 @@ bool RenderScene::intersects(const Frustum& f, const Sphere& s) {
 }
 
 InstanceGroup& RenderScene::groupFor(CameraDraw& cam, const MeshRenderer& r, MeshKind kind) {
+    // Content meshes group by the loaded mesh; a name that loads nothing groups by the name.
+    auto same = [&](const InstanceGroup& g) {
+        if (g.kind != kind) return false;
+        if (kind != MeshKind::Content) return true;
+        return r.model() ? g.model == r.model().shared() : !g.model && g.mesh == r.mesh();
+    };
     for (auto& g : cam.groups)
-        if (g.kind == kind && (kind != MeshKind::Content || (r.model() ? g.model == r.model().shared() : !g.model && g.mesh == r.mesh())))
-            return g;
+        if (same(g)) return g;
     InstanceGroup& g = cam.groups.emplace_back();
     g.kind = kind;
     g.mesh = r.model() ? r.model().path() : r.mesh();

@@ -28,7 +28,7 @@ struct DrawInstance {
 // Every visible instance of one mesh, for one instanced draw.
 struct InstanceGroup {
     MeshKind kind = MeshKind::Cube;
-    std::string mesh;                         // built-in name or content path
+    std::string mesh;                        // built-in name or content path
     std::shared_ptr<const MeshAsset> model;  // the content mesh (null for built-in meshes)
     std::vector<DrawInstance> instances;
 };

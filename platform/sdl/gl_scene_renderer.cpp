@@ -13,7 +13,10 @@ namespace {
 constexpr int kMaxDirectional = 4;
 constexpr int kMaxPoint = static_cast<int>(engine::kMaxPointLights);
 constexpr GLuint kInstanceFloats = 24;  // a 4x4 world matrix, a colour and an emission
-constexpr GLuint kBakedFloats = 14;     // a world position, a world normal, a colour and an emission
+// Baked vertices: a world position, a world normal and a colour, then an emission for groups
+// that glow (the others leave it out: less to copy for the many boxes of a city).
+constexpr GLuint kBakedFloats = 10;
+constexpr GLuint kBakedGlowFloats = 14;
 // Meshes up to this many vertices draw with their instances baked into world space on the
 // CPU. Software GL runs its whole vertex pipeline once per instance, which for a 24-vertex
 // box costs far more than the box itself; one plain indexed draw of the baked vertices does
@@ -154,6 +157,7 @@ GlSceneRenderer::~GlSceneRenderer() {
     glDeleteBuffers(1, &bakedVbo_);
     glDeleteBuffers(1, &bakedEbo_);
     glDeleteVertexArrays(1, &bakedVao_);
+    glDeleteVertexArrays(1, &bakedGlowVao_);
     glDeleteBuffers(1, &lineVbo_);
     glDeleteVertexArrays(1, &lineVao_);
 }
@@ -181,18 +185,24 @@ bool GlSceneRenderer::init(std::string& error) {
     glGenVertexArrays(1, &bakedVao_);
     glGenBuffers(1, &bakedVbo_);
     glGenBuffers(1, &bakedEbo_);
-    glBindVertexArray(bakedVao_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bakedEbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
-    const GLsizei baked = kBakedFloats * sizeof(float);
-    glEnableVertexAttribArray(kPos);
-    glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, baked, nullptr);
-    glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, baked, reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(kTint);
-    glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, baked, reinterpret_cast<const void*>(6 * sizeof(float)));
-    glEnableVertexAttribArray(kEmission);
-    glVertexAttribPointer(kEmission, 4, GL_FLOAT, GL_FALSE, baked, reinterpret_cast<const void*>(10 * sizeof(float)));
+    glGenVertexArrays(1, &bakedGlowVao_);
+    for (bool glow : {false, true}) {
+        glBindVertexArray(glow ? bakedGlowVao_ : bakedVao_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bakedEbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
+        const GLsizei baked = (glow ? kBakedGlowFloats : kBakedFloats) * sizeof(float);
+        glEnableVertexAttribArray(kPos);
+        glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, baked, nullptr);
+        glEnableVertexAttribArray(kNormal);
+        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, baked, reinterpret_cast<const void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(kTint);
+        glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, baked, reinterpret_cast<const void*>(6 * sizeof(float)));
+        if (glow) {
+            glEnableVertexAttribArray(kEmission);
+            glVertexAttribPointer(kEmission, 4, GL_FLOAT, GL_FALSE, baked,
+                                  reinterpret_cast<const void*>(10 * sizeof(float)));
+        }
+    }
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
     glBindVertexArray(lineVao_);
@@ -482,9 +492,13 @@ void GlSceneRenderer::drawBaked(const Mesh& m, const engine::InstanceGroup& g, c
     const auto& colours = m.data.colours;
     const auto& indices = m.data.indices;
     const std::size_t perInstance = positions.size();
+    const bool glow = std::any_of(g.instances.begin(), g.instances.end(), [](const engine::DrawInstance& i) {
+        return i.emission.r > 0 || i.emission.g > 0 || i.emission.b > 0;
+    });
+    const GLuint floats = glow ? kBakedGlowFloats : kBakedFloats;
     bakedScratch_.clear();
     bakedIndices_.clear();
-    bakedScratch_.reserve(g.instances.size() * perInstance * kBakedFloats);
+    bakedScratch_.reserve(g.instances.size() * perInstance * floats);
     bakedIndices_.reserve(g.instances.size() * indices.size());
     std::array<engine::Vec4, kMaxBakedVertices> clip{};
     std::array<std::int64_t, kMaxBakedVertices> slot{};
@@ -512,20 +526,20 @@ void GlSceneRenderer::drawBaked(const Mesh& m, const engine::InstanceGroup& g, c
             }
             for (std::uint32_t i : tri) {
                 if (slot[i] < 0) {
-                    slot[i] = static_cast<std::int64_t>(bakedScratch_.size() / kBakedFloats);
+                    slot[i] = static_cast<std::int64_t>(bakedScratch_.size() / floats);
                     const engine::Vec3 p = engine::Vec3(w * engine::Vec4(positions[i], 1.f));
                     // The shader normalises, as it does for instanced normals.
                     const engine::Vec3 nn = n * (i < normals.size() ? normals[i] : engine::Vec3{0.f, 1.f, 0.f});
                     const engine::Color c = i < colours.size() ? tint * colours[i] : tint;
-                    bakedScratch_.insert(bakedScratch_.end(),
-                                         {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a, e.r, e.g, e.b, 1.f});
+                    bakedScratch_.insert(bakedScratch_.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a});
+                    if (glow) bakedScratch_.insert(bakedScratch_.end(), {e.r, e.g, e.b, 1.f});
                 }
                 bakedIndices_.push_back(static_cast<std::uint32_t>(slot[i]));
             }
         }
     }
     if (bakedIndices_.empty()) return;
-    glBindVertexArray(bakedVao_);
+    glBindVertexArray(glow ? bakedGlowVao_ : bakedVao_);
     glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
     // Fresh storage, as for instances: no waiting on a draw that still reads the old data.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedScratch_.size() * sizeof(float)),

@@ -87,7 +87,7 @@ private:
     GLuint lineVao_ = 0, lineVbo_ = 0;
     std::vector<float> lineScratch_;
     std::vector<float> instanceScratch_;
-    GLuint bakedVao_ = 0, bakedVbo_ = 0, bakedEbo_ = 0;
+    GLuint bakedVao_ = 0, bakedGlowVao_ = 0, bakedVbo_ = 0, bakedEbo_ = 0;
     std::vector<float> bakedScratch_;
     std::vector<std::uint32_t> bakedIndices_;
     std::vector<float> cornerScratch_;

@@ -1,5 +1,7 @@
 // Content meshes: a .glb flattened into engine space, its errors, and how renderers of it
 // reach the frame's draw data (instanced per mesh, batched when static).
+#include "engine/render/mesh_asset.h"
+
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
@@ -10,7 +12,6 @@
 #include "engine/content/content.h"
 #include "engine/content/template.h"
 #include "engine/core/engine.h"
-#include "engine/render/mesh_asset.h"
 #include "engine/render/render_scene.h"
 #include "tests/engine/core_support.h"
 
@@ -67,7 +68,8 @@ struct Gltf {
         a.normalized = normalised;
         m.accessors.push_back(a);
     }
-    int node(std::vector<double> translation, std::vector<double> scale, bool mesh, std::vector<int> children = {}) {
+    int node(std::vector<double> translation, std::vector<double> scale, bool mesh,
+             std::vector<int> children = {}) {
         tinygltf::Node n;
         n.translation = std::move(translation);
         n.scale = std::move(scale);
@@ -99,7 +101,8 @@ struct Gltf {
 // Engine front faces wind so that cross(b - a, c - a) points against the outward normal.
 void expectFrontFacing(const MeshData& d) {
     for (std::size_t t = 0; t + 2 < d.indices.size(); t += 3) {
-        const Vec3 a = d.positions[d.indices[t]], b = d.positions[d.indices[t + 1]], c = d.positions[d.indices[t + 2]];
+        const Vec3 a = d.positions[d.indices[t]], b = d.positions[d.indices[t + 1]],
+                   c = d.positions[d.indices[t + 2]];
         EXPECT_LT(glm::dot(glm::cross(b - a, c - a), d.normals[d.indices[t]]), 0) << "triangle " << t / 3;
     }
 }
@@ -189,7 +192,8 @@ TEST(MeshAsset, TemplatesLoadItByPathAndNameAMissingOrBadFile) {
     writeFile(dir / "models/tri.glb", std::string(bytes.begin(), bytes.end()));
     writeFile(dir / "models/bad.glb", "glTF but not really");
     auto renderer = [](const std::string& model) {
-        return R"({"name": "T", "components": [{"type": "MeshRenderer", "fields": {"model": ")" + model + R"("}}]})";
+        return R"({"name": "T", "components": [{"type": "MeshRenderer", "fields": {"model": ")" + model +
+               R"("}}]})";
     };
     writeFile(dir / "templates/ok.json", renderer("models/tri.glb"));
     writeFile(dir / "templates/missing.json", renderer("models/none.glb"));
@@ -223,7 +227,8 @@ TEST(MeshAsset, RenderersOfOneModelShareADrawAndStaticOnesBatchWithTheirColours)
 
     auto& cam = e.createObject("Cam").addComponent<Camera>();
     cam.gameObject().transform().setPosition({0, 0, -10});
-    auto place = [&](const char* name, Vec3 at, bool isStatic, GameObject* parent = nullptr) -> MeshRenderer& {
+    auto place = [&](const char* name, Vec3 at, bool isStatic,
+                     GameObject* parent = nullptr) -> MeshRenderer& {
         auto& o = e.createObject(name, parent);
         o.transform().setPosition(at);
         o.setStatic(isStatic);
@@ -281,7 +286,8 @@ TEST(MeshAsset, AViewTakesTheNearestLitPointLights) {
     std::vector<std::string> names;
     for (std::uint32_t i : frame.cameras[0].pointLights) {
         const auto& l = frame.lights[i];
-        names.push_back(l.range > 100 ? "Wide" : "P" + std::to_string(static_cast<int>((100.f - l.position.x) / 10.f)));
+        names.push_back(
+            l.range > 100 ? "Wide" : "P" + std::to_string(static_cast<int>((100.f - l.position.x) / 10.f)));
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Wide", "P9", "P8", "P7", "P6", "P5", "P4", "P3"}));
 }

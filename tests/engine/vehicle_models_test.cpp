@@ -34,13 +34,15 @@ TEST(VehicleModels, EveryModelHasItsPartsAtRestAndOnRecord) {
         ASSERT_TRUE(t) << error;
         const GameObject& root = t->root();
         const auto* body = root.findChild("Body");
-        ASSERT_TRUE(body && body->getComponent<MeshRenderer>() && body->getComponent<MeshRenderer>()->model());
+        ASSERT_TRUE(body && body->getComponent<MeshRenderer>() &&
+                    body->getComponent<MeshRenderer>()->model());
         // Resting on the ground, forward along +Z: longer than wide.
         const Bounds b = body->getComponent<MeshRenderer>()->model()->bounds;
         EXPECT_GT(b.extents.z, b.extents.x);
 
         std::vector<std::string> want = parts.at(d["kind"]);
-        if (d.contains("wheels") && d["wheels"].contains("WheelRL2")) want.insert(want.end(), {"WheelRL2", "WheelRR2"});
+        if (d.contains("wheels") && d["wheels"].contains("WheelRL2"))
+            want.insert(want.end(), {"WheelRL2", "WheelRR2"});
         for (const auto& part : want) {
             const GameObject* o = root.findChild(part);
             ASSERT_TRUE(o) << part;
@@ -53,7 +55,8 @@ TEST(VehicleModels, EveryModelHasItsPartsAtRestAndOnRecord) {
                 // The hub is the origin and the tyre touches the ground.
                 const float radius = rec[part]["radius"];
                 EXPECT_NEAR(at.y, radius, 1e-4f) << part;
-                EXPECT_NEAR(o->getComponent<MeshRenderer>()->model()->bounds.extents.y, radius, 1e-3f) << part;
+                EXPECT_NEAR(o->getComponent<MeshRenderer>()->model()->bounds.extents.y, radius, 1e-3f)
+                    << part;
             }
         }
         for (const char* siren : {"SirenRed", "SirenBlue"}) {
