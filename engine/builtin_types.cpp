@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/mesh_asset.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/static_batch.h"
 #include "engine/ui/ui_types.h"
@@ -38,6 +39,10 @@ void registerBuiltinTypes(Engine& engine) {
     t.add<Light>("Light");
     t.add<LineRenderer>("LineRenderer");
     t.add<StaticBatchRoot>("StaticBatchRoot");
+    engine.content().addLoader(typeid(MeshAsset), [](Content&, const std::filesystem::path& file,
+                                                     const std::string& rel, std::string& error) {
+        return std::static_pointer_cast<const void>(loadMeshAsset(file, rel, error));
+    });
 
     // Physics
     t.add<Rigidbody>("Rigidbody");

@@ -4,6 +4,7 @@
 # offscreen context (a screenshot opens it). Two runs that differ only in the number of frames
 # cancel out boot and loading; what remains is the cost of a frame (update, draw, present).
 # Usage: tools/measure_fps.sh [FRAMES]       (default 600)
+#        SCENE=ModelsTraffic tools/measure_fps.sh   another scene (forty vehicle models)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 frames=${1:-600}
@@ -16,7 +17,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 script() {  # script NAME FRAMES
-    printf 'scene RenderTest\nscreenshot %s/%s.png\nframes %s\n' "$work" "$1" "$2" >"$work/$1.txt"
+    printf 'scene %s\nscreenshot %s/%s.png\nframes %s\n' "${SCENE:-RenderTest}" "$work" "$1" "$2" >"$work/$1.txt"
 }
 seconds() {  # seconds CMD...: wall-clock time of one run
     local start end

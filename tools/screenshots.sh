@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Boots the game in a real window under Xvfb (1280x720) and takes screenshots: the renderer
-# test scene, a first launch, the main menu of a later start, the menu walk of
+# test scene, the vehicle models, a first launch, the main menu of a later start, the menu walk of
 # tools/scenarios/menu_walk.txt, and every screen template under content/templates/screens/
 # shown on its own.
 # Usage: tools/screenshots.sh [OUTPUT_DIR]     (default build/screenshots)
@@ -29,6 +29,10 @@ trap 'rm -rf "$scripts"' EXIT
 
 sed "s|shots/|$out/|" tools/scenarios/render_test.txt >"$scripts/render_test.txt"
 run "$scripts/render_test.txt"
+
+# Every vehicle model, by day and with a lit siren at night.
+sed "s|shots/|$out/|" tools/scenarios/models.txt >"$scripts/models.txt"
+run "$scripts/models.txt"
 
 sed "s|shots/|$out/|" tools/scenarios/boot.txt >"$scripts/boot.txt"
 run "$scripts/boot.txt"

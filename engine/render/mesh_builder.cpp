@@ -167,7 +167,7 @@ Bounds primitiveBounds(MeshKind kind) {
         case MeshKind::Content:
             break;
     }
-    // Content meshes are not loaded yet: assume a unit box so culling stays conservative.
+    // A content mesh has its own bounds (MeshAsset); without one it draws as a unit box.
     return {{0, 0, 0}, {0.5f, 0.5f, 0.5f}};
 }
 
@@ -179,6 +179,11 @@ void appendTransformed(const MeshData& mesh, const Mat4& world, MeshData& out) {
         const Vec3 n = normalMatrix * mesh.normals[i];
         const float len = glm::length(n);
         out.normals.push_back(len > 0 ? n / len : n);
+    }
+    if (!mesh.colours.empty() || !out.colours.empty()) {
+        out.colours.resize(base, Color(1.f));
+        for (std::size_t i = 0; i < mesh.positions.size(); ++i)
+            out.colours.push_back(i < mesh.colours.size() ? mesh.colours[i] : Color(1.f));
     }
     for (std::uint32_t i : mesh.indices) out.indices.push_back(base + i);
 }

@@ -3,6 +3,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/reflect.h"
+#include "engine/render/mesh_asset.h"
 #include "engine/render/mesh_builder.h"
 
 namespace engine {
@@ -13,29 +15,47 @@ struct Sphere {
     float radius = 0;
 };
 
-// Draws one mesh in one colour. `isVisible` tells whether any active camera saw it in the
-// last rendered frame (culling mask and view volume), as game code reads it.
+// Draws one mesh tinted by one colour: a built-in `mesh`, or the content mesh `model` (a .glb
+// with its own vertex colours, which the colour multiplies) when that is set. `emission` is
+// added after lighting, so a lit siren lens glows in the dark (black: none). `isVisible`
+// tells whether any active camera saw it in the last rendered frame (culling mask and view
+// volume), as game code reads it.
 class MeshRenderer : public Behaviour {
   public:
     MeshRenderer() = default;
     // A copy is a new renderer: not batched, not yet seen.
     MeshRenderer(const MeshRenderer& o)
-        : Behaviour(o), mesh_(o.mesh_), colour_(o.colour_), castShadows_(o.castShadows_), layer_(o.layer_) {}
+        : Behaviour(o),
+          mesh_(o.mesh_),
+          model_(o.model_),
+          colour_(o.colour_),
+          emission_(o.emission_),
+          castShadows_(o.castShadows_),
+          layer_(o.layer_) {}
 
     void reflect(FieldVisitor& v) override {
         CP_FIELD(v, mesh_);
+        CP_FIELD(v, model_);
         CP_FIELD(v, colour_);
+        CP_FIELD(v, emission_);
         CP_FIELD(v, castShadows_);
         CP_FIELD(v, layer_);
     }
 
-    // A built-in mesh name ("cube", "sphere", "cylinder", "capsule", "plane", "quad") or the
-    // content path of a mesh file.
+    // A built-in mesh name ("cube", "sphere", "cylinder", "capsule", "plane", "quad"); any
+    // other name draws as a cube. Unused while a model is set.
     const std::string& mesh() const { return mesh_; }
     void setMesh(std::string m) { mesh_ = std::move(m); }
-    MeshKind meshKind() const { return meshKindFromName(mesh_); }
+    // The content mesh, by content path ("models/sedan_body.glb"); empty for a built-in mesh.
+    const Asset<MeshAsset>& model() const { return model_; }
+    void setModel(Asset<MeshAsset> m) { model_ = std::move(m); }
+    MeshKind meshKind() const { return model_ ? MeshKind::Content : meshKindFromName(mesh_); }
+    // Local bounds of what this renderer draws.
+    Bounds localBounds() const { return model_ ? model_->bounds : primitiveBounds(meshKindFromName(mesh_)); }
     Color colour() const { return colour_; }
     void setColour(Color c) { colour_ = c; }
+    Color emission() const { return emission_; }
+    void setEmission(Color c) { emission_ = c; }
     bool castShadows() const { return castShadows_; }
     void setCastShadows(bool on) { castShadows_ = on; }
     // 0..31; cameras see the layers of their culling mask.
@@ -48,7 +68,7 @@ class MeshRenderer : public Behaviour {
 
     // Conservative world bounds for the current pose.
     Sphere worldBounds() const;
-    static Sphere boundsFor(MeshKind kind, const Mat4& world);
+    static Sphere boundsFor(const Bounds& local, const Mat4& world);
 
     void onEnable() override;
     void onDisable() override;
@@ -56,7 +76,9 @@ class MeshRenderer : public Behaviour {
   private:
     friend class RenderScene;
     std::string mesh_ = "cube";
+    Asset<MeshAsset> model_;
     Color colour_{1.f};
+    Color emission_{0.f, 0.f, 0.f, 1.f};
     bool castShadows_ = false;
     int layer_ = 0;
 

@@ -7,8 +7,7 @@
 
 namespace engine {
 
-Sphere MeshRenderer::boundsFor(MeshKind kind, const Mat4& world) {
-    const Bounds b = primitiveBounds(kind);
+Sphere MeshRenderer::boundsFor(const Bounds& b, const Mat4& world) {
     // The longest axis of the matrix bounds any scale, rotation or shear of the box.
     auto len2 = [](const Vec4& c) { return c.x * c.x + c.y * c.y + c.z * c.z; };
     const float stretch2 = std::max({len2(world[0]), len2(world[1]), len2(world[2])});
@@ -17,7 +16,7 @@ Sphere MeshRenderer::boundsFor(MeshKind kind, const Mat4& world) {
 }
 
 Sphere MeshRenderer::worldBounds() const {
-    return boundsFor(meshKind(), gameObject().transform().worldMatrix());
+    return boundsFor(localBounds(), gameObject().transform().worldMatrix());
 }
 
 void MeshRenderer::onEnable() {

@@ -64,11 +64,18 @@ bool RenderScene::intersects(const Frustum& f, const Sphere& s) {
 }
 
 InstanceGroup& RenderScene::groupFor(CameraDraw& cam, const MeshRenderer& r, MeshKind kind) {
+    // Content meshes group by the loaded mesh; a name that loads nothing groups by the name.
+    auto same = [&](const InstanceGroup& g) {
+        if (g.kind != kind) return false;
+        if (kind != MeshKind::Content) return true;
+        return r.model() ? g.model == r.model().shared() : !g.model && g.mesh == r.mesh();
+    };
     for (auto& g : cam.groups)
-        if (g.kind == kind && (kind != MeshKind::Content || g.mesh == r.mesh())) return g;
+        if (same(g)) return g;
     InstanceGroup& g = cam.groups.emplace_back();
     g.kind = kind;
-    g.mesh = r.mesh();
+    g.mesh = r.model() ? r.model().path() : r.mesh();
+    g.model = r.model().shared();
     return g;
 }
 
@@ -111,12 +118,13 @@ void RenderScene::build() {
         }
         const Mat4 world = parentWorld * o.transform().localMatrix();
         const MeshKind kind = r.meshKind();
-        const Sphere bounds = MeshRenderer::boundsFor(kind, world);
+        const Sphere bounds = MeshRenderer::boundsFor(r.localBounds(), world);
         bool visible = false;
         for (std::size_t i = 0; i < cams.size(); ++i) {
             if (!cams[i]->seesLayer(r.layer()) || !intersects(frusta_[i], bounds)) continue;
             visible = true;
-            if (!r.isBatched()) groupFor(frame_.cameras[i], r, kind).instances.push_back({world, r.colour()});
+            if (!r.isBatched())
+                groupFor(frame_.cameras[i], r, kind).instances.push_back({world, r.colour(), r.emission()});
         }
         r.visible_ = visible;
     });
@@ -153,6 +161,31 @@ void RenderScene::build() {
         const Transform& t = l.gameObject().transform();
         frame_.lights.push_back({l.type(), t.position(), t.forward(), l.colour(), l.intensity(), l.range()});
     });
+    choosePointLights();
+}
+
+void RenderScene::choosePointLights() {
+    // Dark lights add nothing; of the others, those whose reach starts nearest the camera
+    // matter most on screen (ties: the brighter, then the first enabled).
+    for (auto& d : frame_.cameras) {
+        d.pointLights.clear();
+        for (std::size_t i = 0; i < frame_.lights.size(); ++i) {
+            const LightDraw& l = frame_.lights[i];
+            if (l.type == LightType::Point && l.intensity > 0 && l.range > 0 &&
+                glm::dot(Vec3(l.colour), Vec3(1.f)) > 0)
+                d.pointLights.push_back(static_cast<std::uint32_t>(i));
+        }
+        auto reach = [&](std::uint32_t i) {
+            const LightDraw& l = frame_.lights[i];
+            return std::max(glm::distance(l.position, d.position) - l.range, 0.f);
+        };
+        std::stable_sort(d.pointLights.begin(), d.pointLights.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const float ra = reach(a), rb = reach(b);
+            if (ra != rb) return ra < rb;
+            return frame_.lights[a].intensity > frame_.lights[b].intensity;
+        });
+        if (d.pointLights.size() > kMaxPointLights) d.pointLights.resize(kMaxPointLights);
+    }
 }
 
 void RenderScene::buildBatches() {
@@ -187,22 +220,27 @@ int RenderScene::combineStatic(GameObject& root) {
     std::vector<std::unique_ptr<StaticBatch>> made;
     auto batchFor = [&](const MeshRenderer& r, std::size_t vertices) -> StaticBatch& {
         for (auto it = made.rbegin(); it != made.rend(); ++it)
-            if ((*it)->colour == r.colour() && (*it)->layer == r.layer() &&
+            if ((*it)->colour == r.colour() && (*it)->emission == r.emission() && (*it)->layer == r.layer() &&
                 (*it)->mesh.positions.size() + vertices <= kMaxBatchVertices)
                 return **it;
         auto b = std::make_unique<StaticBatch>();
         b->id = nextBatchId_++;
         b->root = Ref<GameObject>(&root);
         b->colour = r.colour();
+        b->emission = r.emission();
         b->layer = r.layer();
         made.push_back(std::move(b));
         return *made.back();
     };
 
     for (MeshRenderer* r : root.getComponentsInChildren<MeshRenderer>(true)) {
+        if (r->batched_ || !r->gameObject().isStatic()) continue;
         const MeshKind kind = r->meshKind();
-        if (r->batched_ || !r->gameObject().isStatic() || kind == MeshKind::Content) continue;
-        const MeshData& geometry = primitives_[static_cast<std::size_t>(kind)];
+        // A content mesh brings its own geometry; a name that is neither draws as a cube.
+        const MeshData& geometry = r->model() ? r->model()->data
+                                   : kind == MeshKind::Content
+                                       ? primitives_[static_cast<std::size_t>(MeshKind::Cube)]
+                                       : primitives_[static_cast<std::size_t>(kind)];
         StaticBatch& b = batchFor(*r, geometry.positions.size());
         const auto first = static_cast<std::uint32_t>(b.mesh.indices.size());
         appendTransformed(geometry, r->gameObject().transform().worldMatrix(), b.mesh);

@@ -22,12 +22,14 @@ namespace engine {
 struct DrawInstance {
     Mat4 world;
     Color colour;
+    Color emission{0.f, 0.f, 0.f, 1.f};
 };
 
 // Every visible instance of one mesh, for one instanced draw.
 struct InstanceGroup {
     MeshKind kind = MeshKind::Cube;
-    std::string mesh;  // built-in name or content path
+    std::string mesh;                        // built-in name or content path
+    std::shared_ptr<const MeshAsset> model;  // the content mesh (null for built-in meshes)
     std::vector<DrawInstance> instances;
 };
 
@@ -76,7 +78,13 @@ struct CameraDraw {
     std::vector<InstanceGroup> groups;   // visible, non-batched meshes
     std::vector<std::uint32_t> batches;  // indices into FrameDrawData::batches
     std::vector<std::uint32_t> lines;    // indices into FrameDrawData::lines
+    // The point lights that light this view (indices into FrameDrawData::lights): lit ones
+    // whose reach comes nearest the camera, at most kMaxPointLights.
+    std::vector<std::uint32_t> pointLights;
 };
+
+// Point lights a view takes; the shader has room for this many.
+inline constexpr std::size_t kMaxPointLights = 8;
 
 struct FrameDrawData {
     std::uint64_t frame = 0;
@@ -161,6 +169,7 @@ class RenderScene final : public Service {
     void walk(std::vector<Ref<T>>& list, F f);
 
     void buildBatches();
+    void choosePointLights();
     InstanceGroup& groupFor(CameraDraw& cam, const MeshRenderer& r, MeshKind kind);
 
     Vec2 screen_{1280.f, 720.f};

@@ -15,8 +15,9 @@ struct IndexRange {
     std::uint32_t count = 0;
 };
 
-// World-space geometry of many static meshes of one colour and layer under one root, combined
-// once so it draws in one call. Immutable once made; `id` lets a renderer keep its buffers.
+// World-space geometry of many static meshes of one colour, emission and layer under one root,
+// combined once so it draws in one call (content meshes bring their vertex colours). Immutable
+// once made; `id` lets a renderer keep its buffers.
 struct StaticBatch {
     struct Member {
         Ref<MeshRenderer> renderer;
@@ -25,6 +26,7 @@ struct StaticBatch {
     std::uint64_t id = 0;
     Ref<GameObject> root;
     Color colour{1.f};
+    Color emission{0.f, 0.f, 0.f, 1.f};
     int layer = 0;
     MeshData mesh;
     Sphere bounds;

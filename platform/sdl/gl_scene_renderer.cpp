@@ -11,19 +11,27 @@ namespace platform {
 namespace {
 
 constexpr int kMaxDirectional = 4;
-constexpr int kMaxPoint = 8;
-constexpr GLuint kInstanceFloats = 20;  // a 4x4 world matrix and a colour
-constexpr GLuint kBakedFloats = 10;     // a world position, a world normal and a colour
+constexpr int kMaxPoint = static_cast<int>(engine::kMaxPointLights);
+constexpr GLuint kInstanceFloats = 24;  // a 4x4 world matrix, a colour and an emission
+// Baked vertices: a world position, a world normal and a colour, then an emission for groups
+// that glow (the others leave it out: less to copy for the many boxes of a city).
+constexpr GLuint kBakedFloats = 10;
+constexpr GLuint kBakedGlowFloats = 14;
 // Meshes up to this many vertices draw with their instances baked into world space on the
 // CPU. Software GL runs its whole vertex pipeline once per instance, which for a 24-vertex
 // box costs far more than the box itself; one plain indexed draw of the baked vertices does
 // not. Larger meshes keep real instancing, where baking would mean too much data.
 constexpr std::size_t kMaxBakedVertices = 64;
+// Vertex attributes: mesh position, normal and colour; per instance a world matrix (four
+// columns), a tint and an emission.
+constexpr GLuint kPos = 0, kNormal = 1, kWorld = 2, kTint = 6, kVertexColour = 7, kEmission = 8;
 
-// Lighting and fog are computed per vertex: the built-in meshes have flat faces, where that
-// equals per-pixel lighting, and it keeps the fragment work (the cost under software
-// rendering) to one interpolated colour.
-const char* kVertex = R"(#version 330 core
+// Ambient, directional light and fog are computed per vertex: the meshes are flat-shaded
+// low-poly, where that equals per-pixel lighting, and it keeps the fragment work (the cost
+// under software rendering) to one interpolated colour. Point lights are per fragment, so
+// that a siren lights the middle of a road quad whose corners it does not reach; views with
+// no lit point light use the program built without them (POINT_LIGHTS undefined).
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aWorld0;
@@ -31,6 +39,8 @@ layout(location = 3) in vec4 aWorld1;
 layout(location = 4) in vec4 aWorld2;
 layout(location = 5) in vec4 aWorld3;
 layout(location = 6) in vec4 aColour;
+layout(location = 7) in vec4 aVertexColour;
+layout(location = 8) in vec3 aEmission;
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
 uniform vec3 uAmbient;
@@ -38,103 +48,158 @@ uniform int uLit;
 uniform int uDirCount;
 uniform vec3 uDirDir[4];
 uniform vec3 uDirCol[4];
-uniform int uPointCount;
-uniform vec4 uPointPos[8];
-uniform vec3 uPointCol[8];
 uniform int uFogOn;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
 out vec4 vColour;
+#ifdef POINT_LIGHTS
+out vec3 vBase;
+out vec3 vWorld;
+out vec3 vNormal;
+out float vFog;
+#endif
 void main() {
     mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
     vec4 w = world * vec4(aPos, 1.0);
-    vec3 rgb = aColour.rgb;
+    vec4 base = aColour * aVertexColour;
+    vec3 rgb = base.rgb;
+    vec3 n = normalize(mat3(world) * aNormal);
     if (uLit != 0) {
-        vec3 n = normalize(mat3(world) * aNormal);
         vec3 light = uAmbient;
         for (int i = 0; i < uDirCount; ++i)
             light += uDirCol[i] * max(dot(n, -uDirDir[i]), 0.0);
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 d = uPointPos[i].xyz - w.xyz;
-            float dist = length(d);
-            float fall = clamp(1.0 - dist / max(uPointPos[i].w, 0.001), 0.0, 1.0);
-            light += uPointCol[i] * max(dot(n, d / max(dist, 0.001)), 0.0) * fall * fall;
-        }
         rgb *= light;
     }
-    if (uFogOn != 0) {
-        float f = clamp((distance(w.xyz, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        rgb = mix(rgb, uFogColour, f);
-    }
-    vColour = vec4(rgb, aColour.a);
+    rgb += aEmission;
+    float fog = uFogOn != 0
+        ? clamp((distance(w.xyz, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0)
+        : 0.0;
+#ifdef POINT_LIGHTS
+    vColour = vec4(rgb, base.a);
+    vBase = base.rgb;
+    vWorld = w.xyz;
+    vNormal = n;
+    vFog = fog;
+#else
+    vColour = vec4(mix(rgb, uFogColour, fog), base.a);
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec4 vColour;
 out vec4 fragColour;
+#ifdef POINT_LIGHTS
+uniform int uLit;
+uniform int uPointCount;
+uniform vec4 uPointPos[8];
+uniform vec3 uPointCol[8];
+uniform vec3 uFogColour;
+in vec3 vBase;
+in vec3 vWorld;
+in vec3 vNormal;
+in float vFog;
+#endif
 void main() {
+#ifdef POINT_LIGHTS
+    vec3 rgb = vColour.rgb;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        vec3 light = vec3(0.0);
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 d = uPointPos[i].xyz - vWorld;
+            float dist = length(d);
+            float fall = clamp(1.0 - dist / max(uPointPos[i].w, 0.001), 0.0, 1.0);
+            light += uPointCol[i] * (max(dot(n, d / max(dist, 0.001)), 0.0) * fall * fall);
+        }
+        rgb += vBase * light;
+    }
+    fragColour = vec4(mix(rgb, uFogColour, vFog), vColour.a);
+#else
     fragColour = vColour;
+#endif
 }
 )";
 
-void vertexLayout() {
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
+// Mesh vertices: position and normal, then (content meshes) a colour.
+void vertexLayout(bool colours) {
+    const GLsizei stride = (colours ? 10 : 6) * sizeof(float);
+    glEnableVertexAttribArray(kPos);
+    glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    if (colours) {
+        glEnableVertexAttribArray(kVertexColour);
+        glVertexAttribPointer(kVertexColour, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(6 * sizeof(float)));
+    }
 }
 
 }  // namespace
 
 bool GlSceneRenderer::init(std::string& error) {
-    if (!shader_.build(kVertex, kFragment, error)) return false;
-    uViewProj_ = shader_.uniform("uViewProj");
-    uCamPos_ = shader_.uniform("uCamPos");
-    uAmbient_ = shader_.uniform("uAmbient");
-    uLit_ = shader_.uniform("uLit");
-    uDirCount_ = shader_.uniform("uDirCount");
-    uDirDir_ = shader_.uniform("uDirDir");
-    uDirCol_ = shader_.uniform("uDirCol");
-    uPointCount_ = shader_.uniform("uPointCount");
-    uPointPos_ = shader_.uniform("uPointPos");
-    uPointCol_ = shader_.uniform("uPointCol");
-    uFogOn_ = shader_.uniform("uFogOn");
-    uFogColour_ = shader_.uniform("uFogColour");
-    uFogRange_ = shader_.uniform("uFogRange");
+    for (int lit = 0; lit < 2; ++lit) {
+        Program& p = programs_[static_cast<std::size_t>(lit)];
+        const std::string head = std::string("#version 330 core\n") + (lit ? "#define POINT_LIGHTS\n" : "");
+        if (!p.shader.build((head + kVertex).c_str(), (head + kFragment).c_str(), error)) return false;
+        p.uViewProj = p.shader.uniform("uViewProj");
+        p.uCamPos = p.shader.uniform("uCamPos");
+        p.uAmbient = p.shader.uniform("uAmbient");
+        p.uLit = p.shader.uniform("uLit");
+        p.uDirCount = p.shader.uniform("uDirCount");
+        p.uDirDir = p.shader.uniform("uDirDir");
+        p.uDirCol = p.shader.uniform("uDirCol");
+        p.uPointCount = p.shader.uniform("uPointCount");
+        p.uPointPos = p.shader.uniform("uPointPos");
+        p.uPointCol = p.shader.uniform("uPointCol");
+        p.uFogOn = p.shader.uniform("uFogOn");
+        p.uFogColour = p.shader.uniform("uFogColour");
+        p.uFogRange = p.shader.uniform("uFogRange");
+    }
     instanceVbo_.create();
     bakedVao_.create();
     bakedVbo_.create();
     bakedEbo_.create();
-    glBindVertexArray(bakedVao_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bakedEbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kBakedFloats * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kBakedFloats * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, kBakedFloats * sizeof(float),
-                          reinterpret_cast<const void*>(6 * sizeof(float)));
+    bakedGlowVao_.create();
+    for (bool glow : {false, true}) {
+        glBindVertexArray(glow ? bakedGlowVao_ : bakedVao_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bakedEbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
+        const GLsizei baked = (glow ? kBakedGlowFloats : kBakedFloats) * sizeof(float);
+        glEnableVertexAttribArray(kPos);
+        glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, baked, nullptr);
+        glEnableVertexAttribArray(kNormal);
+        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, baked, reinterpret_cast<const void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(kTint);
+        glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, baked, reinterpret_cast<const void*>(6 * sizeof(float)));
+        if (glow) {
+            glEnableVertexAttribArray(kEmission);
+            glVertexAttribPointer(kEmission, 4, GL_FLOAT, GL_FALSE, baked,
+                                  reinterpret_cast<const void*>(10 * sizeof(float)));
+        }
+    }
     lineVao_.create();
     lineVbo_.create();
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    vertexLayout();
+    vertexLayout(false);
     glBindVertexArray(0);
     return true;
 }
 
 void GlSceneRenderer::upload(Mesh& m, const engine::MeshData& data, bool instanced) {
+    const bool colours = !data.colours.empty();
     std::vector<float> interleaved;
-    interleaved.reserve(data.positions.size() * 6);
+    interleaved.reserve(data.positions.size() * (colours ? 10 : 6));
     for (std::size_t i = 0; i < data.positions.size(); ++i) {
         const engine::Vec3 p = data.positions[i];
         const engine::Vec3 n = i < data.normals.size() ? data.normals[i] : engine::Vec3{0.f, 1.f, 0.f};
         interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        if (colours) {
+            const engine::Color c = i < data.colours.size() ? data.colours[i] : engine::Color(1.f);
+            interleaved.insert(interleaved.end(), {c.r, c.g, c.b, c.a});
+        }
     }
     m.vao.create();
     m.vbo.create();
@@ -143,18 +208,19 @@ void GlSceneRenderer::upload(Mesh& m, const engine::MeshData& data, bool instanc
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
                  GL_STATIC_DRAW);
-    vertexLayout();
+    vertexLayout(colours);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     if (instanced) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        for (GLuint c = 0; c < 5; ++c) {
-            glEnableVertexAttribArray(2 + c);
-            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+        for (GLuint c = 0; c < 6; ++c) {
+            const GLuint attribute = c < 5 ? kWorld + c : kEmission;
+            glEnableVertexAttribArray(attribute);
+            glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
                                   reinterpret_cast<const void*>(c * 4 * sizeof(float)));
-            glVertexAttribDivisor(2 + c, 1);
+            glVertexAttribDivisor(attribute, 1);
         }
     }
     glBindVertexArray(0);
@@ -170,6 +236,18 @@ GlSceneRenderer::Mesh& GlSceneRenderer::primitive(engine::MeshKind kind) {
         if (slot->data.positions.size() > kMaxBakedVertices) slot->data = {};
     }
     return *slot;
+}
+
+GlSceneRenderer::Mesh& GlSceneRenderer::modelMesh(const std::shared_ptr<const engine::MeshAsset>& model) {
+    auto it = models_.find(model.get());
+    if (it == models_.end()) {
+        it = models_.emplace(model.get(), ModelMesh{}).first;
+        it->second.asset = model;  // held, so the key stays this asset's while cached
+        upload(it->second.mesh, model->data, true);
+        if (model->data.positions.size() <= kMaxBakedVertices) it->second.mesh.data = model->data;
+    }
+    it->second.mesh.lastUsed = frameNo_;
+    return it->second.mesh;
 }
 
 GlSceneRenderer::Mesh& GlSceneRenderer::batchMesh(const engine::StaticBatch& batch) {
@@ -211,19 +289,23 @@ const RenderTarget* GlSceneRenderer::target(const std::string& name) const {
     return it == targets_.end() ? nullptr : &it->second;
 }
 
-void GlSceneRenderer::setConstantInstance(const engine::Color& colour) {
-    glVertexAttrib4f(2, 1, 0, 0, 0);
-    glVertexAttrib4f(3, 0, 1, 0, 0);
-    glVertexAttrib4f(4, 0, 0, 1, 0);
-    glVertexAttrib4f(5, 0, 0, 0, 1);
-    glVertexAttrib4f(6, colour.r, colour.g, colour.b, colour.a);
+void GlSceneRenderer::setConstantInstance(const engine::Color& colour, const engine::Color& emission) {
+    glVertexAttrib4f(kWorld, 1, 0, 0, 0);
+    glVertexAttrib4f(kWorld + 1, 0, 1, 0, 0);
+    glVertexAttrib4f(kWorld + 2, 0, 0, 1, 0);
+    glVertexAttrib4f(kWorld + 3, 0, 0, 0, 1);
+    glVertexAttrib4f(kTint, colour.r, colour.g, colour.b, colour.a);
+    glVertexAttrib4f(kEmission, emission.r, emission.g, emission.b, 1);
 }
 
 void GlSceneRenderer::setFrameUniforms(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
+    program_ = &programs_[cam.pointLights.empty() ? 0 : 1];
+    program_->shader.use();
+    const Program& u = *program_;
     const engine::Mat4 vp = cam.projection * cam.view;
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3fv(uCamPos_, 1, glm::value_ptr(cam.position));
-    glUniform3f(uAmbient_, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    glUniformMatrix4fv(u.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(u.uCamPos, 1, glm::value_ptr(cam.position));
+    glUniform3f(u.uAmbient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
     std::vector<float> dirDir, dirCol, pointPos, pointCol;
     int dirs = 0, points = 0;
     for (const auto& l : frame.lights) {
@@ -233,31 +315,35 @@ void GlSceneRenderer::setFrameUniforms(const engine::FrameDrawData& frame, const
             dirDir.insert(dirDir.end(), {d.x, d.y, d.z});
             dirCol.insert(dirCol.end(), {c.x, c.y, c.z});
             ++dirs;
-        } else if (l.type == engine::LightType::Point && points < kMaxPoint) {
-            pointPos.insert(pointPos.end(), {l.position.x, l.position.y, l.position.z, l.range});
-            pointCol.insert(pointCol.end(), {c.x, c.y, c.z});
-            ++points;
         }
     }
-    glUniform1i(uDirCount_, dirs);
+    // The view's own choice of point lights (nearest and lit), in the draw data.
+    for (std::uint32_t i : cam.pointLights) {
+        if (i >= frame.lights.size() || points >= kMaxPoint) continue;
+        const auto& l = frame.lights[i];
+        const engine::Vec3 c = engine::Vec3(l.colour) * l.intensity;
+        pointPos.insert(pointPos.end(), {l.position.x, l.position.y, l.position.z, l.range});
+        pointCol.insert(pointCol.end(), {c.x, c.y, c.z});
+        ++points;
+    }
+    glUniform1i(u.uDirCount, dirs);
     if (dirs) {
-        glUniform3fv(uDirDir_, dirs, dirDir.data());
-        glUniform3fv(uDirCol_, dirs, dirCol.data());
+        glUniform3fv(u.uDirDir, dirs, dirDir.data());
+        glUniform3fv(u.uDirCol, dirs, dirCol.data());
     }
-    glUniform1i(uPointCount_, points);
+    glUniform1i(u.uPointCount, points);
     if (points) {
-        glUniform4fv(uPointPos_, points, pointPos.data());
-        glUniform3fv(uPointCol_, points, pointCol.data());
+        glUniform4fv(u.uPointPos, points, pointPos.data());
+        glUniform3fv(u.uPointCol, points, pointCol.data());
     }
-    glUniform1i(uFogOn_, frame.fog.enabled ? 1 : 0);
-    glUniform3f(uFogColour_, frame.fog.colour.r, frame.fog.colour.g, frame.fog.colour.b);
-    glUniform2f(uFogRange_, frame.fog.start, frame.fog.end);
+    glUniform1i(u.uFogOn, frame.fog.enabled ? 1 : 0);
+    glUniform3f(u.uFogColour, frame.fog.colour.r, frame.fog.colour.g, frame.fog.colour.b);
+    glUniform2f(u.uFogRange, frame.fog.start, frame.fog.end);
 }
 
 void GlSceneRenderer::draw(const engine::FrameDrawData& frame, int screenWidth, int screenHeight) {
     ++frameNo_;
     drawCalls_ = 0;
-    shader_.use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -268,7 +354,14 @@ void GlSceneRenderer::draw(const engine::FrameDrawData& frame, int screenWidth, 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    // Buffers of batches that no longer draw are freed after a while.
+    // Buffers of batches and content meshes that no longer draw are freed after a while.
+    for (auto it = models_.begin(); it != models_.end();) {
+        if (frameNo_ - it->second.mesh.lastUsed > 120) {
+            it = models_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = batches_.begin(); it != batches_.end();) {
         if (frameNo_ - it->second.lastUsed > 120) {
             it = batches_.erase(it);
@@ -310,13 +403,15 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     setFrameUniforms(frame, cam);
-    glUniform1i(uLit_, 1);
+    glUniform1i(program_->uLit, 1);
+    // Built-in meshes have no colour per vertex: they read this constant.
+    glVertexAttrib4f(kVertexColour, 1, 1, 1, 1);
     const engine::Mat4 viewProj = cam.projection * cam.view;
 
-    // Instanced meshes: one call per mesh kind.
+    // Instanced meshes: one call per built-in mesh kind and per content mesh.
     for (const auto& g : cam.groups) {
         if (g.instances.empty()) continue;
-        Mesh& m = primitive(g.kind);
+        Mesh& m = g.model ? modelMesh(g.model) : primitive(g.kind);
         if (!m.data.positions.empty())
             drawBaked(m, g, viewProj);
         else
@@ -330,7 +425,7 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
         const auto& bd = frame.batches[bi];
         Mesh& m = batchMesh(*bd.batch);
         glBindVertexArray(m.vao);
-        setConstantInstance(bd.batch->colour);
+        setConstantInstance(bd.batch->colour, bd.batch->emission);
         for (const auto& r : bd.ranges) {
             if (!r.count || r.first + r.count > static_cast<std::uint32_t>(m.indexCount)) continue;
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
@@ -348,6 +443,7 @@ void GlSceneRenderer::drawInstanced(Mesh& m, const engine::InstanceGroup& g) {
     for (const auto& inst : g.instances) {
         std::memcpy(out, glm::value_ptr(inst.world), 16 * sizeof(float));
         std::memcpy(out + 16, glm::value_ptr(inst.colour), 4 * sizeof(float));
+        std::memcpy(out + 20, glm::value_ptr(inst.emission), 4 * sizeof(float));
         out += kInstanceFloats;
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -363,11 +459,16 @@ void GlSceneRenderer::drawInstanced(Mesh& m, const engine::InstanceGroup& g) {
 void GlSceneRenderer::drawBaked(const Mesh& m, const engine::InstanceGroup& g, const engine::Mat4& viewProj) {
     const auto& positions = m.data.positions;
     const auto& normals = m.data.normals;
+    const auto& colours = m.data.colours;
     const auto& indices = m.data.indices;
     const std::size_t perInstance = positions.size();
+    const bool glow = std::any_of(g.instances.begin(), g.instances.end(), [](const engine::DrawInstance& i) {
+        return i.emission.r > 0 || i.emission.g > 0 || i.emission.b > 0;
+    });
+    const GLuint floats = glow ? kBakedGlowFloats : kBakedFloats;
     bakedScratch_.clear();
     bakedIndices_.clear();
-    bakedScratch_.reserve(g.instances.size() * perInstance * kBakedFloats);
+    bakedScratch_.reserve(g.instances.size() * perInstance * floats);
     bakedIndices_.reserve(g.instances.size() * indices.size());
     std::array<engine::Vec4, kMaxBakedVertices> clip{};
     std::array<std::int64_t, kMaxBakedVertices> slot{};
@@ -379,7 +480,8 @@ void GlSceneRenderer::drawBaked(const Mesh& m, const engine::InstanceGroup& g, c
             slot[i] = -1;
         }
         const glm::mat3 n(w);
-        const engine::Color& c = inst.colour;
+        const engine::Color& tint = inst.colour;
+        const engine::Color& e = inst.emission;
         // Triangles that face away are left out here, with the test GL's back-face culling
         // makes (counter-clockwise on screen is front): only the vertices of the rest go
         // through the vertex pipeline, which is most of the cost under software GL.
@@ -394,18 +496,20 @@ void GlSceneRenderer::drawBaked(const Mesh& m, const engine::InstanceGroup& g, c
             }
             for (std::uint32_t i : tri) {
                 if (slot[i] < 0) {
-                    slot[i] = static_cast<std::int64_t>(bakedScratch_.size() / kBakedFloats);
+                    slot[i] = static_cast<std::int64_t>(bakedScratch_.size() / floats);
                     const engine::Vec3 p = engine::Vec3(w * engine::Vec4(positions[i], 1.f));
                     // The shader normalises, as it does for instanced normals.
                     const engine::Vec3 nn = n * (i < normals.size() ? normals[i] : engine::Vec3{0.f, 1.f, 0.f});
+                    const engine::Color c = i < colours.size() ? tint * colours[i] : tint;
                     bakedScratch_.insert(bakedScratch_.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a});
+                    if (glow) bakedScratch_.insert(bakedScratch_.end(), {e.r, e.g, e.b, 1.f});
                 }
                 bakedIndices_.push_back(static_cast<std::uint32_t>(slot[i]));
             }
         }
     }
     if (bakedIndices_.empty()) return;
-    glBindVertexArray(bakedVao_);
+    glBindVertexArray(glow ? bakedGlowVao_ : bakedVao_);
     glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
     // Fresh storage, as for instances: no waiting on a draw that still reads the old data.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedScratch_.size() * sizeof(float)),
@@ -413,13 +517,13 @@ void GlSceneRenderer::drawBaked(const Mesh& m, const engine::InstanceGroup& g, c
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedIndices_.size() * sizeof(std::uint32_t)),
                  bakedIndices_.data(), GL_STREAM_DRAW);
     // Baked vertices are already in world space: the instance matrix is the identity.
-    setConstantInstance(engine::Color{1.f, 1.f, 1.f, 1.f});
+    setConstantInstance(engine::Color{1.f, 1.f, 1.f, 1.f}, engine::Color{0.f});
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(bakedIndices_.size()), GL_UNSIGNED_INT, nullptr);
 }
 
 void GlSceneRenderer::drawLines(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
     if (cam.lines.empty()) return;
-    glUniform1i(uLit_, 0);
+    glUniform1i(program_->uLit, 0);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -445,13 +549,13 @@ void GlSceneRenderer::drawLines(const engine::FrameDrawData& frame, const engine
         if (lineScratch_.empty()) continue;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineScratch_.size() * sizeof(float)),
                      lineScratch_.data(), GL_STREAM_DRAW);
-        setConstantInstance(line.colour);
+        setConstantInstance(line.colour, engine::Color{0.f});
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineScratch_.size() / 6));
         ++drawCalls_;
     }
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    glUniform1i(uLit_, 1);
+    glUniform1i(program_->uLit, 1);
 }
 
 }  // namespace platform

@@ -26,10 +26,10 @@ struct RenderTarget {
 
 // Draws the 3D part of a frame: every camera of the frame's draw data in depth order, its
 // instance groups in one call per mesh (small meshes baked into world space, others
-// instanced), static batches one call per batch (a
-// call per visible range when some members are hidden), and line renderers as camera-facing
-// ribbons. Lighting: ambient, up to four directional and eight point lights, then linear
-// distance fog.
+// instanced; one call per content mesh), static batches one call per batch (a call per
+// visible range when some members are hidden), and line renderers as camera-facing ribbons.
+// Lighting: ambient, up to four directional lights and the view's point lights (at most
+// eight), emission, then linear distance fog.
 class GlSceneRenderer {
 public:
     GlSceneRenderer() = default;
@@ -55,6 +55,7 @@ private:
     };
     void upload(Mesh& m, const engine::MeshData& data, bool instanced);
     Mesh& primitive(engine::MeshKind kind);
+    Mesh& modelMesh(const std::shared_ptr<const engine::MeshAsset>& model);
     Mesh& batchMesh(const engine::StaticBatch& batch);
     RenderTarget& targetFor(const std::string& name, int w, int h);
     void setFrameUniforms(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
@@ -62,22 +63,32 @@ private:
     void drawInstanced(Mesh& m, const engine::InstanceGroup& g);
     void drawBaked(const Mesh& m, const engine::InstanceGroup& g, const engine::Mat4& viewProj);
     void drawLines(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
-    static void setConstantInstance(const engine::Color& colour);
+    static void setConstantInstance(const engine::Color& colour, const engine::Color& emission);
 
-    GlShader shader_;
-    GLint uViewProj_ = -1, uCamPos_ = -1, uAmbient_ = -1, uLit_ = -1;
-    GLint uDirCount_ = -1, uDirDir_ = -1, uDirCol_ = -1;
-    GLint uPointCount_ = -1, uPointPos_ = -1, uPointCol_ = -1;
-    GLint uFogOn_ = -1, uFogColour_ = -1, uFogRange_ = -1;
+    struct Program {
+        GlShader shader;
+        GLint uViewProj = -1, uCamPos = -1, uAmbient = -1, uLit = -1;
+        GLint uDirCount = -1, uDirDir = -1, uDirCol = -1;
+        GLint uPointCount = -1, uPointPos = -1, uPointCol = -1;
+        GLint uFogOn = -1, uFogColour = -1, uFogRange = -1;
+    };
+    // Without and with per-fragment point lights; a view with none lit takes the first.
+    std::array<Program, 2> programs_;
+    const Program* program_ = &programs_[0];
 
     GlBuffer instanceVbo_;
     std::array<std::unique_ptr<Mesh>, 7> primitives_;
     std::map<std::uint64_t, Mesh> batches_;  // by StaticBatch::id
+    struct ModelMesh {
+        std::shared_ptr<const engine::MeshAsset> asset;
+        Mesh mesh;
+    };
+    std::map<const engine::MeshAsset*, ModelMesh> models_;
     GlVertexArray lineVao_;
     GlBuffer lineVbo_;
     std::vector<float> lineScratch_;
     std::vector<float> instanceScratch_;
-    GlVertexArray bakedVao_;
+    GlVertexArray bakedVao_, bakedGlowVao_;
     GlBuffer bakedVbo_, bakedEbo_;
     std::vector<float> bakedScratch_;
     std::vector<std::uint32_t> bakedIndices_;

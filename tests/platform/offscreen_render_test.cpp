@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_scene.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui_fixture.h"
 #include "platform/sdl/sdl_platform.h"
@@ -132,6 +134,48 @@ TEST_F(OffscreenRender, InstancedBoxesTakeTheirColourAndTheLight) {
     EXPECT_NEAR(c[1] * 2.0, c[0], 6.0) << "its colour keeps its hue under white light";
     EXPECT_EQ(c[2], 0);
     EXPECT_THAT(p.at(10, 10), NearColour((std::array<int, 3>{0, 0, 0}), 1));
+}
+
+TEST_F(OffscreenRender, APointLightLightsTheMiddleOfAQuadAndEmissionGlowsInTheDark) {
+    eng.service<RenderScene>().setAmbient({0.f, 0.f, 0.f, 1.f});
+    GameObject& camObj = eng.createObject("Camera");
+    camObj.addComponent<Camera>().setClearColour({0.f, 0.f, 0.f, 1.f});
+    camObj.transform().setPosition({0.f, 10.f, 0.f});
+    camObj.transform().setEulerAngles({90.f, 0.f, 0.f});
+    // A 30 m road whose corners no light reaches, a red light 1 m over its middle.
+    GameObject& road = eng.createObject("Road");
+    road.transform().setLocalScale({3.f, 1.f, 3.f});
+    auto& plane = road.addComponent<MeshRenderer>();
+    plane.setMesh("plane");
+    plane.setColour({0.5f, 0.5f, 0.5f, 1.f});
+    GameObject& lamp = eng.createObject("Lamp");
+    lamp.transform().setPosition({0.f, 1.f, 0.f});
+    auto& light = lamp.addComponent<Light>();
+    light.setType(LightType::Point);
+    light.setColour({1.f, 0.f, 0.f, 1.f});
+    light.setRange(4.f);
+    // A green content quad to the right that glows blue.
+    auto quad = std::make_shared<engine::MeshAsset>();
+    quad->data.positions = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}};
+    quad->data.normals.assign(4, {0.f, 1.f, 0.f});
+    quad->data.colours.assign(4, {0.f, 1.f, 0.f, 1.f});
+    quad->data.indices = {0, 1, 2, 1, 3, 2};
+    quad->bounds = {{0, 0, 0}, {0.5f, 0, 0.5f}};
+    GameObject& sign = eng.createObject("Sign");
+    sign.transform().setPosition({3.f, 2.f, 0.f});
+    sign.transform().setLocalScale({2.f, 1.f, 2.f});
+    auto& glow = sign.addComponent<MeshRenderer>();
+    glow.setModel(engine::Asset<engine::MeshAsset>(quad, "models/quad.glb"));
+    glow.setEmission({0.f, 0.f, 1.f, 1.f});
+    frame();
+
+    const Png p = shoot();
+    const auto middle = p.at(960, 540);
+    EXPECT_GT(middle[0], 40) << "lit between the road's corners";
+    EXPECT_LT(middle[1] + middle[2], 4);
+    EXPECT_THAT(p.at(100, 540), NearColour((std::array<int, 3>{0, 0, 0}), 2)) << "out of the light's reach";
+    EXPECT_THAT(p.at(1311, 540), NearColour((std::array<int, 3>{0, 0, 255}), 2))
+        << "green under red light is dark; the emission shows";
 }
 
 }  // namespace

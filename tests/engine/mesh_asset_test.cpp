@@ -1,0 +1,293 @@
+// Content meshes: a .glb flattened into engine space, its errors, and how renderers of it
+// reach the frame's draw data (instanced per mesh, batched when static).
+#include "engine/render/mesh_asset.h"
+
+#include <gtest/gtest.h>
+#include <tiny_gltf.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "engine/builtin_types.h"
+#include "engine/content/content.h"
+#include "engine/content/template.h"
+#include "engine/core/engine.h"
+#include "engine/render/render_scene.h"
+#include "tests/engine/core_support.h"
+
+using namespace engine;
+using coretest::TempDir;
+using coretest::writeFile;
+
+namespace {
+
+// A glTF model of one triangle (0,0,0) (1,0,0) (0,1,0), front side towards +Z, drawn by
+// `nodes`. `colours` adds a red COLOR_0 as normalised bytes.
+struct Gltf {
+    tinygltf::Model m;
+
+    explicit Gltf(bool colours = true, int mode = TINYGLTF_MODE_TRIANGLES) {
+        const float pos[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+        const unsigned char col[12] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+        const std::uint16_t idx[4] = {0, 1, 2, 0};  // padded to 4 bytes
+        tinygltf::Buffer b;
+        b.data.resize(sizeof pos + sizeof col + sizeof idx);
+        std::memcpy(b.data.data(), pos, sizeof pos);
+        std::memcpy(b.data.data() + sizeof pos, col, sizeof col);
+        std::memcpy(b.data.data() + sizeof pos + sizeof col, idx, sizeof idx);
+        m.buffers.push_back(b);
+        view(0, sizeof pos);
+        view(sizeof pos, sizeof col);
+        view(sizeof pos + sizeof col, 6);
+        accessor(0, TINYGLTF_COMPONENT_TYPE_FLOAT, 3, TINYGLTF_TYPE_VEC3, false);
+        accessor(1, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, 3, TINYGLTF_TYPE_VEC4, true);
+        accessor(2, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, 3, TINYGLTF_TYPE_SCALAR, false);
+        tinygltf::Primitive p;
+        p.attributes["POSITION"] = 0;
+        if (colours) p.attributes["COLOR_0"] = 1;
+        p.indices = 2;
+        p.mode = mode;
+        tinygltf::Mesh mesh;
+        mesh.primitives.push_back(p);
+        m.meshes.push_back(mesh);
+        m.asset.version = "2.0";
+    }
+    void view(std::size_t offset, std::size_t length) {
+        tinygltf::BufferView v;
+        v.buffer = 0;
+        v.byteOffset = offset;
+        v.byteLength = length;
+        m.bufferViews.push_back(v);
+    }
+    void accessor(int view, int type, std::size_t count, int shape, bool normalised) {
+        tinygltf::Accessor a;
+        a.bufferView = view;
+        a.componentType = type;
+        a.count = count;
+        a.type = shape;
+        a.normalized = normalised;
+        m.accessors.push_back(a);
+    }
+    int node(std::vector<double> translation, std::vector<double> scale, bool mesh,
+             std::vector<int> children = {}) {
+        tinygltf::Node n;
+        n.translation = std::move(translation);
+        n.scale = std::move(scale);
+        n.mesh = mesh ? 0 : -1;
+        n.children = std::move(children);
+        m.nodes.push_back(n);
+        return static_cast<int>(m.nodes.size()) - 1;
+    }
+    std::vector<unsigned char> glb() {
+        if (m.scenes.empty()) {
+            tinygltf::Scene s;
+            for (int i = 0; i < static_cast<int>(m.nodes.size()); ++i) {
+                bool child = false;
+                for (const auto& n : m.nodes)
+                    for (int c : n.children) child = child || c == i;
+                if (!child) s.nodes.push_back(i);
+            }
+            m.scenes.push_back(s);
+            m.defaultScene = 0;
+        }
+        std::ostringstream out;
+        tinygltf::TinyGLTF writer;
+        writer.WriteGltfSceneToStream(&m, out, false, true);
+        const std::string s = out.str();
+        return {s.begin(), s.end()};
+    }
+};
+
+// Engine front faces wind so that cross(b - a, c - a) points against the outward normal.
+void expectFrontFacing(const MeshData& d) {
+    for (std::size_t t = 0; t + 2 < d.indices.size(); t += 3) {
+        const Vec3 a = d.positions[d.indices[t]], b = d.positions[d.indices[t + 1]],
+                   c = d.positions[d.indices[t + 2]];
+        EXPECT_LT(glm::dot(glm::cross(b - a, c - a), d.normals[d.indices[t]]), 0) << "triangle " << t / 3;
+    }
+}
+
+void expectNear(Vec3 got, Vec3 want) {
+    EXPECT_NEAR(got.x, want.x, 1e-5f);
+    EXPECT_NEAR(got.y, want.y, 1e-5f);
+    EXPECT_NEAR(got.z, want.z, 1e-5f);
+}
+
+}  // namespace
+
+TEST(MeshAsset, FlattensEveryNodeIntoEngineSpaceWithColoursAndOutwardFaces) {
+    Gltf g;
+    // A root moved and scaled, its child moved again; a second root as it is; a root that
+    // mirrors (its faces must still face out).
+    const int child = g.node({0, 0, 5}, {}, true);
+    g.node({10, 0, 0}, {2, 2, 2}, false, {child});
+    g.node({}, {}, true);
+    g.node({0, 3, 0}, {-1, 1, 1}, true);
+    MeshAsset mesh;
+    std::string error;
+    ASSERT_TRUE(readGlb(g.glb(), mesh, error)) << error;
+    const MeshData& d = mesh.data;
+    ASSERT_EQ(d.positions.size(), 9u);
+    ASSERT_EQ(d.indices.size(), 9u);
+    // glTF's +X is our -X: the file's right-handed space mirrored.
+    expectNear(d.positions[0], {-10, 0, 10});
+    expectNear(d.positions[1], {-12, 0, 10});
+    expectNear(d.positions[2], {-10, 2, 10});
+    expectNear(d.positions[4], {-1, 0, 0});
+    expectNear(d.positions[7], {1, 3, 0});
+    // Mirroring across X leaves a face that looks along Z looking along Z.
+    for (const Vec3& n : d.normals) expectNear(n, {0, 0, 1});
+    expectFrontFacing(d);
+    ASSERT_EQ(d.colours.size(), 9u);
+    EXPECT_EQ(d.colours[0], Color(1, 0, 0, 1));
+    expectNear(mesh.bounds.centre, {-5.5f, 2, 5});
+    expectNear(mesh.bounds.extents, {6.5f, 2, 5});
+
+    Gltf plain(false);
+    plain.node({}, {}, true);
+    ASSERT_TRUE(readGlb(plain.glb(), mesh, error)) << error;
+    EXPECT_EQ(mesh.data.colours, std::vector<Color>(3, Color(1.f)));  // white without COLOR_0
+}
+
+TEST(MeshAsset, BadFilesSayWhatIsWrong) {
+    auto good = [] {
+        Gltf g;
+        g.node({}, {}, true);
+        return g;
+    };
+    struct Case {
+        const char* label;
+        std::vector<unsigned char> bytes;
+        const char* expect;
+    };
+    std::vector<unsigned char> truncated = good().glb();
+    truncated.resize(truncated.size() / 2);
+    Gltf pastEnd = good();
+    pastEnd.m.accessors[0].count = 40;
+    Gltf lines(true, TINYGLTF_MODE_LINE);
+    lines.node({}, {}, true);
+    Gltf badIndex = good();
+    badIndex.m.buffers[0].data[sizeof(float) * 9 + 12 + 2] = 7;  // the second index: 7 of 3
+    const std::vector<Case> cases = {
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a binary glTF"},
+        {"truncated", truncated, ""},
+        {"accessor past its buffer", pastEnd.glb(), "past the end"},
+        {"no triangles", lines.glb(), "no triangles"},
+        {"index past the vertices", badIndex.glb(), "index 7"},
+    };
+    for (const auto& c : cases) {
+        MeshAsset mesh;
+        std::string error;
+        EXPECT_FALSE(readGlb(c.bytes, mesh, error)) << c.label;
+        EXPECT_NE(error.find(c.expect), std::string::npos) << c.label << ": " << error;
+        EXPECT_FALSE(error.empty()) << c.label;
+    }
+}
+
+TEST(MeshAsset, TemplatesLoadItByPathAndNameAMissingOrBadFile) {
+    TempDir dir;
+    Gltf g;
+    g.node({}, {}, true);
+    const auto bytes = g.glb();
+    writeFile(dir / "models/tri.glb", std::string(bytes.begin(), bytes.end()));
+    writeFile(dir / "models/bad.glb", "glTF but not really");
+    auto renderer = [](const std::string& model) {
+        return R"({"name": "T", "components": [{"type": "MeshRenderer", "fields": {"model": ")" + model +
+               R"("}}]})";
+    };
+    writeFile(dir / "templates/ok.json", renderer("models/tri.glb"));
+    writeFile(dir / "templates/missing.json", renderer("models/none.glb"));
+    writeFile(dir / "templates/bad.json", renderer("models/bad.glb"));
+    Engine e({dir.path().string(), {}});
+    registerBuiltinTypes(e);
+    std::string error;
+    auto t = e.content().loadTemplate("templates/ok.json", error);
+    ASSERT_TRUE(t) << error;
+    const auto* r = t->root().getComponent<MeshRenderer>();
+    ASSERT_TRUE(r && r->model());
+    EXPECT_EQ(r->meshKind(), MeshKind::Content);
+    EXPECT_EQ(r->model()->data.indices.size(), 3u);
+    EXPECT_FALSE(e.content().loadTemplate("templates/missing.json", error));
+    EXPECT_NE(error.find("models/none.glb"), std::string::npos) << error;
+    EXPECT_FALSE(e.content().loadTemplate("templates/bad.json", error));
+    EXPECT_NE(error.find("models/bad.glb"), std::string::npos) << error;
+    EXPECT_NE(error.find("templates/bad.json"), std::string::npos) << error;
+}
+
+TEST(MeshAsset, RenderersOfOneModelShareADrawAndStaticOnesBatchWithTheirColours) {
+    Engine e;
+    auto mesh = std::make_shared<MeshAsset>();
+    mesh->path = "models/tri.glb";
+    mesh->data.positions = {{0, 0, 0}, {-1, 0, 0}, {0, 1, 0}};
+    mesh->data.normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    mesh->data.colours = {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1)};
+    mesh->data.indices = {0, 1, 2};
+    mesh->bounds = {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}};
+    const Asset<MeshAsset> model(mesh, mesh->path);
+
+    auto& cam = e.createObject("Cam").addComponent<Camera>();
+    cam.gameObject().transform().setPosition({0, 0, -10});
+    auto place = [&](const char* name, Vec3 at, bool isStatic,
+                     GameObject* parent = nullptr) -> MeshRenderer& {
+        auto& o = e.createObject(name, parent);
+        o.transform().setPosition(at);
+        o.setStatic(isStatic);
+        auto& r = o.addComponent<MeshRenderer>();
+        r.setModel(model);
+        return r;
+    };
+    place("A", {0, 0, 0}, false).setEmission({1, 0, 0, 1});
+    place("B", {2, 0, 0}, false);
+    e.createObject("Box").addComponent<MeshRenderer>();  // a built-in cube beside them
+    auto& root = e.createObject("City");
+    place("S1", {0, 3, 0}, true, &root);
+    place("S2", {0, -3, 0}, true, &root);
+    EXPECT_EQ(StaticBatchRoot::combine(root), 1);
+    e.step(1.0 / 60);
+
+    const auto& frame = e.service<RenderScene>().frame();
+    ASSERT_EQ(frame.cameras.size(), 1u);
+    const auto& groups = frame.cameras[0].groups;
+    ASSERT_EQ(groups.size(), 2u);
+    const InstanceGroup& g = groups[0].model ? groups[0] : groups[1];
+    EXPECT_EQ(g.model, mesh);
+    EXPECT_EQ(g.mesh, "models/tri.glb");
+    ASSERT_EQ(g.instances.size(), 2u);
+    EXPECT_EQ(g.instances[0].emission, Color(1, 0, 0, 1));
+    EXPECT_EQ(g.instances[1].emission, Color(0, 0, 0, 1));
+
+    ASSERT_EQ(frame.batches.size(), 1u);
+    const StaticBatch& b = *frame.batches[0].batch;
+    EXPECT_EQ(b.mesh.positions.size(), 6u);
+    ASSERT_EQ(b.mesh.colours.size(), 6u);
+    EXPECT_EQ(b.mesh.colours[4], Color(0, 1, 0, 1));
+    EXPECT_NEAR(b.mesh.positions[3].y, -3.f, 1e-6f);
+}
+
+TEST(MeshAsset, AViewTakesTheNearestLitPointLights) {
+    Engine e;
+    auto& cam = e.createObject("Cam").addComponent<Camera>();
+    cam.gameObject().transform().setPosition({0, 0, 0});
+    auto light = [&](const std::string& name, float x, float intensity, float range = 5) {
+        auto& l = e.createObject(name).addComponent<Light>();
+        l.setType(LightType::Point);
+        l.gameObject().transform().setPosition({x, 0, 0});
+        l.setIntensity(intensity);
+        l.setRange(range);
+        return &l;
+    };
+    light("Dark", 1, 0);  // a siren at rest: not taken
+    for (int i = 0; i < 10; ++i) light("P" + std::to_string(i), 100.f - 10.f * static_cast<float>(i), 1);
+    light("Wide", 200, 1, 198);  // far, but its reach comes within 2 m
+    e.createObject("Sun").addComponent<Light>();
+    e.step(1.0 / 60);
+
+    const auto& frame = e.service<RenderScene>().frame();
+    std::vector<std::string> names;
+    for (std::uint32_t i : frame.cameras[0].pointLights) {
+        const auto& l = frame.lights[i];
+        names.push_back(
+            l.range > 100 ? "Wide" : "P" + std::to_string(static_cast<int>((100.f - l.position.x) / 10.f)));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Wide", "P9", "P8", "P7", "P6", "P5", "P4", "P3"}));
+}
