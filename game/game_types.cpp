@@ -10,6 +10,7 @@
 #include "game/screens/screen_types.h"
 #include "game/services/policy_manager.h"
 #include "packages/consent/terms_dialog.h"
+#include "packages/traffic/road_network.h"
 #include "packages/ui_packages.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/vehicles/chase_camera.h"
@@ -84,6 +85,7 @@ void registerGameTypes(engine::Engine& engine) {
     t.add<vehicles::ChaseCamera>("ChaseCamera");
 
     consent::registerTypes(t);
+    traffic::registerTrafficTypes(engine);
 
     t.add<Manager>("Manager");
     registerManagerOps(t);
