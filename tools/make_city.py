@@ -8,6 +8,7 @@ Outputs, under the content folder:
   templates/city/*.json          its parts: ground and sea, roads, blocks, nature, landmarks
   city/road_graph.json           lanes with direction, junction connections, landmark entries
   city/landmarks.json            parking spots and spawn poses by landmark
+  scenes/city/*.json             views of the city for pictures and frame-rate checks
 
 Space: +X east, +Z north, Y up; a heading is degrees about Y, 0 facing north, 90 facing east.
 Traffic keeps to the right. The layout is described as plain data first (roads, blocks,
@@ -434,7 +435,7 @@ def block_buildings(g, noise, bx, rect, preset, centre):
 
 
 def tree(g, x, z, s=1.0, dark=False):
-    g.add("cylinder", (x, 1.2 * s, z), (0.5 * s, 2.4 * s, 0.5 * s), "trunk")
+    g.add("cylinder", (x, 1.2 * s, z), (0.5 * s, 2.4 * s, 0.5 * s), "trunk", solid=True)
     g.add("sphere", (x, 3.4 * s, z), (3.2 * s, 3.2 * s, 3.2 * s), "leaves_dark" if dark else "leaves")
 
 
@@ -446,13 +447,14 @@ def street_light(g, x, z, towards):
           lz - 0.5 - abs(towards[1]) * 0.5, lz + 0.5 + abs(towards[1]) * 0.5, "lamp")
 
 
-def parking_spot(g, x, z, heading, w=6.0, l=12.0, colour="line_yellow"):
-    """A marked spot: a filled rectangle with a border, long side along `heading`."""
+def parking_spot(g, x, z, heading, w=6.0, l=12.0, base=Y_LOT, colour="line_yellow"):
+    """A marked spot on a surface at height `base`: a filled rectangle with a border, long side
+    along `heading`."""
     along_x = heading % 180 == 90
     hx, hz = (l / 2, w / 2) if along_x else (w / 2, l / 2)
-    g.flat(x - hx, x + hx, z - hz, z + hz, Y_LOT_MARK, "spot_fill")
+    g.flat(x - hx, x + hx, z - hz, z + hz, base + 0.03, "spot_fill")
     t = 0.3
-    y = Y_LOT_MARK + 0.02
+    y = base + 0.05
     g.flat(x - hx, x + hx, z + hz - t, z + hz, y, colour)
     g.flat(x - hx, x + hx, z - hz, z - hz + t, y, colour)
     g.flat(x - hx, x - hx + t, z - hz, z + hz, y, colour)
@@ -492,8 +494,8 @@ def police_station(block):
     g.box(bx1 - 12, bx1 - 9, 12.8, 13.6, bz0 + 8, bz0 + 10, "signal_blue")
     g.box(bx0 + 9, bx1 - 9, PAVEMENT_HEIGHT, 3.2, bz0 - 3, bz0, "glass_light")
     g.box(bx0 + 8, bx1 - 8, 3.2, 3.6, bz0 - 4, bz0, "police_blue")
-    g.box(x0 + 3.5, x0 + 3.8, 0, 10, z0 + 4, z0 + 4.3, "pole")
-    g.box(x0 + 3.8, x0 + 6.2, 8.4, 9.8, z0 + 4.1, z0 + 4.2, "police_blue")
+    g.box(bx1 + 2, bx1 + 2.3, 0, 10, bz0 - 2, bz0 - 1.7, "pole")
+    g.box(bx1 + 2.3, bx1 + 4.7, 8.4, 9.8, bz0 - 1.9, bz0 - 1.8, "police_blue")
     # Helipad beside it (the "chinock parking").
     hx, hz = (x0 + 36 + x1 - 2) / 2, (z0 + z1) / 2
     g.box(x0 + 36, x1 - 2, 0, 0.2, hz - 14, hz + 14, "concrete")
@@ -503,7 +505,7 @@ def police_station(block):
     g.flat(hx + 2.6, hx + 4, hz - 5, hz + 5, 0.3, "line_yellow")
     g.flat(hx - 2.6, hx + 2.6, hz - 0.7, hz + 0.7, 0.3, "line_yellow")
     px, pz = x0 + 16, z0 + 12
-    parking_spot(g, px, pz, 0)
+    parking_spot(g, px, pz, 0, base=PAVEMENT_HEIGHT + 0.02)
     station = Landmark("PoliceStation", "City Center Police Station", g, (px, pz, 0, 6, 12), ("x0", z0 + 14, True))
     helipad = Landmark("ChinockParking", "chinock parking", Group("ChinockParkingSpot"), (hx, hz, 0, 20, 20),
                        ("z0", hx, False))
@@ -523,13 +525,13 @@ def central_parking(block, preset):
         while x + 3 < x1 - 16:
             g.flat(x - 0.1, x + 0.1, rz - 5, rz + 5, y, "line_white")
             if preset.details and (r * 7 + n) % 3 == 0:
-                parked_car(g, x + 1.5, rz, 0, ["car_red", "car_white", "car_dark"][(r + n) % 3])
+                parked_car(g, x + 1.5, rz, 0, ["car_red", "car_white", "car_dark"][(r + n // 3) % 3])
             x += 3
             n += 1
     # A ticket booth by the entrance.
     g.box(x1 - 8, x1 - 5, PAVEMENT_HEIGHT, 3, z0 + 28, z0 + 31, "wall_white", solid=True)
     px, pz = x1 - 11, z0 + 42
-    parking_spot(g, px, pz, 0)
+    parking_spot(g, px, pz, 0, base=y - 0.03)
     return Landmark("CentralParking", "Central Parking", g, (px, pz, 0, 6, 12), ("x0", z0 + 40, False))
 
 
@@ -552,10 +554,10 @@ def fuel_station(block):
     # Shop behind, price sign by the road.
     g.box(cx - 10, cx + 10, PAVEMENT_HEIGHT, 4.5, z1 - 18, z1 - 6, "wall_cream", solid=True)
     g.box(cx - 10.1, cx + 10.1, 1.2, 3.2, z1 - 18.1, z1 - 5.9, "glass_light")
-    g.box(x1 - 6, x1 - 5.6, 0, 7, z0 + 4, z0 + 4.4, "pole")
-    g.box(x1 - 7.5, x1 - 4.1, 5, 7.5, z0 + 4, z0 + 4.5, "signal_red")
+    g.box(x0 + 5, x0 + 5.4, 0, 7, z0 + 4, z0 + 4.4, "pole")
+    g.box(x0 + 3.5, x0 + 6.9, 5, 7.5, z0 + 4, z0 + 4.5, "signal_red")
     px, pz = cx, cz
-    parking_spot(g, px, pz, 90, w=6, l=10)
+    parking_spot(g, px, pz, 90, w=6, l=10, base=PAVEMENT_HEIGHT + 0.02)
     return Landmark("FuelStation", "Fuel Station", g, (px, pz, 90, 6, 10), ("z0", cx, False))
 
 
@@ -578,18 +580,18 @@ def seaport(land_x1, quay_x0):
         g.box(land_x1 - 10, land_x1, 21, 23, cz - 6, cz + 6, "steel")
         g.box(land_x1 - 14, 197, 23, 24.5, cz - 1, cz + 1, "steel")
         g.box(land_x1 - 6, land_x1 - 2, 19, 21, cz - 2, cz + 2, "wall_white")
-    # Container stacks, a warehouse.
+    # Container stacks south of the way in, a warehouse north of it.
     colours = ["container_red", "container_blue", "container_green", "container_orange"]
     for i in range(12):
-        sx = quay_x0 + 3 + (i % 2) * 3
-        sz = 50 + (i // 2) * 12 + (6 if i // 2 >= 3 else 0)
+        sx = quay_x0 + 3 + (i % 3) * 3.5
+        sz = 46 + (i // 3) * 9
         h = 2.6 * (1 + (i * 5) % 3)
         for k in range(int(h / 2.6)):
             g.box(sx, sx + 2.5, k * 2.6, k * 2.6 + 2.55, sz, sz + 6, colours[(i + k) % 4], solid=(k == 0))
     g.box(quay_x0 + 2, land_x1 - 12, 0, 8, 178, 196, "wall_grey", solid=True)
     g.box(quay_x0 + 1.8, land_x1 - 11.8, 8, 9, 177.8, 196.2, "roof")
     px, pz = land_x1 - 8, 120
-    parking_spot(g, px, pz, 90, w=6, l=12)
+    parking_spot(g, px, pz, 90, w=6, l=12, base=0.1)
     return Landmark("Seaport", "Seaport", g, (px, pz, 90, 6, 12), ("x140", 115, True))
 
 
@@ -614,7 +616,8 @@ def countryside(noise, preset, land):
     if preset.details:
         for n, z in enumerate(range(262, 452, 14)):
             tree(g, -12, z, 1.1, n % 2 == 0)
-            tree(g, 12, z, 1.1, n % 2 == 1)
+            if not 385 < z < 440:  # the way into the lot
+                tree(g, 12, z, 1.1, n % 2 == 1)
         for n in range(30):
             tx = x0 + 10 + noise(n, 11) * (x1 - x0 - 20)
             tz = 262 + noise(n, 12) * 190
@@ -659,6 +662,10 @@ def port_parking(land_x1):
     g.box(land_x1, 196, -0.9, 0.1, -286, -278, "wood", solid=True)
     g.box(182, 192, -0.5, 1.2, -276, -272, "wall_white", solid=True)
     g.box(184, 188, 1.2, 2.6, -275.5, -272.5, "glass")
+    g.box(152, 160, Y_LOT, 4, -299, -293, "wall_white", solid=True)   # harbour office
+    g.box(151.8, 160.2, 4, 4.4, -299.2, -292.8, "police_blue")
+    for bz in range(-298, -262, 6):
+        g.box(land_x1 - 1.4, land_x1 - 0.8, 0, 0.8, bz, bz + 0.6, "steel_dark", solid=True)
     px, pz = 162, -280
     parking_spot(g, px, pz, 90, w=6, l=12)
     return Landmark("PortParking", "Port parking", g, (px, pz, 90, 6, 12), ("x140", -272, True))
@@ -688,7 +695,7 @@ def city_layout(preset):
     blocks = block_rects(preset.roads)
     station, helipad = police_station(blocks[(0, 0)])
     landmarks = [station, helipad, central_parking(blocks[(-75, 160)], preset), fuel_station(blocks[(-150, 0)]),
-                 seaport(preset.land[1], 152), countryside(noise, preset, preset.land), airport(preset.land),
+                 seaport(preset.land[1], 149), countryside(noise, preset, preset.land), airport(preset.land),
                  port_parking(preset.land[1])]
     taken = {(0, 0), (-75, 160), (-150, 0)}
     city = Group("Blocks")
@@ -821,6 +828,35 @@ def landmark_spots(lanes, landmarks):
     return {"landmarks": spots}
 
 
+SKY = "#9cc3e6ff"
+
+
+def view_scene(name, position, rotation, camera):
+    camera = {"fieldOfView": 60, "farClip": 900, "clearColour": SKY, **camera}
+    return {"name": name, "objects": [
+        {"template": "templates/city/map.json"},
+        {"name": "ViewCamera", "position": [_num(c) for c in position], "rotation": [_num(c) for c in rotation],
+         "components": [{"type": "Camera", "fields": camera}]}]}
+
+
+def view_scenes(spots):
+    """Scenes for pictures and frame-rate checks: the city from above, from the air, and at street
+    level on the way to each landmark, looking at its parking spot."""
+    scenes = {
+        "top": view_scene("City_Top", (0, 700, 0), (90, 0, 0), {"orthographic": True, "orthographicSize": 470,
+                                                                "farClip": 1000}),
+        "air": view_scene("City_Air", (150, 160, -330), (28, -22, 0), {}),
+    }
+    for spot in spots["landmarks"]:
+        sx, _, sz = spot["spawn"]["position"]
+        h = math.radians(spot["spawn"]["heading"])
+        cx, cz = sx - 12 * math.sin(h), sz - 12 * math.cos(h)
+        px, _, pz = spot["parking"]["position"]
+        yaw = math.degrees(math.atan2(px - cx, pz - cz)) % 360
+        scenes[file_name(Group(spot["name"]))[:-5]] = view_scene(f"City_{spot['name']}", (cx, 5, cz), (10, yaw, 0), {})
+    return scenes
+
+
 def write_text(root, rel, text):
     path = os.path.join(root, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -835,7 +871,10 @@ def write_city(preset, root):
         write_text(root, f"templates/city/{file_name(g)}", dumps_lists(template_of(g)))
     write_text(root, "templates/city/map.json", json.dumps(map_template(groups), indent=1) + "\n")
     write_text(root, "city/road_graph.json", dumps_lists(road_graph(junctions, lanes, landmarks)))
-    write_text(root, "city/landmarks.json", dumps_lists(landmark_spots(lanes, landmarks)))
+    spots = landmark_spots(lanes, landmarks)
+    write_text(root, "city/landmarks.json", dumps_lists(spots))
+    for key, scene in view_scenes(spots).items():
+        write_text(root, f"scenes/city/{key}.json", json.dumps(scene, indent=1) + "\n")
     return sum(len(g.parts) for g in groups), len(lanes), len(junctions)
 
 
