@@ -680,8 +680,9 @@ def terrain(preset):
     g.flat(-800, 800, -1000, 1000, -0.6, "sea", name="Sea")
     g.box(-800, 800, -4, -3, -1000, 1000, "sea_floor", solid=True, name="SeaFloor")
     # A low sea wall along the open shore keeps cars on land; gaps where piers meet the land.
-    wall = [(-460, 40), (200, 262), (-260, -230), (-230, 460)]
-    for a, b in wall:
+    gaps = [(-286, -278), (64, 76), (114, 126), (164, 176)]   # the port jetty, the seaport piers
+    edges = [z0] + [v for gap in gaps for v in gap] + [z1]
+    for a, b in zip(edges[::2], edges[1::2]):
         g.box(x1 - 0.6, x1, 0, 0.9, a, b, "concrete", solid=True)
     g.box(x0, x0 + 0.6, 0, 0.9, z0, z1, "concrete", solid=True)
     g.box(x0, x1, 0, 0.9, z1 - 0.6, z1, "concrete", solid=True)
