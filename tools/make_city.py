@@ -865,7 +865,21 @@ def write_text(root, rel, text):
         f.write(text)
 
 
+OWNED = ("templates/city", "city", "scenes/city")  # folders the generator writes in full
+
+
+def clear_owned(root):
+    """Removes the files of a previous run, so that nothing stale stays behind."""
+    for rel in OWNED:
+        folder = os.path.join(root, rel)
+        if os.path.isdir(folder):
+            for name in os.listdir(folder):
+                if name.endswith(".json"):
+                    os.remove(os.path.join(folder, name))
+
+
 def write_city(preset, root):
+    clear_owned(root)
     junctions, lanes, landmarks, groups = city_layout(preset)
     groups = [g for g in groups if g.parts]
     for g in groups:
