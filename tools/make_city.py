@@ -221,7 +221,7 @@ def build_network(roads):
                 stops[a.name].add(b.line)
                 stops[b.name].add(a.line)
     for r in roads:
-        for along, outward in ((r.start, -1), (r.end, 1)):
+        for along in (r.start, r.end):
             if along not in stops[r.name]:
                 x, z = _point(r, along)
                 j = junction_at(x, z)
@@ -301,10 +301,6 @@ def junction_connections(junction, lanes):
     return pairs
 
 
-def lane_length(lane):
-    return math.dist(lane.start, lane.end)
-
-
 def find_lane(lanes, road_name, along, forward, outer=True):
     """The lane of `road_name` that covers `along` in the given direction (outer: next to the kerb)."""
     for l in lanes:
@@ -330,11 +326,8 @@ def heading_of(d):
 
 # ---------------------------------------------------------------- roads as parts
 
-def road_parts(junctions, lanes, roads):
+def road_parts(junctions, lanes):
     g = Group("Roads")
-    by_road = {}
-    for l in lanes:
-        by_road.setdefault((l.road.name, l.start_junction if l.forward else l.end_junction), []).append(l)
     # Asphalt of each segment, its centre line and (on avenues) dashed lane dividers.
     seen = set()
     for l in lanes:
@@ -597,7 +590,7 @@ def seaport(land_x1, quay_x0):
 
 def countryside(noise, preset, land):
     g = Group("CountrySide")
-    x0, x1, _, z1 = land
+    x0, x1 = land[0], land[1]
     # Fields either side of the road north of the town.
     colours = ["field_green", "field_yellow", "field_brown", "field_green"]
     for i, (fx0, fx1) in enumerate(((-190, -110), (-100, -20), (20, 90), (100, 165))):
@@ -626,9 +619,8 @@ def countryside(noise, preset, land):
     return Landmark("CountrySideParking", "Country Side Parking", g, (px, pz, 90, 6, 12), ("x0", 404, True))
 
 
-def airport(land):
+def airport():
     g = Group("AirPort")
-    x0, x1, z0, _ = land
     g.flat(-185, 160, -444, -416, Y_LOT, "asphalt")
     for x in range(-175, 155, 12):
         g.flat(x, x + 6, -430.4, -429.6, Y_LOT_MARK, "line_white")
@@ -696,7 +688,7 @@ def city_layout(preset):
     blocks = block_rects(preset.roads)
     station, helipad = police_station(blocks[(0, 0)])
     landmarks = [station, helipad, central_parking(blocks[(-75, 160)], preset), fuel_station(blocks[(-150, 0)]),
-                 seaport(preset.land[1], 149), countryside(noise, preset, preset.land), airport(preset.land),
+                 seaport(preset.land[1], 149), countryside(noise, preset, preset.land), airport(),
                  port_parking(preset.land[1])]
     taken = {(0, 0), (-75, 160), (-150, 0)}
     city = Group("Blocks")
@@ -728,7 +720,7 @@ def city_layout(preset):
                         towards = (-side, 0) if r.axis == "ns" else (0, -side)
                         street_light(lights, x, z, towards)
                 s += 40
-    groups = [terrain(preset), road_parts(junctions, lanes, preset.roads), city, west, lights,
+    groups = [terrain(preset), road_parts(junctions, lanes), city, west, lights,
               *[l.group for l in landmarks if l.group.parts]]
     return junctions, lanes, landmarks, groups
 
