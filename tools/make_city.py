@@ -354,7 +354,7 @@ def road_parts(junctions, lanes):
                     g.flat(r.line + off - 0.1, r.line + off + 0.1, s, s + 3, Y_MARK, "line_white")
                 else:
                     g.flat(s, s + 3, r.line + off - 0.1, r.line + off + 0.1, Y_MARK, "line_white")
-                s += 9
+                s += 12
     # Stop lines where each lane meets a junction with crossing traffic.
     for l in lanes:
         j = next(j for j in junctions if j.id == l.end_junction)
@@ -391,7 +391,7 @@ def block_rects(roads):
 
 
 def building(g, noise, key, x0, x1, z0, z1, floors, colour, preset):
-    """A box with window rows (one thin dark band around all four faces per floor) and a roof cap."""
+    """A box with window rows: one thin dark band around all four faces per floor."""
     h = floors * 3.5
     g.box(x0, x1, PAVEMENT_HEIGHT, h, z0, z1, colour, solid=True)
     if preset.window_bands:
@@ -399,7 +399,6 @@ def building(g, noise, key, x0, x1, z0, z1, floors, colour, preset):
         for f in range(floors):
             y = PAVEMENT_HEIGHT + f * 3.5 + 1.2
             g.box(x0 - 0.08, x1 + 0.08, y, y + 1.4, z0 - 0.08, z1 + 0.08, glass)
-    g.box(x0 + 0.6, x1 - 0.6, h, h + 0.6, z0 + 0.6, z1 - 0.6, "roof")
 
 
 def block_buildings(g, noise, bx, rect, preset, centre):
