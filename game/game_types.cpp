@@ -10,6 +10,7 @@
 #include "game/screens/screen_types.h"
 #include "game/services/services_types.h"
 #include "packages/package_types.h"
+#include "packages/traffic/road_network.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void registerGameTypes(engine::Engine& engine) {
     resetStatics();
     auto& t = engine.types();
     packages::registerPackageTypes(t);
+    traffic::registerTrafficTypes(engine);
     registerCoreTypes(engine);
     registerGameplayTypes(t);
     registerScreenTypes(t);

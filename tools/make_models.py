@@ -862,6 +862,8 @@ def json_bytes(doc):
 
 def main(argv=None):
     argv = sys.argv[1:] if argv is None else argv
+    if argv[:1] == ["--out"]:  # the form the generated-content check uses
+        argv = argv[1:]
     root = argv[0] if argv else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
     models = os.path.join(root, "models")
     templates = os.path.join(root, "templates", "vehicles", "models")

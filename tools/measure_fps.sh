@@ -3,11 +3,13 @@
 # 1280x720 under Mesa's software renderer: in a window under Xvfb, and headless through the
 # offscreen context (a screenshot opens it). Two runs that differ only in the number of frames
 # cancel out boot and loading; what remains is the cost of a frame (update, draw, present).
-# Usage: tools/measure_fps.sh [FRAMES]       (default 600)
-#        SCENE=ModelsTraffic tools/measure_fps.sh   another scene (forty vehicle models)
+# Usage: tools/measure_fps.sh [FRAMES [SCENE...]]   (default 600 frames; each SCENE, e.g.
+#        City_PoliceStation, is measured after the renderer test scene in the same run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 frames=${1:-600}
+shift $(($# > 0 ? 1 : 0))
+scenes=(RenderTest "$@")
 build=${BUILD:-build/release}
 tools/deps.sh xvfb xauth >&2
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCP_BUILD_TESTS=OFF -DCP_BUILD_BENCH=OFF >/dev/null
@@ -16,8 +18,8 @@ game=("$PWD/$build/app/citypatrol" --data "$PWD/content")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-script() {  # script NAME FRAMES
-    printf 'scene %s\nscreenshot %s/%s.png\nframes %s\n' "${SCENE:-RenderTest}" "$work" "$1" "$2" >"$work/$1.txt"
+script() {  # script NAME FRAMES SCENE
+    printf 'scene %s\nscreenshot %s/%s.png\nframes %s\n' "$3" "$work" "$1" "$2" >"$work/$1.txt"
 }
 seconds() {  # seconds CMD...: wall-clock time of one run
     local start end
@@ -26,16 +28,18 @@ seconds() {  # seconds CMD...: wall-clock time of one run
     end=$(date +%s.%N)
     echo "$end - $start" | bc -l
 }
-measure() {  # measure LABEL PREFIX...
-    local label=$1
-    shift
-    script short 10
-    script long $((frames + 10))
+measure() {  # measure SCENE LABEL PREFIX...
+    local scene=$1 label=$2
+    shift 2
+    script short 10 "$scene"
+    script long $((frames + 10)) "$scene"
     local a b
     a=$(seconds "$@" "${game[@]}" --script "$work/short.txt")
     b=$(seconds "$@" "${game[@]}" --script "$work/long.txt")
-    printf '%-36s %6.1f fps (%d frames in %.2f s)\n' "$label" "$(echo "$frames / ($b - $a)" | bc -l)" "$frames" \
+    printf '%-56s %6.1f fps (%d frames in %.2f s)\n' "$label" "$(echo "$frames / ($b - $a)" | bc -l)" "$frames" \
         "$(echo "$b - $a" | bc -l)"
 }
 # Headless, every frame is drawn only when a picture is asked for; the window draws each one.
-measure "window 1280x720 (Xvfb, llvmpipe)" xvfb-run -a -s "-screen 0 1280x720x24"
+for scene in "${scenes[@]}"; do
+    measure "$scene" "$scene, window 1280x720 (Xvfb, llvmpipe)" xvfb-run -a -s "-screen 0 1280x720x24"
+done

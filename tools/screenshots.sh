@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Boots the game in a real window under Xvfb (1280x720) and takes screenshots: the renderer
-# test scene, the vehicle models, a first launch, the main menu of a later start, the menu walk of
+# test scene, the vehicle models, the city, a first launch, the main menu of a later start, the menu walk of
 # tools/scenarios/menu_walk.txt, and every screen template under content/templates/screens/
 # shown on its own.
 # Usage: tools/screenshots.sh [OUTPUT_DIR]     (default build/screenshots)
@@ -38,6 +38,10 @@ sed "s|shots/|$out/|" tools/scenarios/boot.txt >"$scripts/boot.txt"
 run "$scripts/boot.txt"
 sed "s|shots/|$out/|" tools/scenarios/main_menu.txt >"$scripts/main_menu.txt"
 run "$scripts/main_menu.txt" --pref policy=1
+
+# The city from above, from the air and at street level by each landmark.
+sed "s|shots/|$out/|" tools/scenarios/city.txt >"$scripts/city.txt"
+run "$scripts/city.txt"
 
 # The menus as a player walks through them (the walk's own first line gives its options).
 if [ -f tools/scenarios/menu_walk.txt ]; then
