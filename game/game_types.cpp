@@ -11,8 +11,8 @@
 #include "game/services/policy_manager.h"
 #include "packages/consent/terms_dialog.h"
 #include "packages/ui_packages.h"
-#include "packages/vehicles/car_controller.h"
-#include "packages/vehicles/chase_camera.h"
+#include "packages/vehicles/vehicle_scene.h"
+#include "packages/vehicles/vehicle_types.h"
 
 namespace game {
 
@@ -78,10 +78,11 @@ void registerGameTypes(engine::Engine& engine) {
     auto& t = engine.types();
     registerConfigLoader(engine.content());
 
-    t.add<vehicles::CarController>("CarController");
-    t.op<vehicles::CarController>("CarController", "KillOrStartEngine",
-                                  &vehicles::CarController::KillOrStartEngine);
-    t.add<vehicles::ChaseCamera>("ChaseCamera");
+    vehicles::registerVehicleTypes(engine);
+    // The package's player vehicle is the game's current spawn; its sounds obey the sound switch.
+    auto& vehicleScene = engine.service<vehicles::VehicleScene>();
+    vehicleScene.setPlayerVehicleSource([] { return Manager::stageInstance.get(); });
+    vehicleScene.setSoundSwitch([] { return Manager::GetSound(); });
 
     consent::registerTypes(t);
 
