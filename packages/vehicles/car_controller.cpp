@@ -312,8 +312,9 @@ bool CarController::wheelContact(int i, engine::Vec3& point) const {
 }
 
 void CarController::markSkids() {
-    auto* scene = engine().findService<VehicleScene>();
-    Skidmarks* marks = scene ? scene->skidmarks() : nullptr;
+    Skidmarks* marks = nullptr;
+    if (anyWheelSliding())
+        if (auto* scene = engine().findService<VehicleScene>()) marks = scene->skidmarks();
     for (std::size_t i = 0; i < runtime_.marks.size(); ++i) {
         engine::Vec3 p;
         if (!marks || runtime_.slide[i] <= 0.f || !wheelContact(static_cast<int>(i), p)) {

@@ -17,8 +17,15 @@ CarController* VehicleScene::activePlayerCar() const {
     return o ? o->getComponent<CarController>() : nullptr;
 }
 
-Skidmarks* VehicleScene::skidmarks() const {
-    return engine().findObjectOfType<Skidmarks>();
+Skidmarks* VehicleScene::skidmarks() {
+    // Looked up once a frame at most: every sliding tyre asks.
+    if (Skidmarks* s = skidmarks_.get(); s && s->isActiveAndEnabled()) return s;
+    const std::uint64_t frame = engine().time().frameCount;
+    if (searchedFrame_ != frame) {
+        searchedFrame_ = frame;
+        skidmarks_ = engine::Ref<Skidmarks>(engine().findObjectOfType<Skidmarks>());
+    }
+    return skidmarks_.get();
 }
 
 }  // namespace vehicles

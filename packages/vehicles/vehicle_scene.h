@@ -2,8 +2,10 @@
 // The vehicle package's view of the scene (engine service): which vehicle the player drives,
 // whether vehicle sounds may play, and the skidmarks manager. The game tells it where its
 // player vehicle and its sound switch live; the package never reads the game's statics.
+#include <cstdint>
 #include <functional>
 
+#include "engine/core/ref.h"
 #include "engine/core/service.h"
 
 namespace engine {
@@ -31,9 +33,11 @@ class VehicleScene final : public engine::Service {
     bool isPlayerVehicle(const engine::GameObject& o) const { return activePlayerVehicle() == &o; }
     bool soundOn() const { return !sound_ || sound_(); }
     // The first active skidmarks manager, or null.
-    Skidmarks* skidmarks() const;
+    Skidmarks* skidmarks();
 
   private:
+    engine::Ref<Skidmarks> skidmarks_;
+    std::uint64_t searchedFrame_ = ~std::uint64_t{0};
     std::function<engine::GameObject*()> player_;
     std::function<bool()> sound_;
 };
