@@ -20,6 +20,8 @@ constexpr float kDeg = 3.14159265f / 180.f;
 constexpr float kStanding = 0.4f;
 // A tyre below this grip slides.
 constexpr float kSlideGrip = 0.75f;
+// The smoothed slide above which it marks the ground and squeals.
+constexpr float kSliding = 0.35f;
 const char* const kWheelNames[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR", "WheelRL2", "WheelRR2"};
 
 engine::GameObject* findDescendant(engine::GameObject& root, std::string_view name) {
@@ -287,21 +289,24 @@ void CarController::drive(const DriveInput& raw, float dt) {
         if (!locked) runtime_.spin[static_cast<std::size_t>(i)] += fwd * dt / std::max(0.05f, wheelRadius);
         float s = 0;
         if (w.contact && speed > 2.f) {
-            if (w.grip < kSlideGrip) s = std::min(1.f, (kSlideGrip - w.grip) / kSlideGrip + 0.3f);
-            if (locked && speed > 4.f) s = std::max(s, 0.8f);
+            if (w.grip < kSlideGrip) s = std::min(1.f, (kSlideGrip - w.grip) / kSlideGrip + 0.5f);
+            if (locked && speed > 4.f) s = std::max(s, 1.f);
         }
-        runtime_.slide[static_cast<std::size_t>(i)] = s;
+        // Smoothed over a few steps: a tyre flickering at its limit neither stutters the squeal
+        // nor chops the marks.
+        float& level = runtime_.slide[static_cast<std::size_t>(i)];
+        level += (s - level) * std::min(1.f, 12.f * dt);
     }
     markSkids();
 }
 
 bool CarController::wheelSliding(int wheel) const {
     return wheel >= 0 && wheel < static_cast<int>(runtime_.slide.size()) &&
-           runtime_.slide[static_cast<std::size_t>(wheel)] > 0.f;
+           runtime_.slide[static_cast<std::size_t>(wheel)] > kSliding;
 }
 
 bool CarController::anyWheelSliding() const {
-    return std::any_of(runtime_.slide.begin(), runtime_.slide.end(), [](float s) { return s > 0.f; });
+    return std::any_of(runtime_.slide.begin(), runtime_.slide.end(), [](float s) { return s > kSliding; });
 }
 
 bool CarController::wheelContact(int i, engine::Vec3& point) const {
@@ -317,7 +322,7 @@ void CarController::markSkids() {
         if (auto* scene = engine().findService<VehicleScene>()) marks = scene->skidmarks();
     for (std::size_t i = 0; i < runtime_.marks.size(); ++i) {
         engine::Vec3 p;
-        if (!marks || runtime_.slide[i] <= 0.f || !wheelContact(static_cast<int>(i), p)) {
+        if (!marks || !wheelSliding(static_cast<int>(i)) || !wheelContact(static_cast<int>(i), p)) {
             runtime_.marks[i] = 0;
             continue;
         }

@@ -53,9 +53,9 @@ void VehicleSound::fixedUpdate() {
     haveVelocity_ = true;
 }
 
-void VehicleSound::keep(engine::AudioSource* s, float volume) {
+void VehicleSound::keep(engine::AudioSource* s, bool on, float volume) {
     if (!s) return;
-    if (volume <= 0.001f) {
+    if (!on) {
         if (s->isPlaying()) s->stop();
         return;
     }
@@ -75,9 +75,11 @@ void VehicleSound::update() {
         high_ = loud * r;
     }
     if (on && car->anyWheelSliding()) squeal_ = squealVolume;
-    keep(lowSource_.get(), low_);
-    keep(highSource_.get(), high_);
-    keep(squealSource_.get(), squeal_);
+    // Both engine loops run with the engine, only their volumes follow the revs.
+    const bool engineOn = on && car->engineRunning;
+    keep(lowSource_.get(), engineOn, low_);
+    keep(highSource_.get(), engineOn, high_);
+    keep(squealSource_.get(), squeal_ > 0, squeal_);
     if (pendingThud_ > 0) {
         if (on && thudSource_.alive()) {
             thudSource_->setVolume(std::clamp(pendingThud_ / 12.f, 0.25f, 1.f));

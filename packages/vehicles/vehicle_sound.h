@@ -39,7 +39,7 @@ class VehicleSound : public engine::Behaviour {
 
   private:
     engine::AudioSource& source(const char* name, const engine::Asset<engine::AudioClip>& clip, bool loop);
-    static void keep(engine::AudioSource* s, float volume);
+    static void keep(engine::AudioSource* s, bool on, float volume);
 
     engine::Ref<CarController> car_;
     engine::Ref<engine::AudioSource> lowSource_, highSource_, squealSource_, thudSource_;

@@ -5,6 +5,8 @@
 #include "engine/render/light.h"
 #include "packages/vehicles/police_siren.h"
 #include "packages/vehicles/skidmarks.h"
+#include "packages/vehicles/vehicle_sound.h"
+#include "engine/audio/audio_source.h"
 #include "vehicle_fixture.h"
 
 namespace vehicle_test {
@@ -294,6 +296,35 @@ TEST(VehicleDeterminism, TheSameDriveGivesBitIdenticalPositions) {
     ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
     EXPECT_GT(std::fabs(a[2]), 1.f) << "the car moved";
+}
+
+}  // namespace vehicle_test
+
+namespace vehicle_test {
+
+TEST_F(VehicleTest, TheEngineSoundFollowsTheRevsAndTheSoundSwitchSilencesIt) {
+    GameObject& v = spawn("templates/vehicles/car_0.json");
+    auto& sound = *v.getComponent<vehicles::VehicleSound>();
+    frames(2);
+    EXPECT_EQ(sound.lowVolume() + sound.highVolume(), 0.f) << "engine off, no engine sound";
+    car(v).StartEngine();
+    seconds(1);
+    const float idleLow = sound.lowVolume(), idleHigh = sound.highVolume();
+    EXPECT_GT(idleLow, idleHigh);
+    key("W", true);
+    seconds(0.5f);
+    EXPECT_GT(sound.highVolume(), idleHigh * 2.f) << "revs up under throttle";
+    auto* engineLoop = v.findChild("EngineHigh")->getComponent<AudioSource>();
+    EXPECT_TRUE(engineLoop->isPlaying());
+    bool on = false;
+    engine.service<vehicles::VehicleScene>().setSoundSwitch([&on] { return on; });
+    frames(1);
+    EXPECT_FALSE(engineLoop->isPlaying());
+    EXPECT_EQ(sound.highVolume(), 0.f);
+    on = true;
+    frames(1);
+    EXPECT_TRUE(engineLoop->isPlaying());
+    key("W", false);
 }
 
 }  // namespace vehicle_test

@@ -25,7 +25,9 @@ class VehicleTest : public ::testing::Test {
     VehicleTest() {
         app::registerEverything(engine);
         engine.log().setSink(nullptr);
-        engine.service<vehicles::VehicleScene>().setPlayerVehicleSource([this] { return player.get(); });
+        auto& scene = engine.service<vehicles::VehicleScene>();
+        scene.setPlayerVehicleSource([this] { return player.get(); });
+        scene.setSoundSwitch([] { return true; });
         GameObject& g = engine.createObject("Ground");
         g.transform().setPosition({0.f, -0.5f, 0.f});
         g.addComponent<BoxCollider>().setSize({600.f, 1.f, 600.f});
