@@ -328,3 +328,49 @@ TEST_F(VehicleTest, TheEngineSoundFollowsTheRevsAndTheSoundSwitchSilencesIt) {
 }
 
 }  // namespace vehicle_test
+
+namespace vehicle_test {
+
+TEST_F(VehicleTest, ACarSpawnsFrozenAndDrivesOnlyOnceItsBodyIsReleased) {
+    std::string error;
+    auto t = engine.content().loadTemplate("templates/vehicles/car_1.json", error);
+    ASSERT_TRUE(t) << error;
+    GameObject& v = engine.instantiate(*t);
+    v.transform().setPosition({0.f, 0.5f, 0.f});
+    player = Ref<GameObject>(&v);
+    auto* rb = v.getComponent<Rigidbody>();
+    EXPECT_EQ(rb->constraints(), Rigidbody::FreezeAll);
+    car(v).KillOrStartEngine();
+    key("W", true);
+    seconds(1);
+    EXPECT_EQ(v.transform().position(), Vec3(0.f, 0.5f, 0.f));
+    rb->setConstraints(0);
+    seconds(2);
+    EXPECT_GT(v.transform().position().z, 5.f);
+    EXPECT_LT(std::fabs(v.transform().position().y), 0.1f) << "settled on its wheels";
+    key("W", false);
+}
+
+TEST_F(VehicleTest, AZoneOnAChildOfTheProtocolCarRidesWithItAndIsNotPartOfItsBody) {
+    GameObject& protocol = spawn("templates/vehicles/protocol_car.json", {0.f, 0.f, 0.f}, 0, false);
+    GameObject& zone = engine.createObject("Countdown", &protocol);
+    zone.transform().setLocalPosition({0.f, 1.5f, -8.f});
+    auto& box = zone.addComponent<BoxCollider>();
+    box.setSize({10.f, 3.f, 10.f});
+    box.setIsTrigger(true);
+    GameObject& follower = spawn("templates/vehicles/car_0.json", {0.f, 0.f, -9.f});
+    car(protocol).StartEngine();
+    vehicles::DriveInput ahead;
+    ahead.throttle = 0.5f;
+    car(protocol).setDriverInput(ahead);
+    seconds(3);
+    EXPECT_GT(protocol.transform().position().z, 10.f);
+    EXPECT_LT(std::fabs(protocol.transform().position().y), 0.1f) << "the zone does not hold the car up";
+    EXPECT_NEAR(glm::distance(zone.transform().position(), protocol.transform().transformPoint({0.f, 1.5f, -8.f})), 0.f,
+                1e-3f);
+    EXPECT_EQ(box.attachedRigidbody(), protocol.getComponent<Rigidbody>());
+    EXPECT_LT(std::fabs(follower.transform().position().y), 0.1f) << "the zone is no ground for the follower";
+    EXPECT_LT(glm::distance(follower.transform().position(), Vec3(0.f, 0.f, -9.f)), 0.2f);
+}
+
+}  // namespace vehicle_test
