@@ -73,6 +73,11 @@ void VehicleSound::update() {
         const float loud = engineVolume * (0.45f + 0.55f * std::max(car->appliedInput().throttle, r));
         low_ = loud * (1.f - r);
         high_ = loud * r;
+        // Both recordings rise in pitch with the revs; the crossfade moves the timbre along.
+        lowPitch_ = 0.8f + 1.1f * r;
+        highPitch_ = 0.65f + 0.6f * r;
+        if (auto* s = lowSource_.get()) s->setPitch(lowPitch_);
+        if (auto* s = highSource_.get()) s->setPitch(highPitch_);
     }
     if (on && car->anyWheelSliding()) squeal_ = squealVolume;
     // Both engine loops run with the engine, only their volumes follow the revs.

@@ -1,6 +1,7 @@
 #pragma once
 // A car's or truck's sounds, next to its CarController: an engine loop that follows the revs
-// (a low and a high recording crossfaded, louder under throttle), tyre squeal while a tyre
+// (a low and a high recording, both pitched up with the revs and crossfaded, louder under
+// throttle), tyre squeal while a tyre
 // slides, and a thud when the body is struck. Heard only while the vehicle sound switch is on.
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
@@ -35,6 +36,7 @@ class VehicleSound : public engine::Behaviour {
     float lowVolume() const { return low_; }
     float highVolume() const { return high_; }
     float squealLevel() const { return squeal_; }
+    float lowPitch() const { return lowPitch_; }
     int thuds() const { return thuds_; }
 
   private:
@@ -46,6 +48,7 @@ class VehicleSound : public engine::Behaviour {
     engine::Vec3 lastVelocity_{0.f};
     bool haveVelocity_ = false;
     float low_ = 0, high_ = 0, squeal_ = 0;
+    float lowPitch_ = 1, highPitch_ = 1;
     float pendingThud_ = 0;
     int thuds_ = 0;
 };

@@ -324,6 +324,7 @@ TEST_F(VehicleTest, TheEngineSoundFollowsTheRevsAndTheSoundSwitchSilencesIt) {
     key("W", true);
     seconds(0.5f);
     EXPECT_GT(sound.highVolume(), idleHigh * 2.f) << "revs up under throttle";
+    EXPECT_GT(v.findChild("EngineLow")->getComponent<AudioSource>()->pitch(), 1.1f);
     auto* engineLoop = v.findChild("EngineHigh")->getComponent<AudioSource>();
     EXPECT_TRUE(engineLoop->isPlaying());
     bool on = false;
