@@ -11,14 +11,15 @@ namespace vehicles {
 
 namespace {
 
-// Writes a colour into a declared field named "emission", when the component has one.
+// Writes a colour into a declared emission colour field, when the component has one.
 class EmissionWriter final : public engine::FieldVisitor {
   public:
     explicit EmissionWriter(engine::Color c, bool write) : colour_(c), write_(write) {}
     bool found = false;
     engine::Color read{0.f};
+    // "emission", "emissionColour", "emissive", ...
     void visit(std::string_view n, engine::Vec4& v) override {
-        if (n != "emission") return;
+        if (n.find("emissi") == std::string_view::npos) return;
         found = true;
         read = v;
         if (write_) v = colour_;

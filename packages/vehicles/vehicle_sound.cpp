@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -76,8 +77,8 @@ void VehicleSound::update() {
         // Both recordings rise in pitch with the revs; the crossfade moves the timbre along.
         lowPitch_ = 0.8f + 1.1f * r;
         highPitch_ = 0.65f + 0.6f * r;
-        if (auto* s = lowSource_.get()) s->setPitch(lowPitch_);
-        if (auto* s = highSource_.get()) s->setPitch(highPitch_);
+        for (auto [s, pitch] : {std::pair{lowSource_.get(), lowPitch_}, std::pair{highSource_.get(), highPitch_}})
+            if (s && std::fabs(s->pitch() - pitch) > 0.005f) s->setPitch(pitch);
     }
     if (on && car->anyWheelSliding()) squeal_ = squealVolume;
     // Both engine loops run with the engine, only their volumes follow the revs.
