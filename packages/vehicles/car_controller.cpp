@@ -62,6 +62,7 @@ void CarController::reflect(engine::FieldVisitor& v) {
     engine::field(v, "handbrakeDeceleration", handbrakeDeceleration);
     engine::field(v, "airDrag", airDrag);
     engine::field(v, "rollingResistance", rollingResistance);
+    engine::field(v, "engineBraking", engineBraking);
     engine::field(v, "frontDrive", frontDrive);
     engine::field(v, "gears", gears);
     engine::field(v, "steerAngle", steerAngle);
@@ -253,6 +254,9 @@ void CarController::drive(const DriveInput& raw, float dt) {
         if (hold) b = std::max(b, 9.81f * perWheel);
         if (in.handbrake && !front) b = std::max(b, handbrakeDeceleration * perWheel * 2.f);
         if (drive == 0 && !hold) b = std::max(b, rollingResistance * dt / static_cast<float>(n));
+        // Off the throttle the engine holds the driven wheels back, so the car slows as a player expects.
+        if (drive == 0 && !hold && driven && engineRunning && !reversing)
+            b = std::max(b, engineBraking * mass * dt / static_cast<float>(drivenCount));
         v.setBrake(i, b);
         v.setFrictionSlip(i, in.handbrake && !front ? handbrakeGrip : tyreGrip);
     }

@@ -40,6 +40,7 @@ class CarController : public engine::Behaviour {
     float handbrakeDeceleration = 14;  // on the rear wheels
     float airDrag = 0.45f;             // newtons per (metre per second) squared
     float rollingResistance = 150;     // newtons while rolling
+    float engineBraking = 1.2f;        // metres per second squared off the throttle, engine running
     bool frontDrive = false;           // rear-wheel drive otherwise
     int gears = 5;                     // for the engine sound's revs
 
