@@ -10,6 +10,7 @@
 #include "game/core/popup_screen.h"
 #include "game/gameplay/bike_game_manager.h"
 #include "game/gameplay/game_play_manager.h"
+#include "app/vehicle_commands.h"
 
 namespace app {
 
@@ -29,25 +30,20 @@ engine::Component* playScreen() {
     return nullptr;
 }
 
-std::string vehicleKind(const engine::GameObject& v) {
-    const std::string& n = v.name();
-    if (n.find("Truck") != std::string::npos) return "truck";
-    if (n.find("Bike") != std::string::npos) return "bike";
-    if (n.find("Chinock") != std::string::npos) return "helicopter";
-    return "car";
-}
-
 ordered_json vehicleState() {
     engine::GameObject* v = game::Manager::stageInstance.get();
-    if (!v) return nullptr;
+    if (!v || v->destroyPending()) return nullptr;
     const engine::Vec3 p = v->transform().position();
     double speed = 0;
     if (auto* body = v->getComponent<engine::Rigidbody>()) speed = glm::length(body->velocity()) * 3.6;
     auto round3 = [](double x) { return std::round(x * 1000.0) / 1000.0; };
-    return ordered_json{{"kind", vehicleKind(*v)},
-                        {"name", v->name()},
+    // Headings in [0, 360): a hair below 360 reads as 0.
+    double heading = round3(engine::headingOf(v->transform().rotation()));
+    if (heading >= 360.0) heading -= 360.0;
+    const std::string kind = vehicleKind(*v);
+    return ordered_json{{"kind", kind.empty() ? ordered_json(nullptr) : ordered_json(kind)},
                         {"position", {round3(p.x), round3(p.y), round3(p.z)}},
-                        {"heading", round3(engine::headingOf(v->transform().rotation()))},
+                        {"heading", heading},
                         {"speed", round3(speed)}};
 }
 
@@ -93,6 +89,7 @@ void addGameCommands(ScenarioRunner& runner, engine::Engine& engine) {
             return ScenarioRunner::Result::pass();
         },
         false);
+    addVehicleCommands(runner, engine);
     runner.addCommand(
         "expect play",
         [&engine](const std::vector<Token>& a) {

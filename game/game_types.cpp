@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "game/core/core_types.h"
 #include "game/core/global_info.h"
+#include "game/core/manager.h"
 #include "game/core/statics.h"
 #include "game/gameplay/gameplay_types.h"
 #include "game/presentation/presentation_types.h"
@@ -11,6 +12,8 @@
 #include "game/services/services_types.h"
 #include "packages/package_types.h"
 #include "packages/traffic/road_network.h"
+#include "packages/vehicles/key_drive_input.h"
+#include "packages/vehicles/vehicle_scene.h"
 
 namespace game {
 
@@ -22,6 +25,12 @@ void registerGameTypes(engine::Engine& engine) {
     packages::registerPackageTypes(t);
     traffic::registerTrafficTypes(engine);
     registerCoreTypes(engine);
+    // The vehicle package's player vehicle is the game's current spawn; its sounds obey the
+    // sound switch; the keyboard and gamepad drive from the first frame.
+    auto& vehicleScene = engine.service<vehicles::VehicleScene>();
+    vehicleScene.setPlayerVehicleSource([] { return Manager::stageInstance.get(); });
+    vehicleScene.setSoundSwitch([] { return Manager::GetSound(); });
+    engine.service<vehicles::KeyDriveInput>();
     registerGameplayTypes(t);
     registerScreenTypes(t);
     registerServicesTypes(t);

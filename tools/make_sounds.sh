@@ -117,6 +117,26 @@ synth sdown 0.7 sine 1350:650 sine 2700:1300 remix - gain -3
 sox "$work/sup.wav" "$work/sdown.wav" "$work/siren.wav" norm -4
 ogg "$work/siren.wav" siren
 
+# ---------------------------------------------------------------- car and truck
+# Engine loops recorded "near idle" and "near the red line": the car controller crossfades
+# them with the revs. Whole periods in one second, so both loop without a click.
+sox -n "${fmt[@]}" "$work/engine_low.wav" synth 1 sawtooth 40 sawtooth 60 square 20 remix - \
+    lowpass 380 tremolo 13 40 gain -6 norm -4
+ogg "$work/engine_low.wav" car_engine_low
+sox -n "${fmt[@]}" "$work/engine_high.wav" synth 1 sawtooth 120 sawtooth 180 square 60 remix - \
+    lowpass 1500 tremolo 40 25 gain -6 norm -5
+ogg "$work/engine_high.wav" car_engine_high
+# Tyre squeal: a wavering band of noise with a whine in it, looping.
+synth squeal_noise 1 pinknoise bandpass 2200 600 tremolo 9 30 gain -8
+synth squeal_tone 1 sine 1900 sine 2300 remix - tremolo 7 60 gain -16
+sox -m "$work/squeal_noise.wav" "$work/squeal_tone.wav" "$work/squeal.wav" norm -6
+ogg "$work/squeal.wav" tyre_squeal
+# Collision thud: a dull low knock.
+synth thud_knock 0.35 sine 90:38 fade 0 0.35 0.3
+synth thud_body 0.35 brownnoise lowpass 320 fade 0 0.35 0.32 gain -4
+sox -m "$work/thud_knock.wav" "$work/thud_body.wav" "$work/thud.wav" norm -2
+ogg "$work/thud.wav" thud
+
 # ---------------------------------------------------------------- spoken hints
 speak() {  # speak NAME TEXT
     espeak-ng -v en-us -s 150 -p 45 -w "$work/$1_raw.wav" "$2"

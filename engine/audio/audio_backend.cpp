@@ -22,6 +22,11 @@ void NullAudioBackend::setVolume(AudioSourceId id, float volume) {
     calls_.push_back(fmt::format("volume {} {}", id, volume));
 }
 
+void NullAudioBackend::setPitch(AudioSourceId id, float pitch) {
+    channels_[id].pitch = pitch;
+    calls_.push_back(fmt::format("pitch {} {}", id, pitch));
+}
+
 const NullAudioBackend::Channel* NullAudioBackend::channel(AudioSourceId id) const {
     auto it = channels_.find(id);
     return it == channels_.end() ? nullptr : &it->second;

@@ -24,6 +24,8 @@ class AudioBackend {
     virtual void stop(AudioSourceId id) = 0;
     // Volume 0..1 of source `id`, playing or not.
     virtual void setVolume(AudioSourceId id, float volume) = 0;
+    // Playback rate of source `id` (1 as recorded, 2 an octave up); what plays follows at once.
+    virtual void setPitch(AudioSourceId /*id*/, float /*pitch*/) {}
 };
 
 // Makes no sound and keeps exactly what it was told, for headless runs and tests.
@@ -35,11 +37,13 @@ class NullAudioBackend final : public AudioBackend {
         float volume = 1;
         bool music = false;
         bool playing = false;
+        float pitch = 1;
     };
 
     void play(AudioSourceId id, const AudioClip& clip, bool loop, float volume, bool musicStream) override;
     void stop(AudioSourceId id) override;
     void setVolume(AudioSourceId id, float volume) override;
+    void setPitch(AudioSourceId id, float pitch) override;
 
     // The state of source `id`, or null if it was never played nor given a volume.
     const Channel* channel(AudioSourceId id) const;

@@ -18,6 +18,12 @@ void AudioSource::setVolume(float v) {
     if (owner() && id_ != 0) engine().service<AudioSystem>().volumeChanged(*this);
 }
 
+void AudioSource::setPitch(float p) {
+    if (!(p == p)) return;
+    pitch_ = std::clamp(p, 0.25f, 4.f);
+    if (owner() && id_ != 0 && playing_) engine().service<AudioSystem>().pitchChanged(*this);
+}
+
 void AudioSource::play() {
     if (!owner() || !isActiveAndEnabled()) return;
     if (!clip_) {

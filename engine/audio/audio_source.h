@@ -18,6 +18,7 @@ class AudioSource : public Behaviour {
           loop_(o.loop_),
           playOnAwake_(o.playOnAwake_),
           volume_(o.volume_),
+          pitch_(o.pitch_),
           music_(o.music_) {}
 
     void reflect(FieldVisitor& v) override {
@@ -25,6 +26,7 @@ class AudioSource : public Behaviour {
         CP_FIELD(v, loop_);
         CP_FIELD(v, playOnAwake_);
         CP_FIELD(v, volume_);
+        CP_FIELD(v, pitch_);
         CP_FIELD(v, music_);
     }
 
@@ -38,6 +40,9 @@ class AudioSource : public Behaviour {
     float volume() const { return volume_; }
     // Clamped to 0..1; applies to what plays now.
     void setVolume(float v);
+    float pitch() const { return pitch_; }
+    // Playback rate, 0.25..4 (1 as recorded); applies to what plays now.
+    void setPitch(float p);
     // Routes this source to the mixer's music stream (the game's one music source).
     bool isMusic() const { return music_; }
     void setMusic(bool on) { music_ = on; }
@@ -65,6 +70,7 @@ class AudioSource : public Behaviour {
     bool loop_ = false;
     bool playOnAwake_ = true;
     float volume_ = 1;
+    float pitch_ = 1;
     bool music_ = false;
 
     AudioSourceId id_ = 0;

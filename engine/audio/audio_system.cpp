@@ -17,7 +17,10 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = std::move(backend);
     for (const auto& p : playing_)
         if (AudioSource* s = p.source.get(); s && s->clip())
+        {
             backend_->play(p.id, *s->clip(), s->loop(), s->volume(), s->isMusic());
+            if (s->pitch() != 1.f) backend_->setPitch(p.id, s->pitch());
+        }
 }
 
 void AudioSystem::started(AudioSource& s) {
@@ -25,6 +28,7 @@ void AudioSystem::started(AudioSource& s) {
         std::any_of(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.id == s.id(); });
     if (!known) playing_.push_back({Ref<AudioSource>(s), s.id()});
     backend_->play(s.id(), *s.clip(), s.loop(), s.volume(), s.isMusic());
+    if (s.pitch() != 1.f) backend_->setPitch(s.id(), s.pitch());
     lastSound_ = s.clip()->name;
 }
 
@@ -35,6 +39,10 @@ void AudioSystem::stopped(AudioSource& s) {
 
 void AudioSystem::volumeChanged(AudioSource& s) {
     backend_->setVolume(s.id(), s.volume());
+}
+
+void AudioSystem::pitchChanged(AudioSource& s) {
+    backend_->setPitch(s.id(), s.pitch());
 }
 
 void AudioSystem::onInput() {

@@ -45,6 +45,7 @@ class AudioSystem final : public Service {
     void started(AudioSource& s);
     void stopped(AudioSource& s);
     void volumeChanged(AudioSource& s);
+    void pitchChanged(AudioSource& s);
 
   private:
     struct Playing {

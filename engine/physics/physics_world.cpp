@@ -29,8 +29,9 @@ detail::Pose poseOf(const GameObject& o) {
     return {o.transform().position(), o.transform().rotation()};
 }
 
-btTransform bulletPose(const detail::Pose& p) {
-    return btTransform(toBt(p.rotation), toBt(p.position));
+// A body's Bullet transform sits at its centre of mass, `com` in its object's local space.
+btTransform bodyPoseAt(const detail::Pose& p, Vec3 com) {
+    return btTransform(toBt(p.rotation), toBt(p.position + p.rotation * com));
 }
 
 // The world transform of a collider's own shape: its object's rotation, at its centre.
@@ -103,6 +104,14 @@ PhysicsWorld::~PhysicsWorld() {
 
 btDiscreteDynamicsWorld& PhysicsWorld::dynamicsWorld() {
     return bt_->world;
+}
+
+void PhysicsWorld::addPreStepAction(btActionInterface& a) {
+    if (std::find(preStep_.begin(), preStep_.end(), &a) == preStep_.end()) preStep_.push_back(&a);
+}
+
+void PhysicsWorld::removePreStepAction(btActionInterface& a) {
+    eraseValue(preStep_, &a);
 }
 
 Vec3 PhysicsWorld::gravity() const {
@@ -294,7 +303,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     s.inWorld = false;
 
     s.pose = poseOf(rb.gameObject());
-    const btTransform bodyPose = bulletPose(s.pose);
+    const btTransform bodyPose = bodyPoseAt(s.pose, rb.centerOfMass_);
     const btTransform toBody = bodyPose.inverse();
     std::sort(s.solids.begin(), s.solids.end(),
               [](auto* x, auto* y) { return x->state_->id < y->state_->id; });
@@ -355,7 +364,7 @@ void PhysicsWorld::syncPoses() {
         const detail::Pose now = poseOf(rb->gameObject());
         if (now == s.pose) continue;
         s.pose = now;
-        const btTransform t = bulletPose(now);
+        const btTransform t = bodyPoseAt(now, rb->centerOfMass_);
         s.body->setWorldTransform(t);
         s.body->setInterpolationWorldTransform(t);
         s.body->activate(true);
@@ -388,6 +397,7 @@ void PhysicsWorld::onFixedStep(double dt) {
     if (!(step > 0.f)) return;
     sync();
     applyDrag(step);
+    for (btActionInterface* a : preStep_) a->updateAction(&bt_->world, step);
     bt_->world.stepSimulation(step, 0, step);
     ++steps_;
     writeBack();
@@ -417,8 +427,9 @@ void PhysicsWorld::writeBack() {
         if (!s.inWorld || rb->isKinematic_) continue;
         const btTransform& t = s.body->getWorldTransform();
         Transform& tr = rb->gameObject().transform();
-        tr.setPosition(toVec(t.getOrigin()));
-        tr.setRotation(toQuat(t.getRotation()));
+        const Quat q = toQuat(t.getRotation());
+        tr.setPosition(toVec(t.getOrigin()) - q * rb->centerOfMass_);
+        tr.setRotation(q);
         // Read back, so that rounding through a parent does not look like a move by game code.
         s.pose = poseOf(rb->gameObject());
     }

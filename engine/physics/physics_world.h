@@ -9,6 +9,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/service.h"
 
+class btActionInterface;
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
 
@@ -76,6 +77,10 @@ class PhysicsWorld final : public Service {
 
     // For packages that build on the Bullet world (a raycast vehicle adds itself as an action).
     btDiscreteDynamicsWorld& dynamicsWorld();
+    // An action run every step after drag and before Bullet integrates (a raycast vehicle's
+    // springs and tyres), in the order added, so its impulses move the body within that step.
+    void addPreStepAction(btActionInterface& a);
+    void removePreStepAction(btActionInterface& a);
     // The component behind a Bullet object of this world, or null.
     static Rigidbody* rigidbodyOf(const btCollisionObject* o);
     static Collider* colliderOf(const btCollisionObject* o);
@@ -116,6 +121,7 @@ class PhysicsWorld final : public Service {
     std::vector<Rigidbody*> dirty_;     // bodies whose shape or settings are to be rebuilt
     std::vector<Overlap> overlaps_;     // trigger-body pairs of the last step, sorted
     std::vector<Report> reports_;
+    std::vector<btActionInterface*> preStep_;
 };
 
 }  // namespace engine

@@ -28,7 +28,8 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       angularDrag_(other.angularDrag_),
       useGravity_(other.useGravity_),
       isKinematic_(other.isKinematic_),
-      constraints_(other.constraints_) {}
+      constraints_(other.constraints_),
+      centerOfMass_(other.centerOfMass_) {}
 
 Rigidbody::~Rigidbody() = default;
 
@@ -40,6 +41,7 @@ void Rigidbody::reflect(FieldVisitor& v) {
     CP_FIELD(v, useGravity_);
     CP_FIELD(v, isKinematic_);
     CP_FIELD(v, constraints_);
+    CP_FIELD(v, centerOfMass_);
 }
 
 detail::BodyState& Rigidbody::state() {
@@ -85,6 +87,12 @@ void Rigidbody::setDrag(float d) {
 
 void Rigidbody::setAngularDrag(float d) {
     angularDrag_ = std::max(0.f, finiteOr(d, angularDrag_));
+}
+
+void Rigidbody::setCenterOfMass(Vec3 c) {
+    if (!finite(c)) return;
+    centerOfMass_ = c;
+    settingsChanged();
 }
 
 void Rigidbody::setUseGravity(bool on) {

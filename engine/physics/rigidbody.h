@@ -56,6 +56,9 @@ class Rigidbody final : public Component {
     void setIsKinematic(bool on);
     int constraints() const { return constraints_; }
     void setConstraints(int flags);
+    // Centre of mass in the object's local space (metres); the body turns about it.
+    Vec3 centerOfMass() const { return centerOfMass_; }
+    void setCenterOfMass(Vec3 c);
 
     // Metres per second, world space.
     Vec3 velocity() const;
@@ -88,6 +91,7 @@ class Rigidbody final : public Component {
     bool useGravity_ = true;
     bool isKinematic_ = false;
     int constraints_ = 0;
+    Vec3 centerOfMass_{0.f};
     std::unique_ptr<detail::BodyState> state_;
 };
 

@@ -21,7 +21,7 @@ void camrotate::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, UI);
     CP_FIELD(v, Touchpanel);
     CP_FIELD(v, Uioff);
-    engine::field(v, "Camera_", Camera_);
+    CP_FIELD(v, Camera_);
 }
 
 void camrotate::update() {

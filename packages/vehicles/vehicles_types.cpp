@@ -3,12 +3,22 @@
 #include "engine/core/types.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/vehicles/chase_camera.h"
+#include "packages/vehicles/police_siren.h"
+#include "packages/vehicles/skidmarks.h"
+#include "packages/vehicles/vehicle_sound.h"
+#include "packages/vehicles/zone_counter.h"
 
 namespace vehicles {
 
 void registerTypes(engine::TypeRegistry& t) {
-    t.add<CarController>("CarController").op("KillOrStartEngine", &CarController::KillOrStartEngine);
+    t.add<CarController>("CarController")
+        .op("KillOrStartEngine", &CarController::KillOrStartEngine)
+        .op("StartEngine", &CarController::StartEngine);
     t.add<ChaseCamera>("ChaseCamera");
+    t.add<PoliceSiren>("PoliceSiren").op("SetMode", &PoliceSiren::SetMode);
+    t.add<Skidmarks>("Skidmarks").op("CleanSkidmarks", &Skidmarks::CleanSkidmarks);
+    t.add<VehicleSound>("VehicleSound");
+    t.add<ZoneCounter>("ZoneCounter");
 }
 
 }  // namespace vehicles

@@ -6,7 +6,7 @@ class TypeRegistry;
 
 namespace vehicles {
 
-// The vehicle package: car controller and chase camera.
+// The vehicle package: car controller, chase camera, siren, skidmarks, sounds.
 void registerTypes(engine::TypeRegistry& t);
 
 }  // namespace vehicles

@@ -64,6 +64,12 @@ std::string MixerAudioBackend::open() {
         if (!open_) return "audio: no sound device (" + first + "); running silent";
     }
     Mix_Init(MIX_INIT_OGG);
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &channels) && channels > 0) {
+        outChannels_ = channels;
+        canPitch_ = format == AUDIO_S16SYS;
+    }
     Mix_AllocateChannels(channelCount_ = 8);
     for (int c = channelCount_ - 1; c >= 0; --c) freeChannels_.push_back(c);
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -121,6 +127,14 @@ void MixerAudioBackend::play(engine::AudioSourceId id, const engine::AudioClip& 
     if (!c) return;
     const int ch = channelFor(id);
     if (ch < 0) return;
+    // Halting removes any effect, so the pitch state is ours alone until it is registered again.
+    Mix_HaltChannel(ch);
+    Pitched& p = pitched(ch);
+    p.effectOn = false;
+    p.rate = 1.f;
+    p.chunk = c;
+    p.position = 0;
+    p.loop = loop;
     Mix_Volume(ch, mixVolume(volume));
     Mix_PlayChannel(ch, c, loop ? -1 : 0);
 }
@@ -134,6 +148,7 @@ void MixerAudioBackend::stop(engine::AudioSourceId id) {
     auto it = channels_.find(id);
     if (it == channels_.end()) return;
     Mix_HaltChannel(it->second);
+    pitched(it->second).effectOn = false;
     freeChannels_.push_back(it->second);
     channels_.erase(it);
 }
@@ -143,6 +158,55 @@ void MixerAudioBackend::setVolume(engine::AudioSourceId id, float volume) {
     if (musicSource_ == id) Mix_VolumeMusic(mixVolume(volume));
     auto it = channels_.find(id);
     if (it != channels_.end()) Mix_Volume(it->second, mixVolume(volume));
+}
+
+MixerAudioBackend::Pitched& MixerAudioBackend::pitched(int channel) {
+    auto& p = pitched_[channel];
+    if (!p) {
+        p = std::make_unique<Pitched>();
+        p->frameBytes = 2 * outChannels_;
+    }
+    return *p;
+}
+
+void MixerAudioBackend::setPitch(engine::AudioSourceId id, float pitch) {
+    if (!open_) return;
+    auto it = channels_.find(id);
+    if (it == channels_.end()) return;
+    Pitched& p = pitched(it->second);
+    p.rate = pitch;
+    // Only loops are resampled: a one-shot keeps its own length on the channel.
+    if (!canPitch_ || p.effectOn || !p.loop || !p.chunk || pitch == 1.f) return;
+    if (Mix_RegisterEffect(it->second, &MixerAudioBackend::resample, &MixerAudioBackend::resampleDone, &p))
+        p.effectOn = true;
+}
+
+// Replaces the channel's output with its chunk read at `rate` frames per frame (linear
+// interpolation, 16-bit samples as the device was opened).
+void MixerAudioBackend::resample(int, void* stream, int len, void* state) {
+    auto& p = *static_cast<Pitched*>(state);
+    const auto* src = reinterpret_cast<const Sint16*>(p.chunk->abuf);
+    const int channels = p.frameBytes / 2;
+    const long frames = static_cast<long>(p.chunk->alen) / p.frameBytes;
+    auto* out = static_cast<Sint16*>(stream);
+    const int outFrames = len / p.frameBytes;
+    const double rate = p.rate.load(std::memory_order_relaxed);
+    if (frames < 2) return;
+    for (int f = 0; f < outFrames; ++f) {
+        if (p.position >= static_cast<double>(frames)) p.position = std::fmod(p.position, static_cast<double>(frames));
+        const long i = static_cast<long>(p.position);
+        const long j = (i + 1) % frames;
+        const double t = p.position - static_cast<double>(i);
+        for (int c = 0; c < channels; ++c) {
+            const double v = src[i * channels + c] * (1.0 - t) + src[j * channels + c] * t;
+            out[f * channels + c] = static_cast<Sint16>(v);
+        }
+        p.position += rate;
+    }
+}
+
+void MixerAudioBackend::resampleDone(int, void* state) {
+    static_cast<Pitched*>(state)->effectOn = false;
 }
 
 }  // namespace platform

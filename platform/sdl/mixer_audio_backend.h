@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,8 +30,25 @@ public:
               bool musicStream) override;
     void stop(engine::AudioSourceId id) override;
     void setVolume(engine::AudioSourceId id, float volume) override;
+    // A channel's own resampling of its looping chunk, run by the mixer as an effect.
+    void setPitch(engine::AudioSourceId id, float pitch) override;
 
 private:
+    // What a pitched channel plays; written only while no effect runs on the channel.
+    struct Pitched {
+        std::atomic<float> rate{1.f};
+        const Mix_Chunk* chunk = nullptr;
+        double position = 0;  // in frames of the chunk
+        bool loop = false;
+        std::atomic<bool> effectOn{false};
+        int frameBytes = 4;
+    };
+    static void resample(int channel, void* stream, int len, void* state);
+    static void resampleDone(int channel, void* state);
+    Pitched& pitched(int channel);
+    std::map<int, std::unique_ptr<Pitched>> pitched_;  // by channel
+    int outChannels_ = 2;
+    bool canPitch_ = false;  // the device takes 16-bit samples
     struct ChunkDeleter {
         void operator()(Mix_Chunk* c) const;
     };

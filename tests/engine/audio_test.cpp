@@ -82,6 +82,20 @@ TEST_F(AudioFixture, LoopingPlaysOnUntilStoppedAndPlayRestartsFromTheBeginning) 
     EXPECT_EQ(audio.playingCount(), 0);
 }
 
+TEST_F(AudioFixture, PitchReachesWhatPlaysAndIsKeptForTheNextPlay) {
+    auto& s = source(clipOf("engine", 1.0), true);
+    s.setPitch(1.5f);  // silent: nothing to tell the backend yet
+    s.play();
+    EXPECT_EQ(backend.calls().back(), "pitch " + std::to_string(s.id()) + " 1.5");
+    s.setPitch(9.f);
+    EXPECT_FLOAT_EQ(backend.channel(s.id())->pitch, 4.f) << "clamped";
+    s.stop();
+    const auto calls = backend.calls().size();
+    s.setPitch(2.f);
+    EXPECT_EQ(backend.calls().size(), calls);
+    EXPECT_FLOAT_EQ(s.pitch(), 2.f);
+}
+
 TEST_F(AudioFixture, PlayOnAwakePlaysTheFirstTimeItIsEnabledOnly) {
     auto& o = engine.createObject("Speaker");
     o.setActive(false);

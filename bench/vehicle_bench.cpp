@@ -1,0 +1,65 @@
+// One frame at 60 Hz (one physics step) on the test track with the player's car driven by held
+// keys and N more raycast vehicles (the four police cars, the protocol car and the truck in
+// turn), each driving circles from its own driver input: what full-vehicle traffic would cost.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/wiring.h"
+#include "engine/content/content.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody.h"
+#include "packages/vehicles/car_controller.h"
+#include "packages/vehicles/vehicle_scene.h"
+
+namespace {
+
+using namespace engine;
+
+GameObject& spawnVehicle(Engine& e, const std::string& path, Vec3 pos, float heading) {
+    std::string error;
+    auto t = e.content().loadTemplate(path, error);
+    if (!t) throw std::runtime_error(error);
+    GameObject& v = e.instantiate(*t);
+    v.transform().setRotation(quatFromEuler({0.f, heading, 0.f}));
+    v.transform().setPosition(pos);
+    v.getComponent<Rigidbody>()->setConstraints(0);
+    v.getComponent<vehicles::CarController>()->StartEngine();
+    return v;
+}
+
+void VehicleStep(benchmark::State& state) {
+    const int traffic = static_cast<int>(state.range(0));
+    auto e = std::make_unique<Engine>(Engine::Config{CP_CONTENT_DIR, {}});
+    app::registerEverything(*e);
+    e->log().setSink(nullptr);
+    e->loadSceneAdditive("test_track");
+    e->step(1.0 / 60.0);
+
+    GameObject& player = spawnVehicle(*e, "templates/vehicles/car_0.json", {0.f, 0.f, 0.f}, 0.f);
+    e->service<vehicles::VehicleScene>().setPlayerVehicleSource([&player] { return &player; });
+    e->service<Input>().queueKey("W", true);
+    e->service<Input>().queueKey("D", true);
+
+    static const char* kTemplates[] = {"templates/vehicles/car_0.json", "templates/vehicles/car_1.json",
+                                       "templates/vehicles/car_2.json", "templates/vehicles/car_3.json",
+                                       "templates/vehicles/protocol_car.json", "templates/vehicles/truck_0.json"};
+    for (int i = 0; i < traffic; ++i) {
+        const Vec3 at(-120.f + 40.f * static_cast<float>(i % 7), 0.f, -80.f + 40.f * static_cast<float>(i / 7));
+        GameObject& v = spawnVehicle(*e, kTemplates[i % 6], at, 37.f * static_cast<float>(i));
+        vehicles::DriveInput in;
+        in.throttle = 0.5f;
+        in.steer = (i % 2 ? 0.6f : -0.6f);
+        v.getComponent<vehicles::CarController>()->setDriverInput(in);
+    }
+    // Under way before measuring.
+    for (int i = 0; i < 120; ++i) e->step(1.0 / 60.0);
+    for (auto _ : state) e->step(1.0 / 60.0);
+    state.counters["vehicles"] = static_cast<double>(traffic + 1);
+}
+
+}  // namespace
+
+BENCHMARK(VehicleStep)->Arg(0)->Arg(40)->Unit(benchmark::kMicrosecond);
