@@ -85,8 +85,8 @@ bool GameApp::buildEngine(bool freshStore) {
     checkBootScenes(*engine_, problems);
     if (!problems.empty()) {
         for (const auto& p : problems) std::cerr << "citypatrol: " << p << "\n";
-        std::cerr << "citypatrol: the content folder " << contentDir() << " cannot start the game ("
-                  << problems.size() << " problem(s)); --check-content checks all of the content\n";
+        std::cerr << "citypatrol: the configuration in " << contentDir() << " is broken and cannot start the game (" << problems.size()
+                  << " problem(s)); --check-content checks all of the content\n";
         return false;
     }
     desktop_ = std::make_unique<Desktop>(*engine_, contentDir());
