@@ -12,7 +12,7 @@
 #include "packages/consent/terms_dialog.h"
 #include "packages/ui_packages.h"
 #include "packages/vehicles/car_controller.h"
-#include "packages/vehicles/chase_camera.h"
+#include "packages/vehicles/controls_types.h"
 
 namespace game {
 
@@ -81,7 +81,7 @@ void registerGameTypes(engine::Engine& engine) {
     t.add<vehicles::CarController>("CarController");
     t.op<vehicles::CarController>("CarController", "KillOrStartEngine",
                                   &vehicles::CarController::KillOrStartEngine);
-    t.add<vehicles::ChaseCamera>("ChaseCamera");
+    vehicles::registerControlsTypes(t);
 
     consent::registerTypes(t);
 

@@ -15,9 +15,11 @@ void registerGameplayTypes(engine::TypeRegistry& t) {
     t.add<EnvironmentHandler>("EnvironmentHandler");
     t.add<GamePlayManager>("GamePlayManager");
     t.op<GamePlayManager>("GamePlayManager", "GamePaused", &GamePlayManager::GamePaused);
+    t.op<GamePlayManager>("GamePlayManager", "startEngine", &GamePlayManager::startEngine);
     t.add<BikeGameManager>("BikeGameManager");
     t.op<BikeGameManager>("BikeGameManager", "GamePaused", &BikeGameManager::GamePaused);
     t.op<BikeGameManager>("BikeGameManager", "ResumeGame", &BikeGameManager::ResumeGame);
+    t.op<BikeGameManager>("BikeGameManager", "startEngine", &BikeGameManager::startEngine);
 }
 
 }  // namespace game
