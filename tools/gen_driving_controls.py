@@ -215,13 +215,13 @@ def right_button():
 
 
 def gas(x=-170):
-    return drive_control("Accelerate", "Accelerate", rt((1, 0), size=(190, 285), pos=(x, 205)), S["gas"],
-                         [label("Label", "GAS", rt((0.5, 0), size=(190, 50), pos=(0, -10)), 30)])
+    return drive_control("Accelerate", "Accelerate", rt((1, 0), size=(190, 285), pos=(x, 215)), S["gas"],
+                         [label("Label", "GAS", rt((0.5, 0), size=(190, 40), pos=(0, -24)), 28)])
 
 
 def brake(anchor=(1, 0), x=-400):
-    return drive_control("Brake", "Brake", rt(anchor, size=(190, 190), pos=(x, 155)), S["brake"],
-                         [label("Label", "BRAKE", rt((0.5, 0), size=(190, 50), pos=(0, -10)), 30)])
+    return drive_control("Brake", "Brake", rt(anchor, size=(190, 190), pos=(x, 165)), S["brake"],
+                         [label("Label", "BRAKE", rt((0.5, 0), size=(190, 40), pos=(0, -24)), 28)])
 
 
 def touch_screen_group():
