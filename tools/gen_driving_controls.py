@@ -4,11 +4,31 @@ group per controller mode, and the engine-start and controller-mode buttons of t
 screens (patched into their templates by name, so the rest of each screen stays as it is).
 
 Run from the repository root: python3 tools/gen_driving_controls.py
+With --check it writes nothing and fails when the committed files differ from what it makes.
 1920x1080 reference layout: the steering side bottom-left, the pedals bottom-right, the
 engine button on the right edge between the pedals and the pause button."""
-import json, math, os, struct, zlib
+import json, math, os, struct, sys, zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+CHECK = "--check" in sys.argv[1:]
+STALE = []
+
+
+def emit(rel, data):
+    """Write `data` (bytes) to content/`rel`, or with --check note it when the file differs."""
+    path = os.path.join(ROOT, rel)
+    if CHECK:
+        try:
+            with open(path, "rb") as f:
+                same = f.read() == data
+        except OSError:
+            same = False
+        if not same:
+            STALE.append(rel)
+        return
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
 
 WHITE = "#ffffffff"
 DIM = "#0b132b99"     # control backgrounds: dark, see-through
@@ -18,11 +38,7 @@ RED = "#e63946ff"
 
 
 def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
+    emit(rel, (json.dumps(data, indent=2) + "\n").encode())
 
 
 # ------------------------------------------------------------------ sprites
@@ -36,8 +52,7 @@ def png(name, w, h, fn):
         return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
     data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
     data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(ROOT, "sprites", name + ".png"), "wb") as f:
-        f.write(data)
+    emit(f"sprites/{name}.png", data)
     return f"sprites/{name}.png"
 
 
@@ -139,7 +154,6 @@ def arrows_icon(x, y):  # 96 px: left and right arrows (the shortcut to the butt
 
 
 def sprites():
-    os.makedirs(os.path.join(ROOT, "sprites"), exist_ok=True)
     s = {}
     s["left"] = png("DriveLeft", 192, 192, lambda x, y: drive_arrow(x, y, True))
     s["right"] = png("DriveRight", 192, 192, lambda x, y: drive_arrow(x, y, False))
@@ -230,12 +244,12 @@ def touch_screen_group():
 
 def gyro_group():
     # The pedals wide apart so that the pointer standing in for the tilt has the middle.
-    tilt = node("TiltDisplay", [rt((0.5, 0), size=(620, 110), pos=(0, 85)),
-                                {"type": "TiltSteering", "fields": {"indicator": "TiltDisplay/Track/Knob", "indicatorRange": 270}}], [
-        label("Label", "TILT TO STEER", rt((0.5, 1), size=(620, 44), pos=(0, -18)), 30),
-        node("Track", [rt((0.5, 0), size=(600, 44), pos=(0, 28)), img("#ffffff99", S["track"], False)], [
-            node("Centre", [rt((0.5, 0.5), size=(6, 44)), img("#ffffff88", raycast=False)]),
-            node("Knob", [rt((0.5, 0.5), size=(56, 56)), img(WHITE, S["knob"], False)]),
+    # Low and slim: the chase camera keeps the vehicle just above it.
+    tilt = node("TiltDisplay", [rt((0.5, 0), size=(520, 40), pos=(0, 48)),
+                                {"type": "TiltSteering", "fields": {"indicator": "TiltDisplay/Track/Knob", "indicatorRange": 235}}], [
+        node("Track", [stretch(), img("#ffffff99", S["track"], False)], [
+            node("Centre", [rt((0.5, 0.5), size=(6, 40)), img("#ffffff88", raycast=False)]),
+            node("Knob", [rt((0.5, 0.5), size=(50, 50)), img(WHITE, S["knob"], False)]),
         ]),
     ])
     return node("Gyro", [stretch()], [brake((0, 0), 165), gas(), tilt], active=False)
@@ -315,3 +329,6 @@ def patch_screen(rel, cls, shortcut):
 controls_canvas()
 patch_screen("templates/screens/game_play.json", "GamePlayManager", True)
 patch_screen("templates/screens/bike_game_play.json", "BikeGameManager", False)
+if STALE:
+    print("out of date (run python3 tools/gen_driving_controls.py): " + ", ".join(STALE))
+    sys.exit(1)
