@@ -37,25 +37,31 @@ engine::GameObject* MobileControls::group(MobileControllerMode mode) const {
     return nullptr;
 }
 
+bool MobileControls::paused() const {
+    return engine().timeScale() == 0;
+}
+
 void MobileControls::showMode(MobileControllerMode mode) {
+    pausedShown_ = paused();
     for (auto m : {MobileControllerMode::TouchScreen, MobileControllerMode::Gyro, MobileControllerMode::SteeringWheel})
-        if (engine::GameObject* g = group(m)) g->setActive(m == mode);
+        if (engine::GameObject* g = group(m)) g->setActive(m == mode && !pausedShown_);
 }
 
 void MobileControls::update() {
     const MobileControllerMode mode = engine().service<MobileController>().mode();
+    if (paused() != pausedShown_) showMode(mode);
     engine::GameObject* shown = group(mode);
     DriveInput d;
-    bool mouseOnControl = false;
     if (shown && shown->activeInHierarchy()) {
         // The UI lays itself out in the input phase only when pointers moved; a finger that
-        // rests on a control still needs this frame's rectangles to be found under.
+        // rests on a control, or a resting pointer standing in for the tilt, still needs this
+        // frame's rectangles to be found under.
         auto& ui = engine().service<engine::UiSystem>();
-        if (ui.surfaces().empty() && engine().service<engine::Input>().anyPointerHeld()) ui.updateLayout();
+        const bool pointing = engine().service<engine::Input>().anyPointerHeld() || mode == MobileControllerMode::Gyro;
+        if (ui.surfaces().empty() && pointing) ui.updateLayout();
         const float dt = static_cast<float>(engine().time().unscaledDeltaTime);
         for (TouchInput* t : shown->getComponentsInChildren<TouchInput>()) {
             const TouchInput::Press p = t->sample();
-            if (p.held && p.pointerId == -1) mouseOnControl = true;
             switch (t->role) {
                 case TouchInput::Role::Left: d.steer -= p.held ? 1.f : 0.f; break;
                 case TouchInput::Role::Right: d.steer += p.held ? 1.f : 0.f; break;
@@ -67,7 +73,7 @@ void MobileControls::update() {
             }
         }
         if (mode == MobileControllerMode::Gyro)
-            if (auto* tilt = shown->getComponentInChildren<TiltSteering>()) d.steer += tilt->steer(mouseOnControl);
+            if (auto* tilt = shown->getComponentInChildren<TiltSteering>()) d.steer += tilt->steer();
     }
     engine().service<PlayerInput>().setDrive(InputSource::Screen, d);
 }

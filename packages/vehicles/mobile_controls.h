@@ -1,6 +1,7 @@
 #pragma once
 // The on-screen driving controls canvas: one group of controls per controller mode, of which
-// only the current mode's is shown (switching the moment the mode changes). Every frame it
+// only the current mode's is shown (switching the moment the mode changes), and none while the
+// game is paused (time scale 0), so the pause screen is never covered by them. Every frame it
 // turns what the player holds on the shown group into the on-screen slot of PlayerInput, and
 // empties that slot when the controls are hidden.
 #include <array>
@@ -28,12 +29,14 @@ class MobileControls : public engine::Behaviour {
     void onDisable() override;
     void update() override;
 
-    // Show the group of `mode` and hide the others.
+    // Show the group of `mode` (unless paused) and hide the others.
     void showMode(MobileControllerMode mode);
 
   private:
     engine::GameObject* group(MobileControllerMode mode) const;
+    bool paused() const;
     bool subscribed_ = false;
+    bool pausedShown_ = false;  // the groups were last shown for a paused game
 };
 
 }  // namespace vehicles

@@ -25,9 +25,8 @@ class TiltSteering : public engine::Behaviour {
     }
     void onEnable() override;
 
-    // The steering this frame, -1 … +1. While the mouse holds an on-screen control its
-    // position is that control's, not a tilt: the steering stays as it was.
-    float steer(bool mouseOnControl);
+    // The steering this frame, -1 … +1 (needs this frame's UI layout).
+    float steer();
 
   private:
     bool seen_ = false;

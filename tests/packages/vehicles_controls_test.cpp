@@ -192,6 +192,23 @@ TEST_F(DrivingControls, HidingTheControlsEmptiesOnlyTheDrivePartOfTheScreenSlot)
     EXPECT_FLOAT_EQ(eng.service<vehicles::PlayerInput>().flight().lift, 0.5f);
 }
 
+TEST_F(DrivingControls, PausedGameHidesEveryGroupUntilItResumes) {
+    hold("TouchScreen/Accelerate", 0);
+    frame();
+    ASSERT_FLOAT_EQ(drive().throttle, 1);
+    eng.setTimeScale(0);
+    frame();
+    EXPECT_EQ(shownGroups(), "");
+    EXPECT_FLOAT_EQ(drive().throttle, 0);
+    mode().setMode(MobileControllerMode::SteeringWheel);  // chosen on the pause screen
+    EXPECT_EQ(shownGroups(), "");
+    eng.setTimeScale(1);
+    frame();
+    EXPECT_EQ(shownGroups(), "SteeringWheel");
+    // The pedals sit in the same place in every mode: the finger that rested on the gas drives on.
+    EXPECT_FLOAT_EQ(drive().throttle, 1);
+}
+
 TEST_F(DrivingControls, WheelTurnsWithTheDragAndSpringsBack) {
     mode().setMode(MobileControllerMode::SteeringWheel);
     frame();
@@ -260,12 +277,16 @@ TEST_F(DrivingControls, PointerAcrossTheWindowStandsInForTheTilt) {
         frame();
         EXPECT_NEAR(drive().steer, c.steer, 1e-4);
     }
-    // Holding the gas pedal with the mouse keeps the steering it had.
+    // Over a control the pointer is pressing, not tilting: the steering stays as it was,
+    // resting there or holding the gas pedal.
     move(Vec2(960 + 0.38f * 960, 200));
     frame();
     ASSERT_NEAR(drive().steer, 0.5f, 1e-4);
+    move(centre("Gyro/Brake"));
+    frame(3);
+    EXPECT_NEAR(drive().steer, 0.5f, 1e-4);
     hold("Gyro/Accelerate");
-    frame();
+    frame(3);
     EXPECT_NEAR(drive().steer, 0.5f, 1e-4);
     EXPECT_FLOAT_EQ(drive().throttle, 1);
 }
