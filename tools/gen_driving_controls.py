@@ -119,20 +119,22 @@ def pedal(x, y, w, h, ridges):  # a pedal plate with grip ridges
     return over(white(max(rim * 0.9, grip * 0.85)), body)
 
 
-def wheel(x, y):  # 400 px steering wheel seen from the driver's seat: rim, hub, chevrons
+def wheel(x, y):  # 400 px steering wheel seen from the driver's seat: rim, three spokes, hub
     c = 200
     r = math.hypot(x - c, y - c)
     disc = cov(r - 196)
     body = (11, 19, 43, int(110 * disc))
     rim = cov(abs(r - 170) - 24)
     edge = cov(abs(r - 170) - 26) - rim
+    spokes = min(sd_seg(x, y, c, c, c - 150, c + 8, 14), sd_seg(x, y, c, c, c + 150, c + 8, 14),
+                 sd_seg(x, y, c, c, c, c + 150, 14))
     hub = cov(r - 52)
-    arrows = min(chevron(x, y, c - 100, c, 30, True), chevron(x, y, c + 100, c, 30, False))
-    out = over((60, 66, 84, int(255 * rim)), body)
+    out = over((74, 82, 104, int(255 * rim)), body)
     out = over(white(0.9 * max(0.0, edge)), out)
-    out = over((60, 66, 84, int(235 * hub)), out)
-    out = over(white(0.75 * cov(abs(r - 52) - 2.5)), out)
-    return over(white(0.7 * cov(arrows)), out)
+    out = over((92, 100, 124, int(245 * cov(spokes))), out)
+    out = over(white(0.35 * max(0.0, cov(spokes - 2.5) - cov(spokes + 1.0))), out)
+    out = over((74, 82, 104, int(245 * hub)), out)
+    return over(white(0.75 * cov(abs(r - 52) - 2.5)), out)
 
 
 def wheel_rim(x, y):  # the rim alone, white: tinted and filled part-way to show the turn

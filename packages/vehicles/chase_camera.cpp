@@ -93,7 +93,7 @@ void ChaseCamera::reflect(engine::FieldVisitor& v) {
 }
 
 engine::GameObject* ChaseCamera::followed() const {
-    if (engine::GameObject* t = target.get(); t && t->activeInHierarchy()) return t;
+    if (engine::GameObject* t = target.get()) return t->activeInHierarchy() ? t : nullptr;
     CarController* car = engine().findObjectOfType<CarController>();
     return car ? &car->gameObject() : nullptr;
 }
@@ -115,8 +115,8 @@ void ChaseCamera::lateUpdate() {
     if (!t) return;
     const float dt = static_cast<float>(engine().time().deltaTime);
     const engine::Transform& tt = t->transform();
-    const bool snap = t != last_;
-    last_ = t;
+    const bool snap = last_.get() != t;
+    last_ = engine::Ref<engine::GameObject>(t);
     focusOn(*t);
 
     const float heading = engine::headingOf(tt.rotation());

@@ -23,7 +23,8 @@ class ChaseCamera : public engine::Behaviour {
     float heightLag = 0.3f;         // seconds the height takes to catch up
     float clearance = 0.35f;        // metres kept between the lens and a wall
     float pullOutSpeed = 8;         // metres a second back out once the way is clear
-    // The followed vehicle; none: the active player vehicle (the first active car controller).
+    // The followed vehicle (the level set-up sets the spawned one); while it is inactive the
+    // camera holds still. None or gone: the first active car controller.
     engine::Ref<engine::GameObject> target;
 
     void reflect(engine::FieldVisitor& v) override;
@@ -39,7 +40,7 @@ class ChaseCamera : public engine::Behaviour {
     // How far from `from` towards `to` the lens may go before static geometry.
     float clearReach(engine::Vec3 from, engine::Vec3 to) const;
 
-    const engine::GameObject* last_ = nullptr;  // compared only, never followed
+    engine::Ref<engine::GameObject> last_;  // followed last frame: another one is snapped to
     float distance_ = 6, height_ = 2;
     float yaw_ = 0, yawVelocity_ = 0;
     float y_ = 0, yVelocity_ = 0;

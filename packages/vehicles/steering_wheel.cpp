@@ -50,6 +50,8 @@ float SteeringWheel::steer(const TouchInput::Press& press, float dt) {
 }
 
 void SteeringWheel::show() {
+    // The wheel's own image turns (clockwise on screen is a negative turn about Z).
+    if (owner()) gameObject().transform().setLocalEulerAngles(engine::Vec3(0, 0, -angle_));
     const float r = glm::radians(angle_);
     if (auto* m = marker.get()) m->anchoredPosition = engine::Vec2(std::sin(r), std::cos(r)) * markerRadius;
     if (auto* a = arc.get()) {

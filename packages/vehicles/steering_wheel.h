@@ -1,7 +1,7 @@
 #pragma once
 // The on-screen steering wheel (controller mode 2): the finger or pointer that grabbed it turns
-// it by going round its centre; let go, it springs back to straight ahead. The wheel's turn is
-// shown by a marker that travels round the rim and an arc filled from the top.
+// it by going round its centre; let go, it springs back to straight ahead. The wheel's image
+// turns with it, a marker travels round the rim and an arc fills from the top.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/graphics.h"

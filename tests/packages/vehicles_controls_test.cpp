@@ -221,6 +221,7 @@ TEST_F(DrivingControls, WheelTurnsWithTheDragAndSpringsBack) {
     move(c + Vec2(r, 0));  // a quarter turn clockwise
     frame();
     EXPECT_NEAR(wheel->angle(), 90, 0.01);
+    EXPECT_NEAR(wheel->gameObject().transform().localEulerAngles().z, 270, 0.01);  // drawn turned
     EXPECT_NEAR(drive().steer, 90.f / 135.f, 1e-4);
     // Dragged on round and far off the wheel: still held, stopped at full lock.
     move(c + Vec2(0, r));
