@@ -156,7 +156,8 @@ void Manager::ChangeToCarControllerCamera() {
     replaceCamera(config->cameraOptions.CarControllerCam, "Car Controller Camera");
     // Follow the player's vehicle, never another car of the level (the protocol car).
     if (engine::GameObject* cam = Camera.get())
-        if (auto* chase = cam->getComponentInChildren<vehicles::ChaseCamera>(true)) chase->target = stageInstance;
+        if (auto* chase = cam->getComponentInChildren<vehicles::ChaseCamera>(true))
+            chase->target = stageInstance;
 }
 
 void Manager::ChangeToSimpleCamera() {

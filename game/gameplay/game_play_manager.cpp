@@ -105,7 +105,8 @@ void GamePlayManager::toggleController() {
             prefs.setInt(keys::Controls, 2);
             if (icon) icon->sprite = Arrow;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -133,7 +133,8 @@ void ChaseCamera::lateUpdate() {
     // Look at a point over the vehicle so the road ahead shows above it.
     const engine::Vec3 focus = origin + engine::Vec3(0, height_ * 0.45f, 0);
     const float r = glm::radians(yaw_);
-    const engine::Vec3 wanted = engine::Vec3(origin.x, y_, origin.z) - engine::Vec3(std::sin(r), 0, std::cos(r)) * distance_;
+    const engine::Vec3 wanted =
+        engine::Vec3(origin.x, y_, origin.z) - engine::Vec3(std::sin(r), 0, std::cos(r)) * distance_;
     const engine::Vec3 ray = wanted - focus;
     const float full = glm::length(ray);
     const float allowed = clearReach(focus, wanted);

@@ -30,9 +30,12 @@ void MobileControls::onDisable() {
 
 engine::GameObject* MobileControls::group(MobileControllerMode mode) const {
     switch (mode) {
-        case MobileControllerMode::TouchScreen: return touchScreen.get();
-        case MobileControllerMode::Gyro: return gyro.get();
-        case MobileControllerMode::SteeringWheel: return steeringWheel.get();
+        case MobileControllerMode::TouchScreen:
+            return touchScreen.get();
+        case MobileControllerMode::Gyro:
+            return gyro.get();
+        case MobileControllerMode::SteeringWheel:
+            return steeringWheel.get();
     }
     return nullptr;
 }
@@ -43,7 +46,8 @@ bool MobileControls::paused() const {
 
 void MobileControls::showMode(MobileControllerMode mode) {
     pausedShown_ = paused();
-    for (auto m : {MobileControllerMode::TouchScreen, MobileControllerMode::Gyro, MobileControllerMode::SteeringWheel})
+    for (auto m :
+         {MobileControllerMode::TouchScreen, MobileControllerMode::Gyro, MobileControllerMode::SteeringWheel})
         if (engine::GameObject* g = group(m)) g->setActive(m == mode && !pausedShown_);
 }
 
@@ -57,16 +61,25 @@ void MobileControls::update() {
         // rests on a control, or a resting pointer standing in for the tilt, still needs this
         // frame's rectangles to be found under.
         auto& ui = engine().service<engine::UiSystem>();
-        const bool pointing = engine().service<engine::Input>().anyPointerHeld() || mode == MobileControllerMode::Gyro;
+        const bool pointing =
+            engine().service<engine::Input>().anyPointerHeld() || mode == MobileControllerMode::Gyro;
         if (ui.surfaces().empty() && pointing) ui.updateLayout();
         const float dt = static_cast<float>(engine().time().unscaledDeltaTime);
         for (TouchInput* t : shown->getComponentsInChildren<TouchInput>()) {
             const TouchInput::Press p = t->sample();
             switch (t->role) {
-                case TouchInput::Role::Left: d.steer -= p.held ? 1.f : 0.f; break;
-                case TouchInput::Role::Right: d.steer += p.held ? 1.f : 0.f; break;
-                case TouchInput::Role::Accelerate: d.throttle += p.held ? 1.f : 0.f; break;
-                case TouchInput::Role::Brake: d.brake += p.held ? 1.f : 0.f; break;
+                case TouchInput::Role::Left:
+                    d.steer -= p.held ? 1.f : 0.f;
+                    break;
+                case TouchInput::Role::Right:
+                    d.steer += p.held ? 1.f : 0.f;
+                    break;
+                case TouchInput::Role::Accelerate:
+                    d.throttle += p.held ? 1.f : 0.f;
+                    break;
+                case TouchInput::Role::Brake:
+                    d.brake += p.held ? 1.f : 0.f;
+                    break;
                 case TouchInput::Role::Wheel:
                     if (auto* w = t->gameObject().getComponent<SteeringWheel>()) d.steer += w->steer(p, dt);
                     break;

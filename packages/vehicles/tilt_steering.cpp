@@ -19,7 +19,8 @@ float TiltSteering::steer() {
     const engine::Input& in = engine().service<engine::Input>();
     for (const engine::PointerEvent& e : in.pointerEvents())
         if (e.pointerId == -1) seen_ = true;
-    const bool overControl = static_cast<bool>(engine().service<engine::UiSystem>().raycast(in.pointerPosition()));
+    const bool overControl =
+        static_cast<bool>(engine().service<engine::UiSystem>().raycast(in.pointerPosition()));
     if (seen_ && !overControl && in.screenWidth() > 0) {
         const float half = 0.5f * static_cast<float>(in.screenWidth());
         const float off = std::clamp((in.pointerPosition().x - half) / half, -1.f, 1.f);

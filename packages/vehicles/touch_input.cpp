@@ -47,8 +47,9 @@ TouchInput::Press TouchInput::sample() {
 
     Press now;
     for (const Pointer& p : heldPointers(in)) {
-        const bool take = capture ? (captured_ == p.id || (captured_ == kNone && p.wentDown && over(p.position)))
-                                  : over(p.position);
+        const bool take = capture
+                              ? (captured_ == p.id || (captured_ == kNone && p.wentDown && over(p.position)))
+                              : over(p.position);
         if (!take) continue;
         now.held = true;
         now.pointerId = p.id;

@@ -78,7 +78,8 @@ TEST_F(PlayEngineStart, ChinookModeStartsTheCarOnEvenLevelsAndTheHelicopterOnOdd
         int level;
         bool car, heli;
     };
-    const Case cases[] = {{0, true, false}, {4, true, false}, {1, false, true}, {9, false, true}, {10, false, false}};
+    const Case cases[] = {
+        {0, true, false}, {4, true, false}, {1, false, true}, {9, false, true}, {10, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         game::GamePlayManager& play = startCar(1, c.level);

@@ -96,8 +96,8 @@ TEST_F(DrivingControls, EachModeShowsItsOwnGroupAtOnce) {
         const char* shown;
         int controls;  // active objects with a touch input
     };
-    const Case cases[] = {{2, "SteeringWheel", 3}, {1, "Gyro", 2}, {0, "TouchScreen", 4},
-                          {7, "TouchScreen", 4}, {-1, "TouchScreen", 4}, {2, "SteeringWheel", 3}};
+    const Case cases[] = {{2, "SteeringWheel", 3}, {1, "Gyro", 2},         {0, "TouchScreen", 4},
+                          {7, "TouchScreen", 4},   {-1, "TouchScreen", 4}, {2, "SteeringWheel", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         mode().setMode(c.index);
@@ -114,9 +114,9 @@ TEST_F(DrivingControls, HeldControlsDriveAndReleaseStops) {
         float steer, throttle, brake;
     };
     const Case cases[] = {
-        {0, "TouchScreen/Left", -1, 0, 0},      {0, "TouchScreen/Right", 1, 0, 0},
-        {0, "TouchScreen/Accelerate", 0, 1, 0}, {0, "TouchScreen/Brake", 0, 0, 1},
-        {1, "Gyro/Accelerate", 0, 1, 0},        {1, "Gyro/Brake", 0, 0, 1},
+        {0, "TouchScreen/Left", -1, 0, 0},        {0, "TouchScreen/Right", 1, 0, 0},
+        {0, "TouchScreen/Accelerate", 0, 1, 0},   {0, "TouchScreen/Brake", 0, 0, 1},
+        {1, "Gyro/Accelerate", 0, 1, 0},          {1, "Gyro/Brake", 0, 0, 1},
         {2, "SteeringWheel/Accelerate", 0, 1, 0}, {2, "SteeringWheel/Brake", 0, 0, 1},
     };
     for (const Case& c : cases) {
@@ -271,7 +271,8 @@ TEST_F(DrivingControls, PointerAcrossTheWindowStandsInForTheTilt) {
         float steer;
     };
     // 1920 wide: dead zone 6 % of the half-width, full lock at 70 %.
-    const Case cases[] = {{960, 0}, {1000, 0}, {1920, 1}, {0, -1}, {960 - 0.38f * 960, -0.5f}, {960 + 0.7f * 960, 1}};
+    const Case cases[] = {
+        {960, 0}, {1000, 0}, {1920, 1}, {0, -1}, {960 - 0.38f * 960, -0.5f}, {960 + 0.7f * 960, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         move(Vec2(c.x, 200));
