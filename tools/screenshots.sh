@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Boots the game in a real window under Xvfb (1280x720) and takes screenshots: the renderer
-# test scene, the vehicle models, the city, a first launch, the main menu of a later start, the menu walk of
-# tools/scenarios/menu_walk.txt, and every screen template under content/templates/screens/
-# shown on its own.
+# test scene, the vehicle models, the city, a first launch, the main menu of a later start, the
+# menu walk of tools/scenarios/menu_walk.txt, the play screen in each controller mode and the
+# truck's camera, and every screen template under content/templates/screens/ shown on its own.
 # Usage: tools/screenshots.sh [OUTPUT_DIR]     (default build/screenshots)
 #        HEADLESS=1 tools/screenshots.sh       the same through the offscreen context, no X
 set -euo pipefail
@@ -49,6 +49,12 @@ if [ -f tools/scenarios/menu_walk.txt ]; then
     sed "s|shots/|$out/walk/|" tools/scenarios/menu_walk.txt >"$scripts/menu_walk.txt"
     run "$scripts/menu_walk.txt" --pref policy=1 --pref Level_Unlock=4
 fi
+
+# The play screen in each controller mode, and the truck's chase camera.
+sed "s|shots/|$out/|" tools/scenarios/play_controls.txt >"$scripts/play_controls.txt"
+run "$scripts/play_controls.txt" --pref policy=1 --pref controls=0
+sed "s|shots/|$out/|" tools/scenarios/play_truck.txt >"$scripts/play_truck.txt"
+run "$scripts/play_truck.txt" --pref policy=1 --pref Level_Number=3
 
 {
     echo "# Every screen template, shown on its own over the booted game."

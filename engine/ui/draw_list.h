@@ -32,6 +32,9 @@ struct UiDrawItem {
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // A whole image (not filled part-way) turned about its rectangle's centre, degrees
+    // clockwise on screen.
+    float rotation = 0.f;
 
     // Text: lay out `text` inside `rect` at `fontSize` pixels, aligned, wrapped at the width
     // or not; `font` is a content path, empty for the default font.

@@ -8,8 +8,9 @@ namespace engine {
 // the parent's rectangle (0,0 bottom-left, 1,1 top-right); sizeDelta is what the rectangle adds
 // to the span between its anchors; anchoredPosition moves the pivot away from its anchor point.
 // The object's Transform adds its local scale (about the pivot; 0 is allowed) and the x, y of
-// its local position (so a tween that moves the transform moves the element). Rotation is not
-// used by the UI.
+// its local position (so a tween that moves the transform moves the element). Its rotation about
+// Z (degrees, counter-clockwise on screen) turns the drawing of a whole image about the centre
+// of its rectangle, nothing else: not its children, not its rectangle, not where it takes hits.
 //
 // The computed values below are those of the last layout pass (UiSystem::updateLayout, run in
 // the input and render phases of every frame) and are in canvas world space: screen pixels,

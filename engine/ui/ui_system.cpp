@@ -378,6 +378,11 @@ void UiSystem::buildDrawLists() {
                 item.kind = UiDrawItem::Kind::Quad;
                 item.sprite = img->sprite.shared();
                 item.preserveAspect = img->preserveAspect;
+                if (img->type == ImageType::Simple) {
+                    float z = n.object->transform().localEulerAngles().z;
+                    if (z > 180.f) z -= 360.f;
+                    item.rotation = std::abs(z) > 1e-3f ? -z : 0.f;
+                }
                 if (img->type == ImageType::Filled) {
                     const float amount = std::isfinite(img->fillAmount) ? std::clamp(img->fillAmount, 0.f, 1.f) : 0.f;
                     if (amount <= 0.f) continue;

@@ -9,6 +9,7 @@
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/presentation/cutscene_handler.h"
+#include "packages/vehicles/chase_camera.h"
 
 namespace game {
 
@@ -144,7 +145,12 @@ void replaceCamera(const TemplateRef& t, const char* name) {
 }  // namespace
 
 void Manager::ChangeToCarControllerCamera() {
-    if (config) replaceCamera(config->cameraOptions.CarControllerCam, "Car Controller Camera");
+    if (!config) return;
+    replaceCamera(config->cameraOptions.CarControllerCam, "Car Controller Camera");
+    // Follow the player's vehicle, never another car of the level (the protocol car).
+    if (engine::GameObject* cam = Camera.get())
+        if (auto* chase = cam->getComponentInChildren<vehicles::ChaseCamera>(true))
+            chase->target = stageInstance;
 }
 
 void Manager::ChangeToSimpleCamera() {

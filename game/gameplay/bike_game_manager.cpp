@@ -1,16 +1,57 @@
 #include "game/gameplay/bike_game_manager.h"
 
 #include "engine/core/engine.h"
+#include "engine/prefs/pref_store.h"
 #include "game/core/manager.h"
+#include "game/core/progress_keys.h"
+#include "game/gameplay/environment_handler.h"
+#include "game/gameplay/mission_handler.h"
 #include "game/gameplay/play_screen_pause.h"
 #include "game/services/analytics.h"
+#include "packages/vehicles/mobile_controller.h"
 
 namespace game {
 
 engine::Ref<BikeGameManager> BikeGameManager::instance;
 
+void BikeGameManager::reflect(engine::FieldVisitor& v) {
+    PlayScreen::reflect(v);
+    CP_FIELD(v, playerBikeVehicle);
+    CP_FIELD(v, environmentHandler);
+}
+
 void BikeGameManager::start() {
     instance = engine::Ref<BikeGameManager>(this);
+    if (engine::GameObject* c = Controller.get()) c->setActive(false);
+    playerBikeVehicle = Manager::stageInstance;
+    if (engine::GameObject* map = Manager::Environment.get())
+        environmentHandler = engine::Ref<EnvironmentHandler>(map->getComponent<EnvironmentHandler>());
+    // The garage may have written "controls" without telling the package.
+    engine().service<vehicles::MobileController>().loadStored();
+}
+
+void BikeGameManager::startEngine() {
+    const int mode = engine().prefs().getInt(keys::Mode, 0);
+    if (mode == 0)
+        BikeEngine();
+    else if (mode == 1 && Manager::Index == 3)
+        ChinockEngine();
+    Index = engine().prefs().getInt(keys::LevelNumber, 0);
+    Analytics::progression(engine(), ProgressionStatus::Start, "StartBike");
+}
+
+void BikeGameManager::BikeEngine() {
+    if (engine::GameObject* c = Controller.get()) c->setActive(true);
+    // The motorcycle package's initialise-sounds and start-engine flag are called here once it
+    // lands; the mission clock's first-play flag likewise.
+    if (MissionHandler* mission = Manager::Mission.get()) mission->setEnabled(true);
+    if (EnvironmentHandler* env = environmentHandler.get())
+        if (engine::GameObject* routes = env->Routes.get()) routes->setActive(true);
+}
+
+void BikeGameManager::ChinockEngine() {
+    if (engine::GameObject* c = ChinockController.get()) c->setActive(true);
+    engine().prefs().setInt(keys::Chinook, 1);
 }
 
 void BikeGameManager::OnGamePaused(bool isPaused) {

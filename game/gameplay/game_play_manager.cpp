@@ -1,17 +1,113 @@
 #include "game/gameplay/game_play_manager.h"
 
 #include "engine/core/engine.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphics.h"
 #include "game/core/manager.h"
+#include "game/core/progress_keys.h"
+#include "game/gameplay/environment_handler.h"
+#include "game/gameplay/mission_handler.h"
 #include "game/gameplay/play_screen_pause.h"
 #include "game/services/analytics.h"
 #include "game/services/mediation_manager.h"
+#include "packages/vehicles/car_controller.h"
+#include "packages/vehicles/mobile_controller.h"
 
 namespace game {
 
 engine::Ref<GamePlayManager> GamePlayManager::instance;
 
+void GamePlayManager::reflect(engine::FieldVisitor& v) {
+    PlayScreen::reflect(v);
+    CP_FIELD(v, playerVehicle);
+    CP_FIELD(v, TrafficHolder);
+    CP_FIELD(v, StartEngineBtn);
+    CP_FIELD(v, Shortcut_ControllerBg);
+    CP_FIELD(v, Steering);
+    CP_FIELD(v, Arrow);
+    CP_FIELD(v, Controller_btn);
+    CP_FIELD(v, environmentHandler);
+}
+
 void GamePlayManager::start() {
+    playerVehicle = Manager::stageInstance;
     instance = engine::Ref<GamePlayManager>(this);
+    if (engine::GameObject* c = Controller.get(); c && c->activeSelf()) c->setActive(false);
+    if (engine::GameObject* map = Manager::Environment.get())
+        environmentHandler = engine::Ref<EnvironmentHandler>(map->getComponent<EnvironmentHandler>());
+    // The garage may have written "controls" without telling the package.
+    engine().service<vehicles::MobileController>().loadStored();
+    changeContrsprite();
+    if (engine::Button* b = Controller_btn.get()) b->clicked.add(*this, [this] { toggleController(); });
+    if (ChinockController && Manager::Index == 8) {
+        if (engine::GameObject* s = StartEngineBtn.get()) s->setActive(false);
+        ChinockEngine();
+    }
+}
+
+void GamePlayManager::startEngine() {
+    const int mode = engine().prefs().getInt(keys::Mode, 0);
+    if (mode == 0) {
+        CarEngine();
+    } else if (mode == 1 && Manager::Index >= 0 && Manager::Index <= 9) {
+        if (Manager::Index % 2 == 0)
+            CarEngine();
+        else
+            ChinockEngine();
+    }
+    Analytics::progression(engine(), ProgressionStatus::Start, "StartEngine");
+}
+
+void GamePlayManager::CarEngine() {
+    if (engine::GameObject* c = Controller.get()) c->setActive(true);
+    if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.EngineSound);
+    if (engine::GameObject* car = Manager::stageInstance.get()) {
+        if (auto* controller = car->getComponent<vehicles::CarController>()) controller->KillOrStartEngine();
+        if (auto* body = car->getComponent<engine::Rigidbody>()) body->setConstraints(0);
+    }
+    TrafficHolder = engine::Ref<engine::GameObject>(engine().find("TrafficHolder"));
+    if (EnvironmentHandler* env = environmentHandler.get())
+        if (engine::GameObject* routes = env->Routes.get()) routes->setActive(true);
+    if (MissionHandler* mission = Manager::Mission.get())
+        if (mission->gameObject().name().find("Level_3") != std::string::npos)
+            if (engine::GameObject* traffic = TrafficHolder.get()) traffic->setActive(false);
+    engine().prefs().setInt(keys::Car, 1);
+}
+
+void GamePlayManager::ChinockEngine() {
+    if (engine::GameObject* c = ChinockController.get()) c->setActive(true);
+    engine().prefs().setInt(keys::Chinook, 1);
+}
+
+void GamePlayManager::changeContrsprite() {
+    engine::Image* icon = Shortcut_ControllerBg.get();
+    if (!icon) return;
+    const int stored = engine().prefs().getInt(keys::Controls, 0);
+    if (stored == 0) icon->sprite = Steering;
+    if (stored == 2) icon->sprite = Arrow;
+}
+
+void GamePlayManager::toggleController() {
+    auto& mode = engine().service<vehicles::MobileController>();
+    engine::PrefStore& prefs = engine().prefs();
+    engine::Image* icon = Shortcut_ControllerBg.get();
+    // The tilt mode is chosen in the settings only; the shortcut flips buttons and wheel.
+    switch (prefs.getInt(keys::Controls, 0)) {
+        case 2:
+            mode.setMode(vehicles::MobileControllerMode::TouchScreen);
+            prefs.setInt(keys::Controls, 0);
+            if (icon) icon->sprite = Steering;
+            break;
+        case 0:
+            mode.setMode(vehicles::MobileControllerMode::SteeringWheel);
+            prefs.setInt(keys::Controls, 2);
+            if (icon) icon->sprite = Arrow;
+            break;
+        default:
+            break;
+    }
 }
 
 void GamePlayManager::OnGamePaused(bool isPaused) {

@@ -15,10 +15,13 @@ void registerGameplayTypes(engine::TypeRegistry& t) {
     t.add<MissionHandler>("MissionHandler");
     t.add<ControlsScript>("ControlsScript");
     t.add<EnvironmentHandler>("EnvironmentHandler");
-    t.add<GamePlayManager>("GamePlayManager").op("GamePaused", &GamePlayManager::GamePaused);
+    t.add<GamePlayManager>("GamePlayManager")
+        .op("GamePaused", &GamePlayManager::GamePaused)
+        .op("startEngine", &GamePlayManager::startEngine);
     t.add<BikeGameManager>("BikeGameManager")
         .op("GamePaused", &BikeGameManager::GamePaused)
-        .op("ResumeGame", &BikeGameManager::ResumeGame);
+        .op("ResumeGame", &BikeGameManager::ResumeGame)
+        .op("startEngine", &BikeGameManager::startEngine);
 
     // Cameras
     t.add<camrotate>("camrotate").op("istouch", &camrotate::istouch);

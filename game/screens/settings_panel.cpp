@@ -5,6 +5,7 @@
 #include "engine/ui/controls.h"
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
+#include "packages/vehicles/mobile_controller.h"
 
 namespace game {
 
@@ -54,7 +55,8 @@ void SettingsPanel::OnSoundChangeToggle() {
 
 void SettingsPanel::SetMobileController(int index) {
     if (index < 0 || index > 2) return;
-    // The vehicle package reads "controls" when a play screen sets up its steering.
+    // The shown driving controls change at once; "controls" keeps the choice for later levels.
+    engine().service<vehicles::MobileController>().setMode(index);
     engine().prefs().setInt(keys::Controls, index);
 }
 

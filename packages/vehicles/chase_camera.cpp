@@ -1,22 +1,175 @@
 #include "packages/vehicles/chase_camera.h"
 
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "packages/vehicles/car_controller.h"
 
 namespace vehicles {
 
-void ChaseCamera::lateUpdate() {
+namespace {
+
+// Critically damped approach of `target` within about `smoothTime` seconds; never overshoots.
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    if (!(dt > 0)) return current;
+    const float omega = 2.f / std::max(1e-4f, smoothTime);
+    const float x = omega * dt;
+    const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float out = target + (change + temp) * decay;
+    if ((target - current > 0) == (out > target)) {
+        out = target;
+        velocity = 0;
+    }
+    return out;
+}
+
+float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt) {
+    float delta = std::fmod(target - current, 360.f);
+    if (delta < 0) delta += 360.f;
+    if (delta > 180.f) delta -= 360.f;
+    return smoothDamp(current, current + delta, velocity, smoothTime, dt);
+}
+
+// The extent of the solid colliders under `root`, in the root's own axes (origin at the root).
+bool colliderBounds(const engine::GameObject& root, engine::Vec3& lo, engine::Vec3& hi) {
+    lo = engine::Vec3(std::numeric_limits<float>::max());
+    hi = -lo;
+    bool any = false;
+    const engine::Transform& rt = root.transform();
+    const engine::Quat toRoot = glm::inverse(rt.rotation());
+    for (const engine::Collider* c : root.getComponentsInChildren<engine::Collider>()) {
+        if (c->isTrigger()) continue;
+        engine::Vec3 half;
+        if (auto* b = dynamic_cast<const engine::BoxCollider*>(c))
+            half = b->size() * 0.5f;
+        else if (auto* s = dynamic_cast<const engine::SphereCollider*>(c))
+            half = engine::Vec3(s->radius());
+        else if (auto* k = dynamic_cast<const engine::CapsuleCollider*>(c)) {
+            half = engine::Vec3(k->radius());
+            half[k->direction()] = std::max(k->radius(), k->height() * 0.5f);
+        } else
+            continue;
+        const engine::Transform& t = c->gameObject().transform();
+        const engine::Vec3 scale = t.lossyScale();
+        for (int i = 0; i < 8; ++i) {
+            const engine::Vec3 corner((i & 1 ? 1.f : -1.f) * half.x, (i & 2 ? 1.f : -1.f) * half.y,
+                                      (i & 4 ? 1.f : -1.f) * half.z);
+            const engine::Vec3 world = t.position() + t.rotation() * ((c->center() + corner) * scale);
+            const engine::Vec3 local = toRoot * (world - rt.position());
+            lo = glm::min(lo, local);
+            hi = glm::max(hi, local);
+        }
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+void ChaseCamera::reflect(engine::FieldVisitor& v) {
+    Behaviour::reflect(v);
+    CP_FIELD(v, autoFocus);
+    CP_FIELD(v, thirdPersonDistance);
+    CP_FIELD(v, thirdPersonHeight);
+    CP_FIELD(v, minimumFov);
+    CP_FIELD(v, fovGain);
+    CP_FIELD(v, fovSpeed);
+    CP_FIELD(v, rotationLag);
+    CP_FIELD(v, heightLag);
+    CP_FIELD(v, clearance);
+    CP_FIELD(v, pullOutSpeed);
+    CP_FIELD(v, target);
+}
+
+engine::GameObject* ChaseCamera::followed() const {
+    if (engine::GameObject* t = target.get()) return t->activeInHierarchy() ? t : nullptr;
     CarController* car = engine().findObjectOfType<CarController>();
-    if (!car) return;
-    const engine::Transform& target = car->gameObject().transform();
-    // Behind along the vehicle's heading only, so pitch and roll of the body do not swing the view.
-    engine::Vec3 back = -target.forward();
-    back.y = 0;
-    back = glm::length(back) > 1e-4f ? glm::normalize(back) : engine::Vec3(0, 0, -1);
-    const engine::Vec3 focus = target.position() + engine::Vec3(0, 1, 0);
+    return car ? &car->gameObject() : nullptr;
+}
+
+void ChaseCamera::focusOn(const engine::GameObject& t) {
+    distance_ = thirdPersonDistance;
+    height_ = thirdPersonHeight;
+    engine::Vec3 lo, hi;
+    if (!autoFocus || !colliderBounds(t, lo, hi)) return;
+    // Far enough back to see the whole vehicle and some road ahead of it, high enough to see
+    // over its roof.
+    const engine::Vec3 size = hi - lo;
+    distance_ = std::max(size.z, size.x) * 1.1f + 2.f;
+    height_ = hi.y * 0.6f + 1.f;
+}
+
+void ChaseCamera::lateUpdate() {
+    engine::GameObject* t = followed();
+    if (!t) return;
+    const float dt = static_cast<float>(engine().time().deltaTime);
+    const engine::Transform& tt = t->transform();
+    const bool snap = last_.get() != t;
+    last_ = engine::Ref<engine::GameObject>(t);
+    focusOn(*t);
+
+    const float heading = engine::headingOf(tt.rotation());
+    const engine::Vec3 origin = tt.position();
+    if (snap) {
+        yaw_ = heading;
+        y_ = origin.y + height_;
+        yawVelocity_ = yVelocity_ = 0;
+    } else {
+        yaw_ = smoothDampAngle(yaw_, heading, yawVelocity_, rotationLag, dt);
+        y_ = smoothDamp(y_, origin.y + height_, yVelocity_, heightLag, dt);
+    }
+
+    // Look at a point over the vehicle so the road ahead shows above it.
+    const engine::Vec3 focus = origin + engine::Vec3(0, height_ * 0.45f, 0);
+    const float r = glm::radians(yaw_);
+    const engine::Vec3 wanted =
+        engine::Vec3(origin.x, y_, origin.z) - engine::Vec3(std::sin(r), 0, std::cos(r)) * distance_;
+    const engine::Vec3 ray = wanted - focus;
+    const float full = glm::length(ray);
+    const float allowed = clearReach(focus, wanted);
+    // In at once (never show the inside of a wall), out again gently.
+    reach_ = snap || allowed < reach_ ? allowed : std::min(allowed, reach_ + pullOutSpeed * dt);
+
     engine::Transform& self = gameObject().transform();
-    self.setPosition(target.position() + back * thirdPersonDistance + engine::Vec3(0, thirdPersonHeight, 0));
+    const engine::Vec3 dir = full > 1e-4f ? ray / full : engine::Vec3(0, 0, -1);
+    self.setPosition(focus + dir * reach_);
     self.setRotation(engine::lookRotation(focus - self.position()));
+
+    if (auto* cam = gameObject().getComponent<engine::Camera>()) {
+        const auto* body = t->getComponent<engine::Rigidbody>();
+        const float kmh = body ? glm::length(body->velocity()) * 3.6f : 0.f;
+        cam->setFieldOfView(minimumFov + fovGain * std::clamp(kmh / std::max(fovSpeed, 1.f), 0.f, 1.f));
+    }
+}
+
+float ChaseCamera::clearReach(engine::Vec3 from, engine::Vec3 to) const {
+    const float full = glm::length(to - from);
+    auto* world = engine().findService<engine::PhysicsWorld>();
+    if (!world || full < 1e-3f) return full;
+    world->sync();
+    btSphereShape lens(clearance);
+    btTransform a, b;
+    a.setIdentity();
+    b.setIdentity();
+    a.setOrigin(btVector3(from.x, from.y, from.z));
+    b.setOrigin(btVector3(to.x, to.y, to.z));
+    btCollisionWorld::ClosestConvexResultCallback hit(a.getOrigin(), b.getOrigin());
+    // Static geometry only: bodies (the vehicle itself, traffic) and zones never push the lens.
+    hit.m_collisionFilterMask = engine::PhysicsWorld::kGroupStatic;
+    world->dynamicsWorld().convexSweepTest(&lens, a, b, hit);
+    if (!hit.hasHit()) return full;
+    return std::max(0.f, full * hit.m_closestHitFraction);
 }
 
 }  // namespace vehicles

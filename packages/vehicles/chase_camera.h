@@ -1,25 +1,50 @@
 #pragma once
+// The vehicle package's chase camera: stays behind and above the active player vehicle,
+// swinging round after it with a short lag, widening its view with speed, and pulling in along
+// the line to the vehicle when static geometry (a wall, a building) stands in the way.
 #include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
 
 namespace vehicles {
 
-// The vehicle package's chase camera: follows the active player vehicle from behind.
 class ChaseCamera : public engine::Behaviour {
   public:
+    // Auto-focus: take distance and height from the vehicle's size (its colliders) instead of
+    // the two fields below. The level set-up switches it off where it sets them.
     bool autoFocus = true;
-    float thirdPersonDistance = 6;  // metres behind the vehicle
+    float thirdPersonDistance = 6;  // metres behind the vehicle's origin
     float thirdPersonHeight = 2;    // metres above it
-    float minimumFov = 55;          // degrees
+    float minimumFov = 55;          // degrees, at rest; the view widens with speed from here
+    float fovGain = 12;             // degrees added at `fovSpeed`
+    float fovSpeed = 140;           // km/h
+    float rotationLag = 0.25f;      // seconds the heading takes to catch up
+    float heightLag = 0.3f;         // seconds the height takes to catch up
+    float clearance = 0.35f;        // metres kept between the lens and a wall
+    float pullOutSpeed = 8;         // metres a second back out once the way is clear
+    // The followed vehicle (the level set-up sets the spawned one); while it is inactive the
+    // camera holds still. None or gone: the first active car controller.
+    engine::Ref<engine::GameObject> target;
 
-    void reflect(engine::FieldVisitor& v) override {
-        Behaviour::reflect(v);
-        CP_FIELD(v, autoFocus);
-        CP_FIELD(v, thirdPersonDistance);
-        CP_FIELD(v, thirdPersonHeight);
-        CP_FIELD(v, minimumFov);
-    }
-    // Stands behind and above the first active car controller, looking at it.
+    void reflect(engine::FieldVisitor& v) override;
     void lateUpdate() override;
+
+    // What the camera works with this frame, after auto-focus.
+    float distance() const { return distance_; }
+    float height() const { return height_; }
+
+  private:
+    engine::GameObject* followed() const;
+    void focusOn(const engine::GameObject& t);
+    // How far from `from` towards `to` the lens may go before static geometry.
+    float clearReach(engine::Vec3 from, engine::Vec3 to) const;
+
+    engine::Ref<engine::GameObject> last_;  // followed last frame: another one is snapped to
+    float distance_ = 6, height_ = 2;
+    float yaw_ = 0, yawVelocity_ = 0;
+    float y_ = 0, yVelocity_ = 0;
+    float reach_ = 0;
 };
 
 }  // namespace vehicles

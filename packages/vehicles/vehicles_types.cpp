@@ -3,8 +3,12 @@
 #include "engine/core/types.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/vehicles/chase_camera.h"
+#include "packages/vehicles/mobile_controls.h"
 #include "packages/vehicles/police_siren.h"
 #include "packages/vehicles/skidmarks.h"
+#include "packages/vehicles/steering_wheel.h"
+#include "packages/vehicles/tilt_steering.h"
+#include "packages/vehicles/touch_input.h"
 #include "packages/vehicles/vehicle_sound.h"
 #include "packages/vehicles/zone_counter.h"
 
@@ -19,6 +23,11 @@ void registerTypes(engine::TypeRegistry& t) {
     t.add<Skidmarks>("Skidmarks").op("CleanSkidmarks", &Skidmarks::CleanSkidmarks);
     t.add<VehicleSound>("VehicleSound");
     t.add<ZoneCounter>("ZoneCounter");
+    // On-screen driving controls.
+    t.add<MobileControls>("MobileControls");
+    t.add<TouchInput>("TouchInput");
+    t.add<SteeringWheel>("SteeringWheel");
+    t.add<TiltSteering>("TiltSteering");
 }
 
 }  // namespace vehicles

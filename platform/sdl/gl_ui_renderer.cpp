@@ -116,8 +116,25 @@ void GlUiRenderer::drawQuad(const engine::UiDrawItem& item, const GlSceneRendere
     }
     if (item.radial)
         drawRadial(item, texture, uv, r);
+    else if (item.rotation != 0.f)
+        drawTurned(item, texture, uv, r);
     else
         batch_.quad(texture, r, uv, item.color);
+}
+
+void GlUiRenderer::drawTurned(const engine::UiDrawItem& item, GLuint texture, engine::Vec4 uv, const PixelRect& r) {
+    if (r.w <= 0 || r.h <= 0 || item.color.a <= 0) return;
+    // Screen space has y down, so a positive angle turns clockwise on screen.
+    const float a = item.rotation * kPi / 180.f, c = std::cos(a), s = std::sin(a);
+    const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    const engine::Color& k = item.color;
+    auto corner = [&](float fx, float fy, float u, float v) {
+        const float dx = (fx - 0.5f) * r.w, dy = (fy - 0.5f) * r.h;
+        return UiVertex{cx + dx * c - dy * s, cy + dx * s + dy * c, u, v, k.r, k.g, k.b, k.a};
+    };
+    const UiVertex tl = corner(0, 0, uv.x, uv.y), tr = corner(1, 0, uv.z, uv.y);
+    const UiVertex br = corner(1, 1, uv.z, uv.w), bl = corner(0, 1, uv.x, uv.w);
+    batch_.triangles(texture, {tl, tr, br, tl, br, bl});
 }
 
 void GlUiRenderer::drawRadial(const engine::UiDrawItem& item, GLuint texture, engine::Vec4 uv, const PixelRect& r) {

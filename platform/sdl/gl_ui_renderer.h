@@ -47,6 +47,7 @@ private:
     GLuint textureOf(const std::shared_ptr<const engine::Sprite>& s);
     void drawQuad(const engine::UiDrawItem& item, const GlSceneRenderer& scene);
     void drawRadial(const engine::UiDrawItem& item, GLuint texture, engine::Vec4 uv, const PixelRect& r);
+    void drawTurned(const engine::UiDrawItem& item, GLuint texture, engine::Vec4 uv, const PixelRect& r);
     void drawText(const engine::UiDrawItem& item);
     void drawHighlight();
     void drawNotice(int screenH);

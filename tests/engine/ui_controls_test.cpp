@@ -256,3 +256,30 @@ TEST_F(Controls, PointerAreaReportsDownDragUp) {
 }
 
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(Controls, TurnedImageDrawsTurnedAndTakesHitsOverItsRectangle) {
+    dispatcher();
+    GameObject& c = canvas("Root");
+    int clicks = 0;
+    Button& wheel = button(c, "Wheel", {0, 0}, {200, 200}, clicks);
+    wheel.gameObject().transform().setLocalEulerAngles({0, 0, -30});  // 30 degrees clockwise
+    Image& dial = image(wheel.gameObject(), "Dial", {0, 0}, {100, 100});
+    dial.type = ImageType::Filled;
+    dial.fillMethod = FillMethod::Radial360;
+    dial.fillAmount = 0.5f;
+    dial.gameObject().transform().setLocalEulerAngles({0, 0, 45});
+    frame();
+    const auto& items = ui().drawLists()[0].items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_NEAR(items[0].rotation, 30.f, 1e-3);
+    EXPECT_FLOAT_EQ(items[0].rect.center().x, 960.f);  // the rectangle itself stays upright
+    EXPECT_FLOAT_EQ(items[1].rotation, 0.f);            // part-way fills do not turn
+    tap(kCentre + Vec2(95, 95));                       // a corner of the upright rectangle
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace uitest

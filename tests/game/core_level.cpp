@@ -107,6 +107,7 @@ TEST_F(CoreLevel, VehicleForEveryModeAndLevelWithItsPoseAndCamera) {
             EXPECT_FLOAT_EQ(cam->thirdPersonHeight, w.height);
             EXPECT_EQ(cam->autoFocus, w.autoFocus);
             EXPECT_FLOAT_EQ(cam->minimumFov, w.fov);
+            EXPECT_EQ(cam->target.get(), v);  // the player's vehicle, whatever else drives
         }
         if (auto* car = v->getComponent<vehicles::CarController>()) {
             EXPECT_EQ(car->useFuelConsumption, c.fuel);

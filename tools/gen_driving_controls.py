@@ -1,0 +1,336 @@
+#!/usr/bin/env python3
+"""Writes the on-screen driving controls: their sprites, the controls canvas template with one
+group per controller mode, and the engine-start and controller-mode buttons of the two play
+screens (patched into their templates by name, so the rest of each screen stays as it is).
+
+Run from the repository root: python3 tools/gen_driving_controls.py
+With --check it writes nothing and fails when the committed files differ from what it makes.
+1920x1080 reference layout: the steering side bottom-left, the pedals bottom-right, the
+engine button on the right edge between the pedals and the pause button."""
+import json, math, os, struct, sys, zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+CHECK = "--check" in sys.argv[1:]
+STALE = []
+
+
+def emit(rel, data):
+    """Write `data` (bytes) to content/`rel`, or with --check note it when the file differs."""
+    path = os.path.join(ROOT, rel)
+    if CHECK:
+        try:
+            with open(path, "rb") as f:
+                same = f.read() == data
+        except OSError:
+            same = False
+        if not same:
+            STALE.append(rel)
+        return
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+WHITE = "#ffffffff"
+DIM = "#0b132b99"     # control backgrounds: dark, see-through
+GOLD = "#fca311ff"
+GREEN = "#2a9d8fff"
+RED = "#e63946ff"
+
+
+def write(rel, data):
+    emit(rel, (json.dumps(data, indent=2) + "\n").encode())
+
+
+# ------------------------------------------------------------------ sprites
+def png(name, w, h, fn):
+    """fn(x, y) -> (r, g, b, a) for pixel centres; written as an 8-bit RGBA PNG."""
+    rows = b""
+    for y in range(h):
+        rows += b"\0" + b"".join(bytes(fn(x + 0.5, y + 0.5)) for x in range(w))
+
+    def chunk(t, d):
+        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    emit(f"sprites/{name}.png", data)
+    return f"sprites/{name}.png"
+
+
+def shape(name, kind, w, h, r, color):
+    write(f"sprites/{name}.json", {"name": name, "shape": kind, "width": w, "height": h, "radius": r, "color": color[:7]})
+    return f"sprites/{name}.json"
+
+
+def cov(d):  # signed distance (negative inside) to coverage over one pixel
+    return max(0.0, min(1.0, 0.5 - d))
+
+
+def sd_box(px, py, cx, cy, hw, hh, r=0.0):
+    qx, qy = abs(px - cx) - hw + r, abs(py - cy) - hh + r
+    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+
+
+def sd_seg(px, py, ax, ay, bx, by, r):
+    pax, pay, bax, bay = px - ax, py - ay, bx - ax, by - ay
+    t = max(0.0, min(1.0, (pax * bax + pay * bay) / (bax * bax + bay * bay)))
+    return math.hypot(pax - bax * t, pay - bay * t) - r
+
+
+def white(a):
+    return (255, 255, 255, int(round(255 * a)))
+
+
+def over(top, bottom):
+    """Straight-alpha 'top over bottom' of two (r, g, b, a) tuples in 0..255."""
+    ta, ba = top[3] / 255, bottom[3] / 255
+    a = ta + ba * (1 - ta)
+    if a <= 0:
+        return (0, 0, 0, 0)
+    return tuple(int(round((top[i] * ta + bottom[i] * ba * (1 - ta)) / a)) for i in range(3)) + (int(round(a * 255)),)
+
+
+def chevron(x, y, cx, cy, s, left):
+    """A bold chevron pointing left or right, size s around (cx, cy)."""
+    k = -1 if left else 1
+    tip = (cx + k * 0.45 * s, cy)
+    d = min(sd_seg(x, y, cx - k * 0.25 * s, cy - 0.6 * s, *tip, 0.14 * s),
+            sd_seg(x, y, cx - k * 0.25 * s, cy + 0.6 * s, *tip, 0.14 * s))
+    return d
+
+
+def drive_arrow(x, y, left):  # 192 px round button with a chevron
+    c = 96
+    disc = cov(math.hypot(x - c, y - c) - 92)
+    ring = cov(abs(math.hypot(x - c, y - c) - 88) - 4)
+    body = (11, 19, 43, int(150 * disc))
+    mark = white(max(cov(chevron(x, y, c, c, 70, left)), 0.8 * ring))
+    return over(mark, body)
+
+
+def pedal(x, y, w, h, ridges):  # a pedal plate with grip ridges
+    d = sd_box(x, y, w / 2, h / 2, w / 2 - 3, h / 2 - 3, 26)
+    body = (11, 19, 43, int(160 * cov(d)))
+    rim = cov(abs(d + 4) - 3.5)
+    grip = 0.0
+    top, bottom = 0.2 * h, 0.8 * h
+    for i in range(ridges):
+        ry = top + (bottom - top) * i / (ridges - 1)
+        grip = max(grip, cov(sd_box(x, y, w / 2, ry, w * 0.3, 5, 5)))
+    return over(white(max(rim * 0.9, grip * 0.85)), body)
+
+
+def wheel(x, y):  # 400 px steering wheel seen from the driver's seat: rim, three spokes, hub
+    c = 200
+    r = math.hypot(x - c, y - c)
+    disc = cov(r - 196)
+    body = (11, 19, 43, int(110 * disc))
+    rim = cov(abs(r - 170) - 24)
+    edge = cov(abs(r - 170) - 26) - rim
+    spokes = min(sd_seg(x, y, c, c, c - 150, c + 8, 14), sd_seg(x, y, c, c, c + 150, c + 8, 14),
+                 sd_seg(x, y, c, c, c, c + 150, 14))
+    hub = cov(r - 52)
+    out = over((74, 82, 104, int(255 * rim)), body)
+    out = over(white(0.9 * max(0.0, edge)), out)
+    out = over((92, 100, 124, int(245 * cov(spokes))), out)
+    out = over(white(0.35 * max(0.0, cov(spokes - 2.5) - cov(spokes + 1.0))), out)
+    out = over((74, 82, 104, int(245 * hub)), out)
+    return over(white(0.75 * cov(abs(r - 52) - 2.5)), out)
+
+
+def wheel_rim(x, y):  # the rim alone, white: tinted and filled part-way to show the turn
+    r = math.hypot(x - 200, y - 200)
+    return white(cov(abs(r - 170) - 24))
+
+
+def steering_icon(x, y):  # 96 px: a small steering wheel (the shortcut to the wheel mode)
+    c = 48
+    r = math.hypot(x - c, y - c)
+    d = abs(r - 34) - 7
+    d = min(d, r - 10)
+    d = min(d, sd_seg(x, y, c, c, c - 30, c + 12, 5), sd_seg(x, y, c, c, c + 30, c + 12, 5), sd_seg(x, y, c, c, c, c + 34, 5))
+    return white(cov(d))
+
+
+def arrows_icon(x, y):  # 96 px: left and right arrows (the shortcut to the buttons mode)
+    return white(cov(min(chevron(x, y, 26, 48, 34, True), chevron(x, y, 70, 48, 34, False))))
+
+
+def sprites():
+    s = {}
+    s["left"] = png("DriveLeft", 192, 192, lambda x, y: drive_arrow(x, y, True))
+    s["right"] = png("DriveRight", 192, 192, lambda x, y: drive_arrow(x, y, False))
+    s["gas"] = png("PedalGas", 160, 240, lambda x, y: pedal(x, y, 160, 240, 5))
+    s["brake"] = png("PedalBrake", 176, 176, lambda x, y: pedal(x, y, 176, 176, 3))
+    s["wheel"] = png("SteeringWheel", 400, 400, wheel)
+    s["rim"] = png("WheelRim", 400, 400, wheel_rim)
+    s["steering"] = png("Steering", 96, 96, steering_icon)
+    s["arrow"] = png("Arrow", 96, 96, arrows_icon)
+    s["marker"] = shape("WheelMarker", "circle", 64, 64, 0, RED)
+    s["track"] = shape("TiltTrack", "rounded", 512, 48, 24, "#0b132b")
+    s["knob"] = shape("TiltKnob", "circle", 64, 64, 0, GOLD)
+    s["round"] = shape("RoundButton", "circle", 128, 128, 0, WHITE)
+    return s
+
+
+S = sprites()
+
+
+# ------------------------------------------------------------------ building blocks
+def rt(amin=(0.5, 0.5), amax=None, size=(100, 100), pos=(0, 0), pivot=(0.5, 0.5)):
+    amax = amax or amin
+    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax),
+            "pivot": list(pivot), "sizeDelta": list(size), "anchoredPosition": list(pos)}}
+
+
+def stretch():
+    return rt((0, 0), (1, 1), (0, 0))
+
+
+def img(color=WHITE, sprite=None, raycast=True, **extra):
+    f = {"color": color, "raycastTarget": raycast}
+    if sprite:
+        f["sprite"] = sprite
+    f.update(extra)
+    return {"type": "Image", "fields": f}
+
+
+def txt(t, size=36, color=WHITE, bold=True):
+    return {"type": "Text", "fields": {"text": t, "fontSize": size, "alignment": 4, "bold": bold,
+            "color": color, "raycastTarget": False}}
+
+
+def node(name, comps, children=None, active=True):
+    n = {"name": name, "components": comps}
+    if children:
+        n["children"] = children
+    if not active:
+        n["active"] = False
+    return n
+
+
+def label(name, t, rect, size=36, color=WHITE):
+    return node(name, [rect, txt(t, size, color)])
+
+
+ROLES = {"Left": 0, "Right": 1, "Accelerate": 2, "Brake": 3, "Wheel": 4}
+
+
+def drive_control(name, role, rect, sprite, children=None, capture=False):
+    """An engine button carrying the package's touch input; it clicks like any button."""
+    touch = {"type": "TouchInput", "fields": {"role": ROLES[role], "capture": capture}}
+    return node(name, [rect, img(WHITE, sprite), {"type": "Button", "fields": {"onClick": []}}, touch], children)
+
+
+# Bottom-left is the steering side, bottom-right the pedals, in every mode.
+def left_button():
+    return drive_control("Left", "Left", rt((0, 0), size=(220, 220), pos=(175, 170)), S["left"])
+
+
+def right_button():
+    return drive_control("Right", "Right", rt((0, 0), size=(220, 220), pos=(430, 170)), S["right"])
+
+
+def gas(x=-170):
+    return drive_control("Accelerate", "Accelerate", rt((1, 0), size=(190, 285), pos=(x, 215)), S["gas"],
+                         [label("Label", "GAS", rt((0.5, 0), size=(190, 40), pos=(0, -24)), 28)])
+
+
+def brake(anchor=(1, 0), x=-400):
+    return drive_control("Brake", "Brake", rt(anchor, size=(190, 190), pos=(x, 165)), S["brake"],
+                         [label("Label", "BRAKE", rt((0.5, 0), size=(190, 40), pos=(0, -24)), 28)])
+
+
+def touch_screen_group():
+    return node("TouchScreen", [stretch()], [left_button(), right_button(), brake(), gas()])
+
+
+def gyro_group():
+    # The pedals wide apart so that the pointer standing in for the tilt has the middle.
+    # Low and slim: the chase camera keeps the vehicle just above it.
+    tilt = node("TiltDisplay", [rt((0.5, 0), size=(520, 40), pos=(0, 48)),
+                                {"type": "TiltSteering", "fields": {"indicator": "TiltDisplay/Track/Knob", "indicatorRange": 235}}], [
+        node("Track", [stretch(), img("#ffffff99", S["track"], False)], [
+            node("Centre", [rt((0.5, 0.5), size=(6, 40)), img("#ffffff88", raycast=False)]),
+            node("Knob", [rt((0.5, 0.5), size=(50, 50)), img(WHITE, S["knob"], False)]),
+        ]),
+    ])
+    return node("Gyro", [stretch()], [brake((0, 0), 165), gas(), tilt], active=False)
+
+
+def steering_wheel_group():
+    wheel = drive_control("Wheel", "Wheel", rt((0, 0), size=(400, 400), pos=(265, 245)), S["wheel"], [
+        node("Arc", [stretch(), img(GOLD, S["rim"], False, type=1, fillMethod=2, fillOrigin=2, fillAmount=0)]),
+        node("Marker", [rt((0.5, 0.5), size=(60, 60), pos=(0, 170)), img(WHITE, S["marker"], False)]),
+    ], capture=True)
+    wheel["components"].append({"type": "SteeringWheel", "fields": {
+        "maxAngle": 135, "returnSpeed": 540, "marker": "Wheel/Marker", "markerRadius": 170, "arc": "Wheel/Arc"}})
+    # The wheel keeps its own colour while held: the arc and the marker show the turn.
+    wheel["components"][3]["fields"]["heldColor"] = WHITE
+    return node("SteeringWheel", [stretch()], [wheel, brake(), gas()], active=False)
+
+
+def controls_canvas():
+    groups = [touch_screen_group(), gyro_group(), steering_wheel_group()]
+    for g in groups:
+        for child in g.get("children", []):
+            for c in child["components"]:
+                f = c.get("fields", {})
+                for k in ("indicator", "marker", "arc"):
+                    if k in f:
+                        f[k] = f"{g['name']}/{f[k]}"
+    root = node("ControlsCanvas", [stretch(), {"type": "MobileControls", "fields": {
+        "touchScreen": "TouchScreen", "gyro": "Gyro", "steeringWheel": "SteeringWheel"}}], groups)
+    write("templates/controls/driving_controls.json", root)
+
+
+# ------------------------------------------------------------------ the play screens
+CANVAS = "templates/controls/driving_controls.json"
+
+
+def engine_button(cls):
+    return node("StartEngine", [rt((1, 0.5), size=(190, 190), pos=(-150, 40)), img(GREEN, S["round"]),
+                                {"type": "Button", "fields": {"onClick": [{"target": ".", "class": cls, "op": "startEngine"}]}}], [
+        label("Label", "ENGINE", rt((0.5, 0.5), size=(190, 60), pos=(0, 14)), 34),
+        label("Sub", "START / STOP", rt((0.5, 0.5), size=(190, 40), pos=(0, -30)), 22, "#ffffffcc"),
+    ])
+
+
+def controller_shortcut():
+    return node("ControllerShortcut", [rt((1, 1), size=(120, 120), pos=(-90, -240)), img("#000000aa", S["round"]),
+                                       {"type": "Button", "fields": {"onClick": []}}], [
+        node("Icon", [rt((0.5, 0.5), size=(84, 84)), img(WHITE, S["steering"], False)]),
+    ])
+
+
+def put_child(parent, child, before=None):
+    kids = parent.setdefault("children", [])
+    for i, k in enumerate(kids):
+        if k.get("name") == child["name"]:
+            kids[i] = child
+            return
+    names = [k.get("name") for k in kids]
+    kids.insert(names.index(before) if before in names else len(kids), child)
+
+
+def patch_screen(rel, cls, shortcut):
+    path = os.path.join(ROOT, rel)
+    with open(path) as f:
+        screen = json.load(f)
+    controller = next(k for k in screen["children"] if k.get("name") == "Controller")
+    controller["children"] = [{"name": "ControlsCanvas", "template": CANVAS}]
+    put_child(screen, engine_button(cls), before="PauseButton")
+    handler = next(c for c in screen["components"] if c["type"] == cls)
+    if shortcut:
+        put_child(screen, controller_shortcut(), before="PauseButton")
+        handler["fields"].update({"StartEngineBtn": "StartEngine", "Controller_btn": "ControllerShortcut",
+                                  "Shortcut_ControllerBg": "ControllerShortcut/Icon",
+                                  "Steering": S["steering"], "Arrow": S["arrow"]})
+    write(rel, screen)
+
+
+controls_canvas()
+patch_screen("templates/screens/game_play.json", "GamePlayManager", True)
+patch_screen("templates/screens/bike_game_play.json", "BikeGameManager", False)
+if STALE:
+    print("out of date (run python3 tools/gen_driving_controls.py): " + ", ".join(STALE))
+    sys.exit(1)
