@@ -7,7 +7,8 @@
 namespace engine {
 
 // A polyline of `width` world units through its points, in world space or in its object's
-// local space.
+// local space: a ribbon that turns to face the camera, or with `flat` one lying face up (marks
+// on the ground).
 class LineRenderer : public Behaviour {
   public:
     void reflect(FieldVisitor& v) override {
@@ -16,6 +17,7 @@ class LineRenderer : public Behaviour {
         CP_FIELD(v, colour_);
         field(v, "useWorldSpace", worldSpace_);
         CP_FIELD(v, layer_);
+        CP_FIELD(v, flat_);
     }
 
     int positionCount() const { return static_cast<int>(points_.size()); }
@@ -37,6 +39,8 @@ class LineRenderer : public Behaviour {
     void setUseWorldSpace(bool on) { worldSpace_ = on; }
     int layer() const { return layer_; }
     void setLayer(int l) { layer_ = l; }
+    bool flat() const { return flat_; }
+    void setFlat(bool on) { flat_ = on; }
 
     void onEnable() override;
     void onDisable() override;
@@ -48,6 +52,7 @@ class LineRenderer : public Behaviour {
     Color colour_{1.f};
     bool worldSpace_ = true;
     int layer_ = 0;
+    bool flat_ = false;
     int slot_ = -1;
 };
 

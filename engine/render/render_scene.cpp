@@ -146,6 +146,7 @@ void RenderScene::build() {
         d.width = l.width();
         d.colour = l.colour();
         d.layer = l.layer();
+        d.flat = l.flat();
         d.points = l.points();
         if (!l.useWorldSpace()) {
             const Mat4 world = l.gameObject().transform().worldMatrix();

@@ -45,6 +45,7 @@ struct LineDraw {
     float width = 0.1f;
     Color colour{1.f};
     int layer = 0;
+    bool flat = false;  // lies face up instead of facing the camera
 };
 
 struct LightDraw {

@@ -1,6 +1,6 @@
 #pragma once
-// The skidmarks manager: dark strips on the ground behind sliding tyres, one flat quad per
-// stretch of a tyre's path. At most `maxSegments` quads exist; a new one reuses the oldest.
+// The skidmarks manager: dark streaks lying on the ground behind sliding tyres. A bounded pool
+// of streaks, each a flat line of up to `pointsPerMark` points; a new streak reuses the oldest.
 #include <cstdint>
 #include <vector>
 
@@ -8,38 +8,42 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
+namespace engine {
+class LineRenderer;
+}
+
 namespace vehicles {
 
 class Skidmarks : public engine::Behaviour {
   public:
-    int maxSegments = 600;
-    float width = 0.26f;    // metres
-    float spacing = 0.4f;   // metres of tyre path per quad
-    engine::Color colour{0.09f, 0.09f, 0.1f, 1.f};
+    int maxMarks = 96;       // streaks kept at once
+    int pointsPerMark = 48;  // points of one streak
+    float width = 0.24f;     // metres
+    float spacing = 0.35f;   // metres between points of a streak
+    engine::Color colour{0.08f, 0.08f, 0.08f, 1.f};
 
-    // A tyre's handle on the mark it is drawing; 0 is none.
+    // A tyre's handle on its current streak; 0 is none.
     using MarkId = std::uint64_t;
 
     void reflect(engine::FieldVisitor& v) override;
-    // Continue mark `id` to `point` on the ground (a quad once the tyre has gone `spacing`
-    // from the last one), or start a new mark when `id` is 0 or unknown. Returns the mark to
-    // continue next time.
+    // Continue streak `id` to `point` (on the ground), or start a new one when `id` is 0, was
+    // reused or is full. Returns the streak to continue next time.
     MarkId AddSkidMark(MarkId id, engine::Vec3 point);
     // Remove every mark.
     void CleanSkidmarks();
-    // Quads on the ground now.
+    // Line segments drawn now.
     int segmentCount() const;
 
   private:
     struct Mark {
+        engine::Ref<engine::LineRenderer> line;
         MarkId id = 0;
-        engine::Vec3 last{0.f};
     };
-    void placeSegment(engine::Vec3 a, engine::Vec3 b);
+    Mark* slotFor(MarkId id);
+    Mark& startMark();
 
-    std::vector<Mark> marks_;  // the latest marks, oldest dropped first
-    std::vector<engine::Ref<engine::GameObject>> segments_;
-    std::size_t next_ = 0;  // the segment to reuse when the pool is full
+    std::vector<Mark> marks_;
+    std::size_t next_ = 0;
     MarkId nextId_ = 1;
 };
 

@@ -521,6 +521,37 @@ void GlSceneRenderer::drawBaked(const Mesh& m, const engine::InstanceGroup& g, c
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(bakedIndices_.size()), GL_UNSIGNED_INT, nullptr);
 }
 
+// A ribbon facing the camera: each segment widened sideways, as two triangles.
+void GlSceneRenderer::facingRibbon(const std::vector<engine::Vec3>& points, float half, engine::Vec3 eye) {
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const engine::Vec3 a = points[i], b = points[i + 1];
+        const engine::Vec3 dir = b - a;
+        engine::Vec3 side = glm::cross(dir, eye - (a + b) * 0.5f);
+        if (glm::length(side) < 1e-6f) continue;
+        side = glm::normalize(side) * half;
+        const engine::Vec3 q[4] = {a - side, a + side, b + side, b - side};
+        for (int k : {0, 1, 2, 0, 2, 3}) lineScratch_.insert(lineScratch_.end(), {q[k].x, q[k].y, q[k].z, 0.f, 1.f, 0.f});
+    }
+}
+
+// A ribbon lying face up: each point widened across the path's direction there, so the
+// segments of a curve join without gaps.
+void GlSceneRenderer::flatRibbon(const std::vector<engine::Vec3>& points, float half) {
+    const std::size_t n = points.size();
+    std::vector<engine::Vec3> sides(n, engine::Vec3(0.f));
+    for (std::size_t i = 0; i < n; ++i) {
+        engine::Vec3 along = points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0];
+        along.y = 0.f;
+        if (glm::length(along) < 1e-6f) along = engine::Vec3(0.f, 0.f, 1.f);
+        sides[i] = glm::normalize(glm::cross(engine::Vec3(0.f, 1.f, 0.f), along)) * half;
+    }
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const engine::Vec3 q[4] = {points[i] - sides[i], points[i] + sides[i], points[i + 1] + sides[i + 1],
+                                   points[i + 1] - sides[i + 1]};
+        for (int k : {0, 1, 2, 0, 2, 3}) lineScratch_.insert(lineScratch_.end(), {q[k].x, q[k].y, q[k].z, 0.f, 1.f, 0.f});
+    }
+}
+
 void GlSceneRenderer::drawLines(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
     if (cam.lines.empty()) return;
     glUniform1i(program_->uLit, 0);
@@ -533,19 +564,12 @@ void GlSceneRenderer::drawLines(const engine::FrameDrawData& frame, const engine
         if (li >= frame.lines.size()) continue;
         const auto& line = frame.lines[li];
         if (line.points.size() < 2) continue;
-        // A ribbon facing the camera: each segment widened sideways, as two triangles.
         lineScratch_.clear();
         const float half = line.width * 0.5f;
-        for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
-            const engine::Vec3 a = line.points[i], b = line.points[i + 1];
-            const engine::Vec3 dir = b - a;
-            engine::Vec3 side = glm::cross(dir, cam.position - (a + b) * 0.5f);
-            if (glm::length(side) < 1e-6f) continue;
-            side = glm::normalize(side) * half;
-            const engine::Vec3 q[4] = {a - side, a + side, b + side, b - side};
-            for (int k : {0, 1, 2, 0, 2, 3})
-                lineScratch_.insert(lineScratch_.end(), {q[k].x, q[k].y, q[k].z, 0.f, 1.f, 0.f});
-        }
+        if (line.flat)
+            flatRibbon(line.points, half);
+        else
+            facingRibbon(line.points, half, cam.position);
         if (lineScratch_.empty()) continue;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineScratch_.size() * sizeof(float)),
                      lineScratch_.data(), GL_STREAM_DRAW);

@@ -63,6 +63,8 @@ private:
     void drawInstanced(Mesh& m, const engine::InstanceGroup& g);
     void drawBaked(const Mesh& m, const engine::InstanceGroup& g, const engine::Mat4& viewProj);
     void drawLines(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
+    void facingRibbon(const std::vector<engine::Vec3>& points, float half, engine::Vec3 eye);
+    void flatRibbon(const std::vector<engine::Vec3>& points, float half);
     static void setConstantInstance(const engine::Color& colour, const engine::Color& emission);
 
     struct Program {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
 #include "packages/vehicles/police_siren.h"
 #include "packages/vehicles/skidmarks.h"
 #include "packages/vehicles/vehicle_sound.h"
@@ -246,24 +247,20 @@ TEST_F(VehicleTest, AHandbrakeTurnLeavesSkidmarksAndCleaningRemovesThemAll) {
 TEST_F(VehicleTest, SkidmarksStayWithinTheirBoundReusingTheOldest) {
     GameObject& m = engine.createObject("Skidmarks");
     auto& marks = m.addComponent<vehicles::Skidmarks>();
-    marks.maxSegments = 10;
-    marks.spacing = 0.5f;
-    vehicles::Skidmarks::MarkId id = marks.AddSkidMark(0, {0.f, 0.f, 0.f});
-    EXPECT_EQ(marks.segmentCount(), 0) << "a mark starts with its first point";
-    id = marks.AddSkidMark(id, {0.f, 0.f, 0.2f});
-    EXPECT_EQ(marks.segmentCount(), 0) << "closer than the spacing";
-    for (int i = 1; i <= 25; ++i) id = marks.AddSkidMark(id, {0.f, 0.f, 0.5f * static_cast<float>(i)});
-    EXPECT_EQ(marks.segmentCount(), 10);
-    EXPECT_EQ(m.children().size(), 10u) << "the oldest quads were reused";
-    // The newest quad lies flat along the last stretch.
-    engine::GameObject* newest = nullptr;
-    for (GameObject* c : m.children())
-        if (!newest || c->transform().position().z > newest->transform().position().z) newest = c;
-    EXPECT_NEAR(newest->transform().position().z, 12.25f, 1e-4f);
-    EXPECT_NEAR(newest->transform().up().y, 1.f, 1e-5f);
-    // A jump is a new stretch, not a quad across the gap.
-    marks.AddSkidMark(id, {40.f, 0.f, 0.f});
-    EXPECT_NEAR(newest->transform().position().z, 12.25f, 1e-4f);
+    marks.maxMarks = 4;
+    marks.pointsPerMark = 5;
+    marks.spacing = 0.1f;
+    const vehicles::Skidmarks::MarkId first = marks.AddSkidMark(0, {0.f, 0.f, 0.f});
+    EXPECT_EQ(marks.segmentCount(), 0) << "a streak starts with its first point";
+    vehicles::Skidmarks::MarkId id = first;
+    for (int i = 1; i < 200; ++i) id = marks.AddSkidMark(id, {0.f, 0.f, 0.5f * static_cast<float>(i)});
+    EXPECT_LE(marks.segmentCount(), 4 * 4);
+    EXPECT_GE(marks.segmentCount(), 3 * 4);
+    EXPECT_EQ(m.children().size(), 4u) << "the oldest streaks were reused";
+    for (GameObject* c : m.children()) EXPECT_TRUE(c->getComponent<LineRenderer>()->flat());
+    // The first streak was reused: continuing it starts a fresh one; so does a jump.
+    EXPECT_NE(marks.AddSkidMark(first, {50.f, 0.f, 0.f}), first);
+    EXPECT_NE(marks.AddSkidMark(id, {0.f, 0.f, 200.f}), id);
     marks.CleanSkidmarks();
     EXPECT_EQ(marks.segmentCount(), 0);
 }
