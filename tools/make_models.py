@@ -748,7 +748,8 @@ def template(v):
             "components": [
                 renderer(lens, lens_colour, "#000000ff"),
                 {"type": "Light", "fields": {"type": "point", "colour": light_colour, "intensity": 0,
-                                             "range": 9 if v["kind"] != "truck" else 12}},
+                                             "range": 9 if v["kind"] != "truck" else 12,
+                                             "groundGlow": round(pos[1], 4)}},
             ],
         })
     return {"name": v["title"].title().replace(" ", "") + "Model", "components": [], "children": children}
@@ -796,7 +797,8 @@ def showcase(name, models, camera, night=False):
                             "scale": [1.04, 1.04, 1.04],
                             "components": [renderer(v.get("siren_lens", "siren_lens"), colour + "ff", colour + "ff"),
                                            {"type": "Light", "fields": {"type": "point", "colour": colour + "ff",
-                                                                        "intensity": 1.6, "range": 9}}]})
+                                                                        "intensity": 1.6, "range": 9,
+                                                                        "groundGlow": round(p[1], 4)}}]})
     return {"name": name, "objects": objects}
 
 

@@ -28,7 +28,8 @@ struct RenderTarget {
 // instanced; one call per content mesh), static batches one call per batch (a call per
 // visible range when some members are hidden), and line renderers as camera-facing ribbons.
 // Lighting: ambient, up to four directional lights and the view's point lights (at most
-// eight), emission, then linear distance fog.
+// eight, per vertex, with a pool of light on the ground under those that ask for one),
+// emission, then linear distance fog.
 class GlSceneRenderer {
 public:
     GlSceneRenderer() = default;
@@ -63,6 +64,7 @@ private:
     void drawInstanced(Mesh& m, const engine::InstanceGroup& g);
     void drawBaked(const Mesh& m, const engine::InstanceGroup& g, const engine::Mat4& viewProj);
     void drawLines(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
+    void drawGroundGlows(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
     static void setConstantInstance(const engine::Color& colour, const engine::Color& emission);
 
     struct Program {
@@ -72,9 +74,7 @@ private:
         GLint uPointCount = -1, uPointPos = -1, uPointCol = -1;
         GLint uFogOn = -1, uFogColour = -1, uFogRange = -1;
     };
-    // Without and with per-fragment point lights; a view with none lit takes the first.
-    std::array<Program, 2> programs_;
-    const Program* program_ = &programs_[0];
+    Program program_;
 
     GLuint instanceVbo_ = 0;
     std::array<std::unique_ptr<Mesh>, 7> primitives_;
