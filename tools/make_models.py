@@ -41,7 +41,6 @@ RIM = rgb("#9aa1ab")
 HUB = rgb("#3c4048")
 HEADLIGHT = rgb("#fff4c8")
 TAILLIGHT = rgb("#c8141e")
-INDICATOR = rgb("#ff9a1f")
 STEEL = rgb("#7d858f")
 DECK = rgb("#5a5f66")
 YELLOW = rgb("#f2c230")
@@ -748,7 +747,8 @@ def template(v):
             "components": [
                 renderer(lens, lens_colour, "#000000ff"),
                 {"type": "Light", "fields": {"type": "point", "colour": light_colour, "intensity": 0,
-                                             "range": 9 if v["kind"] != "truck" else 12}},
+                                             "range": 9 if v["kind"] != "truck" else 12,
+                                             "groundGlow": round(pos[1], 4)}},
             ],
         })
     return {"name": v["title"].title().replace(" ", "") + "Model", "components": [], "children": children}
@@ -796,7 +796,8 @@ def showcase(name, models, camera, night=False):
                             "scale": [1.04, 1.04, 1.04],
                             "components": [renderer(v.get("siren_lens", "siren_lens"), colour + "ff", colour + "ff"),
                                            {"type": "Light", "fields": {"type": "point", "colour": colour + "ff",
-                                                                        "intensity": 1.6, "range": 9}}]})
+                                                                        "intensity": 1.6, "range": 9,
+                                                                        "groundGlow": round(p[1], 4)}}]})
     return {"name": name, "objects": objects}
 
 

@@ -17,6 +17,7 @@ class Light : public Behaviour {
         CP_FIELD(v, colour_);
         CP_FIELD(v, intensity_);
         CP_FIELD(v, range_);
+        CP_FIELD(v, groundGlow_);
     }
 
     // "directional" (default) or "point".
@@ -28,6 +29,10 @@ class Light : public Behaviour {
     void setIntensity(float i) { intensity_ = i; }
     float range() const { return range_; }
     void setRange(float r) { range_ = r; }
+    // A point light's height over the ground below it (along its object's down), where the
+    // renderer lays a soft pool of its colour; 0: none. Lights a road that is one big quad.
+    float groundGlow() const { return groundGlow_; }
+    void setGroundGlow(float h) { groundGlow_ = h; }
 
     void onEnable() override;
     void onDisable() override;
@@ -38,6 +43,7 @@ class Light : public Behaviour {
     Color colour_{1.f};
     float intensity_ = 1;
     float range_ = 10;
+    float groundGlow_ = 0;
     int slot_ = -1;
 };
 

@@ -160,7 +160,8 @@ void RenderScene::build() {
     frame_.lights.clear();
     walk(lights_, [&](Light& l) {
         const Transform& t = l.gameObject().transform();
-        frame_.lights.push_back({l.type(), t.position(), t.forward(), l.colour(), l.intensity(), l.range()});
+        frame_.lights.push_back({l.type(), t.position(), t.forward(), l.colour(), l.intensity(), l.range(),
+                                 t.up(), l.groundGlow()});
     });
     choosePointLights();
 }

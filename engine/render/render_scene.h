@@ -55,6 +55,8 @@ struct LightDraw {
     Color colour{1.f};
     float intensity = 1;
     float range = 10;
+    Vec3 up{0.f, 1.f, 0.f};
+    float groundGlow = 0;  // height over the ground where a pool of light is drawn; 0: none
 };
 
 struct FogSettings {

@@ -26,12 +26,13 @@ constexpr std::size_t kMaxBakedVertices = 64;
 // columns), a tint and an emission.
 constexpr GLuint kPos = 0, kNormal = 1, kWorld = 2, kTint = 6, kVertexColour = 7, kEmission = 8;
 
-// Ambient, directional light and fog are computed per vertex: the meshes are flat-shaded
-// low-poly, where that equals per-pixel lighting, and it keeps the fragment work (the cost
-// under software rendering) to one interpolated colour. Point lights are per fragment, so
-// that a siren lights the middle of a road quad whose corners it does not reach; views with
-// no lit point light use the program built without them (POINT_LIGHTS undefined).
-const char* kVertex = R"(
+// Lighting and fog are computed per vertex: the meshes are flat-shaded low-poly, where that
+// equals per-pixel lighting for the sun, and it keeps the fragment work (the cost under
+// software rendering) to one interpolated colour. Point lights per fragment cost as much
+// again as the whole frame at full screen there; per vertex they light cars and buildings,
+// and a ground glow under each siren light (drawn on its own) stands in on large flat quads
+// whose corners a light does not reach.
+const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aWorld0;
@@ -48,77 +49,46 @@ uniform int uLit;
 uniform int uDirCount;
 uniform vec3 uDirDir[4];
 uniform vec3 uDirCol[4];
+uniform int uPointCount;
+uniform vec4 uPointPos[8];
+uniform vec3 uPointCol[8];
 uniform int uFogOn;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
 out vec4 vColour;
-#ifdef POINT_LIGHTS
-out vec3 vBase;
-out vec3 vWorld;
-out vec3 vNormal;
-out float vFog;
-#endif
 void main() {
     mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
     vec4 w = world * vec4(aPos, 1.0);
     vec4 base = aColour * aVertexColour;
     vec3 rgb = base.rgb;
-    vec3 n = normalize(mat3(world) * aNormal);
     if (uLit != 0) {
+        vec3 n = normalize(mat3(world) * aNormal);
         vec3 light = uAmbient;
         for (int i = 0; i < uDirCount; ++i)
             light += uDirCol[i] * max(dot(n, -uDirDir[i]), 0.0);
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 d = uPointPos[i].xyz - w.xyz;
+            float dist = length(d);
+            float fall = clamp(1.0 - dist / max(uPointPos[i].w, 0.001), 0.0, 1.0);
+            light += uPointCol[i] * max(dot(n, d / max(dist, 0.001)), 0.0) * fall * fall;
+        }
         rgb *= light;
     }
     rgb += aEmission;
-    float fog = uFogOn != 0
-        ? clamp((distance(w.xyz, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0)
-        : 0.0;
-#ifdef POINT_LIGHTS
+    if (uFogOn != 0) {
+        float f = clamp((distance(w.xyz, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        rgb = mix(rgb, uFogColour, f);
+    }
     vColour = vec4(rgb, base.a);
-    vBase = base.rgb;
-    vWorld = w.xyz;
-    vNormal = n;
-    vFog = fog;
-#else
-    vColour = vec4(mix(rgb, uFogColour, fog), base.a);
-#endif
     gl_Position = uViewProj * w;
 }
 )";
 
-const char* kFragment = R"(
+const char* kFragment = R"(#version 330 core
 in vec4 vColour;
 out vec4 fragColour;
-#ifdef POINT_LIGHTS
-uniform int uLit;
-uniform int uPointCount;
-uniform vec4 uPointPos[8];
-uniform vec3 uPointCol[8];
-uniform vec3 uFogColour;
-in vec3 vBase;
-in vec3 vWorld;
-in vec3 vNormal;
-in float vFog;
-#endif
 void main() {
-#ifdef POINT_LIGHTS
-    vec3 rgb = vColour.rgb;
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        vec3 light = vec3(0.0);
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 d = uPointPos[i].xyz - vWorld;
-            float dist = length(d);
-            float fall = clamp(1.0 - dist / max(uPointPos[i].w, 0.001), 0.0, 1.0);
-            light += uPointCol[i] * (max(dot(n, d / max(dist, 0.001)), 0.0) * fall * fall);
-        }
-        rgb += vBase * light;
-    }
-    fragColour = vec4(mix(rgb, uFogColour, vFog), vColour.a);
-#else
     fragColour = vColour;
-#endif
 }
 )";
 
@@ -139,24 +109,21 @@ void vertexLayout(bool colours) {
 }  // namespace
 
 bool GlSceneRenderer::init(std::string& error) {
-    for (int lit = 0; lit < 2; ++lit) {
-        Program& p = programs_[static_cast<std::size_t>(lit)];
-        const std::string head = std::string("#version 330 core\n") + (lit ? "#define POINT_LIGHTS\n" : "");
-        if (!p.shader.build((head + kVertex).c_str(), (head + kFragment).c_str(), error)) return false;
-        p.uViewProj = p.shader.uniform("uViewProj");
-        p.uCamPos = p.shader.uniform("uCamPos");
-        p.uAmbient = p.shader.uniform("uAmbient");
-        p.uLit = p.shader.uniform("uLit");
-        p.uDirCount = p.shader.uniform("uDirCount");
-        p.uDirDir = p.shader.uniform("uDirDir");
-        p.uDirCol = p.shader.uniform("uDirCol");
-        p.uPointCount = p.shader.uniform("uPointCount");
-        p.uPointPos = p.shader.uniform("uPointPos");
-        p.uPointCol = p.shader.uniform("uPointCol");
-        p.uFogOn = p.shader.uniform("uFogOn");
-        p.uFogColour = p.shader.uniform("uFogColour");
-        p.uFogRange = p.shader.uniform("uFogRange");
-    }
+    Program& p = program_;
+    if (!p.shader.build(kVertex, kFragment, error)) return false;
+    p.uViewProj = p.shader.uniform("uViewProj");
+    p.uCamPos = p.shader.uniform("uCamPos");
+    p.uAmbient = p.shader.uniform("uAmbient");
+    p.uLit = p.shader.uniform("uLit");
+    p.uDirCount = p.shader.uniform("uDirCount");
+    p.uDirDir = p.shader.uniform("uDirDir");
+    p.uDirCol = p.shader.uniform("uDirCol");
+    p.uPointCount = p.shader.uniform("uPointCount");
+    p.uPointPos = p.shader.uniform("uPointPos");
+    p.uPointCol = p.shader.uniform("uPointCol");
+    p.uFogOn = p.shader.uniform("uFogOn");
+    p.uFogColour = p.shader.uniform("uFogColour");
+    p.uFogRange = p.shader.uniform("uFogRange");
     instanceVbo_.create();
     bakedVao_.create();
     bakedVbo_.create();
@@ -299,9 +266,7 @@ void GlSceneRenderer::setConstantInstance(const engine::Color& colour, const eng
 }
 
 void GlSceneRenderer::setFrameUniforms(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
-    program_ = &programs_[cam.pointLights.empty() ? 0 : 1];
-    program_->shader.use();
-    const Program& u = *program_;
+    const Program& u = program_;
     const engine::Mat4 vp = cam.projection * cam.view;
     glUniformMatrix4fv(u.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
     glUniform3fv(u.uCamPos, 1, glm::value_ptr(cam.position));
@@ -344,6 +309,7 @@ void GlSceneRenderer::setFrameUniforms(const engine::FrameDrawData& frame, const
 void GlSceneRenderer::draw(const engine::FrameDrawData& frame, int screenWidth, int screenHeight) {
     ++frameNo_;
     drawCalls_ = 0;
+    program_.shader.use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -403,7 +369,7 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     setFrameUniforms(frame, cam);
-    glUniform1i(program_->uLit, 1);
+    glUniform1i(program_.uLit, 1);
     // Built-in meshes have no colour per vertex: they read this constant.
     glVertexAttrib4f(kVertexColour, 1, 1, 1, 1);
     const engine::Mat4 viewProj = cam.projection * cam.view;
@@ -434,6 +400,7 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
         }
     }
     drawLines(frame, cam);
+    drawGroundGlows(frame, cam);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -552,9 +519,77 @@ void GlSceneRenderer::flatRibbon(const std::vector<engine::Vec3>& points, float 
     }
 }
 
+void GlSceneRenderer::drawGroundGlows(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
+    constexpr std::uint32_t kSegments = 20;
+    constexpr float kPi = 3.14159265f;
+    bakedScratch_.clear();
+    bakedIndices_.clear();
+    for (std::uint32_t li : cam.pointLights) {
+        if (li >= frame.lights.size()) continue;
+        const auto& l = frame.lights[li];
+        if (l.groundGlow <= 0 || l.groundGlow >= l.range) continue;
+        // A disc on the ground as far as the light reaches it, brightest under the light and
+        // falling off as the light would on a road of middling grey (albedo about a third).
+        const engine::Vec3 up = glm::length(l.up) > 0 ? glm::normalize(l.up) : engine::Vec3(0, 1, 0);
+        const engine::Vec3 centre = l.position - up * (l.groundGlow - 0.03f);
+        const float reach = std::sqrt(l.range * l.range - l.groundGlow * l.groundGlow);
+        const engine::Vec3 side = glm::normalize(std::abs(up.y) < 0.99f ? glm::cross(up, engine::Vec3(0, 1, 0))
+                                                                         : glm::cross(up, engine::Vec3(1, 0, 0)));
+        const engine::Vec3 ahead = glm::cross(side, up);
+        // Brightness at a ground distance x: the light's (1 - d / range)^2 fall times the cosine
+        // of its angle to the ground, at the centre and on two rings.
+        auto at = [&](float x) {
+            const float d = std::sqrt(x * x + l.groundGlow * l.groundGlow);
+            const float fall = std::max(1.f - d / l.range, 0.f);
+            return engine::Vec3(l.colour) * (0.35f * l.intensity * fall * fall * l.groundGlow / d);
+        };
+        const float rings[3] = {0.f, 0.3f * reach, 0.7f * reach};
+        const auto first = static_cast<std::uint32_t>(bakedScratch_.size() / kBakedFloats);
+        const engine::Vec3 c0 = at(0.f);
+        bakedScratch_.insert(bakedScratch_.end(),
+                             {centre.x, centre.y, centre.z, up.x, up.y, up.z, c0.x, c0.y, c0.z, 1.f});
+        for (int ring = 1; ring < 3; ++ring) {
+            const engine::Vec3 c = ring == 2 ? engine::Vec3(0.f) : at(rings[ring]);
+            for (std::uint32_t k = 0; k < kSegments; ++k) {
+                const float a = 2 * kPi * static_cast<float>(k) / kSegments;
+                const engine::Vec3 p = centre + (side * std::cos(a) + ahead * std::sin(a)) * rings[ring];
+                bakedScratch_.insert(bakedScratch_.end(), {p.x, p.y, p.z, up.x, up.y, up.z, c.x, c.y, c.z, 1.f});
+            }
+        }
+        for (std::uint32_t k = 0; k < kSegments; ++k) {
+            const std::uint32_t next = (k + 1) % kSegments;
+            const std::uint32_t in = first + 1, out = first + 1 + kSegments;
+            bakedIndices_.insert(bakedIndices_.end(), {first, in + k, in + next});
+            bakedIndices_.insert(bakedIndices_.end(), {in + k, out + k, out + next, in + k, out + next, in + next});
+        }
+    }
+    if (bakedIndices_.empty()) return;
+    // Added to what is there, seen from either side, hidden by what stands in front of it.
+    glUniform1i(program_.uLit, 0);
+    glUniform1i(program_.uFogOn, 0);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(bakedVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedScratch_.size() * sizeof(float)),
+                 bakedScratch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedIndices_.size() * sizeof(std::uint32_t)),
+                 bakedIndices_.data(), GL_STREAM_DRAW);
+    setConstantInstance(engine::Color{1.f}, engine::Color{0.f});
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(bakedIndices_.size()), GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glUniform1i(program_.uFogOn, frame.fog.enabled ? 1 : 0);
+    glUniform1i(program_.uLit, 1);
+}
+
 void GlSceneRenderer::drawLines(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
     if (cam.lines.empty()) return;
-    glUniform1i(program_->uLit, 0);
+    glUniform1i(program_.uLit, 0);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -579,7 +614,7 @@ void GlSceneRenderer::drawLines(const engine::FrameDrawData& frame, const engine
     }
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    glUniform1i(program_->uLit, 1);
+    glUniform1i(program_.uLit, 1);
 }
 
 }  // namespace platform

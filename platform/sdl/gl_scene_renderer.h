@@ -29,7 +29,8 @@ struct RenderTarget {
 // instanced; one call per content mesh), static batches one call per batch (a call per
 // visible range when some members are hidden), and line renderers as camera-facing ribbons.
 // Lighting: ambient, up to four directional lights and the view's point lights (at most
-// eight), emission, then linear distance fog.
+// eight, per vertex, with a pool of light on the ground under those that ask for one),
+// emission, then linear distance fog.
 class GlSceneRenderer {
 public:
     GlSceneRenderer() = default;
@@ -65,6 +66,7 @@ private:
     void drawLines(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
     void facingRibbon(const std::vector<engine::Vec3>& points, float half, engine::Vec3 eye);
     void flatRibbon(const std::vector<engine::Vec3>& points, float half);
+    void drawGroundGlows(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
     static void setConstantInstance(const engine::Color& colour, const engine::Color& emission);
 
     struct Program {
@@ -74,9 +76,7 @@ private:
         GLint uPointCount = -1, uPointPos = -1, uPointCol = -1;
         GLint uFogOn = -1, uFogColour = -1, uFogRange = -1;
     };
-    // Without and with per-fragment point lights; a view with none lit takes the first.
-    std::array<Program, 2> programs_;
-    const Program* program_ = &programs_[0];
+    Program program_;
 
     GlBuffer instanceVbo_;
     std::array<std::unique_ptr<Mesh>, 7> primitives_;

@@ -136,7 +136,7 @@ TEST_F(OffscreenRender, InstancedBoxesTakeTheirColourAndTheLight) {
     EXPECT_THAT(p.at(10, 10), NearColour((std::array<int, 3>{0, 0, 0}), 1));
 }
 
-TEST_F(OffscreenRender, APointLightLightsTheMiddleOfAQuadAndEmissionGlowsInTheDark) {
+TEST_F(OffscreenRender, APointLightPoolsOnTheMiddleOfAQuadAndEmissionGlowsInTheDark) {
     eng.service<RenderScene>().setAmbient({0.f, 0.f, 0.f, 1.f});
     GameObject& camObj = eng.createObject("Camera");
     camObj.addComponent<Camera>().setClearColour({0.f, 0.f, 0.f, 1.f});
@@ -154,6 +154,7 @@ TEST_F(OffscreenRender, APointLightLightsTheMiddleOfAQuadAndEmissionGlowsInTheDa
     light.setType(LightType::Point);
     light.setColour({1.f, 0.f, 0.f, 1.f});
     light.setRange(4.f);
+    light.setGroundGlow(1.f);
     // A green content quad to the right that glows blue.
     auto quad = std::make_shared<engine::MeshAsset>();
     quad->data.positions = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}};
