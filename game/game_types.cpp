@@ -10,9 +10,12 @@
 #include "game/screens/screen_types.h"
 #include "game/services/policy_manager.h"
 #include "packages/consent/terms_dialog.h"
+#include "packages/helicopter/helicopter_types.h"
+#include "packages/motorcycle/motorcycle_types.h"
 #include "packages/ui_packages.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/vehicles/chase_camera.h"
+#include "packages/vehicles/sound_switch.h"
 
 namespace game {
 
@@ -82,6 +85,10 @@ void registerGameTypes(engine::Engine& engine) {
     t.op<vehicles::CarController>("CarController", "KillOrStartEngine",
                                   &vehicles::CarController::KillOrStartEngine);
     t.add<vehicles::ChaseCamera>("ChaseCamera");
+    helicopter::registerTypes(t);
+    motorcycle::registerTypes(t);
+    // Vehicle engines and rotors follow the game's sound switch.
+    engine.service<vehicles::SoundSwitch>().setSource([] { return Manager::GetSound(); });
 
     consent::registerTypes(t);
 

@@ -14,6 +14,12 @@ class GamePlayManager : public PlayScreen {
     void OnGamePaused(bool isPaused) override;
     // Pause button.
     void GamePaused();
+    // A ring passed (Checkpoint) adds 1.
+    void AddScore(int score) { myScore += score; }
+    int score() const { return myScore; }
+
+  private:
+    int myScore = 0;  // rings passed in this screen's lifetime
 };
 
 }  // namespace game

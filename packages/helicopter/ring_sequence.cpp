@@ -1,0 +1,60 @@
+#include "packages/helicopter/ring_sequence.h"
+
+#include "engine/core/engine.h"
+#include "packages/helicopter/helicopter_controller.h"
+#include "packages/helicopter/ring.h"
+
+namespace helicopter {
+
+void RingSequence::reflect(engine::FieldVisitor& v) {
+    Behaviour::reflect(v);
+    engine::field(v, "rings", rings);
+    engine::field(v, "guidanceArrow", guidanceArrow);
+    engine::field(v, "finalTarget", finalTarget);
+    engine::field(v, "follow", follow);
+    engine::field(v, "arrowHeight", arrowHeight);
+    engine::field(v, "armed", armed);
+}
+
+void RingSequence::start() {
+    for (auto& r : rings) {
+        engine::GameObject* o = r.get();
+        if (!o) continue;
+        // Only the armed ring is active, so only it can fire.
+        if (Ring* ring = o->getComponent<Ring>()) ring->CheckpointActivated.add(*this, &RingSequence::ringPassed);
+    }
+    arm(armed);
+}
+
+void RingSequence::ringPassed() {
+    if (finished()) return;
+    arm(armed + 1);
+}
+
+void RingSequence::arm(int index) {
+    armed = std::max(0, std::min(index, static_cast<int>(rings.size())));
+    for (int i = 0; i < static_cast<int>(rings.size()); ++i)
+        if (engine::GameObject* o = rings[static_cast<std::size_t>(i)].get()) o->setActive(i == armed);
+}
+
+engine::GameObject* RingSequence::followed() const {
+    if (engine::GameObject* f = follow.get()) return f;
+    if (auto* heli = engine().findObjectOfType<HelicopterController>()) return &heli->gameObject();
+    return nullptr;
+}
+
+void RingSequence::lateUpdate() {
+    engine::GameObject* arrow = guidanceArrow.get();
+    if (!arrow) return;
+    engine::GameObject* target = finished() ? finalTarget.get() : rings[static_cast<std::size_t>(armed)].get();
+    engine::GameObject* over = followed();
+    const bool show = target && over;
+    if (arrow->activeSelf() != show) arrow->setActive(show);
+    if (!show) return;
+    const engine::Vec3 from = over->transform().position() + engine::Vec3(0, arrowHeight, 0);
+    const engine::Vec3 dir = target->transform().position() - from;
+    arrow->transform().setPosition(from);
+    if (glm::length(dir) > 1e-3f) arrow->transform().setRotation(engine::lookRotation(glm::normalize(dir)));
+}
+
+}  // namespace helicopter

@@ -1,0 +1,180 @@
+#include "packages/motorcycle/bike_controller.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "packages/vehicles/ground_probe.h"
+#include "packages/vehicles/player_input.h"
+#include "packages/vehicles/sound_switch.h"
+
+namespace motorcycle {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr float kDegToRad = 0.017453292f;
+constexpr float kRadToDeg = 57.29578f;
+constexpr int kGears = 5;
+
+float signedAngle(float deg) {
+    deg = std::fmod(deg, 360.f);
+    if (deg > 180.f) deg -= 360.f;
+    if (deg < -180.f) deg += 360.f;
+    return deg;
+}
+
+btVector3 bt(engine::Vec3 v) { return {v.x, v.y, v.z}; }
+
+}  // namespace
+
+void BikeController::reflect(engine::FieldVisitor& v) {
+    Behaviour::reflect(v);
+    engine::field(v, "frontWheel", frontWheel);
+    engine::field(v, "rearWheel", rearWheel);
+    engine::field(v, "wheelRadius", wheelRadius);
+    engine::field(v, "suspensionTravel", suspensionTravel);
+    engine::field(v, "springRate", springRate);
+    engine::field(v, "springDamping", springDamping);
+    engine::field(v, "engineAccel", engineAccel);
+    engine::field(v, "topSpeed", topSpeed);
+    engine::field(v, "brakeDecel", brakeDecel);
+    engine::field(v, "reverseSpeed", reverseSpeed);
+    engine::field(v, "maxSteerSlow", maxSteerSlow);
+    engine::field(v, "maxSteerFast", maxSteerFast);
+    engine::field(v, "maxLateralAccel", maxLateralAccel);
+    engine::field(v, "maxLean", maxLean);
+    engine::field(v, "lateralGrip", lateralGrip);
+    engine::field(v, "leanResponse", leanResponse);
+    engine::field(v, "startEngine", startEngine);
+    engine::field(v, "engineIdleClip", engineIdleClip);
+    engine::field(v, "engineHighClip", engineHighClip);
+}
+
+void BikeController::InitializeSounds() { sound_.create(gameObject(), engineIdleClip, engineHighClip); }
+
+float BikeController::speedKmh() const {
+    const auto* body = gameObject().getComponent<engine::Rigidbody>();
+    return body ? glm::length(body->velocity()) * 3.6f : 0.f;
+}
+
+float BikeController::lean() const { return -signedAngle(gameObject().transform().eulerAngles().z); }
+
+bool BikeController::upright() const { return gameObject().transform().up().y > 0.5f; }
+
+bool BikeController::wheel(engine::Rigidbody& body, engine::Vec3 hub, float dt) {
+    (void)dt;
+    engine::Transform& tf = gameObject().transform();
+    const engine::Vec3 hubWorld = tf.transformPoint(hub);
+    const engine::Vec3 top = hubWorld + engine::Vec3(0, suspensionTravel, 0);
+    const float rest = suspensionTravel + wheelRadius;
+    auto& world = engine().service<engine::PhysicsWorld>();
+    const auto hit = vehicles::probeGround(world, body, top, {0, -1, 0}, rest + suspensionTravel);
+    if (!hit) return false;
+    const float compression = rest - hit->distance;
+    if (compression <= 0) return false;
+    btRigidBody& b = body.bulletBody();
+    const btVector3 rel = bt(hubWorld - tf.position());
+    const btVector3 pv = b.getVelocityInLocalPoint(rel);
+    const float along = static_cast<float>(pv.dot(bt(hit->normal)));
+    const float perKg = std::max(0.f, springRate * compression - springDamping * along);
+    const float share = body.mass() * 0.5f;
+    b.applyForce(bt(hit->normal * (perKg * share)), rel);
+    return true;
+}
+
+void BikeController::fixedUpdate() {
+    engine::Rigidbody* body = gameObject().getComponent<engine::Rigidbody>();
+    if (!body || body->isKinematic()) return;
+    engine::Engine& e = engine();
+    const float dt = static_cast<float>(e.time().fixedDeltaTime);
+    e.service<engine::PhysicsWorld>().sync();
+    body->wakeUp();
+
+    vehicles::DriveInput in = e.service<vehicles::PlayerInput>().drive();
+    if (!startEngine) in = {};
+
+    wheelsDown_ = (wheel(*body, frontWheel, dt) ? 1 : 0) + (wheel(*body, rearWheel, dt) ? 1 : 0);
+
+    engine::Transform& tf = gameObject().transform();
+    const float headingDeg = engine::headingOf(tf.rotation());
+    const float h = headingDeg * kDegToRad;
+    const engine::Vec3 fwd(std::sin(h), 0, std::cos(h));
+    const engine::Vec3 right(std::cos(h), 0, -std::sin(h));
+    engine::Vec3 vel = body->velocity();
+    const float ahead = glm::dot(vel, fwd);
+    const float sideways = glm::dot(vel, right);
+
+    steer_ += std::clamp(in.steer - steer_, -4.f * dt, 4.f * dt);
+    throttle_ = in.throttle;
+
+    float yawRate = 0;  // radians per second, positive to the right
+    if (wheelsDown_ > 0) {
+        // ---- drive and brakes along the heading
+        float accel = 0;
+        if (in.throttle > 0 && ahead > -0.5f) {
+            const float r = std::clamp(ahead / topSpeed, 0.f, 1.f);
+            accel += engineAccel * in.throttle * (1.f - r * r);
+        }
+        if (in.brake > 0) {
+            if (ahead > 0.5f)
+                accel -= brakeDecel * in.brake;
+            else if (in.throttle <= 0 && ahead > -reverseSpeed)
+                accel -= 2.5f * in.brake;  // held at rest it backs up slowly
+        }
+        if (in.handbrake) accel -= std::copysign(std::min(std::fabs(ahead) / dt, 6.f), ahead);
+        // Rolling resistance and engine braking; at rest with nothing pressed it stands still.
+        if (in.throttle <= 0 && in.brake <= 0) accel -= std::copysign(std::min(std::fabs(ahead) / dt, 0.9f), ahead);
+        accel -= 0.0004f * ahead * std::fabs(ahead);
+        vel += fwd * (accel * dt);
+        // ---- tyres: take the sideways slip out (less with the rear locked)
+        const float grip = in.handbrake ? lateralGrip * 0.3f : lateralGrip;
+        vel -= right * (sideways * std::min(1.f, grip * dt));
+        body->setVelocity(vel);
+
+        // ---- steering: the lock shrinks with speed, the turn is bounded by the tyres' grip
+        const float fast = std::clamp(std::fabs(ahead) / (topSpeed * 0.6f), 0.f, 1.f);
+        const float lock = (maxSteerSlow + (maxSteerFast - maxSteerSlow) * fast) * kDegToRad;
+        const float wheelBase = std::max(0.3f, frontWheel.z - rearWheel.z);
+        yawRate = ahead * std::tan(steer_ * lock) / wheelBase;
+        if (std::fabs(ahead) > 0.1f) {
+            const float limit = maxLateralAccel / std::fabs(ahead);
+            yawRate = std::clamp(yawRate, -limit, limit);
+        }
+    }
+
+    // ---- roll stabiliser: lean into the turn as the bike's speed and turn ask, else upright
+    float wantedLean = 0;
+    if (wheelsDown_ > 0) wantedLean = std::atan(ahead * yawRate / kGravity) * kRadToDeg;
+    wantedLean = std::clamp(wantedLean, -maxLean, maxLean);
+    const float rollRate = (wantedLean - lean()) * leanResponse * kDegToRad;  // to the right
+    const engine::Vec3 w = body->angularVelocity();
+    const engine::Vec3 axisFwd = tf.forward();
+    const engine::Vec3 axisRight = tf.right();
+    // Keep the pitch the springs give; set the roll and the turn.
+    engine::Vec3 want = axisRight * glm::dot(w, axisRight) - axisFwd * rollRate;
+    want += wheelsDown_ > 0 ? engine::Vec3(0, yawRate, 0) : engine::kUp * glm::dot(w, engine::kUp);
+    body->setAngularVelocity(want);
+
+    // ---- revs through the gears, for the engine note
+    const float s = std::clamp(std::fabs(ahead) / topSpeed, 0.f, 1.f) * kGears;
+    const int gear = std::min(kGears - 1, static_cast<int>(s));
+    const float within = s - static_cast<float>(gear);
+    float target = gear == 0 ? 0.12f + 0.88f * within : 0.45f + 0.55f * within;
+    if (gear == 0) target = std::max(target, 0.12f + 0.5f * in.throttle * (1.f - within));
+    if (!startEngine) target = 0;
+    revs_ += (target - revs_) * std::min(1.f, 10.f * dt);
+}
+
+void BikeController::update() {
+    const bool soundOn = engine().service<vehicles::SoundSwitch>().on();
+    sound_.update(revs_, 0.55f + 0.45f * throttle_, soundOn && startEngine);
+}
+
+void BikeController::onDisable() { sound_.stop(); }
+
+}  // namespace motorcycle
