@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
@@ -66,25 +67,24 @@ float BikeController::lean() const { return -signedAngle(gameObject().transform(
 
 bool BikeController::upright() const { return gameObject().transform().up().y > 0.5f; }
 
-bool BikeController::wheel(engine::Rigidbody& body, engine::Vec3 hub, float dt) {
-    (void)dt;
+std::optional<BikeController::Contact> BikeController::wheel(engine::Rigidbody& body, engine::Vec3 hub) {
     engine::Transform& tf = gameObject().transform();
     const engine::Vec3 hubWorld = tf.transformPoint(hub);
     const engine::Vec3 top = hubWorld + engine::Vec3(0, suspensionTravel, 0);
     const float rest = suspensionTravel + wheelRadius;
     auto& world = engine().service<engine::PhysicsWorld>();
     const auto hit = vehicles::probeGround(world, body, top, {0, -1, 0}, rest + suspensionTravel);
-    if (!hit) return false;
+    if (!hit) return std::nullopt;
     const float compression = rest - hit->distance;
-    if (compression <= 0) return false;
+    if (compression <= 0) return std::nullopt;
     btRigidBody& b = body.bulletBody();
-    const btVector3 rel = bt(hubWorld - tf.position());
-    const btVector3 pv = b.getVelocityInLocalPoint(rel);
+    const btVector3 pv = b.getVelocityInLocalPoint(bt(hubWorld - tf.position()));
     const float along = static_cast<float>(pv.dot(bt(hit->normal)));
-    const float perKg = std::max(0.f, springRate * compression - springDamping * along);
-    const float share = body.mass() * 0.5f;
-    b.applyForce(bt(hit->normal * (perKg * share)), rel);
-    return true;
+    Contact c;
+    c.point = hit->point;
+    c.normal = hit->normal;
+    c.perKg = std::max(0.f, springRate * compression - springDamping * along);
+    return c;
 }
 
 void BikeController::fixedUpdate() {
@@ -98,7 +98,15 @@ void BikeController::fixedUpdate() {
     vehicles::DriveInput in = e.service<vehicles::PlayerInput>().drive();
     if (!startEngine) in = {};
 
-    wheelsDown_ = (wheel(*body, frontWheel, dt) ? 1 : 0) + (wheel(*body, rearWheel, dt) ? 1 : 0);
+    const auto front = wheel(*body, frontWheel);
+    const auto rear = wheel(*body, rearWheel);
+    wheelsDown_ = (front ? 1 : 0) + (rear ? 1 : 0);
+    // The springs carry the body through its centre; its pitch follows the ground the two
+    // tyres stand on (set below), which keeps a short, light bike steady at any step rate.
+    engine::Vec3 support(0.f);
+    for (const auto* c : {&front, &rear})
+        if (*c) support += (*c)->normal * ((*c)->perKg * 0.5f);
+    if (wheelsDown_ > 0) body->addForce(support, engine::ForceMode::Acceleration);
 
     engine::Transform& tf = gameObject().transform();
     const float headingDeg = engine::headingOf(tf.rotation());
@@ -155,8 +163,17 @@ void BikeController::fixedUpdate() {
     const engine::Vec3 w = body->angularVelocity();
     const engine::Vec3 axisFwd = tf.forward();
     const engine::Vec3 axisRight = tf.right();
-    // Keep the pitch the springs give; set the roll and the turn.
-    engine::Vec3 want = axisRight * glm::dot(w, axisRight) - axisFwd * rollRate;
+    // Pitch to the line between the tyres' contacts (in the air: as it flies); the roll and
+    // the turn as asked.
+    float pitchRate = glm::dot(w, axisRight);
+    if (front && rear) {
+        const engine::Vec3 line = front->point - rear->point;
+        const float wantedSlope = line.y / std::max(0.3f, glm::length(line));
+        pitchRate = -(wantedSlope - axisFwd.y) * 12.f;
+    } else if (wheelsDown_ > 0) {
+        pitchRate *= 0.9f;
+    }
+    engine::Vec3 want = axisRight * pitchRate - axisFwd * rollRate;
     want += wheelsDown_ > 0 ? engine::Vec3(0, yawRate, 0) : engine::kUp * glm::dot(w, engine::kUp);
     body->setAngularVelocity(want);
 

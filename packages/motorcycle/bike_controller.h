@@ -4,6 +4,8 @@
 // at speed), and a roll stabiliser keeps it upright, leaned into the turn as far as the
 // speed and the turn ask. Reads the Drive part of PlayerInput; drives only once its
 // start-engine flag is set.
+#include <optional>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -57,8 +59,13 @@ class BikeController : public engine::Behaviour {
     const vehicles::EngineLoop& sound() const { return sound_; }
 
   private:
-    // Spring force of one wheel; true when it touches the ground.
-    bool wheel(engine::Rigidbody& body, engine::Vec3 hub, float dt);
+    struct Contact {
+        engine::Vec3 point{0.f};
+        engine::Vec3 normal{0.f, 1.f, 0.f};
+        float perKg = 0;  // spring and damper force per kilogram of the wheel's share
+    };
+    // Where a wheel touches the ground and how hard its spring pushes; none in the air.
+    std::optional<Contact> wheel(engine::Rigidbody& body, engine::Vec3 hub);
 
     float steer_ = 0;  // smoothed steering input
     float revs_ = 0;

@@ -1,0 +1,100 @@
+// The motorcycle package's bike on its template: the start-engine flag, riding upright
+// through a slalom while leaning into the turns, and the engine note.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "packages/motorcycle/bike_controller.h"
+#include "packages/vehicles/player_input.h"
+#include "packages/vehicles/sound_switch.h"
+#include "vehicle_fixture.h"
+
+namespace vehicletest {
+namespace {
+
+class BikeTest : public VehicleFixture {
+  protected:
+    BikeTest() : bike(spawn("templates/vehicles/bike_0.json")), ctl(*bike.getComponent<motorcycle::BikeController>()) {
+        eng.service<vehicles::SoundSwitch>().setSource([] { return true; });
+    }
+    // What the driving keys would write.
+    void drive(float throttle, float steer, float brake = 0) {
+        vehicles::DriveInput d;
+        d.throttle = throttle;
+        d.steer = steer;
+        d.brake = brake;
+        eng.service<vehicles::PlayerInput>().setDrive(vehicles::InputSource::Keys, d);
+    }
+    engine::Vec3 pos() const { return bike.transform().position(); }
+
+    engine::GameObject& bike;
+    motorcycle::BikeController& ctl;
+};
+
+TEST_F(BikeTest, StandsOnItsWheelsAndWaitsForTheStartEngineFlag) {
+    seconds(2);
+    EXPECT_TRUE(ctl.upright());
+    EXPECT_EQ(ctl.wheelsDown(), 2);
+    EXPECT_NEAR(pos().y, 0.f, 0.12f) << "the springs carry it at its ride height";
+    drive(1, 0);
+    seconds(2);
+    EXPECT_LT(glm::length(pos() - engine::Vec3(0, pos().y, 0)), 0.05f) << "no drive before the engine starts";
+    ctl.startEngine = true;
+    seconds(3);
+    EXPECT_GT(pos().z, 10.f);
+    EXPECT_GT(ctl.speedKmh(), 50.f);
+    drive(0, 0, 1);
+    float slowest = ctl.speedKmh();
+    for (int i = 0; i < 240; ++i) {
+        frames(1);
+        slowest = std::min(slowest, ctl.speedKmh());
+    }
+    EXPECT_LT(slowest, 1.f) << "brakes to a stop";
+    EXPECT_LT(bike.getComponent<engine::Rigidbody>()->velocity().z, -1.f) << "then backs up, brake still held";
+    EXPECT_LE(ctl.speedKmh(), ctl.reverseSpeed * 3.6f + 0.5f);
+}
+
+TEST_F(BikeTest, RidesASlalomUprightLeaningIntoEachTurn) {
+    ctl.startEngine = true;
+    drive(1, 0);
+    seconds(2.5);
+    float mostRight = 0, mostLeft = 0, lowestUp = 1;
+    for (int gate = 0; gate < 8; ++gate) {
+        const float steer = gate % 2 == 0 ? 0.8f : -0.8f;
+        drive(0.6f, steer);
+        for (int i = 0; i < 66; ++i) {
+            frames(1);
+            mostRight = std::max(mostRight, ctl.lean());
+            mostLeft = std::min(mostLeft, ctl.lean());
+            lowestUp = std::min(lowestUp, bike.transform().up().y);
+        }
+    }
+    drive(0.4f, 0);
+    seconds(2);
+    EXPECT_TRUE(ctl.upright());
+    EXPECT_GT(bike.transform().up().y, 0.98f) << "upright again on the straight";
+    EXPECT_GT(mostRight, 12.f) << "leans right into right turns";
+    EXPECT_LT(mostLeft, -12.f) << "and left into left turns";
+    EXPECT_GT(lowestUp, std::cos(ctl.maxLean * 0.017453292f) - 0.02f) << "never leans past its limit";
+    EXPECT_EQ(ctl.wheelsDown(), 2);
+    EXPECT_GT(ctl.speedKmh(), 30.f);
+    EXPECT_GT(pos().z, 150.f) << "it got somewhere";
+}
+
+TEST_F(BikeTest, EngineNoteFollowsTheRevs) {
+    ctl.InitializeSounds();
+    frames(1);
+    EXPECT_EQ(ctl.sound().lowVolume() + ctl.sound().highVolume(), 0.f) << "silent until the engine starts";
+    ctl.startEngine = true;
+    seconds(1);
+    const float idleHigh = ctl.sound().highVolume();
+    EXPECT_GT(ctl.sound().lowVolume(), 0.3f) << "idling";
+    drive(1, 0);
+    seconds(1.2);
+    EXPECT_GT(ctl.revs(), 0.5f);
+    EXPECT_GT(ctl.sound().highVolume(), idleHigh + 0.2f);
+}
+
+}  // namespace
+}  // namespace vehicletest
