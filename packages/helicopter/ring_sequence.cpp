@@ -1,5 +1,7 @@
 #include "packages/helicopter/ring_sequence.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "packages/helicopter/helicopter_controller.h"
 #include "packages/helicopter/ring.h"
@@ -52,9 +54,13 @@ void RingSequence::lateUpdate() {
     if (arrow->activeSelf() != show) arrow->setActive(show);
     if (!show) return;
     const engine::Vec3 from = over->transform().position() + engine::Vec3(0, arrowHeight, 0);
-    const engine::Vec3 dir = target->transform().position() - from;
+    engine::Vec3 dir = target->transform().position() - from;
+    // A compass more than a pointer: it turns freely but tips up or down only a little, so it
+    // stays readable from the chase camera even right over the target.
+    const float flat = glm::length(engine::Vec2(dir.x, dir.z));
+    dir.y = std::clamp(dir.y, -0.35f * flat, 0.35f * flat);
     arrow->transform().setPosition(from);
-    if (glm::length(dir) > 1e-3f) arrow->transform().setRotation(engine::lookRotation(glm::normalize(dir)));
+    if (flat > 1e-3f) arrow->transform().setRotation(engine::lookRotation(glm::normalize(dir)));
 }
 
 }  // namespace helicopter

@@ -2,7 +2,7 @@
 // The helicopter flight package's ring sequence controller: arms one ring of a course at a
 // time (the armed ring is the only active one), hides a ring once it is flown through, arms
 // the next, and turns a guidance arrow above the helicopter towards the armed ring (or, when
-// every ring is passed, towards the landing target).
+// every ring is passed, towards the landing target); the arrow tips at most about 20 degrees.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -19,7 +19,7 @@ class RingSequence : public engine::Behaviour {
     engine::Ref<engine::GameObject> guidanceArrow;        // points along its +Z
     engine::Ref<engine::GameObject> finalTarget;          // where the arrow points after the last ring
     engine::Ref<engine::GameObject> follow;               // whom the arrow floats over; none: the helicopter
-    float arrowHeight = 7;                                // metres above the followed object
+    float arrowHeight = 5.5f;                               // metres above the followed object
     int armed = 0;                                        // index of the armed ring; rings.size() when done
 
     void reflect(engine::FieldVisitor& v) override;

@@ -100,9 +100,12 @@ TEST_F(RingSequenceTest, RingsAddToTheVehicleScreensScoreOnlyWhenOneIsAlive) {
 TEST_F(RingSequenceTest, GuidanceArrowFloatsOverTheHelicopterPointingAtTheArmedRing) {
     engine::GameObject* arrow = field.findChild("GuidanceArrow");
     ASSERT_NE(arrow, nullptr);
+    // Compared on the map: the arrow tips up or down only a little.
     auto pointsAt = [&](engine::GameObject& target) {
-        const engine::Vec3 to = glm::normalize(target.transform().position() - arrow->transform().position());
-        return glm::dot(arrow->transform().forward(), to);
+        engine::Vec3 to = target.transform().position() - arrow->transform().position();
+        engine::Vec3 fwd = arrow->transform().forward();
+        to.y = fwd.y = 0;
+        return glm::dot(glm::normalize(fwd), glm::normalize(to));
     };
     frames(1);
     EXPECT_TRUE(arrow->activeSelf());
@@ -113,6 +116,7 @@ TEST_F(RingSequenceTest, GuidanceArrowFloatsOverTheHelicopterPointingAtTheArmedR
     flyThrough(ring(1));
     flyThrough(ring(2));
     EXPECT_GT(pointsAt(*field.findChild("LandingPad")), 0.999f) << "after the last ring: the landing pad";
+    EXPECT_GT(arrow->transform().forward().y, -0.36f) << "never pointing steeply down";
 }
 
 }  // namespace
