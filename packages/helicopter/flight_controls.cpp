@@ -21,7 +21,8 @@ float axis(const engine::GamepadState& pad, int i) {
     return std::fabs(v) < kDeadZone ? 0.f : v;
 }
 
-float keyAxis(const engine::Input& in, const char* neg1, const char* neg2, const char* pos1, const char* pos2) {
+float keyAxis(const engine::Input& in, const char* neg1, const char* neg2, const char* pos1,
+              const char* pos2) {
     float v = 0;
     if (in.key(neg1) || (neg2 && in.key(neg2))) v -= 1;
     if (in.key(pos1) || (pos2 && in.key(pos2))) v += 1;

@@ -22,7 +22,9 @@ void FlightStick::start() {
     area->up.add(*this, [this](const engine::PointerData&) { value_ = {0.f, 0.f}; });
 }
 
-void FlightStick::onDisable() { value_ = {0.f, 0.f}; }
+void FlightStick::onDisable() {
+    value_ = {0.f, 0.f};
+}
 
 void FlightStick::moved(engine::Vec2 from, engine::Vec2 to) {
     const float scale = static_cast<float>(engine().service<engine::Input>().screenHeight()) / 1080.f;

@@ -15,8 +15,8 @@ namespace helicopter {
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr float kProbeLift = 1.f;       // rays start this far above the skids
-constexpr float kSkidContact = 0.12f;   // skids this close to the ground stand on it
+constexpr float kProbeLift = 1.f;      // rays start this far above the skids
+constexpr float kSkidContact = 0.12f;  // skids this close to the ground stand on it
 constexpr float kDegToRad = 0.017453292f;
 
 float approach(float from, float to, float maxStep) {
@@ -82,7 +82,8 @@ void HelicopterController::fixedUpdate() {
     engine::Vec3 vel = body->velocity();
 
     const float reach = groundEffectHeight + kProbeLift;
-    const auto hit = vehicles::probeGround(world, *body, pos + engine::Vec3(0, kProbeLift, 0), {0, -1, 0}, reach);
+    const auto hit =
+        vehicles::probeGround(world, *body, pos + engine::Vec3(0, kProbeLift, 0), {0, -1, 0}, reach);
     height_ = hit ? std::max(0.f, hit->distance - kProbeLift) : groundEffectHeight;
     grounded_ = hit && height_ < kSkidContact;
 
@@ -99,12 +100,14 @@ void HelicopterController::fixedUpdate() {
             holdAltitude_ = pos.y;
         }
         if (holding_ && grounded_) holdAltitude_ = std::min(holdAltitude_, pos.y);
-        wantedClimb = holding_ ? std::clamp(holdGain * (holdAltitude_ - pos.y), -descentRate, climbRate) : 0.f;
+        wantedClimb =
+            holding_ ? std::clamp(holdGain * (holdAltitude_ - pos.y), -descentRate, climbRate) : 0.f;
     }
     // The cushion of the rotor wash: the nearer the ground, the slower it may sink.
     if (hit && height_ < groundEffectHeight) {
         const float near = 1.f - height_ / groundEffectHeight;
-        wantedClimb = std::max(wantedClimb, -(touchdownSpeed + (descentRate - touchdownSpeed) * (1.f - near)));
+        wantedClimb =
+            std::max(wantedClimb, -(touchdownSpeed + (descentRate - touchdownSpeed) * (1.f - near)));
     }
     const bool settling = grounded_ && in.lift <= 0.f;
     float lift = 0;
@@ -171,7 +174,9 @@ void HelicopterController::update() {
     sound_.update(0.15f + 0.85f * collective_, std::min(1.f, rotor_ * 1.5f), soundOn && rotor_ > 0.02f);
 }
 
-void HelicopterController::onDisable() { sound_.stop(); }
+void HelicopterController::onDisable() {
+    sound_.stop();
+}
 
 void HelicopterController::spinRotors(float dt) {
     if (rotor_ <= 0) return;

@@ -23,7 +23,7 @@ class HelicopterController : public engine::Behaviour {
     float maxForwardSpeed = 40;
     float maxBackSpeed = 12;
     float maxSideSpeed = 12;
-    float horizontalAccel = 10;     // most the cyclic can change the ground speed per second
+    float horizontalAccel = 10;       // most the cyclic can change the ground speed per second
     float horizontalResponse = 1.1f;  // per second: how fast the speed closes on the wanted one
     float climbRate = 9;
     float descentRate = 7;
@@ -32,12 +32,12 @@ class HelicopterController : public engine::Behaviour {
     float maxYawRate = 65;          // degrees per second
     float maxPitch = 14;
     float maxBank = 24;
-    float attitudeGain = 4;         // per second
-    float groundEffectHeight = 9;   // metres above ground where the cushion starts
-    float groundEffectLift = 3;     // extra lift at the ground
-    float touchdownSpeed = 1.2f;    // the most descent rate the cushion lets reach the ground
-    float spoolTime = 3;            // seconds from rotor stop to full revs
-    float rotorSpinRate = 810;      // degrees per second of the rotors at full revs
+    float attitudeGain = 4;        // per second
+    float groundEffectHeight = 9;  // metres above ground where the cushion starts
+    float groundEffectLift = 3;    // extra lift at the ground
+    float touchdownSpeed = 1.2f;   // the most descent rate the cushion lets reach the ground
+    float spoolTime = 3;           // seconds from rotor stop to full revs
+    float rotorSpinRate = 810;     // degrees per second of the rotors at full revs
     bool engineRunning = false;
     engine::Asset<engine::AudioClip> rotorLowClip, rotorHighClip;
 

@@ -15,6 +15,7 @@ void RingSequence::reflect(engine::FieldVisitor& v) {
     engine::field(v, "finalTarget", finalTarget);
     engine::field(v, "follow", follow);
     engine::field(v, "arrowHeight", arrowHeight);
+    engine::field(v, "arrivedRadius", arrivedRadius);
     engine::field(v, "armed", armed);
 }
 
@@ -23,7 +24,8 @@ void RingSequence::start() {
         engine::GameObject* o = r.get();
         if (!o) continue;
         // Only the armed ring is active, so only it can fire.
-        if (Ring* ring = o->getComponent<Ring>()) ring->CheckpointActivated.add(*this, &RingSequence::ringPassed);
+        if (Ring* ring = o->getComponent<Ring>())
+            ring->CheckpointActivated.add(*this, &RingSequence::ringPassed);
     }
     arm(armed);
 }
@@ -48,16 +50,22 @@ engine::GameObject* RingSequence::followed() const {
 void RingSequence::lateUpdate() {
     engine::GameObject* arrow = guidanceArrow.get();
     if (!arrow) return;
-    engine::GameObject* target = finished() ? finalTarget.get() : rings[static_cast<std::size_t>(armed)].get();
+    engine::GameObject* target =
+        finished() ? finalTarget.get() : rings[static_cast<std::size_t>(armed)].get();
     engine::GameObject* over = followed();
-    const bool show = target && over;
+    engine::Vec3 from(0.f), dir(0.f);
+    float flat = 0;
+    if (target && over) {
+        from = over->transform().position() + engine::Vec3(0, arrowHeight, 0);
+        dir = target->transform().position() - from;
+        flat = glm::length(engine::Vec2(dir.x, dir.z));
+    }
+    // Over the landing target there is nothing left to point at.
+    const bool show = target && over && (!finished() || flat > arrivedRadius);
     if (arrow->activeSelf() != show) arrow->setActive(show);
     if (!show) return;
-    const engine::Vec3 from = over->transform().position() + engine::Vec3(0, arrowHeight, 0);
-    engine::Vec3 dir = target->transform().position() - from;
     // A compass more than a pointer: it turns freely but tips up or down only a little, so it
-    // stays readable from the chase camera even right over the target.
-    const float flat = glm::length(engine::Vec2(dir.x, dir.z));
+    // stays readable from the chase camera.
     dir.y = std::clamp(dir.y, -0.35f * flat, 0.35f * flat);
     arrow->transform().setPosition(from);
     if (flat > 1e-3f) arrow->transform().setRotation(engine::lookRotation(glm::normalize(dir)));

@@ -16,11 +16,12 @@ class Ring;
 class RingSequence : public engine::Behaviour {
   public:
     std::vector<engine::Ref<engine::GameObject>> rings;  // in flying order; each carries a Ring
-    engine::Ref<engine::GameObject> guidanceArrow;        // points along its +Z
-    engine::Ref<engine::GameObject> finalTarget;          // where the arrow points after the last ring
-    engine::Ref<engine::GameObject> follow;               // whom the arrow floats over; none: the helicopter
-    float arrowHeight = 5.5f;                               // metres above the followed object
-    int armed = 0;                                        // index of the armed ring; rings.size() when done
+    engine::Ref<engine::GameObject> guidanceArrow;       // points along its +Z
+    engine::Ref<engine::GameObject> finalTarget;         // where the arrow points after the last ring
+    engine::Ref<engine::GameObject> follow;              // whom the arrow floats over; none: the helicopter
+    float arrowHeight = 5.5f;                            // metres above the followed object
+    float arrivedRadius = 12;  // metres: the arrow goes once this near the final target
+    int armed = 0;             // index of the armed ring; rings.size() when done
 
     void reflect(engine::FieldVisitor& v) override;
     void start() override;

@@ -29,7 +29,9 @@ float signedAngle(float deg) {
     return deg;
 }
 
-btVector3 bt(engine::Vec3 v) { return {v.x, v.y, v.z}; }
+btVector3 bt(engine::Vec3 v) {
+    return {v.x, v.y, v.z};
+}
 
 }  // namespace
 
@@ -56,16 +58,22 @@ void BikeController::reflect(engine::FieldVisitor& v) {
     engine::field(v, "engineHighClip", engineHighClip);
 }
 
-void BikeController::InitializeSounds() { sound_.create(gameObject(), engineIdleClip, engineHighClip); }
+void BikeController::InitializeSounds() {
+    sound_.create(gameObject(), engineIdleClip, engineHighClip);
+}
 
 float BikeController::speedKmh() const {
     const auto* body = gameObject().getComponent<engine::Rigidbody>();
     return body ? glm::length(body->velocity()) * 3.6f : 0.f;
 }
 
-float BikeController::lean() const { return -signedAngle(gameObject().transform().eulerAngles().z); }
+float BikeController::lean() const {
+    return -signedAngle(gameObject().transform().eulerAngles().z);
+}
 
-bool BikeController::upright() const { return gameObject().transform().up().y > 0.5f; }
+bool BikeController::upright() const {
+    return gameObject().transform().up().y > 0.5f;
+}
 
 std::optional<BikeController::Contact> BikeController::wheel(engine::Rigidbody& body, engine::Vec3 hub) {
     engine::Transform& tf = gameObject().transform();
@@ -136,7 +144,8 @@ void BikeController::fixedUpdate() {
         }
         if (in.handbrake) accel -= std::copysign(std::min(std::fabs(ahead) / dt, 6.f), ahead);
         // Rolling resistance and engine braking; at rest with nothing pressed it stands still.
-        if (in.throttle <= 0 && in.brake <= 0) accel -= std::copysign(std::min(std::fabs(ahead) / dt, 0.9f), ahead);
+        if (in.throttle <= 0 && in.brake <= 0)
+            accel -= std::copysign(std::min(std::fabs(ahead) / dt, 0.9f), ahead);
         accel -= 0.0004f * ahead * std::fabs(ahead);
         vel += fwd * (accel * dt);
         // ---- tyres: take the sideways slip out (less with the rear locked)
@@ -192,6 +201,8 @@ void BikeController::update() {
     sound_.update(revs_, 0.55f + 0.45f * throttle_, soundOn && startEngine);
 }
 
-void BikeController::onDisable() { sound_.stop(); }
+void BikeController::onDisable() {
+    sound_.stop();
+}
 
 }  // namespace motorcycle

@@ -25,9 +25,9 @@ class BikeController : public engine::Behaviour {
     engine::Vec3 rearWheel{0, 0.33f, -0.72f};
     float wheelRadius = 0.33f;
     float suspensionTravel = 0.2f;
-    float springRate = 150;      // per second squared: spring force per metre, per kilogram on the wheel
-    float springDamping = 16;    // per second
-    float engineAccel = 8.5f;    // at standstill; falls away towards the top speed
+    float springRate = 150;    // per second squared: spring force per metre, per kilogram on the wheel
+    float springDamping = 16;  // per second
+    float engineAccel = 8.5f;  // at standstill; falls away towards the top speed
     float topSpeed = 42;
     float brakeDecel = 13;
     float reverseSpeed = 3.5f;
@@ -35,9 +35,9 @@ class BikeController : public engine::Behaviour {
     float maxSteerFast = 4;      // and at the top speed
     float maxLateralAccel = 11;  // the tyres' grip in a turn
     float maxLean = 42;
-    float lateralGrip = 9;       // per second: how fast sideways slip is taken out
-    float leanResponse = 7;      // per second
-    bool startEngine = false;    // the start-engine flag: no drive until it is set
+    float lateralGrip = 9;     // per second: how fast sideways slip is taken out
+    float leanResponse = 7;    // per second
+    bool startEngine = false;  // the start-engine flag: no drive until it is set
     engine::Asset<engine::AudioClip> engineIdleClip, engineHighClip;
 
     void reflect(engine::FieldVisitor& v) override;

@@ -9,7 +9,8 @@ namespace vehicles {
 
 namespace {
 
-engine::Ref<engine::AudioSource> addLoop(engine::GameObject& owner, const engine::Asset<engine::AudioClip>& clip) {
+engine::Ref<engine::AudioSource> addLoop(engine::GameObject& owner,
+                                         const engine::Asset<engine::AudioClip>& clip) {
     if (!clip) return {};
     auto& s = owner.addComponent<engine::AudioSource>();
     s.setPlayOnAwake(false);

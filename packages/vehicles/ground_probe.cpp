@@ -73,8 +73,8 @@ struct Candidates final : btBroadphaseRayCallback {
 // Bullet's own ray test against convex shapes is iterative: on a ground slab a few hundred
 // metres wide it misses or lands centimetres off, which a wheel feels as a bump every step.
 // Boxes are therefore hit exactly; other shapes go through Bullet's test one by one.
-std::optional<GroundHit> probeGround(engine::PhysicsWorld& world, const engine::Rigidbody& self, engine::Vec3 origin,
-                                     engine::Vec3 direction, float length) {
+std::optional<GroundHit> probeGround(engine::PhysicsWorld& world, const engine::Rigidbody& self,
+                                     engine::Vec3 origin, engine::Vec3 direction, float length) {
     const btVector3 from(origin.x, origin.y, origin.z);
     const btVector3 dir(direction.x, direction.y, direction.z);
     const btVector3 to = from + dir * length;
@@ -106,7 +106,8 @@ std::optional<GroundHit> probeGround(engine::PhysicsWorld& world, const engine::
         if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
             const auto* c = static_cast<const btCompoundShape*>(shape);
             bool allBoxes = true;
-            for (int i = 0; i < c->getNumChildShapes(); ++i) allBoxes = allBoxes && c->getChildShape(i)->getShapeType() == BOX_SHAPE_PROXYTYPE;
+            for (int i = 0; i < c->getNumChildShapes(); ++i)
+                allBoxes = allBoxes && c->getChildShape(i)->getShapeType() == BOX_SHAPE_PROXYTYPE;
             if (allBoxes) {
                 for (int i = 0; i < c->getNumChildShapes(); ++i)
                     consider(rayBox(o->getWorldTransform() * c->getChildTransform(i),
@@ -121,7 +122,8 @@ std::optional<GroundHit> probeGround(engine::PhysicsWorld& world, const engine::
         b.setIdentity();
         a.setOrigin(from);
         b.setOrigin(to);
-        btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(o), shape, o->getWorldTransform(), one);
+        btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(o), shape,
+                                        o->getWorldTransform(), one);
         if (one.hasHit()) consider(one.m_closestHitFraction * length, one.m_hitNormalWorld);
     }
     if (best > length) return std::nullopt;

@@ -19,7 +19,7 @@ struct GroundHit {
 };
 
 // First hit from `origin` along the unit vector `direction` within `length` metres.
-std::optional<GroundHit> probeGround(engine::PhysicsWorld& world, const engine::Rigidbody& self, engine::Vec3 origin,
-                                     engine::Vec3 direction, float length);
+std::optional<GroundHit> probeGround(engine::PhysicsWorld& world, const engine::Rigidbody& self,
+                                     engine::Vec3 origin, engine::Vec3 direction, float length);
 
 }  // namespace vehicles

@@ -30,7 +30,7 @@ TEST_F(AirfieldFlightTest, TakesOffFliesTheRingsInOrderAndLandsOnThePad) {
     eng.createObject("ChinockController").addComponent<helicopter::FlightControls>();
     // The same timeline as tests/scenarios/helicopter_airfield.txt.
     const std::vector<Step> plan = {
-        {0.0, "Space", true}, {4.5, "Space", false}, {5.5, "W", true},  {9.9, "D", true},
+        {0.0, "Space", true}, {4.5, "Space", false}, {5.5, "W", true},     {9.9, "D", true},
         {10.3, "D", false},   {12.5, "W", false},    {19.0, "Down", true}, {26.0, "Down", false},
     };
     std::vector<int> armedAt;

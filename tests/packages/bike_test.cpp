@@ -15,7 +15,9 @@ namespace {
 
 class BikeTest : public VehicleFixture {
   protected:
-    BikeTest() : bike(spawn("templates/vehicles/bike_0.json")), ctl(*bike.getComponent<motorcycle::BikeController>()) {
+    BikeTest()
+        : bike(spawn("templates/vehicles/bike_0.json")),
+          ctl(*bike.getComponent<motorcycle::BikeController>()) {
         eng.service<vehicles::SoundSwitch>().setSource([] { return true; });
     }
     // What the driving keys would write.
@@ -51,7 +53,8 @@ TEST_F(BikeTest, StandsOnItsWheelsAndWaitsForTheStartEngineFlag) {
         slowest = std::min(slowest, ctl.speedKmh());
     }
     EXPECT_LT(slowest, 1.f) << "brakes to a stop";
-    EXPECT_LT(bike.getComponent<engine::Rigidbody>()->velocity().z, -1.f) << "then backs up, brake still held";
+    EXPECT_LT(bike.getComponent<engine::Rigidbody>()->velocity().z, -1.f)
+        << "then backs up, brake still held";
     EXPECT_LE(ctl.speedKmh(), ctl.reverseSpeed * 3.6f + 0.5f);
 }
 

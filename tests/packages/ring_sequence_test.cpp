@@ -1,5 +1,7 @@
 // Rings of a flying course: the game's Checkpoint and the package's ring sequence, on the
 // airfield of the test track.
+#include "packages/helicopter/ring_sequence.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "game/gameplay/checkpoint.h"
 #include "packages/helicopter/helicopter_controller.h"
-#include "packages/helicopter/ring_sequence.h"
 #include "vehicle_fixture.h"
 
 namespace vehicletest {
@@ -117,6 +118,10 @@ TEST_F(RingSequenceTest, GuidanceArrowFloatsOverTheHelicopterPointingAtTheArmedR
     flyThrough(ring(2));
     EXPECT_GT(pointsAt(*field.findChild("LandingPad")), 0.999f) << "after the last ring: the landing pad";
     EXPECT_GT(arrow->transform().forward().y, -0.36f) << "never pointing steeply down";
+    const engine::Vec3 pad = field.findChild("LandingPad")->transform().position();
+    heli.transform().setPosition({pad.x + 3.f, 20.f, pad.z});
+    frames(1);
+    EXPECT_FALSE(arrow->activeSelf()) << "over the pad it has nothing to point at";
 }
 
 }  // namespace
