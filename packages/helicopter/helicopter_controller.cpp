@@ -48,6 +48,8 @@ void HelicopterController::reflect(engine::FieldVisitor& v) {
     engine::field(v, "engineRunning", engineRunning);
     engine::field(v, "rotorLowClip", rotorLowClip);
     engine::field(v, "rotorHighClip", rotorHighClip);
+    // Status, written every step (scenario checks read it).
+    engine::field(v, "grounded", grounded_);
 }
 
 void HelicopterController::start() {

@@ -56,6 +56,8 @@ void BikeController::reflect(engine::FieldVisitor& v) {
     engine::field(v, "startEngine", startEngine);
     engine::field(v, "engineIdleClip", engineIdleClip);
     engine::field(v, "engineHighClip", engineHighClip);
+    // Status, written every step (scenario checks read it).
+    engine::field(v, "upright", upright_);
 }
 
 void BikeController::InitializeSounds() {
@@ -185,6 +187,7 @@ void BikeController::fixedUpdate() {
     engine::Vec3 want = axisRight * pitchRate - axisFwd * rollRate;
     want += wheelsDown_ > 0 ? engine::Vec3(0, yawRate, 0) : engine::kUp * glm::dot(w, engine::kUp);
     body->setAngularVelocity(want);
+    upright_ = upright();
 
     // ---- revs through the gears, for the engine note
     const float s = std::clamp(std::fabs(ahead) / topSpeed, 0.f, 1.f) * kGears;

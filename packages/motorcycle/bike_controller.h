@@ -71,6 +71,7 @@ class BikeController : public engine::Behaviour {
     float revs_ = 0;
     float throttle_ = 0;
     int wheelsDown_ = 0;
+    bool upright_ = true;
     vehicles::EngineLoop sound_;
 };
 

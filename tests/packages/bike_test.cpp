@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "packages/motorcycle/bike_controller.h"
 #include "packages/vehicles/player_input.h"
@@ -58,32 +59,46 @@ TEST_F(BikeTest, StandsOnItsWheelsAndWaitsForTheStartEngineFlag) {
     EXPECT_LE(ctl.speedKmh(), ctl.reverseSpeed * 3.6f + 0.5f);
 }
 
-TEST_F(BikeTest, RidesASlalomUprightLeaningIntoEachTurn) {
+struct Slalom {
+    const char* name;
+    float throttle, steer;  // held through the gates
+    int gateFrames;
+};
+
+class BikeSlalomTest : public BikeTest, public ::testing::WithParamInterface<Slalom> {};
+
+TEST_P(BikeSlalomTest, RidesUprightLeaningIntoEachTurn) {
+    const Slalom c = GetParam();
     ctl.startEngine = true;
     drive(1, 0);
     seconds(2.5);
     float mostRight = 0, mostLeft = 0, lowestUp = 1;
+    bool alwaysUpright = true;
     for (int gate = 0; gate < 8; ++gate) {
-        const float steer = gate % 2 == 0 ? 0.8f : -0.8f;
-        drive(0.6f, steer);
-        for (int i = 0; i < 66; ++i) {
+        drive(c.throttle, gate % 2 == 0 ? c.steer : -c.steer);
+        for (int i = 0; i < c.gateFrames; ++i) {
             frames(1);
             mostRight = std::max(mostRight, ctl.lean());
             mostLeft = std::min(mostLeft, ctl.lean());
             lowestUp = std::min(lowestUp, bike.transform().up().y);
+            alwaysUpright = alwaysUpright && ctl.upright();
         }
     }
     drive(0.4f, 0);
     seconds(2);
-    EXPECT_TRUE(ctl.upright());
+    EXPECT_TRUE(alwaysUpright);
     EXPECT_GT(bike.transform().up().y, 0.98f) << "upright again on the straight";
     EXPECT_GT(mostRight, 12.f) << "leans right into right turns";
     EXPECT_LT(mostLeft, -12.f) << "and left into left turns";
     EXPECT_GT(lowestUp, std::cos(ctl.maxLean * 0.017453292f) - 0.02f) << "never leans past its limit";
     EXPECT_EQ(ctl.wheelsDown(), 2);
     EXPECT_GT(ctl.speedKmh(), 30.f);
-    EXPECT_GT(pos().z, 150.f) << "it got somewhere";
+    EXPECT_GT(glm::length(pos()), 150.f) << "it got somewhere";
 }
+
+INSTANTIATE_TEST_SUITE_P(StickAndKeys, BikeSlalomTest,
+                         ::testing::Values(Slalom{"stick", 0.6f, 0.8f, 66}, Slalom{"keys", 1.f, 1.f, 54}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BikeTest, EngineNoteFollowsTheRevs) {
     ctl.InitializeSounds();

@@ -18,15 +18,15 @@
 
 namespace vehicletest {
 
-class VehicleFixture : public ::testing::Test {
-  protected:
-    VehicleFixture() : eng({CP_CONTENT_DIR, ""}) {
+class VehicleWorld {
+  public:
+    VehicleWorld() : eng({CP_CONTENT_DIR, ""}) {
         app::registerEverything(eng);
         engine::GameObject& g = eng.createObject("Ground");
         g.transform().setPosition({0.f, -0.5f, 0.f});
         g.addComponent<engine::BoxCollider>().setSize({2000.f, 1.f, 2000.f});
     }
-    ~VehicleFixture() override {
+    ~VehicleWorld() {
         game::GamePlayManager::instance.reset();
         game::Manager::resetStatics();
     }
@@ -49,5 +49,7 @@ class VehicleFixture : public ::testing::Test {
 
     engine::Engine eng;
 };
+
+class VehicleFixture : public ::testing::Test, public VehicleWorld {};
 
 }  // namespace vehicletest
