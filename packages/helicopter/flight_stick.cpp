@@ -5,12 +5,14 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/rect_transform.h"
 
 namespace helicopter {
 
 void FlightStick::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
     engine::field(v, "travel", travel);
+    engine::field(v, "knob", knob);
 }
 
 void FlightStick::start() {
@@ -22,8 +24,14 @@ void FlightStick::start() {
     area->up.add(*this, [this](const engine::PointerData&) { value_ = {0.f, 0.f}; });
 }
 
+void FlightStick::update() {
+    // The knob moves in the canvas's reference units, up positive like the value.
+    if (engine::RectTransform* k = knob.get()) k->anchoredPosition = value_ * travel;
+}
+
 void FlightStick::onDisable() {
     value_ = {0.f, 0.f};
+    if (engine::RectTransform* k = knob.get()) k->anchoredPosition = {0.f, 0.f};
 }
 
 void FlightStick::moved(engine::Vec2 from, engine::Vec2 to) {
