@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/rect_transform.h"
 #include "packages/helicopter/flight_controls.h"
 #include "packages/helicopter/flight_stick.h"
 #include "packages/helicopter/helicopter_controller.h"
@@ -149,6 +151,54 @@ TEST_F(ChinockControllerTest, OnScreenSticksWriteTheScreenSlot) {
     EXPECT_EQ(asked().forward, 0.f) << "a released stick springs back";
     controls.setActive(false);
     EXPECT_EQ(asked().lift, 0.f) << "hidden sticks ask nothing";
+}
+
+}  // namespace
+}  // namespace vehicletest
+
+namespace vehicletest {
+namespace {
+
+// The real play screen: its ChinockController's sticks flown by two fingers through the UI.
+TEST_F(VehicleFixture, PlayScreenSticksFlyByTouchWhileTheControlsAreShown) {
+    std::string error;
+    auto t = eng.content().loadTemplate("templates/screens/game_play.json", error);
+    ASSERT_TRUE(t) << error;
+    engine::GameObject& screen = eng.instantiate(*t);
+    screen.addComponent<engine::InputModule>();  // the UI root's, in the game
+    auto& input = eng.service<engine::Input>();
+    input.queueScreenSize(1920, 1080);
+    frames(2);
+    engine::GameObject* controls = screen.findChild("ChinockController");
+    ASSERT_NE(controls, nullptr);
+    auto flight = [&] { return eng.service<vehicles::PlayerInput>().flight(); };
+    // Sticks: bottom left and bottom right, 280 reference pixels up (y down on the screen).
+    const engine::Vec2 left(260, 1080 - 280), right(1920 - 260, 1080 - 280);
+    input.queueTouch(0, engine::PointerAction::Down, right);
+    frames(1);
+    input.queueTouch(0, engine::PointerAction::Move, right + engine::Vec2(0, -110));
+    frames(2);
+    EXPECT_EQ(flight().lift, 0.f) << "hidden controls take no touch";
+    input.queueTouch(0, engine::PointerAction::Up, right);
+    controls->setActive(true);
+    frames(2);
+    input.queueTouch(0, engine::PointerAction::Down, right);
+    input.queueTouch(1, engine::PointerAction::Down, left);
+    frames(1);
+    input.queueTouch(0, engine::PointerAction::Move, right + engine::Vec2(0, -110));
+    input.queueTouch(1, engine::PointerAction::Move, left + engine::Vec2(55, -55));
+    frames(2);
+    EXPECT_NEAR(flight().lift, 1.f, 1e-4) << "right stick pushed up: climb";
+    EXPECT_NEAR(flight().forward, 0.5f, 1e-4);
+    EXPECT_NEAR(flight().turn, 0.5f, 1e-4);
+    engine::GameObject* knob = screen.findChild("ChinockController/RightStick/Knob");
+    ASSERT_NE(knob, nullptr);
+    EXPECT_GT(knob->getComponent<engine::RectTransform>()->anchoredPosition.y, 100.f) << "the knob follows";
+    input.queueTouch(0, engine::PointerAction::Up, right);
+    input.queueTouch(1, engine::PointerAction::Up, left);
+    frames(2);
+    EXPECT_EQ(flight().lift, 0.f);
+    EXPECT_EQ(flight().forward, 0.f);
 }
 
 }  // namespace
