@@ -171,7 +171,8 @@ void HelicopterController::fixedUpdate() {
 void HelicopterController::update() {
     const float dt = static_cast<float>(engine().time().deltaTime);
     spinRotors(dt);
-    const bool soundOn = engine().service<vehicles::SoundSwitch>().on();
+    // Paused, the rotors stand still and so does their sound.
+    const bool soundOn = engine().service<vehicles::SoundSwitch>().on() && engine().timeScale() > 0;
     // The rotor note rises with the collective; it is loud once the rotors turn.
     sound_.update(0.15f + 0.85f * collective_, std::min(1.f, rotor_ * 1.5f), soundOn && rotor_ > 0.02f);
 }

@@ -200,7 +200,8 @@ void BikeController::fixedUpdate() {
 }
 
 void BikeController::update() {
-    const bool soundOn = engine().service<vehicles::SoundSwitch>().on();
+    // Paused, the engine falls silent.
+    const bool soundOn = engine().service<vehicles::SoundSwitch>().on() && engine().timeScale() > 0;
     sound_.update(revs_, 0.55f + 0.45f * throttle_, soundOn && startEngine);
 }
 

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(GroundAndPad, HelicopterLandingTest,
                          ::testing::Values(LandingCase{"ground", 0.f}, LandingCase{"pad", 1.f}),
                          [](const auto& p) { return std::string(p.param.where); });
 
-TEST_F(HelicopterTest, RotorLoopFollowsTheCollectiveAndTheSoundSwitch) {
+TEST_F(HelicopterTest, RotorLoopFollowsTheCollectiveTheSoundSwitchAndThePause) {
     bool soundOn = true;
     eng.service<vehicles::SoundSwitch>().setSource([&] { return soundOn; });
     frames(2);
@@ -139,6 +139,12 @@ TEST_F(HelicopterTest, RotorLoopFollowsTheCollectiveAndTheSoundSwitch) {
     frames(1);
     EXPECT_EQ(ctl.sound().lowVolume() + ctl.sound().highVolume(), 0.f) << "the sound switch silences it";
     soundOn = true;
+    frames(1);
+    EXPECT_GT(ctl.sound().lowVolume() + ctl.sound().highVolume(), 0.f);
+    eng.setTimeScale(0);  // paused
+    frames(1);
+    EXPECT_EQ(ctl.sound().lowVolume() + ctl.sound().highVolume(), 0.f) << "silent while paused";
+    eng.setTimeScale(1);
     frames(1);
     EXPECT_GT(ctl.sound().lowVolume() + ctl.sound().highVolume(), 0.f);
 }
