@@ -12,6 +12,7 @@
 #include "packages/vehicles/ground_probe.h"
 #include "packages/vehicles/player_input.h"
 #include "packages/vehicles/sound_switch.h"
+#include "packages/vehicles/vehicle_parts.h"
 
 namespace motorcycle {
 
@@ -58,6 +59,17 @@ void BikeController::reflect(engine::FieldVisitor& v) {
     engine::field(v, "engineHighClip", engineHighClip);
     // Status, written every step (scenario checks read it).
     engine::field(v, "upright", upright_);
+}
+
+void BikeController::start() {
+    if (engine::GameObject* f = vehicles::findPart(gameObject(), "WheelFront")) {
+        wheelFront_ = engine::Ref<engine::GameObject>(f);
+        wheelFrontBase_ = f->transform().localRotation();
+    }
+    if (engine::GameObject* r = vehicles::findPart(gameObject(), "WheelRear")) {
+        wheelRear_ = engine::Ref<engine::GameObject>(r);
+        wheelRearBase_ = r->transform().localRotation();
+    }
 }
 
 void BikeController::InitializeSounds() {
@@ -125,6 +137,7 @@ void BikeController::fixedUpdate() {
     const engine::Vec3 right(std::cos(h), 0, -std::sin(h));
     engine::Vec3 vel = body->velocity();
     const float ahead = glm::dot(vel, fwd);
+    ahead_ = ahead;
     const float sideways = glm::dot(vel, right);
 
     steer_ += std::clamp(in.steer - steer_, -4.f * dt, 4.f * dt);
@@ -159,6 +172,7 @@ void BikeController::fixedUpdate() {
         const float fast = std::clamp(std::fabs(ahead) / (topSpeed * 0.6f), 0.f, 1.f);
         const float lock = (maxSteerSlow + (maxSteerFast - maxSteerSlow) * fast) * kDegToRad;
         const float wheelBase = std::max(0.3f, frontWheel.z - rearWheel.z);
+        steerAngle_ = steer_ * lock * kRadToDeg;
         yawRate = ahead * std::tan(steer_ * lock) / wheelBase;
         if (std::fabs(ahead) > 0.1f) {
             const float limit = maxLateralAccel / std::fabs(ahead);
@@ -200,6 +214,14 @@ void BikeController::fixedUpdate() {
 }
 
 void BikeController::update() {
+    const float dt = static_cast<float>(engine().time().deltaTime);
+    // The wheels roll with the ground speed; the front one steers about its own upright.
+    wheelSpin_ = std::fmod(wheelSpin_ + ahead_ / std::max(0.05f, wheelRadius) * kRadToDeg * dt, 360.f);
+    if (engine::GameObject* f = wheelFront_.get())
+        f->transform().setLocalRotation(wheelFrontBase_ * engine::quatFromEuler({0, steerAngle_, 0}) *
+                                        engine::quatFromEuler({wheelSpin_, 0, 0}));
+    if (engine::GameObject* r = wheelRear_.get())
+        r->transform().setLocalRotation(wheelRearBase_ * engine::quatFromEuler({wheelSpin_, 0, 0}));
     // Paused, the engine falls silent.
     const bool soundOn = engine().service<vehicles::SoundSwitch>().on() && engine().timeScale() > 0;
     sound_.update(revs_, 0.55f + 0.45f * throttle_, soundOn && startEngine);

@@ -9,6 +9,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
 #include "packages/vehicles/engine_loop.h"
 
 namespace engine {
@@ -41,6 +43,7 @@ class BikeController : public engine::Behaviour {
     engine::Asset<engine::AudioClip> engineIdleClip, engineHighClip;
 
     void reflect(engine::FieldVisitor& v) override;
+    void start() override;
     void fixedUpdate() override;
     void update() override;
     void onDisable() override;
@@ -57,6 +60,9 @@ class BikeController : public engine::Behaviour {
     // Within 60 degrees of upright.
     bool upright() const;
     const vehicles::EngineLoop& sound() const { return sound_; }
+    // The front wheel's steering angle and both wheels' roll, degrees (for the model's wheels).
+    float steerAngle() const { return steerAngle_; }
+    float wheelSpin() const { return wheelSpin_; }
 
   private:
     struct Contact {
@@ -72,6 +78,12 @@ class BikeController : public engine::Behaviour {
     float throttle_ = 0;
     int wheelsDown_ = 0;
     bool upright_ = true;
+    float ahead_ = 0;       // forward speed, m/s
+    float steerAngle_ = 0;  // degrees, positive right
+    float wheelSpin_ = 0;   // degrees
+    // The model's wheels, found by name at start, with the pose the model gave them.
+    engine::Ref<engine::GameObject> wheelFront_, wheelRear_;
+    engine::Quat wheelFrontBase_{1, 0, 0, 0}, wheelRearBase_{1, 0, 0, 0};
     vehicles::EngineLoop sound_;
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "packages/helicopter/helicopter_controller.h"
 #include "packages/motorcycle/bike_controller.h"
 #include "packages/vehicles/player_input.h"
 #include "packages/vehicles/sound_switch.h"
@@ -112,6 +113,45 @@ TEST_F(BikeTest, EngineNoteFollowsTheRevs) {
     seconds(1.2);
     EXPECT_GT(ctl.revs(), 0.5f);
     EXPECT_GT(ctl.sound().highVolume(), idleHigh + 0.2f);
+}
+
+}  // namespace
+}  // namespace vehicletest
+
+namespace vehicletest {
+namespace {
+
+// The model's parts, when the template has them: wheels roll about their axle and the front
+// one steers; rotors turn opposite ways. Poses the model gave them are kept.
+TEST_F(VehicleFixture, ModelPartsRollSteerAndSpin) {
+    engine::GameObject& bike = spawn("templates/vehicles/bike_0.json");
+    engine::GameObject& model = eng.createObject("Model", &bike);
+    engine::GameObject& front = eng.createObject("WheelFront", &model);
+    engine::GameObject& rear = eng.createObject("WheelRear", &model);
+    front.transform().setLocalEulerAngles({0, 0, 90});  // a model may lay its wheel on its side
+    engine::GameObject& heli = spawn("templates/vehicles/chinock.json", {40, 0, 0});
+    engine::GameObject& rotorF = eng.createObject("RotorFront", &heli);
+    engine::GameObject& rotorR = eng.createObject("RotorRear", &heli);
+    auto& ctl = *bike.getComponent<motorcycle::BikeController>();
+    ctl.startEngine = true;
+    heli.getComponent<helicopter::HelicopterController>()->StartEngine();
+    vehicles::DriveInput d;
+    d.throttle = 1;
+    d.steer = 1;
+    eng.service<vehicles::PlayerInput>().setDrive(vehicles::InputSource::Keys, d);
+    frames(30);
+    const engine::Vec3 axle = rear.transform().localRotation() * engine::kRight;
+    EXPECT_NEAR(axle.x, 1.f, 1e-4) << "the rear wheel turns about its axle only";
+    EXPECT_GT(std::fabs(ctl.wheelSpin()), 1.f);
+    const engine::Quat expectFront = engine::quatFromEuler({0, 0, 90}) *
+                                     engine::quatFromEuler({0, ctl.steerAngle(), 0}) *
+                                     engine::quatFromEuler({ctl.wheelSpin(), 0, 0});
+    EXPECT_GT(std::fabs(glm::dot(front.transform().localRotation(), expectFront)), 0.9999f);
+    EXPECT_GT(ctl.steerAngle(), 5.f) << "steering right";
+    const float f = engine::headingOf(rotorF.transform().localRotation());
+    const float r = engine::headingOf(rotorR.transform().localRotation());
+    EXPECT_GT(f, 1.f);
+    EXPECT_NEAR(f + r, 360.f, 1e-2) << "tandem rotors turn opposite ways";
 }
 
 }  // namespace
