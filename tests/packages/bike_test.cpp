@@ -156,3 +156,35 @@ TEST_F(VehicleFixture, ModelPartsRollSteerAndSpin) {
 
 }  // namespace
 }  // namespace vehicletest
+
+namespace vehicletest {
+namespace {
+
+TEST_F(BikeTest, ItsCameraTrailsWithoutRollingAndPullsInBeforeAWall) {
+    engine::GameObject* cam = bike.findChild("ChaseCamera");
+    ASSERT_NE(cam, nullptr);
+    ctl.startEngine = true;
+    drive(1, 0);
+    seconds(2);
+    drive(0.5f, 1);
+    seconds(1);
+    ASSERT_GT(ctl.lean(), 15.f);
+    EXPECT_NEAR(cam->transform().right().y, 0.f, 1e-4) << "the view does not roll with the lean";
+    const engine::Vec3 rel = cam->transform().position() - bike.transform().position();
+    EXPECT_LT(glm::dot(rel, bike.transform().forward()), -2.f) << "behind";
+    // Stopped with a wall just behind it: the camera comes in front of the wall.
+    drive(0, 0, 1);
+    seconds(3);
+    drive(0, 0);
+    const engine::Vec3 at = bike.transform().position();
+    const engine::Vec3 back = -bike.transform().forward();
+    engine::GameObject& wall = eng.createObject("Wall");
+    wall.transform().setPosition(at + back * 3.5f + engine::Vec3(0, 2, 0));
+    wall.transform().setRotation(bike.transform().rotation());
+    wall.addComponent<engine::BoxCollider>().setSize({10.f, 4.f, 1.f});
+    frames(2);
+    EXPECT_LT(glm::dot(cam->transform().position() - at, back), 3.f) << "not inside or behind the wall";
+}
+
+}  // namespace
+}  // namespace vehicletest

@@ -189,3 +189,30 @@ TEST_F(HelicopterTest, CameraTrailsBehindAndAbove) {
 
 }  // namespace
 }  // namespace vehicletest
+
+namespace vehicletest {
+namespace {
+
+TEST_F(HelicopterTest, FlyingIntoABuildingStopsAgainstItAndStaysInControl) {
+    engine::GameObject& wall = eng.createObject("Building");
+    wall.transform().setPosition({0.f, 20.f, 90.f});
+    wall.addComponent<engine::BoxCollider>().setSize({60.f, 40.f, 10.f});
+    takeOff(3.5);
+    key("W", true);
+    seconds(8);
+    const engine::Vec3 p = heli.transform().position();
+    EXPECT_LT(p.z, 85.f - 6.f) << "the hull stays on this side of the wall";
+    EXPECT_GT(p.z, 60.f) << "it got to the wall";
+    EXPECT_GT(heli.transform().up().y, 0.9f) << "no tumbling";
+    key("W", false);
+    key("S", true);
+    seconds(3);
+    key("S", false);
+    seconds(4);
+    EXPECT_LT(heli.transform().position().z, p.z - 10.f) << "backs away";
+    EXPECT_GT(heli.transform().up().y, 0.98f);
+    EXPECT_LT(glm::length(heli.getComponent<engine::Rigidbody>()->angularVelocity()), 0.05f) << "settled";
+}
+
+}  // namespace
+}  // namespace vehicletest
