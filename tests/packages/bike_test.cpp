@@ -188,3 +188,35 @@ TEST_F(BikeTest, ItsCameraTrailsWithoutRollingAndPullsInBeforeAWall) {
 
 }  // namespace
 }  // namespace vehicletest
+
+namespace vehicletest {
+namespace {
+
+TEST_F(BikeTest, RidesUpARampJumpsAndLandsUpright) {
+    engine::GameObject& ramp = eng.createObject("Ramp");
+    // 14 degrees up over 20 m, its top edge 4.8 m high at z = 60.
+    ramp.transform().setPosition({0.f, 2.4f - 0.5f, 50.f});
+    ramp.transform().setEulerAngles({-14.f, 0.f, 0.f});
+    ramp.addComponent<engine::BoxCollider>().setSize({8.f, 1.f, 20.6f});
+    ctl.startEngine = true;
+    drive(1, 0);
+    float highest = 0, steepest = 0;
+    bool flew = false, alwaysUpright = true;
+    for (int i = 0; i < 60 * 7; ++i) {
+        frames(1);
+        highest = std::max(highest, pos().y);
+        steepest = std::max(steepest, bike.transform().forward().y);
+        flew = flew || ctl.wheelsDown() == 0;
+        alwaysUpright = alwaysUpright && ctl.upright();
+    }
+    EXPECT_GT(highest, 4.f) << "up the ramp";
+    EXPECT_GT(steepest, 0.2f) << "pitched up with it";
+    EXPECT_TRUE(flew) << "off the top";
+    EXPECT_TRUE(alwaysUpright);
+    EXPECT_GT(pos().z, 90.f);
+    EXPECT_EQ(ctl.wheelsDown(), 2) << "back on both wheels";
+    EXPECT_GT(bike.transform().up().y, 0.98f);
+}
+
+}  // namespace
+}  // namespace vehicletest
