@@ -54,6 +54,7 @@ void HelicopterController::reflect(engine::FieldVisitor& v) {
 
 void HelicopterController::start() {
     holdAltitude_ = gameObject().transform().position().y;
+    expected_ = gameObject().transform().position();
     sound_.create(gameObject(), rotorLowClip, rotorHighClip);
     if (engine::GameObject* f = vehicles::findPart(gameObject(), "RotorFront")) {
         rotorFront_ = engine::Ref<engine::GameObject>(f);
@@ -82,6 +83,8 @@ void HelicopterController::fixedUpdate() {
     engine::Transform& tf = gameObject().transform();
     const engine::Vec3 pos = tf.position();
     engine::Vec3 vel = body->velocity();
+    // Moved by game code (a teleport, a respawn): hold the altitude it was put at.
+    if (glm::length(pos - expected_) > 1.f) holdAltitude_ = pos.y;
 
     const float reach = groundEffectHeight + kProbeLift;
     const auto hit =
@@ -146,6 +149,7 @@ void HelicopterController::fixedUpdate() {
 
     vel += (accel + engine::Vec3(0, lift, 0)) * dt;
     body->setVelocity(vel);
+    expected_ = pos + vel * dt;
 
     // ---- attitude: lean into the acceleration and the turn; the pedals turn it.
     const float speed = glm::length(flat);

@@ -70,6 +70,7 @@ class HelicopterController : public engine::Behaviour {
     float holdAltitude_ = 0;
     float height_ = 0;
     float rotorAngle_ = 0;
+    engine::Vec3 expected_{0.f};  // where this step's velocity takes it
     // The model's rotors, found by name at start, with the pose the model gave them.
     engine::Ref<engine::GameObject> rotorFront_, rotorRear_;
     engine::Quat rotorFrontBase_{1, 0, 0, 0}, rotorRearBase_{1, 0, 0, 0};

@@ -72,6 +72,12 @@ TEST_F(HelicopterTest, HoldsItsAltitudeWithNoCollective) {
     seconds(6);
     EXPECT_NEAR(y(), held, 0.5f);
     EXPECT_LT(glm::length(velocity()), 1.f) << "lets go of the cyclic: it comes to a hover";
+    // Teleported (as the scenario's teleport does: moved, velocities zeroed), it holds there.
+    heli.transform().setPosition(heli.transform().position() + engine::Vec3(0, 25, 0));
+    heli.getComponent<engine::Rigidbody>()->setVelocity(engine::Vec3(0.f));
+    const float put = y();
+    seconds(4);
+    EXPECT_NEAR(y(), put, 0.3f);
 }
 
 struct LandingCase {
