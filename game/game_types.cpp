@@ -14,6 +14,7 @@
 #include "packages/traffic/road_network.h"
 #include "packages/vehicles/key_drive_input.h"
 #include "packages/vehicles/vehicle_scene.h"
+#include "packages/vehicles/sound_switch.h"
 
 namespace game {
 
@@ -31,6 +32,8 @@ void registerGameTypes(engine::Engine& engine) {
     vehicleScene.setPlayerVehicleSource([] { return Manager::stageInstance.get(); });
     vehicleScene.setSoundSwitch([] { return Manager::GetSound(); });
     engine.service<vehicles::KeyDriveInput>();
+    // Vehicle engines and rotors follow the game's sound switch.
+    engine.service<vehicles::SoundSwitch>().setSource([] { return Manager::GetSound(); });
     registerGameplayTypes(t);
     registerScreenTypes(t);
     registerServicesTypes(t);

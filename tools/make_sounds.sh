@@ -137,6 +137,26 @@ synth thud_body 0.35 brownnoise lowpass 320 fade 0 0.35 0.32 gain -4
 sox -m "$work/thud_knock.wav" "$work/thud_body.wav" "$work/thud.wav" norm -2
 ogg "$work/thud.wav" thud
 
+# Helicopter rotor: a low and a high loop that the flight model cross-fades with the
+# collective. Blade slap is noise chopped by a tremolo of whole cycles per loop (9 and 12 Hz
+# over 2 s), over a low hum; the high loop adds the turbine whine.
+sox -n "${fmt[@]}" "$work/rotor_low.wav" synth 2 brownnoise synth 2 sine mix 55 lowpass 420 \
+    tremolo 9 85 gain -2 norm -5
+ogg "$work/rotor_low.wav" rotor_low
+sox -n "${fmt[@]}" "$work/rotor_hum.wav" synth 2 brownnoise lowpass 900 tremolo 12 80 norm -6
+sox -n "${fmt[@]}" "$work/rotor_whine.wav" synth 2 sine 1760 sine 2640 remix - gain -30
+sox -m "$work/rotor_hum.wav" "$work/rotor_whine.wav" "$work/rotor_high.wav" norm -5
+ogg "$work/rotor_high.wav" rotor_high
+
+# Motorbike engine: an idle loop and a high-revs loop, cross-faded with the revs (whole
+# periods in one second, so both loop without a click).
+sox -n "${fmt[@]}" "$work/bike_idle.wav" synth 1 sawtooth 44 square 22 remix - lowpass 700 \
+    tremolo 11 45 norm -5
+ogg "$work/bike_idle.wav" bike_idle
+sox -n "${fmt[@]}" "$work/bike_high.wav" synth 1 sawtooth 150 sawtooth 225 square 75 remix - \
+    lowpass 1800 tremolo 37 30 norm -6
+ogg "$work/bike_high.wav" bike_high
+
 # ---------------------------------------------------------------- spoken hints
 speak() {  # speak NAME TEXT
     espeak-ng -v en-us -s 150 -p 45 -w "$work/$1_raw.wav" "$2"

@@ -35,12 +35,16 @@ class GamePlayManager : public PlayScreen {
     void GamePaused();
     // Start-engine button: the car's engine or the helicopter's controls, by mode and level.
     void startEngine();
+    // A ring passed (Checkpoint) adds 1.
+    void AddScore(int score) { myScore += score; }
+    int score() const { return myScore; }
 
   private:
     void CarEngine();
     void ChinockEngine();
     void changeContrsprite();
     void toggleController();
+    int myScore = 0;  // rings passed in this screen's lifetime
 };
 
 }  // namespace game

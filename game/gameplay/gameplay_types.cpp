@@ -3,6 +3,7 @@
 #include "engine/core/types.h"
 #include "game/gameplay/bike_game_manager.h"
 #include "game/gameplay/camrotate.h"
+#include "game/gameplay/checkpoint.h"
 #include "game/gameplay/controls_script.h"
 #include "game/gameplay/environment_handler.h"
 #include "game/gameplay/game_play_manager.h"
@@ -14,6 +15,7 @@ namespace game {
 void registerGameplayTypes(engine::TypeRegistry& t) {
     t.add<MissionHandler>("MissionHandler");
     t.add<ControlsScript>("ControlsScript");
+    t.add<Checkpoint>("Checkpoint");
     t.add<EnvironmentHandler>("EnvironmentHandler");
     t.add<GamePlayManager>("GamePlayManager")
         .op("GamePaused", &GamePlayManager::GamePaused)

@@ -1,0 +1,86 @@
+#include "packages/helicopter/flight_controls.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "packages/helicopter/flight_stick.h"
+#include "packages/helicopter/helicopter_controller.h"
+
+namespace helicopter {
+
+namespace {
+
+// Gamepad axes as the platform numbers them; sticks read down as positive y.
+constexpr int kLeftX = 0, kLeftY = 1, kRightX = 2, kRightY = 3;
+constexpr float kDeadZone = 0.15f;
+
+float axis(const engine::GamepadState& pad, int i) {
+    if (!pad.connected) return 0;
+    const float v = pad.axes[static_cast<std::size_t>(i)];
+    return std::fabs(v) < kDeadZone ? 0.f : v;
+}
+
+float keyAxis(const engine::Input& in, const char* neg1, const char* neg2, const char* pos1,
+              const char* pos2) {
+    float v = 0;
+    if (in.key(neg1) || (neg2 && in.key(neg2))) v -= 1;
+    if (in.key(pos1) || (pos2 && in.key(pos2))) v += 1;
+    return v;
+}
+
+}  // namespace
+
+void FlightControls::reflect(engine::FieldVisitor& v) {
+    Behaviour::reflect(v);
+    CP_FIELD(v, leftStick);
+    CP_FIELD(v, rightStick);
+    CP_FIELD(v, startsEngine);
+}
+
+void FlightControls::onEnable() {
+    if (!startsEngine) return;
+    if (auto* heli = engine().findObjectOfType<HelicopterController>()) heli->StartEngine();
+}
+
+vehicles::FlightInput FlightControls::fromKeys(const engine::Input& in) {
+    vehicles::FlightInput f;
+    f.forward = keyAxis(in, "S", nullptr, "W", nullptr);
+    f.turn = keyAxis(in, "A", "Left", "D", "Right");
+    f.lift = keyAxis(in, "Down", "LeftShift", "Up", "Space");
+    const engine::GamepadState& pad = in.gamepad();
+    if (f.forward == 0) f.forward = -axis(pad, kLeftY);
+    if (f.turn == 0) f.turn = axis(pad, kLeftX);
+    if (f.lift == 0) f.lift = -axis(pad, kRightY);
+    f.strafe = axis(pad, kRightX);
+    return f;
+}
+
+vehicles::FlightInput FlightControls::fromSticks() const {
+    vehicles::FlightInput f;
+    if (const FlightStick* l = leftStick.get(); l && l->isActiveAndEnabled()) {
+        f.forward = l->value().y;
+        f.turn = l->value().x;
+    }
+    if (const FlightStick* r = rightStick.get(); r && r->isActiveAndEnabled()) {
+        f.lift = r->value().y;
+        f.strafe = r->value().x;
+    }
+    return f;
+}
+
+void FlightControls::update() {
+    auto& input = engine().service<vehicles::PlayerInput>();
+    input.setFlight(vehicles::InputSource::Keys, fromKeys(engine().service<engine::Input>()));
+    input.setFlight(vehicles::InputSource::Screen, fromSticks());
+}
+
+void FlightControls::onDisable() {
+    // Only the flight parts: the driving controls own the drive parts of the same slots.
+    if (auto* input = engine().findService<vehicles::PlayerInput>()) {
+        input->setFlight(vehicles::InputSource::Keys, {});
+        input->setFlight(vehicles::InputSource::Screen, {});
+    }
+}
+
+}  // namespace helicopter
