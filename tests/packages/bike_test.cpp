@@ -8,6 +8,7 @@
 
 #include "packages/helicopter/helicopter_controller.h"
 #include "packages/motorcycle/bike_controller.h"
+#include "packages/vehicles/vehicle_parts.h"
 #include "packages/vehicles/player_input.h"
 #include "packages/vehicles/sound_switch.h"
 #include "flight_fixture.h"
@@ -22,13 +23,13 @@ class BikeTest : public VehicleFixture {
           ctl(*bike.getComponent<motorcycle::BikeController>()) {
         eng.service<vehicles::SoundSwitch>().setSource([] { return true; });
     }
-    // What the driving keys would write.
+    // Drive input as a script would give it (the Keys slot is the keyboard's own).
     void drive(float throttle, float steer, float brake = 0) {
         vehicles::DriveInput d;
         d.throttle = throttle;
         d.steer = steer;
         d.brake = brake;
-        eng.service<vehicles::PlayerInput>().setDrive(vehicles::InputSource::Keys, d);
+        eng.service<vehicles::PlayerInput>().setDrive(vehicles::InputSource::Autopilot, d);
     }
     engine::Vec3 pos() const { return bike.transform().position(); }
 
@@ -125,20 +126,24 @@ namespace {
 // one steers; rotors turn opposite ways. Poses the model gave them are kept.
 TEST_F(VehicleFixture, ModelPartsRollSteerAndSpin) {
     engine::GameObject& bike = spawn("templates/vehicles/bike_0.json");
-    engine::GameObject& model = eng.createObject("Model", &bike);
-    engine::GameObject& front = eng.createObject("WheelFront", &model);
-    engine::GameObject& rear = eng.createObject("WheelRear", &model);
-    front.transform().setLocalEulerAngles({0, 0, 90});  // a model may lay its wheel on its side
+    engine::GameObject* frontPart = vehicles::findPart(bike, "WheelFront");
+    engine::GameObject* rearPart = vehicles::findPart(bike, "WheelRear");
     engine::GameObject& heli = spawn("templates/vehicles/chinock.json", {40, 0, 0});
-    engine::GameObject& rotorF = eng.createObject("RotorFront", &heli);
-    engine::GameObject& rotorR = eng.createObject("RotorRear", &heli);
+    engine::GameObject* rotorFPart = vehicles::findPart(heli, "RotorFront");
+    engine::GameObject* rotorRPart = vehicles::findPart(heli, "RotorRear");
+    ASSERT_TRUE(frontPart && rearPart && rotorFPart && rotorRPart) << "the models carry their parts";
+    engine::GameObject& front = *frontPart;
+    engine::GameObject& rear = *rearPart;
+    engine::GameObject& rotorF = *rotorFPart;
+    engine::GameObject& rotorR = *rotorRPart;
+    front.transform().setLocalEulerAngles({0, 0, 90});  // a model may lay its wheel on its side
     auto& ctl = *bike.getComponent<motorcycle::BikeController>();
     ctl.startEngine = true;
     heli.getComponent<helicopter::HelicopterController>()->StartEngine();
     vehicles::DriveInput d;
     d.throttle = 1;
     d.steer = 1;
-    eng.service<vehicles::PlayerInput>().setDrive(vehicles::InputSource::Keys, d);
+    eng.service<vehicles::PlayerInput>().setDrive(vehicles::InputSource::Autopilot, d);
     frames(30);
     const engine::Vec3 axle = rear.transform().localRotation() * engine::kRight;
     EXPECT_NEAR(axle.x, 1.f, 1e-4) << "the rear wheel turns about its axle only";
