@@ -176,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {"progress could not be saved (cannot create a temporary file in", "Permission denied",
                   "kept in memory", "could not be saved at quit"},
-                 true, {}}),
+                 true, {}},
+        PathCase{"NameTooLong", [](const fs::path& r) { return (r / std::string(300, 'a')).string(); }, 0,
+                 {"progress could not be saved", "File name too long", "could not be saved at quit"}, true, {}}),
     [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace
