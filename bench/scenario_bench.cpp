@@ -18,6 +18,10 @@ void BM_StateLineWithStoredKeys(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(runner.state().dump());
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_StateLineWithStoredKeys)->RangeMultiplier(4)->Range(1000, 64000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StateLineWithStoredKeys)
+    ->RangeMultiplier(4)
+    ->Range(1000, 64000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
