@@ -50,6 +50,7 @@ TEST_F(StandInOpener, GetsTheAddressAsItsOneArgumentWithNoShellBetween) {
                                 ");echo 'hi' \"there\" `id` | cat > " + (dir_ / "pwned2").string();
     std::string error;
     ASSERT_TRUE(opener.open(hostile, error)) << error;
+    opener.waitForAll();  // the two would otherwise write side by side
     ASSERT_TRUE(opener.open("https://citypatrol.example.com/privacy-policy", error)) << error;
     opener.waitForAll();
     EXPECT_EQ(calls(), "1\n[" + hostile + "]\n1\n[https://citypatrol.example.com/privacy-policy]\n");
