@@ -32,6 +32,8 @@ bool Desktop::displayAvailable() {
     return false;
 }
 
+bool Desktop::displayReachable(std::string& error) { return platform::SdlWindow::videoStarts(error); }
+
 bool Desktop::isOpen() const { return platform_ && platform_->isOpen(); }
 
 bool Desktop::openWindow(bool scripted, std::string& error) {
@@ -99,6 +101,10 @@ Desktop::Desktop(engine::Engine& engine, std::string contentDir)
     : engine_(engine), contentDir_(std::move(contentDir)) {}
 Desktop::~Desktop() = default;
 bool Desktop::displayAvailable() { return false; }
+bool Desktop::displayReachable(std::string& error) {
+    error = "this build has no window";
+    return false;
+}
 bool Desktop::isOpen() const { return false; }
 bool Desktop::openWindow(bool, std::string& error) {
     error = "this build has no window (SDL2, SDL2_mixer, SDL2_ttf or epoxy was missing)";

@@ -21,8 +21,10 @@ public:
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
-    // Whether a display is there to open a window on.
+    // Whether a display is named to open a window on.
     static bool displayAvailable();
+    // Whether the named display can be reached (false with `error` when not).
+    static bool displayReachable(std::string& error);
 
     // A visible window with audio, the focus hook and the browser for the game's links.
     // `scripted`: no vsync, and the real input is not fed to the game (scripts stay

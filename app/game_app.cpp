@@ -112,6 +112,11 @@ int GameApp::run() {
         noWindow = "headless";
     else if (!Desktop::displayAvailable())
         noWindow = "no display found (DISPLAY is not set)";
+    else if (!scripted) {
+        // Known before the player's store is opened for play.
+        std::string error;
+        if (!Desktop::displayReachable(error)) noWindow = error;
+    }
     const bool demoOnly = !scripted && !noWindow.empty();
     // A script or the demo uses a fresh store unless --prefs names one.
     const bool fresh = demoOnly || (scripted && options_.prefsFile.empty());

@@ -7,7 +7,7 @@ namespace engine {
 
 // Application services: quit, frame-rate target, screen sleep and opening an address.
 class Application {
-public:
+  public:
     // Opens an address in the browser; the address is one argument, never a shell line.
     using UrlOpener = std::function<bool(const std::string&)>;
 
@@ -29,7 +29,7 @@ public:
     // "http://..." or "https://..." with a host, no spaces and no control characters.
     static bool isWebAddress(std::string_view address);
 
-private:
+  private:
     bool quitRequested_ = false;
     int targetFrameRate_ = -1;
     int sleepTimeout_ = -2;  // the system setting

@@ -21,7 +21,9 @@ constexpr int kMaxLinks = 40;  // as the kernel allows
 constexpr int kMaxDamagedCopies = 1000000;
 constexpr const char* kTempInfix = ".tmp-";
 
-std::string reason(int err) { return std::strerror(err); }
+std::string reason(int err) {
+    return std::strerror(err);
+}
 
 std::string folderOf(const std::string& file) {
     const fs::path p(file);

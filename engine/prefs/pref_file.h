@@ -6,7 +6,7 @@ namespace engine {
 // The store's file on disk: where it really is (links followed), the advisory lock that lets
 // one running copy of the game write it, reading it, and replacing it atomically.
 class PrefFile {
-public:
+  public:
     enum class Status {
         Absent,      // nothing there yet: the first save creates it
         Read,        // read; `bytes` holds it
@@ -16,10 +16,10 @@ public:
     struct Opened {
         Status status = Status::Absent;
         std::string bytes;
-        bool tooBig = false;   // more than kMaxBytes: not read
-        bool locked = false;   // this copy holds the lock (false: another copy does, or no lock could be made)
+        bool tooBig = false;  // more than kMaxBytes: not read
+        bool locked = false;  // this copy holds the lock (false: another copy does, or no lock could be made)
         bool heldElsewhere = false;  // another running copy holds the lock
-        std::string problem;   // for Unreadable and Unusable: what is wrong, as a phrase
+        std::string problem;         // for Unreadable and Unusable: what is wrong, as a phrase
     };
     static constexpr std::size_t kMaxBytes = 16u << 20;
 
@@ -41,7 +41,7 @@ public:
 
     const std::string& target() const { return target_; }
 
-private:
+  private:
     void takeLock(Opened& o);
     void removeStaleTemporaries();
     std::string damagedName(int n) const { return target_ + ".damaged-" + std::to_string(n); }

@@ -23,29 +23,39 @@ std::string shownKey(const std::string& key) {
 // The parser's message without its exception id.
 std::string parserMessage(const json::exception& e) {
     std::string m = e.what();
-    if (auto at = m.find("] "); m.rfind("[json.exception", 0) == 0 && at != std::string::npos) m = m.substr(at + 2);
+    if (auto at = m.find("] "); m.rfind("[json.exception", 0) == 0 && at != std::string::npos)
+        m = m.substr(at + 2);
     return m;
 }
 
 std::string kindOf(const json& v) {
     switch (v.type()) {
-        case json::value_t::object: return "an object";
-        case json::value_t::array: return "a list";
-        case json::value_t::boolean: return v.get<bool>() ? "true" : "false";
-        case json::value_t::null: return "null";
-        case json::value_t::string: return "a text";
-        case json::value_t::number_float: return "the number " + v.dump() + ", not a whole number";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::boolean:
+            return v.get<bool>() ? "true" : "false";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::string:
+            return "a text";
+        case json::value_t::number_float:
+            return "the number " + v.dump() + ", not a whole number";
         case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "the number " + v.dump() + ", beyond 32 bits";
-        default: return "an unknown value";
+        case json::value_t::number_unsigned:
+            return "the number " + v.dump() + ", beyond 32 bits";
+        default:
+            return "an unknown value";
     }
 }
 
 void take(ParsedPrefs& out, const std::string& key, const json& v) {
     if (v.is_number_integer()) {
-        const bool fits = v.is_number_unsigned() ? v.get<unsigned long long>() <= std::numeric_limits<int>::max()
-                                                 : v.get<long long>() >= std::numeric_limits<int>::min() &&
-                                                       v.get<long long>() <= std::numeric_limits<int>::max();
+        const bool fits = v.is_number_unsigned()
+                              ? v.get<unsigned long long>() <= std::numeric_limits<int>::max()
+                              : v.get<long long>() >= std::numeric_limits<int>::min() &&
+                                    v.get<long long>() <= std::numeric_limits<int>::max();
         if (fits) {
             out.values.insert_or_assign(key, static_cast<int>(v.get<long long>()));
             return;
@@ -58,7 +68,9 @@ void take(ParsedPrefs& out, const std::string& key, const json& v) {
     out.dropped.push_back(shownKey(key) + " holds " + kindOf(v));
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Splits a JSON object into the texts of its keys and values without reading the values, so
 // that one value the parser cannot hold (a number such as 1e400) costs only its own entry.
@@ -195,7 +207,13 @@ ParsedPrefs parsePrefs(std::string_view bytes) {
     }
     if (!j.is_object()) {
         out.readable = false;
-        out.problem = std::string("it holds ") + (j.is_array() ? "a list" : j.is_string() ? "a text" : j.is_number() ? "a number" : j.is_null() ? "null" : "true or false") + ", not a JSON object";
+        out.problem = std::string("it holds ") +
+                      (j.is_array()    ? "a list"
+                       : j.is_string() ? "a text"
+                       : j.is_number() ? "a number"
+                       : j.is_null()   ? "null"
+                                       : "true or false") +
+                      ", not a JSON object";
         return out;
     }
     for (auto& [k, v] : j.items()) take(out, k, v);

@@ -12,13 +12,17 @@ namespace engine {
 
 namespace {
 
-constexpr double kFirstRetry = 1;   // seconds after a failed save
-constexpr double kLastRetry = 60;   // the back-off stops growing here
+constexpr double kFirstRetry = 1;  // seconds after a failed save
+constexpr double kLastRetry = 60;  // the back-off stops growing here
 
-void report(const std::string& line) { std::fprintf(stderr, "citypatrol: %s\n", line.c_str()); }
+void report(const std::string& line) {
+    std::fprintf(stderr, "citypatrol: %s\n", line.c_str());
+}
 
 // Keys and texts as the file can hold them.
-std::string asStored(std::string_view text) { return isValidUtf8(text) ? std::string(text) : validUtf8(text); }
+std::string asStored(std::string_view text) {
+    return isValidUtf8(text) ? std::string(text) : validUtf8(text);
+}
 
 }  // namespace
 
@@ -30,7 +34,9 @@ PrefStore::PrefStore(std::string path) : path_(std::move(path)) {
 
 PrefStore::~PrefStore() = default;
 
-std::string PrefStore::target() const { return file_ ? file_->target() : std::string(); }
+std::string PrefStore::target() const {
+    return file_ ? file_->target() : std::string();
+}
 
 void PrefStore::load() {
     PrefFile::Opened o = file_->open();
@@ -47,7 +53,8 @@ void PrefStore::load() {
             report(problem_ + "; starting from defaults and not saving to it");
             return;
         case PrefFile::Status::Absent:
-        case PrefFile::Status::Read: break;
+        case PrefFile::Status::Read:
+            break;
     }
     mode_ = Mode::Saving;
     if (o.heldElsewhere) {
@@ -70,22 +77,25 @@ void PrefStore::load() {
     if (!p.readable) {
         if (mayMove) setAside_ = file_->setAside(o.bytes, error);
         report(name + " could not be read (" + p.problem + "); " +
-               (setAside_.empty() ? (mayMove ? "it could not be moved aside (" + error + ")" : "it was left as it is")
-                                  : "it was kept as " + setAside_) +
+               (setAside_.empty()
+                    ? (mayMove ? "it could not be moved aside (" + error + ")" : "it was left as it is")
+                    : "it was kept as " + setAside_) +
                "; starting from defaults");
         return;
     }
     values_ = std::move(p.values);
-    for (const auto& d : p.dropped) report(name + ": " + d + ", not a whole number of 32 bits or a text; it was dropped");
+    for (const auto& d : p.dropped)
+        report(name + ": " + d + ", not a whole number of 32 bits or a text; it was dropped");
     if (p.textRepaired) report(name + ": bytes that are not UTF-8 were replaced");
     if (p.dropped.empty() && !p.textRepaired) return;
     if (!mayMove) return;
     setAside_ = file_->keepCopy(o.bytes, error);
     // What was kept is written back without the bad entries at the next save.
     changed_ = true;
-    report(name + ": kept " + std::to_string(values_.size()) + " good entr" + (values_.size() == 1 ? "y" : "ies") +
-           "; " + (setAside_.empty() ? "no copy of the original could be kept (" + error + ")"
-                                     : "the original was kept as " + setAside_));
+    report(name + ": kept " + std::to_string(values_.size()) + " good entr" +
+           (values_.size() == 1 ? "y" : "ies") + "; " +
+           (setAside_.empty() ? "no copy of the original could be kept (" + error + ")"
+                              : "the original was kept as " + setAside_));
 }
 
 PrefValues::const_iterator PrefStore::find(std::string_view key) const {
@@ -106,7 +116,9 @@ std::string PrefStore::getString(std::string_view key, std::string_view def) con
     return std::string(def);
 }
 
-bool PrefStore::hasKey(std::string_view key) const { return find(key) != values_.end(); }
+bool PrefStore::hasKey(std::string_view key) const {
+    return find(key) != values_.end();
+}
 
 void PrefStore::setInt(std::string_view key, int value) {
     std::string k = asStored(key);
@@ -150,7 +162,9 @@ std::string PrefStore::toJson() const {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-bool PrefStore::writeFile(std::string& error) { return file_->replace(toJson() + "\n", error); }
+bool PrefStore::writeFile(std::string& error) {
+    return file_->replace(toJson() + "\n", error);
+}
 
 bool PrefStore::save() {
     if (batchDepth_ > 0) {
@@ -158,10 +172,15 @@ bool PrefStore::save() {
         return true;
     }
     switch (mode_) {
-        case Mode::Memory: changed_ = false; return true;
+        case Mode::Memory:
+            changed_ = false;
+            return true;
         case Mode::NotSaving:
-        case Mode::Unusable: lastError_ = problem_; return false;
-        case Mode::Saving: break;
+        case Mode::Unusable:
+            lastError_ = problem_;
+            return false;
+        case Mode::Saving:
+            break;
     }
     std::string error;
     if (!writeFile(error)) {
@@ -179,7 +198,8 @@ bool PrefStore::save() {
 void PrefStore::noteFailure(const std::string& error) {
     lastError_ = error;
     if (!failing_)
-        report("progress could not be saved (" + error + "); it is kept in memory and saving will be tried again");
+        report("progress could not be saved (" + error +
+               "); it is kept in memory and saving will be tried again");
     failing_ = true;
     nextTry_ = now_ + retryDelay_;
     retryDelay_ = std::min(retryDelay_ * 2, kLastRetry);
@@ -195,12 +215,15 @@ void PrefStore::saveIfChanged(double now) {
 
 bool PrefStore::saveAtQuit() {
     switch (mode_) {
-        case Mode::Memory: changed_ = false; return true;
+        case Mode::Memory:
+            changed_ = false;
+            return true;
         case Mode::NotSaving:
         case Mode::Unusable:
             if (changed_) report("the progress of this run was not saved: " + problem_);
             return false;
-        case Mode::Saving: break;
+        case Mode::Saving:
+            break;
     }
     if (!changed_) return true;
     const bool wasFailing = failing_;
@@ -218,7 +241,9 @@ bool PrefStore::saveAtQuit() {
     return true;
 }
 
-PrefStore::Batch::Batch(PrefStore& store) : store_(store) { ++store_.batchDepth_; }
+PrefStore::Batch::Batch(PrefStore& store) : store_(store) {
+    ++store_.batchDepth_;
+}
 
 PrefStore::Batch::~Batch() {
     if (--store_.batchDepth_ > 0 || !store_.pendingSave_) return;

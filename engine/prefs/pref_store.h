@@ -20,7 +20,7 @@ using PrefValues = std::map<std::string, PrefValue, std::less<>>;
 // time (an advisory lock); another copy reads it and runs without saving. Problems are one
 // line each on standard error; nothing stops the game but a path that cannot be a store.
 class PrefStore {
-public:
+  public:
     enum class Mode {
         Memory,     // no file: the values live as long as the run
         Saving,     // the file is read and written
@@ -57,13 +57,13 @@ public:
     // Holds back every save until it ends, so values written together reach the file in one
     // save and no file state holds one without the other. Nests.
     class Batch {
-    public:
+      public:
         explicit Batch(PrefStore& store);
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
-    private:
+      private:
         PrefStore& store_;
     };
 
@@ -85,7 +85,7 @@ public:
     // Everything as one JSON object.
     std::string toJson() const;
 
-private:
+  private:
     void load();
     PrefValues::const_iterator find(std::string_view key) const;
     void noteFailure(const std::string& error);

@@ -67,7 +67,7 @@ void GlUiRenderer::draw(int screenW, int screenH, const GlSceneRenderer& scene) 
     }
     batch_.setClip(std::nullopt);
     drawHighlight();
-    drawNotice(screenH);
+    drawNotice(screenW, screenH);
     batch_.end();
     text_.endFrame();
     for (auto it = sprites_.begin(); it != sprites_.end();) {
@@ -223,17 +223,19 @@ void GlUiRenderer::drawHighlight() {
     frame({r.x - t / 2, r.y - t / 2, r.w + t, r.h + t}, t, outer);
 }
 
-void GlUiRenderer::drawNotice(int screenH) {
+void GlUiRenderer::drawNotice(int screenW, int screenH) {
     if (notice_.empty()) return;
     TextStyle style;
     style.pixelSize = 18;
     const TextTexture* t = text_.get(notice_, style);
     if (!t) return;
+    // Bottom centre: between the steering controls and the pedals of the play screens.
     const float pad = 8, margin = 12;
     const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+    const float x = std::round((static_cast<float>(screenW) - w) / 2 - pad);
     const float y = static_cast<float>(screenH) - margin - h - 2 * pad;
-    batch_.quad(batch_.whiteTexture(), {margin, y, w + 2 * pad, h + 2 * pad}, {0, 0, 1, 1}, {0.45f, 0.05f, 0.05f, 0.85f});
-    batch_.quad(t->texture, {margin + pad, y + pad, w, h}, {0.f, 0.f, 1.f, 1.f}, engine::Color(1.f));
+    batch_.quad(batch_.whiteTexture(), {x, y, w + 2 * pad, h + 2 * pad}, {0, 0, 1, 1}, {0.45f, 0.05f, 0.05f, 0.85f});
+    batch_.quad(t->texture, {x + pad, y + pad, w, h}, {0.f, 0.f, 1.f, 1.f}, engine::Color(1.f));
 }
 
 }  // namespace platform

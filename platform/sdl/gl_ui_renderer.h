@@ -34,7 +34,7 @@ public:
     void draw(int screenW, int screenH, const GlSceneRenderer& scene);
     // A rectangle outline drawn on top of everything (the menu focus), pixels; none: hidden.
     void setHighlight(std::optional<engine::UiRect> r) { highlight_ = r; }
-    // A one-line notice in the lower left corner, over everything; empty: none.
+    // A one-line notice at the bottom centre, over everything; empty: none.
     void setNotice(std::string text) { notice_ = std::move(text); }
     int drawCallsLastFrame() const { return batch_.drawCalls(); }
 
@@ -50,7 +50,7 @@ private:
     void drawTurned(const engine::UiDrawItem& item, GLuint texture, engine::Vec4 uv, const PixelRect& r);
     void drawText(const engine::UiDrawItem& item);
     void drawHighlight();
-    void drawNotice(int screenH);
+    void drawNotice(int screenW, int screenH);
 
     engine::Engine& engine_;
     GlUiBatch batch_;

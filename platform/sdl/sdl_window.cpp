@@ -25,6 +25,15 @@ void pinLoadedLibraries() {
 
 SdlWindow::~SdlWindow() { close(); }
 
+bool SdlWindow::videoStarts(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
 bool SdlWindow::open(const WindowConfig& config, std::string& error) {
     close();
     if (config.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

@@ -26,6 +26,8 @@ public:
 
     // False with `error` when there is no display, no GL 3.3 or the window cannot be made.
     bool open(const WindowConfig& config, std::string& error);
+    // Whether SDL's video starts here (a display it can reach), without opening anything.
+    static bool videoStarts(std::string& error);
     void close();
     bool isOpen() const { return window_ != nullptr; }
     bool offscreen() const { return offscreen_; }

@@ -15,7 +15,9 @@ namespace platform {
 
 UrlOpener::UrlOpener(std::string program) : program_(std::move(program)) {}
 
-UrlOpener::~UrlOpener() { reap(); }
+UrlOpener::~UrlOpener() {
+    reap();
+}
 
 bool UrlOpener::open(const std::string& address, std::string& error) {
     reap();

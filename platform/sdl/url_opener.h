@@ -10,7 +10,7 @@ namespace platform {
 // directly with the address as its one argument: no shell ever reads the address. The
 // program runs on its own; the game never waits for it.
 class UrlOpener {
-public:
+  public:
     explicit UrlOpener(std::string program = "xdg-open");
     ~UrlOpener();
     UrlOpener(const UrlOpener&) = delete;
@@ -21,7 +21,7 @@ public:
     // Waits until every program started has ended (tests).
     void waitForAll();
 
-private:
+  private:
     void reap();  // collects the programs that have ended, without waiting
 
     std::string program_;

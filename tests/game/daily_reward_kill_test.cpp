@@ -81,7 +81,8 @@ int claimsIn(const nlohmann::json& j, int run) {
     if (d < 0 || d > 3) return -1;
     EXPECT_EQ(d == 0, j.value("LastRewardTime", "").empty()) << "run " << run << ": " << j;
     EXPECT_GE(coins, kPaidUpTo[d]) << "run " << run << ": " << j;
-    EXPECT_EQ((coins - kPaidUpTo[d]) % kRound, 0) << "run " << run << ": coins paid for a claim not recorded: " << j;
+    EXPECT_EQ((coins - kPaidUpTo[d]) % kRound, 0)
+        << "run " << run << ": coins paid for a claim not recorded: " << j;
     return (coins - kPaidUpTo[d]) / kRound * 3 + d;
 }
 

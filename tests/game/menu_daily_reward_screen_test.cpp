@@ -28,3 +28,21 @@ TEST(DailyRewardScreen, AClaimPaysIntoCoinsWhileTheScreensLabelKeepsItsValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored balance at the top of the range takes a prize without wrapping round.
+TEST(DailyRewardScreen, ABalanceAtTheTopOfTheRangeStaysThere) {
+    constexpr int kTop = 2147483647;
+    menutest::Game g([](engine::PrefStore& p) { p.setInt(game::keys::Coins, kTop - 10); });
+    game::Manager::StartDailyReward();
+    g.frames(3);
+    auto* screen = g.current<game::DailyRewardHandler>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GT(screen->dailyRewards->rewards[0].reward, 10);
+    screen->dailyRewards->ClaimReward();
+    EXPECT_EQ(g.pref(game::keys::Coins), kTop);
+    EXPECT_EQ(g.pref("LastReward"), 1);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 #ifdef CP_HAVE_SDL
 // Links open with the desktop's opener: the address as its one argument, no shell, only web
 // addresses; headless runs record them. A stand-in opener on PATH records what it was given.
+#include "platform/sdl/url_opener.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include <filesystem>
 
 #include "engine/core/application.h"
-#include "platform/sdl/url_opener.h"
 #include "tests/engine/core_support.h"
 
 namespace {
@@ -31,7 +32,7 @@ void writeStandIn(const fs::path& dir) {
 }
 
 class StandInOpener : public ::testing::Test {
-protected:
+  protected:
     StandInOpener() : oldPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
         writeStandIn(dir_.path());
         ::setenv("PATH", (dir_.path().string() + ":" + oldPath_).c_str(), 1);
@@ -49,6 +50,7 @@ TEST_F(StandInOpener, GetsTheAddressAsItsOneArgumentWithNoShellBetween) {
                                 ");echo 'hi' \"there\" `id` | cat > " + (dir_ / "pwned2").string();
     std::string error;
     ASSERT_TRUE(opener.open(hostile, error)) << error;
+    opener.waitForAll();  // the two would otherwise write side by side
     ASSERT_TRUE(opener.open("https://citypatrol.example.com/privacy-policy", error)) << error;
     opener.waitForAll();
     EXPECT_EQ(calls(), "1\n[" + hostile + "]\n1\n[https://citypatrol.example.com/privacy-policy]\n");
