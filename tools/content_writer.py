@@ -16,6 +16,18 @@ class Align:
         LOWER_LEFT, LOWER_CENTER, LOWER_RIGHT = range(9)
 
 
+class Fill:
+    """The engine's ImageType.Filled and its FillMethod values, and the radial origins."""
+    FILLED = 1
+    HORIZONTAL, VERTICAL, RADIAL = 0, 1, 2
+    RADIAL_FROM_BOTTOM, RADIAL_FROM_RIGHT, RADIAL_FROM_TOP, RADIAL_FROM_LEFT = range(4)
+
+
+class ScaleMode:
+    """The engine's CanvasScaler modes."""
+    CONSTANT_PIXEL_SIZE, SCALE_WITH_SCREEN_SIZE, CONSTANT_PHYSICAL_SIZE = range(3)
+
+
 class Pivot:
     """A point of a rectangle, (0, 0) its bottom left."""
     BOTTOM_LEFT, LEFT, TOP_LEFT = (0, 0), (0, 0.5), (0, 1)

@@ -7,7 +7,7 @@ tools/check_generated.py (a ctest) regenerates into a temporary folder and compa
 import math
 import sys
 
-from content_writer import Align, Anchor, Pivot, Ref, Writer, main, ref, span
+from content_writer import Align, Anchor, Fill, Pivot, Ref, Writer, main, ref, span
 
 W = Writer()  # set by generate()
 
@@ -397,7 +397,7 @@ def objectives():
 def garage():
     bars, fills = [], {}
     for i, n in enumerate(["Handling", "Power", "Speed", "Brake"]):
-        fills[n] = node("Fill", [stretch(), img(WHITE, S["fill"], False, type=1, fillMethod=0, fillAmount=0)])
+        fills[n] = node("Fill", [stretch(), img(WHITE, S["fill"], False, type=Fill.FILLED, fillMethod=Fill.HORIZONTAL, fillAmount=0)])
         bars.append(node(n + "Row", [rt(Anchor.TOP_EDGE, (0, 90), (0, -120 - 100 * i))], [
             label("Name", n.upper(), 34, LIGHT, Align.MIDDLE_LEFT, True, rect=rt(span((0, 0), (0.45, 1)), (0, 0), (30, 0))),
             node("Track", [rt(span((0.45, 0.5), (1, 0.5)), (-40, 28), (-10, 0)), img(WHITE, S["track"], False)],

@@ -11,7 +11,7 @@ python3 tools/make_render_test.py [--out DIR]   (default: the repository's conte
 import math
 import sys
 
-from content_writer import Align, Anchor, Pivot, Writer, main, ref
+from content_writer import Align, Anchor, Fill, Pivot, ScaleMode, Writer, main, ref
 
 T = "templates/render_test"
 S = "sprites/render_test"
@@ -148,12 +148,12 @@ def interface():
         image("BadgeWide", 130, 60, 200, 96, sprite=f"{S}/badge.png", preserveAspect=True),
         image("Disc", 345, 60, 96, 96, "#4fbf6a", f"{S}/circle.json"),
         image("RadialBack", 20, 172, 110, 110, "#ffffff30", f"{S}/circle.json"),
-        image("Radial", 20, 172, 110, 110, "#ff7043", f"{S}/circle.json", type=1, fillMethod=2, fillAmount=0.65,
-              fillOrigin=2, fillClockwise=True),
+        image("Radial", 20, 172, 110, 110, "#ff7043", f"{S}/circle.json", type=Fill.FILLED, fillMethod=Fill.RADIAL,
+              fillAmount=0.65, fillOrigin=Fill.RADIAL_FROM_TOP, fillClockwise=True),
         image("BarBack", 150, 180, 300, 36, "#ffffff30", f"{S}/bar.json"),
-        image("Bar", 150, 180, 300, 36, "#3d8bd9", f"{S}/bar.json", type=1, fillMethod=0, fillAmount=0.4),
+        image("Bar", 150, 180, 300, 36, "#3d8bd9", f"{S}/bar.json", type=Fill.FILLED, fillMethod=Fill.HORIZONTAL, fillAmount=0.4),
         image("TankBack", 470, 150, 40, 130, "#ffffff30"),
-        image("Tank", 470, 150, 40, 130, "#f2a541", type=1, fillMethod=1, fillAmount=0.7),
+        image("Tank", 470, 150, 40, 130, "#f2a541", type=Fill.FILLED, fillMethod=Fill.VERTICAL, fillAmount=0.7),
         text("FillLabel", 150, 230, 320, 40, "radial 65%, bar 40%, tank 70%", 20, colour="#c8d0da"),
     ]
     groups = [
@@ -198,7 +198,7 @@ def interface():
     write(f"{T}/ui.json", {"name": "RenderTestUI", "components": [
         comp("RectTransform"),
         comp("Canvas", sortOrder=0),
-        comp("CanvasScaler", scaleMode=1, referenceResolution=[1920, 1080], matchWidthOrHeight=0.5),
+        comp("CanvasScaler", scaleMode=ScaleMode.SCALE_WITH_SCREEN_SIZE, referenceResolution=[1920, 1080], matchWidthOrHeight=0.5),
         comp("GraphicRaycaster"), comp("EventSystem"), comp("InputModule")], "children": ui_children})
 
 
