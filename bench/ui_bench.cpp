@@ -71,6 +71,16 @@ void BM_UiLayoutAndHitTest500(benchmark::State& state) {
 }
 BENCHMARK(BM_UiLayoutAndHitTest500);
 
+// The same layout in a scene that also holds N objects outside the interface (a city): the
+// layout reaches its canvases without walking them.
+void BM_UiLayout500AmongSceneObjects(benchmark::State& state) {
+    Screen500 s;
+    for (int i = 0; i < state.range(0); ++i) s.eng.createObject("Building");
+    UiSystem& ui = s.eng.service<UiSystem>();
+    for (auto _ : state) ui.updateLayout();
+}
+BENCHMARK(BM_UiLayout500AmongSceneObjects)->Arg(0)->Arg(20000);
+
 }  // namespace
 
 namespace {

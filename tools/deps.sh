@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev
   libglm-dev libbullet-dev libtweeny-dev nlohmann-json3-dev libcli11-dev
   libstb-dev libfmt-dev libtinygltf-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev python3
   "$@"
 )
 

@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Writes the menu screens, their sprites, the display vehicles and the garage scene.
 
-Run from the repository root: python3 tools/gen_menu_content.py
-One palette and one set of shapes for every screen; 1920x1080 reference layout."""
-import json, os, struct, zlib, math
+python3 tools/gen_menu_content.py [--out DIR]   (default: the repository's content/)
+One palette and one set of shapes for every screen; 1920x1080 reference layout. The check
+tools/check_generated.py (a ctest) regenerates into a temporary folder and compares."""
+import math
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+from content_writer import Align, Anchor, Fill, Pivot, Ref, Writer, main, ref, span
+
+W = Writer()  # set by generate()
 
 # Palette
 NAVY = "#14213dff"      # backgrounds
@@ -20,11 +24,7 @@ LIGHT = "#e5e5e5ff"
 MUTED = "#8d99aeff"
 
 def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
+    return W.json(rel, data)
 
 # ------------------------------------------------------------------ sprites
 def shape(name, kind, w, h, r, color):
@@ -32,18 +32,8 @@ def shape(name, kind, w, h, r, color):
     return f"sprites/{name}.json"
 
 def png(name, w, h, fn):
-    """fn(x, y) -> (r, g, b, a) for pixel centres; written as an 8-bit RGBA PNG."""
-    rows = b""
-    for y in range(h):
-        rows += b"\0" + b"".join(bytes(fn(x + 0.5, y + 0.5)) for x in range(w))
-    def chunk(t, d):
-        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    path = os.path.join(ROOT, "sprites", name + ".png")
-    with open(path, "wb") as f:
-        f.write(data)
-    return f"sprites/{name}.png"
+    """fn(x, y) -> (r, g, b, a) for pixel centres."""
+    return W.png(f"sprites/{name}.png", w, h, lambda x, y: fn(x + 0.5, y + 0.5))
 
 def cov(d):  # signed distance (negative inside) to coverage over one pixel
     return max(0.0, min(1.0, 0.5 - d))
@@ -113,7 +103,6 @@ def sprites():
     s["knob_on"] = shape("KnobOn", "circle", 64, 64, 0, GREEN)
     s["knob_off"] = shape("KnobOff", "circle", 64, 64, 0, RED)
     s["slot_due"] = shape("SlotDue", "rounded", 220, 300, 30, GOLD)
-    os.makedirs(os.path.join(ROOT, "sprites"), exist_ok=True)
     s["lock"] = png("Lock", 64, 64, lock_icon)
     s["check"] = png("Check", 64, 64, check_icon)
     s["locked"] = png("Locked", 160, 160, level_locked)
@@ -122,16 +111,16 @@ def sprites():
     s["right"] = png("ArrowRight", 64, 64, lambda x, y: arrow_icon(x, y, False))
     return s
 
-S = sprites()
+S = {}  # the sprites' paths by role, set by generate()
 
 # ------------------------------------------------------------------ UI building blocks
-def rt(amin=(0.5, 0.5), amax=None, size=(100, 100), pos=(0, 0), pivot=(0.5, 0.5)):
-    amax = amax or amin
+def rt(anchor=Anchor.CENTRE, size=(100, 100), pos=(0, 0), pivot=Pivot.CENTRE):
+    amin, amax = anchor
     return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax),
             "pivot": list(pivot), "sizeDelta": list(size), "anchoredPosition": list(pos)}}
 
 def stretch():
-    return rt((0, 0), (1, 1), (0, 0))
+    return rt(Anchor.STRETCH, (0, 0))
 
 def img(color=WHITE, sprite=None, raycast=True, **extra):
     f = {"color": color, "raycastTarget": raycast}
@@ -140,7 +129,7 @@ def img(color=WHITE, sprite=None, raycast=True, **extra):
     f.update(extra)
     return {"type": "Image", "fields": f}
 
-def txt(t, size=48, color=WHITE, align=4, bold=False):
+def txt(t, size=48, color=WHITE, align=Align.MIDDLE_CENTER, bold=False):
     return {"type": "Text", "fields": {"text": t, "fontSize": size, "alignment": align, "bold": bold,
             "color": color, "raycastTarget": False}}
 
@@ -154,29 +143,31 @@ def node(name, comps, children=None, active=True, **extra):
     return n
 
 def bind(cls, op, target=".", arg=None):
-    b = {"target": target, "class": cls, "op": op}
+    """A binding; `target` a node of the template (or "." for its root)."""
+    b = {"target": ref(target) if isinstance(target, dict) else target, "class": cls, "op": op}  # or a Ref
     if arg is not None:
         b["arg"] = str(arg)
     return b
 
-def label(name, t, size=48, color=WHITE, align=4, bold=False, **kw):
+def label(name, t, size=48, color=WHITE, align=Align.MIDDLE_CENTER, bold=False, **kw):
     return node(name, [kw.pop("rect", stretch()), txt(t, size, color, align, bold)])
 
 def button(name, text, binding, rect, sprite=None, size=48, children=None, interactable=True, text_color=WHITE):
-    kids = [label("Label", text, size, text_color, 4, True)] if text else []
+    kids = [label("Label", text, size, text_color, Align.MIDDLE_CENTER, True)] if text else []
     kids += children or []
     return node(name, [rect, img(WHITE, sprite or S["btn_blue"]),
                        {"type": "Button", "fields": {"interactable": interactable, "onClick": [binding]}}], kids)
 
 def coin_badge(name="CoinBadge", text_name="Coins", pos=(-40, -40)):
-    """Top-right pill with the coin icon and the balance; returns (node, path of the label)."""
-    return node(name, [rt((1, 1), (1, 1), (340, 96), pos, (1, 1)), img(WHITE, S["pill"], False)], [
-        node("Icon", [rt((0, 0.5), (0, 0.5), (72, 72), (52, 0)), img(WHITE, S["coin"], False)]),
-        label(text_name, "0", 52, WHITE, 5, True, rect=rt((0, 0), (1, 1), (-120, 0), (40, 0))),
-    ])
+    """Top-right pill with the coin icon and the balance; returns (node, the balance label)."""
+    balance = label(text_name, "0", 52, WHITE, Align.MIDDLE_RIGHT, True, rect=rt(Anchor.STRETCH, (-120, 0), (40, 0)))
+    return node(name, [rt(Anchor.TOP_RIGHT, (340, 96), pos, Pivot.TOP_RIGHT), img(WHITE, S["pill"], False)], [
+        node("Icon", [rt(Anchor.LEFT, (72, 72), (52, 0)), img(WHITE, S["coin"], False)]),
+        balance,
+    ]), balance
 
 def title(t, y=-90, size=84):
-    return label("Title", t, size, WHITE, 4, True, rect=rt((0, 1), (1, 1), (0, 140), (0, y)))
+    return label("Title", t, size, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 140), (0, y)))
 
 def screen(name, handler, children, fields=None, bg=NAVY, extra=None):
     comps = [stretch()]
@@ -193,14 +184,14 @@ def modal(name, heading, body, buttons):
     """A dimmed overlay with a centred panel; inactive until its screen opens it."""
     return node(name, [stretch(), img(PANEL_DIM), {"type": "PopupPanel"}], [
         node("Window", [rt(size=(980, 560)), img(WHITE, S["panel"])], [
-            label("Heading", heading, 72, GOLD, 4, True, rect=rt((0, 1), (1, 1), (0, 120), (0, -90))),
-            label("Body", body, 44, LIGHT, 4, False, rect=rt((0, 0.5), (1, 0.5), (-120, 160), (0, 40))),
+            label("Heading", heading, 72, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 120), (0, -90))),
+            label("Body", body, 44, LIGHT, Align.MIDDLE_CENTER, False, rect=rt(Anchor.MIDDLE_ROW, (-120, 160), (0, 40))),
         ] + buttons),
     ], active=False)
 
 def close_button(panel, text="CLOSE", x=0):
     return button("Close", text, bind("PopupPanel", "ClosePanel", panel),
-                  rt((0.5, 0), (0.5, 0), (320, 110), (x, 100)), S["btn_dark"])
+                  rt(Anchor.BOTTOM, (320, 110), (x, 100)), S["btn_dark"])
 
 # ------------------------------------------------------------------ main menu
 def main_menu():
@@ -214,105 +205,113 @@ def main_menu():
     for i, (n, t, op, sp, tc) in enumerate(entries):
         h = 150 if i == 0 else 110
         y = -60 - i * 125 - (40 if i else 0)
-        col.append(button(n, t, bind("MainMenuHandler", op), rt((0, 1), (0, 1), (520, h), (260, y), (0.5, 1)), sp,
+        col.append(button(n, t, bind("MainMenuHandler", op), rt(Anchor.TOP_LEFT, (520, h), (260, y), Pivot.TOP), sp,
                           64 if i == 0 else 46, text_color=tc))
-    buttons = node("Buttons", [rt((0, 1), (0, 1), (620, 900), (80, -170), (0, 1)),
+    buttons = node("Buttons", [rt(Anchor.TOP_LEFT, (620, 900), (80, -170), Pivot.TOP_LEFT),
                                {"type": "SlideIn", "enabled": False,
                                 "fields": {"offset": [-800, 0], "duration": 0.6}}], col)
     shutter = node("Shutter", [stretch(), {"type": "Animator", "enabled": False, "fields": {
         "states": [{"name": "Open", "length": 0.8, "tracks": [
             {"path": "Top", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.8, "value": [0, 700, 0]}]},
             {"path": "Bottom", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.8, "value": [0, -700, 0]}]}]}]}}], [
-        node("Top", [rt((0, 0.5), (1, 1), (0, 0)), img(PANEL)], [
-            label("Badge", "CITY PATROL", 120, GOLD, 7, True, rect=rt((0, 0), (1, 0), (0, 200), (0, 110)))]),
-        node("Bottom", [rt((0, 0), (1, 0.5), (0, 0)), img(PANEL)], [
-            node("Stripe", [rt((0, 1), (1, 1), (0, 24), (0, -12)), img(GOLD, raycast=False)])]),
+        node("Top", [rt(Anchor.TOP_HALF, (0, 0)), img(PANEL)], [
+            label("Badge", "CITY PATROL", 120, GOLD, Align.LOWER_CENTER, True, rect=rt(Anchor.BOTTOM_EDGE, (0, 200), (0, 110)))]),
+        node("Bottom", [rt(Anchor.BOTTOM_HALF, (0, 0)), img(PANEL)], [
+            node("Stripe", [rt(Anchor.TOP_EDGE, (0, 24), (0, -12)), img(GOLD, raycast=False)])]),
     ])
+    badge, coins = coin_badge(pos=(-40, -36))
     exit_p = modal("ExitPopup", "LEAVE CITY PATROL?", "Your progress is saved.",
                    [button("Confirm", "QUIT", bind("MainMenuHandler", "Quit", "."),
-                           rt((0.5, 0), (0.5, 0), (320, 110), (180, 100)), S["btn_red"]),
-                    close_button("ExitPopup", "STAY", -180)])
+                           rt(Anchor.BOTTOM, (320, 110), (180, 100)), S["btn_red"]),
+                    ])
+    exit_p["children"][0]["children"].append(close_button(exit_p, "STAY", -180))
     rate_p = modal("RateUsPopup", "ENJOYING THE PATROL?", "Tell other officers what you think.",
                    [button("Rate", "RATE NOW", bind("MainMenuHandler", "OnRateUS", "."),
-                           rt((0.5, 0), (0.5, 0), (320, 110), (180, 100)), S["btn_gold"], text_color=NAVY),
-                    close_button("RateUsPopup", "LATER", -180)])
+                           rt(Anchor.BOTTOM, (320, 110), (180, 100)), S["btn_gold"], text_color=NAVY),
+                    ])
+    rate_p["children"][0]["children"].append(close_button(rate_p, "LATER", -180))
     children = [
-        node("TopBar", [rt((0, 1), (1, 1), (0, 170), (0, 0), (0.5, 1)), img("#14213d99", raycast=False)], [
-            label("Name", "CITY PATROL", 80, GOLD, 3, True, rect=rt((0, 0), (1, 1), (-120, 0), (20, 0)))]),
-        coin_badge(pos=(-40, -36)),
-        buttons, exit_p, rate_p, shutter,
+        node("TopBar", [rt(Anchor.TOP_EDGE, (0, 170), (0, 0), Pivot.TOP), img("#14213d99", raycast=False)], [
+            label("Name", "CITY PATROL", 80, GOLD, Align.MIDDLE_LEFT, True, rect=rt(Anchor.STRETCH, (-120, 0), (20, 0)))]),
+        badge, buttons, exit_p, rate_p, shutter,
     ]
     vehicles = [f"templates/display/car_{i}.json" for i in range(4)]
     write("templates/screens/main_menu.json", screen("MainMenu", "MainMenuHandler", children, {
-        "ExitPopup": "ExitPopup", "RateUsPopup": "RateUsPopup", "Coins": "CoinBadge/Coins", "Vehicles": vehicles,
-        "Shutter": "Shutter", "AnimateScript": "Buttons", "Shutter_Animation": "Shutter"}, bg=None))
+        "ExitPopup": ref(exit_p), "RateUsPopup": ref(rate_p), "Coins": ref(coins), "Vehicles": vehicles,
+        "Shutter": ref(shutter), "AnimateScript": ref(buttons), "Shutter_Animation": ref(shutter)}, bg=None))
 
 # ------------------------------------------------------------------ mode selection
 def mode_select():
     def card(name, head, sub, mode, x, color):
         return node(name, [rt(size=(640, 560), pos=(x, -20)), img(WHITE, S["panel"])], [
-            node("Band", [rt((0, 1), (1, 1), (-60, 16), (0, -40)), img(color, raycast=False)]),
-            label("Heading", head, 76, WHITE, 4, True, rect=rt((0, 1), (1, 1), (0, 120), (0, -130))),
-            label("Sub", sub, 40, LIGHT, 4, False, rect=rt((0, 0.5), (1, 0.5), (-80, 160), (0, 10))),
+            node("Band", [rt(Anchor.TOP_EDGE, (-60, 16), (0, -40)), img(color, raycast=False)]),
+            label("Heading", head, 76, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 120), (0, -130))),
+            label("Sub", sub, 40, LIGHT, Align.MIDDLE_CENTER, False, rect=rt(Anchor.MIDDLE_ROW, (-80, 160), (0, 10))),
             button("Choose", "SELECT", bind("ModeHandler", "GoToLevelSelection", ".", mode),
-                   rt((0.5, 0), (0.5, 0), (380, 120), (0, 100)), S["btn_gold"], 56, text_color=NAVY),
+                   rt(Anchor.BOTTOM, (380, 120), (0, 100)), S["btn_gold"], 56, text_color=NAVY),
         ])
-    children = [title("SELECT MODE"), coin_badge(),
+    badge, coins = coin_badge()
+    children = [title("SELECT MODE"), badge,
                 card("GroundMode", "GROUND PATROL", "Cars, trucks and bikes\nthrough the city streets", 0, -380, BLUE),
                 card("ChinookMode", "CHINOOK", "Fly the transport helicopter\nthrough the rings", 1, 380, GREEN),
-                button("Back", "BACK", bind("ModeHandler", "GoToMainMenu"), rt((0, 0), (0, 0), (300, 110), (200, 100)),
+                button("Back", "BACK", bind("ModeHandler", "GoToMainMenu"), rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 100)),
                        S["btn_dark"])]
     write("templates/screens/mode_select.json", screen("ModeSelect", "ModeHandler", children,
-                                                       {"Coins": "CoinBadge/Coins"}))
+                                                       {"Coins": ref(coins)}))
 
 # ------------------------------------------------------------------ settings and pause
 def toggle_row(name, head, y, cls, op, on_name, off_name):
-    return node(name, [rt((0.5, 0.5), (0.5, 0.5), (900, 130), (0, y))], [
-        label("Name", head, 56, WHITE, 3, True, rect=rt((0, 0), (0.5, 1), (0, 0))),
-        node("Toggle", [rt((1, 0.5), (1, 0.5), (260, 110), (-130, 0)), img(WHITE, S["pill"]),
-                        {"type": "Toggle", "fields": {"isOn": True, "onValueChanged": [bind(cls, op)]}}], [
-            node(on_name, [rt((0, 0), (1, 1), (0, 0)), img("#00000000", raycast=False)], [
-                node("Knob", [rt((1, 0.5), (1, 0.5), (90, 90), (-55, 0)), img(WHITE, S["knob_on"], False)]),
-                label("State", "ON", 44, GREEN, 3, True, rect=rt((0, 0), (1, 1), (-40, 0), (-10, 0)))]),
-            node(off_name, [rt((0, 0), (1, 1), (0, 0)), img("#00000000", raycast=False)], [
-                node("Knob", [rt((0, 0.5), (0, 0.5), (90, 90), (55, 0)), img(WHITE, S["knob_off"], False)]),
-                label("State", "OFF", 44, RED, 5, True, rect=rt((0, 0), (1, 1), (-40, 0), (10, 0)))], active=False),
-        ]),
-    ])
+    """Returns (row, toggle, its on look, its off look)."""
+    on = node(on_name, [rt(Anchor.STRETCH, (0, 0)), img("#00000000", raycast=False)], [
+        node("Knob", [rt(Anchor.RIGHT, (90, 90), (-55, 0)), img(WHITE, S["knob_on"], False)]),
+        label("State", "ON", 44, GREEN, Align.MIDDLE_LEFT, True, rect=rt(Anchor.STRETCH, (-40, 0), (-10, 0)))])
+    off = node(off_name, [rt(Anchor.STRETCH, (0, 0)), img("#00000000", raycast=False)], [
+        node("Knob", [rt(Anchor.LEFT, (90, 90), (55, 0)), img(WHITE, S["knob_off"], False)]),
+        label("State", "OFF", 44, RED, Align.MIDDLE_RIGHT, True, rect=rt(Anchor.STRETCH, (-40, 0), (10, 0)))],
+        active=False)
+    toggle = node("Toggle", [rt(Anchor.RIGHT, (260, 110), (-130, 0)), img(WHITE, S["pill"]),
+                             {"type": "Toggle", "fields": {"isOn": True, "onValueChanged": [bind(cls, op)]}}], [on, off])
+    row = node(name, [rt(Anchor.CENTRE, (900, 130), (0, y))], [
+        label("Name", head, 56, WHITE, Align.MIDDLE_LEFT, True, rect=rt(Anchor.LEFT_HALF, (0, 0))), toggle])
+    return row, toggle, on, off
 
 def settings_body(cls, y0):
-    rows = [toggle_row("MusicRow", "MUSIC", y0, cls, "OnMusicChangeToggle", "MusicOn", "MusicOff"),
-            toggle_row("SoundRow", "SOUND", y0 - 150, cls, "OnSoundChangeToggle", "SoundOn", "SoundOff")]
-    ctrl = [label("Name", "STEERING", 56, WHITE, 3, True, rect=rt((0, 1), (1, 1), (0, 80), (0, -40)))]
+    """The switch rows and the steering row; returns (rows, the screen's fields that name them)."""
+    music, music_toggle, music_on, music_off = toggle_row("MusicRow", "MUSIC", y0, cls, "OnMusicChangeToggle",
+                                                          "MusicOn", "MusicOff")
+    sound, sound_toggle, sound_on, sound_off = toggle_row("SoundRow", "SOUND", y0 - 150, cls, "OnSoundChangeToggle",
+                                                          "SoundOn", "SoundOff")
+    rows = [music, sound]
+    fields = {"musicToggle": ref(music_toggle), "soundToggle": ref(sound_toggle), "MusicOn": ref(music_on),
+              "MusicOff": ref(music_off), "SoundOn": ref(sound_on), "SoundOff": ref(sound_off)}
+    ctrl = [label("Name", "STEERING", 56, WHITE, Align.MIDDLE_LEFT, True, rect=rt(Anchor.TOP_EDGE, (0, 80), (0, -40)))]
     for i, t in enumerate(["BUTTONS", "TILT", "WHEEL"]):
         ctrl.append(button(f"Mode{i}", t, bind(cls, "SetMobileController", ".", i),
-                           rt((0, 0), (0, 0), (280, 110), (140 + i * 310, 60)), S["btn_blue"], 44))
-    rows.append(node("ControlsRow", [rt((0.5, 0.5), (0.5, 0.5), (900, 220), (0, y0 - 340))], ctrl))
-    return rows
-
-FIELDS_SETTINGS = lambda: {"musicToggle": "Window/MusicRow/Toggle", "soundToggle": "Window/SoundRow/Toggle",
-                           "MusicOn": "Window/MusicRow/Toggle/MusicOn", "MusicOff": "Window/MusicRow/Toggle/MusicOff",
-                           "SoundOn": "Window/SoundRow/Toggle/SoundOn", "SoundOff": "Window/SoundRow/Toggle/SoundOff"}
+                           rt(Anchor.BOTTOM_LEFT, (280, 110), (140 + i * 310, 60)), S["btn_blue"], 44))
+    rows.append(node("ControlsRow", [rt(Anchor.CENTRE, (900, 220), (0, y0 - 340))], ctrl))
+    return rows, fields
 
 def settings():
+    rows, fields = settings_body("Settings", 200)
     win = node("Window", [rt(size=(1100, 900), pos=(0, 0)), img(WHITE, S["panel"])], [
-        label("Heading", "SETTINGS", 84, GOLD, 4, True, rect=rt((0, 1), (1, 1), (0, 130), (0, -80)))]
-        + settings_body("Settings", 200) + [
-        button("Back", "BACK", bind("Settings", "GoToMainMenu"), rt((0.5, 0), (0.5, 0), (320, 110), (0, 75)),
+        label("Heading", "SETTINGS", 84, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 130), (0, -80)))]
+        + rows + [
+        button("Back", "BACK", bind("Settings", "GoToMainMenu"), rt(Anchor.BOTTOM, (320, 110), (0, 75)),
                S["btn_dark"])])
-    write("templates/screens/settings.json", screen("Settings", "Settings", [win], FIELDS_SETTINGS(), bg="#14213dcc"))
+    write("templates/screens/settings.json", screen("Settings", "Settings", [win], fields, bg="#14213dcc"))
 
 def pause():
+    rows, fields = settings_body("PauseHandler", 240)
     win = node("Window", [rt(size=(1100, 960), pos=(0, 0)), img(WHITE, S["panel"])], [
-        label("Heading", "PAUSED", 84, GOLD, 4, True, rect=rt((0, 1), (1, 1), (0, 130), (0, -80)))]
-        + settings_body("PauseHandler", 240) + [
-        button("Resume", "RESUME", bind("PauseHandler", "ResumeGame"), rt((0.5, 0), (0.5, 0), (320, 120), (-340, 90)),
+        label("Heading", "PAUSED", 84, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 130), (0, -80)))]
+        + rows + [
+        button("Resume", "RESUME", bind("PauseHandler", "ResumeGame"), rt(Anchor.BOTTOM, (320, 120), (-340, 90)),
                S["btn_gold"], 42, text_color=NAVY),
-        button("Restart", "RESTART", bind("PauseHandler", "RestartGame"), rt((0.5, 0), (0.5, 0), (320, 120), (0, 90)),
+        button("Restart", "RESTART", bind("PauseHandler", "RestartGame"), rt(Anchor.BOTTOM, (320, 120), (0, 90)),
                S["btn_blue"], 42),
         button("MainMenu", "MAIN MENU", bind("PauseHandler", "GoToMainMenu"),
-               rt((0.5, 0), (0.5, 0), (320, 120), (340, 90)), S["btn_dark"], 42)])
-    write("templates/screens/pause.json", screen("Pause", "PauseHandler", [win], FIELDS_SETTINGS(), bg="#0b132bdd"))
+               rt(Anchor.BOTTOM, (320, 120), (340, 90)), S["btn_dark"], 42)])
+    write("templates/screens/pause.json", screen("Pause", "PauseHandler", [win], fields, bg="#0b132bdd"))
 
 # ------------------------------------------------------------------ level selection
 def level_selection(file, name, op, heading):
@@ -322,115 +321,118 @@ def level_selection(file, name, op, heading):
         kids = []
         for k in range(5):
             b = p * 5 + k
-            kids.append(node(f"Level{b + 1}", [rt((0, 0.5), (0, 0.5), (250, 250), (170 + k * 310, 0)),
+            number = label("Number", str(b + 1), 110, WHITE, Align.MIDDLE_CENTER, True)
+            kids.append(node(f"Level{b + 1}", [rt(Anchor.LEFT, (250, 250), (170 + k * 310, 0)),
                                                img(WHITE, S["locked"]),
                                                {"type": "Button", "fields": {"interactable": False,
-                                                "onClick": [bind("LevelSelectionHandler", op, ".", b)]}}], [
-                label("Number", str(b + 1), 110, WHITE, 4, True)]))
-            levels.append(f"Scroll/Viewport/Content/Page{p + 1}/Level{b + 1}")
-            numbers.append(f"Scroll/Viewport/Content/Page{p + 1}/Level{b + 1}/Number")
-        pages.append(node(f"Page{p + 1}", [rt((0, 0), (0, 1), (1560, 0), (780 + p * 1560, 0))], kids))
-    content = node("Content", [rt((0, 0), (0, 1), (3120, 0), (0, 0), (0, 0.5)),
-                               {"type": "swipe", "fields": {"colors": ["#8d99aeff", "#fca311ff"],
-                                "scrollbar": "Scroll/Bar", "imageContent": "Dots"}}], pages)
-    scroll = node("Scroll", [rt(size=(1560, 420), pos=(0, -40)),
-                             {"type": "ScrollRect", "fields": {"content": "Scroll/Viewport/Content",
-                              "viewport": "Scroll/Viewport", "horizontal": True, "vertical": False,
-                              "horizontalScrollbar": "Scroll/Bar"}}], [
-        node("Viewport", [stretch(), img("#00000001"), {"type": "RectMask"}], [content]),
-        node("Bar", [rt((0, 0), (1, 0), (0, 12), (0, -40)), img("#00000000", raycast=False),
-                     {"type": "Scrollbar", "fields": {"size": 0.5}}]),
-    ])
+                                                "onClick": [bind("LevelSelectionHandler", op, ".", b)]}}], [number]))
+            levels.append(ref(kids[-1]))
+            numbers.append(ref(number))
+        pages.append(node(f"Page{p + 1}", [rt(Anchor.LEFT_EDGE, (1560, 0), (780 + p * 1560, 0))], kids))
     dots = node("Dots", [rt(size=(120, 40), pos=(0, -215))], [
         node(f"Dot{i + 1}", [rt(size=(32, 32), pos=(-30 + 60 * i, 0)), img(MUTED, S["dot"], False)]) for i in range(2)])
-    legend = node("Legend", [rt((0.5, 0), (0.5, 0), (1200, 80), (0, 110))], [
-        node("Open", [rt((0, 0.5), (0, 0.5), (56, 56), (60, 0)), img(WHITE, S["clear"], False)]),
-        label("OpenText", "done", 38, LIGHT, 3, rect=rt((0, 0), (0, 1), (240, 0), (220, 0))),
-        node("Next", [rt((0, 0.5), (0, 0.5), (56, 56), (440, 0)), img(WHITE, S["cleared"], False)]),
-        label("NextText", "next mission", 38, LIGHT, 3, rect=rt((0, 0), (0, 1), (300, 0), (630, 0))),
-        node("Lock", [rt((0, 0.5), (0, 0.5), (56, 56), (860, 0)), img(WHITE, S["locked"], False)]),
-        label("LockText", "locked", 38, LIGHT, 3, rect=rt((0, 0), (0, 1), (240, 0), (1020, 0))),
+    bar = node("Bar", [rt(Anchor.BOTTOM_EDGE, (0, 12), (0, -40)), img("#00000000", raycast=False),
+                       {"type": "Scrollbar", "fields": {"size": 0.5}}])
+    content = node("Content", [rt(Anchor.LEFT_EDGE, (3120, 0), (0, 0), Pivot.LEFT),
+                               {"type": "swipe", "fields": {"colors": ["#8d99aeff", "#fca311ff"],
+                                "scrollbar": ref(bar), "imageContent": ref(dots)}}], pages)
+    viewport = node("Viewport", [stretch(), img("#00000001"), {"type": "RectMask"}], [content])
+    scroll = node("Scroll", [rt(size=(1560, 420), pos=(0, -40)),
+                             {"type": "ScrollRect", "fields": {"content": ref(content),
+                              "viewport": ref(viewport), "horizontal": True, "vertical": False,
+                              "horizontalScrollbar": ref(bar)}}], [viewport, bar])
+    legend = node("Legend", [rt(Anchor.BOTTOM, (1200, 80), (0, 110))], [
+        node("Open", [rt(Anchor.LEFT, (56, 56), (60, 0)), img(WHITE, S["clear"], False)]),
+        label("OpenText", "done", 38, LIGHT, Align.MIDDLE_LEFT, rect=rt(Anchor.LEFT_EDGE, (240, 0), (220, 0))),
+        node("Next", [rt(Anchor.LEFT, (56, 56), (440, 0)), img(WHITE, S["cleared"], False)]),
+        label("NextText", "next mission", 38, LIGHT, Align.MIDDLE_LEFT, rect=rt(Anchor.LEFT_EDGE, (300, 0), (630, 0))),
+        node("Lock", [rt(Anchor.LEFT, (56, 56), (860, 0)), img(WHITE, S["locked"], False)]),
+        label("LockText", "locked", 38, LIGHT, Align.MIDDLE_LEFT, rect=rt(Anchor.LEFT_EDGE, (240, 0), (1020, 0))),
     ])
-    children = [title(heading), coin_badge(), scroll, dots, legend,
-                label("Hint", "Swipe for levels 6 to 10", 36, MUTED, 4, rect=rt((0.5, 0), (0.5, 0), (900, 60), (0, 250))),
+    badge, coins = coin_badge()
+    children = [title(heading), badge, scroll, dots, legend,
+                label("Hint", "Swipe for levels 6 to 10", 36, MUTED, Align.MIDDLE_CENTER, rect=rt(Anchor.BOTTOM, (900, 60), (0, 250))),
                 button("Back", "BACK", bind("LevelSelectionHandler", "GoToModeSelection"),
-                       rt((0, 0), (0, 0), (300, 110), (200, 100)), S["btn_dark"])]
+                       rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 100)), S["btn_dark"])]
     write(file, screen(name, "LevelSelectionHandler", children, {
         "Levels": levels, "LevelNumber": numbers, "Cleared": S["cleared"], "Clear": S["clear"], "Star": S["star"],
-        "Coins": "CoinBadge/Coins", "scrollRect": ["Scroll"], "contentPanel": ["Scroll/Viewport/Content"]}))
+        "Coins": ref(coins), "scrollRect": [ref(scroll)], "contentPanel": [ref(content)]}))
 
 # ------------------------------------------------------------------ loading and objectives
 def loading():
-    boxes = []
-    for i in range(3):
-        boxes.append(node(f"Slot{i + 1}", [rt(size=(70, 70), pos=(-110 + 110 * i, 0)), img("#2b3a67ff", S["box"], False)], [
-            node(f"Box{i + 1}", [stretch(), img(GOLD, S["box"], False)], active=(i == 0))]))
+    boxes = [node(f"Box{i + 1}", [stretch(), img(GOLD, S["box"], False)], active=(i == 0)) for i in range(3)]
+    slots = [node(f"Slot{i + 1}", [rt(size=(70, 70), pos=(-110 + 110 * i, 0)), img("#2b3a67ff", S["box"], False)], [box])
+             for i, box in enumerate(boxes)]
     promos = []
     games = [("PromoA", "HARBOUR\nPATROL", BLUE), ("PromoB", "RESCUE\nTEAM", RED), ("PromoC", "CARGO\nRUN", GREEN),
              ("PromoD", "SKYLINE\nFLYER", GOLD)]
     for i, (n, t, c) in enumerate(games):
-        promos.append(node(n, [rt((0.5, 0), (0.5, 0), (320, 200), (-540 + 360 * i, 150)), img(WHITE, S["panel"]),
+        promos.append(node(n, [rt(Anchor.BOTTOM, (320, 200), (-540 + 360 * i, 150)), img(WHITE, S["panel"]),
                                {"type": "Button", "fields": {"onClick": [bind("LoadingGameHandler", "PromoGame" + n[-1])]}}], [
-            node("Band", [rt((0, 1), (1, 1), (-40, 14), (0, -24)), img(c, raycast=False)]),
-            label("Name", t, 40, WHITE, 4, True, rect=rt((0, 0), (1, 1), (0, -30), (0, -10)))]))
-    children = [title("LOADING MISSION", -150, 72),
-                label("Loading", "0%", 180, GOLD, 4, True, rect=rt(size=(800, 220), pos=(0, 140))),
-                node("Boxes", [rt(size=(400, 80), pos=(0, -20))], [b for b in boxes]),
-                label("More", "MORE GAMES FROM OUR TEAM", 40, MUTED, 4, rect=rt((0.5, 0), (0.5, 0), (1200, 60), (0, 300)))] + promos
-    f = {"Loading": "Loading", "Box1": "Boxes/Slot1/Box1", "Box2": "Boxes/Slot2/Box2", "Box3": "Boxes/Slot3/Box3",
-         "speed": 0.3}
+            node("Band", [rt(Anchor.TOP_EDGE, (-40, 14), (0, -24)), img(c, raycast=False)]),
+            label("Name", t, 40, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.STRETCH, (0, -30), (0, -10)))]))
+    percent = label("Loading", "0%", 180, GOLD, Align.MIDDLE_CENTER, True, rect=rt(size=(800, 220), pos=(0, 140)))
+    children = [title("LOADING MISSION", -150, 72), percent,
+                node("Boxes", [rt(size=(400, 80), pos=(0, -20))], slots),
+                label("More", "MORE GAMES FROM OUR TEAM", 40, MUTED, Align.MIDDLE_CENTER, rect=rt(Anchor.BOTTOM, (1200, 60), (0, 300)))] + promos
+    f = {"Loading": ref(percent), "Box1": ref(boxes[0]), "Box2": ref(boxes[1]), "Box3": ref(boxes[2]), "speed": 0.3}
     write("templates/screens/loading.json", screen("Loading", "LoadingGameHandler", children, f))
 
 def objectives():
+    number = label("LevelNumber", "Level 1", 56, WHITE, Align.MIDDLE_RIGHT, True,
+                   rect=rt(Anchor.STRETCH, (-100, 0), (0, 0)))
+    text = label("ObjText", "", 58, WHITE, Align.UPPER_LEFT, False, rect=rt(Anchor.STRETCH, (-140, -340), (0, 0)))
     win = node("Window", [rt(size=(1400, 760), pos=(0, 20)), img(WHITE, S["panel"])], [
-        node("Band", [rt((0, 1), (1, 1), (0, 150), (0, 0), (0.5, 1)), img("#2b3a67ff", raycast=False)], [
-            label("Heading", "MISSION BRIEFING", 64, GOLD, 3, True, rect=rt((0, 0), (1, 1), (-100, 0), (0, 0))),
-            label("LevelNumber", "Level 1", 56, WHITE, 5, True, rect=rt((0, 0), (1, 1), (-100, 0), (0, 0)))]),
-        label("ObjText", "", 58, WHITE, 0, False, rect=rt((0, 0), (1, 1), (-140, -340), (0, 0))),
+        node("Band", [rt(Anchor.TOP_EDGE, (0, 150), (0, 0), Pivot.TOP), img("#2b3a67ff", raycast=False)], [
+            label("Heading", "MISSION BRIEFING", 64, GOLD, Align.MIDDLE_LEFT, True, rect=rt(Anchor.STRETCH, (-100, 0), (0, 0))),
+            number]),
+        text,
         button("Play", "PLAY", bind("ObjectivesHandler", "StartGameplayScreen"),
-               rt((0.5, 0), (0.5, 0), (420, 140), (0, 110)), S["btn_gold"], 64, text_color=NAVY),
+               rt(Anchor.BOTTOM, (420, 140), (0, 110)), S["btn_gold"], 64, text_color=NAVY),
     ])
     write("templates/screens/objectives.json", screen("Objectives", "ObjectivesHandler", [win],
-                                                      {"ObjText": "Window/ObjText", "LevelNumber": "Window/Band/LevelNumber"}))
+                                                      {"ObjText": ref(text), "LevelNumber": ref(number)}))
 
 # ------------------------------------------------------------------ garage
 def garage():
-    bars = []
+    bars, fills = [], {}
     for i, n in enumerate(["Handling", "Power", "Speed", "Brake"]):
-        bars.append(node(n + "Row", [rt((0, 1), (1, 1), (0, 90), (0, -120 - 100 * i))], [
-            label("Name", n.upper(), 34, LIGHT, 3, True, rect=rt((0, 0), (0.45, 1), (0, 0), (30, 0))),
-            node("Track", [rt((0.45, 0.5), (1, 0.5), (-40, 28), (-10, 0)), img(WHITE, S["track"], False)], [
-                node("Fill", [stretch(), img(WHITE, S["fill"], False, type=1, fillMethod=0, fillAmount=0)])])]))
-    stats = node("Stats", [rt((1, 0.5), (1, 0.5), (560, 560), (-320, 20)), img(WHITE, S["panel"], False)], [
-        label("Heading", "PERFORMANCE", 48, GOLD, 4, True, rect=rt((0, 1), (1, 1), (0, 90), (0, -55)))] + bars)
-    price = node("Price", [rt((0.5, 0), (0.5, 0), (440, 110), (0, 330)), img(WHITE, S["pill"], False)], [
-        node("Icon", [rt((0, 0.5), (0, 0.5), (72, 72), (60, 0)), img(WHITE, S["coin"], False)]),
-        label("CarValue", "0", 60, WHITE, 4, True, rect=rt((0, 0), (1, 1), (-120, 0), (30, 0)))])
+        fills[n] = node("Fill", [stretch(), img(WHITE, S["fill"], False, type=Fill.FILLED, fillMethod=Fill.HORIZONTAL, fillAmount=0)])
+        bars.append(node(n + "Row", [rt(Anchor.TOP_EDGE, (0, 90), (0, -120 - 100 * i))], [
+            label("Name", n.upper(), 34, LIGHT, Align.MIDDLE_LEFT, True, rect=rt(span((0, 0), (0.45, 1)), (0, 0), (30, 0))),
+            node("Track", [rt(span((0.45, 0.5), (1, 0.5)), (-40, 28), (-10, 0)), img(WHITE, S["track"], False)],
+                 [fills[n]])]))
+    stats = node("Stats", [rt(Anchor.RIGHT, (560, 560), (-320, 20)), img(WHITE, S["panel"], False)], [
+        label("Heading", "PERFORMANCE", 48, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 90), (0, -55)))] + bars)
+    value = label("CarValue", "0", 60, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.STRETCH, (-120, 0), (30, 0)))
+    price = node("Price", [rt(Anchor.BOTTOM, (440, 110), (0, 330)), img(WHITE, S["pill"], False)], [
+        node("Icon", [rt(Anchor.LEFT, (72, 72), (60, 0)), img(WHITE, S["coin"], False)]), value])
+    badge, total = coin_badge(text_name="TotalScore")
+    left = button("Left", None, bind("GarageHandler", "PrevCar"), rt(Anchor.BOTTOM, (130, 130), (-290, 385)),
+                  S["btn_dark"], children=[node("Icon", [rt(size=(96, 96)), img(WHITE, S["left"], False)])])
+    right = button("Right", None, bind("GarageHandler", "NextCar"), rt(Anchor.BOTTOM, (130, 130), (290, 385)),
+                   S["btn_dark"], children=[node("Icon", [rt(size=(96, 96)), img(WHITE, S["right"], False)])])
+    buy = button("Buy", "BUY", bind("GarageHandler", "BuyCar"), rt(Anchor.BOTTOM, (420, 140), (0, 150)),
+                 S["btn_green"], 64)
+    play = button("Play", "PLAY", bind("GarageHandler", "SelectCar"), rt(Anchor.BOTTOM, (420, 140), (0, 150)),
+                  S["btn_gold"], 64, text_color=NAVY)
     ui = node("Ui_holder", [stretch()], [
-        title("GARAGE"), coin_badge(text_name="TotalScore"), stats, price,
-        button("Left", None, bind("GarageHandler", "PrevCar"), rt((0.5, 0), (0.5, 0), (130, 130), (-290, 385)),
-               S["btn_dark"], children=[node("Icon", [rt(size=(96, 96)), img(WHITE, S["left"], False)])]),
-        button("Right", None, bind("GarageHandler", "NextCar"), rt((0.5, 0), (0.5, 0), (130, 130), (290, 385)),
-               S["btn_dark"], children=[node("Icon", [rt(size=(96, 96)), img(WHITE, S["right"], False)])]),
-        button("Buy", "BUY", bind("GarageHandler", "BuyCar"), rt((0.5, 0), (0.5, 0), (420, 140), (0, 150)),
-               S["btn_green"], 64),
-        button("Play", "PLAY", bind("GarageHandler", "SelectCar"), rt((0.5, 0), (0.5, 0), (420, 140), (0, 150)),
-               S["btn_gold"], 64, text_color=NAVY),
-        button("Back", "BACK", bind("GarageHandler", "GoToLevelSelection"), rt((0, 0), (0, 0), (300, 110), (200, 100)),
+        title("GARAGE"), badge, stats, price, left, right, buy, play,
+        button("Back", "BACK", bind("GarageHandler", "GoToLevelSelection"), rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 100)),
                S["btn_dark"]),
     ])
     touch = node("TouchPanel", [stretch(), {"type": "PointerArea", "fields": {
         "onDown": [bind("GarageHandler", "onPOinterDown")], "onUp": [bind("GarageHandler", "onPointerUp")]}}], active=False)
     shop = modal("Shop", "NOT ENOUGH COINS", "Every completed level pays 500 coins.\nCome back when you have saved up.",
-                 [close_button("Shop", "OK")])
-    spawner = {"name": "SpawnerPos", "position": [0, 0, 0], "components": []}
-    f = {"Ui_holder": "Ui_holder", "Vehicles": [f"templates/display/car_{i}.json" for i in range(4)],
-         "Values": [0, 2000, 3500, 5000], "Play": "Ui_holder/Play", "Buy": "Ui_holder/Buy", "Shop": "Shop",
-         "leftButton": "Ui_holder/Left", "rightButton": "Ui_holder/Right", "TouchPanel": "TouchPanel",
-         "SpawnerPos": "SpawnerPos", "TotalScore": "Ui_holder/CoinBadge/TotalScore", "CarValue": "Ui_holder/Price/CarValue",
+                 [])
+    shop["children"][0]["children"].append(close_button(shop, "OK"))
+    spawner = {"name": "SpawnerPos", "position": [0, 0, 0], "components": []}  # where the display car stands
+    f = {"Ui_holder": ref(ui), "Vehicles": [f"templates/display/car_{i}.json" for i in range(4)],
+         "Values": [0, 2000, 3500, 5000], "Play": ref(play), "Buy": ref(buy), "Shop": ref(shop),
+         "leftButton": ref(left), "rightButton": ref(right), "TouchPanel": ref(touch),
+         "SpawnerPos": ref(spawner), "TotalScore": ref(total), "CarValue": ref(value),
          "Handlings": [4, 6, 7, 8], "Brakes": [4, 5, 7, 9], "Powers": [3, 6, 8, 9], "Speeds": [4, 6, 8, 10],
-         "Handling": "Ui_holder/Stats/HandlingRow/Track/Fill", "Power": "Ui_holder/Stats/PowerRow/Track/Fill",
-         "Speed": "Ui_holder/Stats/SpeedRow/Track/Fill", "Brake": "Ui_holder/Stats/BrakeRow/Track/Fill",
+         **{n: ref(fill) for n, fill in fills.items()},
          "FillMaxValue": 10}
     write("templates/screens/garage.json", screen("Garage", "GarageHandler", [touch, ui, shop, spawner], f, bg=None))
 
@@ -440,51 +442,59 @@ PRIZES = [100, 200, 300, 400, 500, 750, 1000]
 def daily_reward():
     slots, slot_fields = [], []
     for i, amount in enumerate(PRIZES):
-        p = f"DailyRewardPanel/Days/Day{i + 1}"
-        slots.append(node(f"Day{i + 1}", [rt((0, 0.5), (0, 0.5), (210, 290), (125 + i * 230, 0)), img(WHITE, S["panel"], False)], [
-            node("Due", [rt(size=(226, 306)), img(WHITE, S["slot_due"], False)], active=False),
+        due = node("Due", [rt(size=(226, 306)), img(WHITE, S["slot_due"], False)], active=False)
+        claimed = node("Claimed", [stretch(), img("#2a9d8fcc", S["panel"], False)], [
+            node("Icon", [rt(size=(110, 110)), img(WHITE, S["check"], False)])], active=False)
+        locked = node("Locked", [stretch(), img("#0b132b99", S["panel"], False)], [
+            node("Icon", [rt(size=(80, 80), pos=(0, 10)), img(WHITE, S["lock"], False)])])
+        slots.append(node(f"Day{i + 1}", [rt(Anchor.LEFT, (210, 290), (125 + i * 230, 0)), img(WHITE, S["panel"], False)], [
+            due,
             node("Face", [stretch(), img(WHITE, S["panel"], False)], [
-                label("Day", f"DAY {i + 1}", 40, GOLD, 4, True, rect=rt((0, 1), (1, 1), (0, 70), (0, -45))),
+                label("Day", f"DAY {i + 1}", 40, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 70), (0, -45))),
                 node("Icon", [rt(size=(96, 96), pos=(0, 10)), img(WHITE, S["coin"], False)]),
-                label("Amount", str(amount), 48, WHITE, 4, True, rect=rt((0, 0), (1, 0), (0, 70), (0, 50)))]),
-            node("Claimed", [stretch(), img("#2a9d8fcc", S["panel"], False)], [
-                node("Icon", [rt(size=(110, 110)), img(WHITE, S["check"], False)])], active=False),
-            node("Locked", [stretch(), img("#0b132b99", S["panel"], False)], [
-                node("Icon", [rt(size=(80, 80), pos=(0, 10)), img(WHITE, S["lock"], False)])]),
+                label("Amount", str(amount), 48, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.BOTTOM_EDGE, (0, 70), (0, 50)))]),
+            claimed, locked,
         ]))
-        slot_fields.append({"root": p, "locked": p + "/Locked", "claimed": p + "/Claimed", "due": p + "/Due"})
+        slot_fields.append({"root": ref(slots[-1]), "locked": ref(locked), "claimed": ref(claimed), "due": ref(due)})
+    calendar = Ref(None)  # the panel, made below around the buttons that name it
+    reward_image = node("Image", [rt(size=(130, 130), pos=(0, 40)), img(WHITE, S["coin"], False)])
+    reward_text = label("Text", "", 52, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.MIDDLE_ROW, (0, 80), (0, -70)))
     reward = node("RewardPanel", [stretch(), img(PANEL_DIM)], [
         node("Window", [rt(size=(860, 520)), img(WHITE, S["panel"])], [
-            label("Heading", "REWARD!", 72, GOLD, 4, True, rect=rt((0, 1), (1, 1), (0, 110), (0, -80))),
-            node("Image", [rt(size=(130, 130), pos=(0, 40)), img(WHITE, S["coin"], False)]),
-            label("Text", "", 52, WHITE, 4, True, rect=rt((0, 0.5), (1, 0.5), (0, 80), (0, -70))),
-            button("Ok", "OK", bind("DailyRewardCalendar", "CloseRewardPanel", "DailyRewardPanel"),
-                   rt((0.5, 0), (0.5, 0), (300, 110), (0, 80)), S["btn_gold"], text_color=NAVY)])], active=False)
+            label("Heading", "REWARD!", 72, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 110), (0, -80))),
+            reward_image, reward_text,
+            button("Ok", "OK", bind("DailyRewardCalendar", "CloseRewardPanel", calendar),
+                   rt(Anchor.BOTTOM, (300, 110), (0, 80)), S["btn_gold"], text_color=NAVY)])], active=False)
+    mark = {"name": "PanelPos", "position": [0, 0, 0], "components": []}
+    info = label("Info", "", 40, LIGHT, Align.MIDDLE_CENTER, False, rect=rt(Anchor.BOTTOM_EDGE, (0, 60), (0, 230)))
+    balance = label("Balance", "0", 48, GOLD, Align.MIDDLE_LEFT, True, rect=rt(Anchor.BOTTOM_LEFT, (300, 60), (210, 90)))
+    claim = button("Claim", "CLAIM", bind("DailyRewardCalendar", "ClaimReward", calendar),
+                   rt(Anchor.BOTTOM, (380, 120), (0, 100)), S["btn_gold"], 56, text_color=NAVY)
     panel = node("DailyRewardPanel", [rt(size=(1700, 760), pos=(0, -30)), img(WHITE, S["panel"]),
                                       {"type": "DailyRewardCalendar", "fields": {
                                           "rewards": [{"unit": "Coins", "reward": a, "sprite": S["coin"]} for a in PRIZES],
-                                          "slots": slot_fields, "btnClaim": "DailyRewardPanel/Claim",
-                                          "textInfo": "DailyRewardPanel/Info", "textCoins": "DailyRewardPanel/Balance",
-                                          "panelReward": "RewardPanel", "textReward": "RewardPanel/Window/Text",
-                                          "imageReward": "RewardPanel/Window/Image"}},
+                                          "slots": slot_fields, "btnClaim": ref(claim),
+                                          "textInfo": ref(info), "textCoins": ref(balance),
+                                          "panelReward": ref(reward), "textReward": ref(reward_text),
+                                          "imageReward": ref(reward_image)}},
                                       {"type": "DailyReward_Animations", "fields": {
-                                          "rewardPanel": "DailyRewardPanel", "rewardPanelPos": "PanelPos"}}], [
-        label("Heading", "A PRIZE EVERY DAY", 64, GOLD, 4, True, rect=rt((0, 1), (1, 1), (0, 100), (0, -70))),
-        node("Days", [rt((0.5, 0.5), (0.5, 0.5), (1620, 300), (0, 40))], slots),
-        label("Info", "", 40, LIGHT, 4, False, rect=rt((0, 0), (1, 0), (0, 60), (0, 230))),
-        label("BalanceCaption", "BALANCE", 32, MUTED, 3, True, rect=rt((0, 0), (0, 0), (300, 50), (210, 140))),
-        label("Balance", "0", 48, GOLD, 3, True, rect=rt((0, 0), (0, 0), (300, 60), (210, 90))),
-        button("Claim", "CLAIM", bind("DailyRewardCalendar", "ClaimReward", "DailyRewardPanel"),
-               rt((0.5, 0), (0.5, 0), (380, 120), (0, 100)), S["btn_gold"], 56, text_color=NAVY),
+                                          "rewardPanel": calendar, "rewardPanelPos": ref(mark)}}], [
+        label("Heading", "A PRIZE EVERY DAY", 64, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 100), (0, -70))),
+        node("Days", [rt(Anchor.CENTRE, (1620, 300), (0, 40))], slots),
+        info,
+        label("BalanceCaption", "BALANCE", 32, MUTED, Align.MIDDLE_LEFT, True, rect=rt(Anchor.BOTTOM_LEFT, (300, 50), (210, 140))),
+        balance,
+        claim,
         button("Double", "WATCH x2", bind("DailyRewardHandler", "DailyReward2X"),
-               rt((1, 0), (1, 0), (320, 110), (-220, 100)), S["btn_blue"], 44),
+               rt(Anchor.BOTTOM_RIGHT, (320, 110), (-220, 100)), S["btn_blue"], 44),
     ], position=[0, -1100, 0])
-    mark = {"name": "PanelPos", "position": [0, 0, 0], "components": []}
-    children = [title("DAILY REWARD", -80, 80), coin_badge(), mark, panel,
+    calendar.node = panel
+    badge, coins = coin_badge()
+    children = [title("DAILY REWARD", -80, 80), badge, mark, panel,
                 button("Back", "BACK", bind("DailyRewardHandler", "GoToMainMenu"),
-                       rt((0, 0), (0, 0), (300, 110), (200, 80)), S["btn_dark"]), reward]
+                       rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 80)), S["btn_dark"]), reward]
     write("templates/screens/daily_reward.json", screen("DailyReward", "DailyRewardHandler", children, {
-        "Coins": "CoinBadge/Coins", "dailyRewardPanel": "DailyRewardPanel", "dailyRewards": "DailyRewardPanel"},
+        "Coins": ref(coins), "dailyRewardPanel": calendar, "dailyRewards": calendar},
         bg="#14213dcc"))
 
 # ------------------------------------------------------------------ display vehicles and garage scene
@@ -520,7 +530,16 @@ def garage_scene():
         mesh("Stripe", "cube", "#fca311ff", [0, 1, 11.7], [40, 0.3, 0.1]),
     ]})
 
-main_menu(); mode_select(); settings(); pause()
-level_selection("templates/screens/level_selection.json", "LevelSelection", "LevelControler", "GROUND PATROL")
-level_selection("templates/screens/chinock_level_selection.json", "ChinockLevelSelection", "ChinockModeController", "CHINOOK MISSIONS")
-loading(); objectives(); garage(); daily_reward(); display_vehicles(); garage_scene()
+def generate(writer):
+    global W
+    W = writer
+    S.update(sprites())
+    main_menu(); mode_select(); settings(); pause()
+    level_selection("templates/screens/level_selection.json", "LevelSelection", "LevelControler", "GROUND PATROL")
+    level_selection("templates/screens/chinock_level_selection.json", "ChinockLevelSelection", "ChinockModeController",
+                    "CHINOOK MISSIONS")
+    loading(); objectives(); garage(); daily_reward(); display_vehicles(); garage_scene()
+
+
+if __name__ == "__main__":
+    sys.exit(main(generate, "Writes the menu screens, their sprites, the display vehicles and the garage scene."))

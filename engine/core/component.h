@@ -73,6 +73,7 @@ private:
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not
     bool destroyPending_ = false;
     bool inStartQueue_ = false;
+    unsigned routineStops_ = 0;  // counts stops, so a routine stopped inside its first run ends
 };
 
 // Game behaviours derive from this; it is the engine's behaviour base.

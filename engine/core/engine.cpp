@@ -451,7 +451,10 @@ RoutineId Engine::startRoutine(Component& owner, Routine r) {
     }
     const RoutineId id = nextRoutine_++;
     Routine::Handle h = r.release();
-    if (!resumeRoutine(h)) {
+    // Not listed yet while it runs to its first wait: a stop in that run (its object deactivated
+    // and at once reactivated, say) shows only in the owner's count.
+    const unsigned stops = owner.routineStops_;
+    if (!resumeRoutine(h) || owner.routineStops_ != stops) {
         h.destroy();
         return id;
     }
@@ -517,7 +520,8 @@ void Engine::stopRoutine(RoutineId id) {
         }
 }
 
-void Engine::stopRoutinesOf(const Component& owner) {
+void Engine::stopRoutinesOf(Component& owner) {
+    ++owner.routineStops_;
     for (auto& e : routines_)
         if (e.owner == &owner) {
             if (e.handle) e.handle.destroy();

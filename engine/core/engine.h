@@ -99,7 +99,7 @@ public:
     // ---- routines (used through Component::startRoutine)
     RoutineId startRoutine(Component& owner, Routine r);
     void stopRoutine(RoutineId id);
-    void stopRoutinesOf(const Component& owner);
+    void stopRoutinesOf(Component& owner);
     std::size_t routineCount() const { return routines_.size(); }
 
     // ---- internal: called by GameObject and Component

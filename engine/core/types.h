@@ -8,14 +8,15 @@
 //         void reflect(engine::FieldVisitor& v) override {
 //             Behaviour::reflect(v);
 //             CP_FIELD(v, speed);                       // "speed"
-//             _;      // named otherwise in content
+//             engine::field(v, "nearClip", near_);  // named otherwise in content
 //         }
 //  2. Register it, with its operations, in its own folder's <folder>_types.cpp (engine/,
 //     packages/<package>/, game/core, game/gameplay (cameras too), game/screens,
 //     game/services, game/presentation). The content name is written once, at add:
-//         t.add<GamePlayManager>("GamePlayManager")
-//             .op("GamePaused", &GamePlayManager::GamePaused)
-//             .staticOp("StartMainMenu", &Manager::StartMainMenu);   // no instance needed
+//         t.add<GamePlayManager>("GamePlayManager").op("GamePaused", &GamePlayManager::GamePaused);
+//         t.add<Manager>("Manager").staticOp("StartMainMenu", &Manager::StartMainMenu);  // no instance
+//     A new folder gets its own <folder>_types.cpp, called from the one above it (the game's
+//     from game/game_types.cpp, a package's from packages/package_types.cpp).
 //  3. Content then places it by that name ({"type": "GamePlayManager", "fields": {...}}) and
 //     binds controls to its operations ({"class": "GamePlayManager", "op": "GamePaused"});
 //     --check-content refuses a binding whose class, operation, argument or target is wrong.

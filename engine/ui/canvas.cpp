@@ -8,6 +8,10 @@
 namespace engine {
 
 void Canvas::awake() { engine().service<UiSystem>(); }
+void Canvas::onEnable() { engine().service<UiSystem>().add(*this); }
+void Canvas::onDisable() {
+    if (auto* ui = engine().findService<UiSystem>()) ui->remove(*this);
+}
 
 void InputModule::awake() { engine().service<UiSystem>(); }
 

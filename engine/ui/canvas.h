@@ -15,6 +15,8 @@ public:
     int sortOrder = 0;
     void reflect(FieldVisitor& v) override { CP_FIELD(v, sortOrder); }
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     // Canvas units to screen pixels, from the last layout pass.
     float scaleFactor() const { return scaleFactor_; }
     void setScaleFactor(float f) { scaleFactor_ = f; }

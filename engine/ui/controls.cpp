@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -56,6 +57,16 @@ void PointerArea::pointerUp(const PointerData& d) {
     auto keep = sharedSelf();
     invokeAll(engine(), onUp);
     up.raise(d);
+}
+
+// Scroll bars and views are laid out by the UI system while they are enabled.
+void Scrollbar::onEnable() { engine().service<UiSystem>().add(*this); }
+void Scrollbar::onDisable() {
+    if (auto* ui = engine().findService<UiSystem>()) ui->remove(*this);
+}
+void ScrollRect::onEnable() { engine().service<UiSystem>().add(*this); }
+void ScrollRect::onDisable() {
+    if (auto* ui = engine().findService<UiSystem>()) ui->remove(*this);
 }
 
 void Scrollbar::setValue(float v) {

@@ -128,6 +128,8 @@ public:
     bool vertical() const { return direction == BottomToTop || direction == TopToBottom; }
     // Place the handle; run by the layout pass.
     void updateHandle();
+    void onEnable() override;
+    void onDisable() override;
 };
 
 // A scroll view: `content` moves inside `viewport` (none: this object), which clips it for
@@ -142,6 +144,8 @@ public:
     Ref<Scrollbar> horizontalScrollbar;
     Ref<Scrollbar> verticalScrollbar;
 
+    void onEnable() override;
+    void onDisable() override;
     void reflect(FieldVisitor& v) override {
         CP_FIELD(v, content);
         CP_FIELD(v, viewport);

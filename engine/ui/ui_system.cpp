@@ -68,20 +68,42 @@ unsigned UiSystem::kindOf(const Component& c) const {
     return k;
 }
 
-UiSystem::Scan UiSystem::scan() const {
-    Scan s;
-    for (GameObject* o : engine().allObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (const auto& c : o->components()) {
-            if (c->destroyPending() || !c->enabled()) continue;
-            const unsigned k = kindOf(*c);
-            if (k & kCanvas) s.canvases.push_back(static_cast<Canvas*>(c.get()));
-            if (k & kScroll) s.scrolls.push_back(static_cast<ScrollRect*>(c.get()));
-            if (k & kBar) s.bars.push_back(static_cast<Scrollbar*>(c.get()));
-        }
-    }
-    return s;
+namespace {
+
+template <class T>
+void addTo(std::vector<Ref<T>>& list, T& c) {
+    for (const auto& r : list)
+        if (r.get() == &c) return;
+    list.emplace_back(&c);
 }
+
+template <class T>
+void removeFrom(std::vector<Ref<T>>& list, T& c) {
+    std::erase_if(list, [&c](const Ref<T>& r) { return !r.get() || r.get() == &c; });
+}
+
+}  // namespace
+
+void UiSystem::add(Canvas& c) { addTo(canvases_, c); }
+void UiSystem::remove(Canvas& c) { removeFrom(canvases_, c); }
+void UiSystem::add(ScrollRect& s) { addTo(scrolls_, s); }
+void UiSystem::remove(ScrollRect& s) { removeFrom(scrolls_, s); }
+void UiSystem::add(Scrollbar& b) { addTo(bars_, b); }
+void UiSystem::remove(Scrollbar& b) { removeFrom(bars_, b); }
+
+template <class T>
+std::vector<T*> UiSystem::live(const std::vector<Ref<T>>& list) {
+    std::vector<T*> out;
+    for (const auto& r : list)
+        if (T* c = r.get(); c && !c->destroyPending() && c->isActiveAndEnabled()) out.push_back(c);
+    // In the order the objects were made, whatever order they were enabled in: canvases of one
+    // sort order then draw as they always have.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const T* a, const T* b) { return a->gameObject().serial() < b->gameObject().serial(); });
+    return out;
+}
+
+UiSystem::Scan UiSystem::scan() const { return {live(canvases_), live(scrolls_), live(bars_)}; }
 
 void UiSystem::updateLayout() {
     const Scan found = scan();

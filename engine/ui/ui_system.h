@@ -19,6 +19,8 @@ class Graphic;
 class Input;
 class PointerArea;
 class RectTransform;
+class ScrollRect;
+class Scrollbar;
 struct PointerEvent;
 
 // The UI: finds the surfaces, lays them out, hands the renderer a draw list, tests hits and
@@ -61,6 +63,14 @@ public:
 
     // Bring every surface's layout up to date now (scaling, rectangles, scroll views).
     void updateLayout();
+    // Canvases and scroll parts register while enabled, as renderers and bodies do, so a layout
+    // never walks the whole scene to find them.
+    void add(Canvas& c);
+    void remove(Canvas& c);
+    void add(ScrollRect& s);
+    void remove(ScrollRect& s);
+    void add(Scrollbar& b);
+    void remove(Scrollbar& b);
     // Surfaces in drawing order (ascending sort order), as the last layout left them.
     const std::vector<Surface>& surfaces() const { return surfaces_; }
     // The element of `o` in the last layout, or null (inactive, or on no surface).
@@ -116,9 +126,11 @@ private:
     unsigned kindOf(const Component& c) const;
     struct Scan {
         std::vector<Canvas*> canvases;
-        std::vector<class ScrollRect*> scrolls;
-        std::vector<class Scrollbar*> bars;
+        std::vector<ScrollRect*> scrolls;
+        std::vector<Scrollbar*> bars;
     };
+    template <class T>
+    static std::vector<T*> live(const std::vector<Ref<T>>& list);
     Scan scan() const;
     void layoutPass(const Scan& found);
     void visit(GameObject& o, const Frame& parent, Inherited inherited, Surface& s, bool isRoot);
@@ -135,6 +147,9 @@ private:
     std::unordered_map<const GameObject*, Where> index_;
     std::unordered_map<const GameObject*, bool> clippers_;
     std::vector<UiCanvasDraw> drawLists_;
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<ScrollRect>> scrolls_;
+    std::vector<Ref<Scrollbar>> bars_;
     std::map<int, PointerState> pointers_;
     mutable std::unordered_map<const std::type_info*, unsigned> kinds_;
 };

@@ -2,8 +2,6 @@
 
 namespace game {
 
-using engine::field;
-
 void CanvasScalerInformation::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, defaultSpriteDPI);
     CP_FIELD(v, fallbackScreenDPI);

@@ -64,21 +64,19 @@ void Manager::awake() {
     resetStatics();
     live_ = engine::Ref<Manager>(this);
     engine::Engine& e = engine();
-    // 1. The game's log lines are for development; a normal run emits none.
+    // The game's log lines are for development; a normal run emits none.
     e.log().setEnabled(false);
-    // 2. Publish the configuration: a copy, since the audio switches are written at run time.
+    // Publish the configuration: a copy, since the audio switches are written at run time.
     config = Manager_Config ? std::make_shared<GlobalInfo>(*Manager_Config) : std::make_shared<GlobalInfo>();
-    // 3-5. The UI root.
+    // The overlay canvas every screen is placed under, then the first screen in it.
     createUiRoot();
-    // 6.
     StartMainMenu();
-    // 7.
     e.setTimeScale(config->gameSpeed);
-    // 8-10.
+    // The music and sound sources, switched as the player last left them (on when never set).
     InitializeAudioSystem();
     SetMusic(e.prefs().getInt(MusicEnabledKey, 1) > 0);
     SetSound(e.prefs().getInt(SoundsEnabledKey, 1) > 0);
-    // 11.
+    // The menus' camera, until a level brings its own.
     if (config->cameraOptions.SimpleCam)
         Camera = engine::Ref<engine::GameObject>(&e.instantiate(*config->cameraOptions.SimpleCam));
 }

@@ -38,18 +38,29 @@ void Manager::EndGame() {
     }
 }
 
+namespace {
+
+// Both play screens come up the same way: from their template, into their slot, shown, with
+// the menu UI faded out.
+template <class T>
+void showPlayScreen(engine::Engine& e, const TemplateRef& screen, const char* name, engine::Ref<T>& slot) {
+    if (!screen) {
+        e.log().error(blueprintMissing(name));
+        return;
+    }
+    engine::GameObject& copy = e.instantiate(*screen);
+    slot = engine::Ref<T>(copy.getComponent<T>());
+    if (T* s = slot.get()) s->OnShow();
+    Manager::setUiOpacity(0);
+}
+
+}  // namespace
+
 void Manager::StartGamePlayScreen() {
     auto* e = engineOrNull();
     if (!e || !config) return;
     HideScreen(currentScreen);
-    if (!config->gameGUI.gamePlayManager) {
-        e->log().error(blueprintMissing("Screen GUI"));
-        return;
-    }
-    engine::GameObject& copy = e->instantiate(*config->gameGUI.gamePlayManager);
-    GamePlayManager = engine::Ref<game::GamePlayManager>(copy.getComponent<game::GamePlayManager>());
-    if (auto* g = GamePlayManager.get()) g->OnShow();
-    setUiOpacity(0);
+    showPlayScreen(*e, config->gameGUI.gamePlayManager, "Screen GUI", GamePlayManager);
 }
 
 void Manager::StartBikeController() {
@@ -60,14 +71,7 @@ void Manager::StartBikeController() {
         e->destroy(g->gameObject());
         GamePlayManager.reset();
     }
-    if (!config->gameGUI.bikeGamePlayManager) {
-        e->log().error(blueprintMissing("Battle GUI"));
-        return;
-    }
-    engine::GameObject& copy = e->instantiate(*config->gameGUI.bikeGamePlayManager);
-    BikeGameManager = engine::Ref<game::BikeGameManager>(copy.getComponent<game::BikeGameManager>());
-    if (auto* b = BikeGameManager.get()) b->OnShow();
-    setUiOpacity(0);
+    showPlayScreen(*e, config->gameGUI.bikeGamePlayManager, "Battle GUI", BikeGameManager);
 }
 
 void Manager::StartCongratulationScreen() {

@@ -38,8 +38,8 @@ bool pointerHeld(engine::Engine& e) { return e.service<engine::Input>().anyPoint
 
 float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.f, 1.f); }
 
-// Steps 1, 2 and 4 shared by both scrollers: rebuild the positions, follow the pointer or
-// glide to the page in whose window the scroller settles. Returns d.
+// What both scrollers do each frame: rebuild the page positions, follow the pointer while it is
+// held, else glide to the page in whose window the scroller settles. Returns d, the page spacing.
 float settle(engine::Engine& e, engine::GameObject& pages, engine::Scrollbar* bar, float& scrollPos,
              std::vector<float>& pos) {
     float d = 0;

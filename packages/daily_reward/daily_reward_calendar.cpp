@@ -119,7 +119,7 @@ void DailyRewardCalendar::ClaimReward() {
     // The payout and the claim record reach the file in one save: a stop between the two
     // would pay the prize again at the next start. In memory the order stays as it was.
     engine::PrefStore::Batch oneSave(engine().prefs());
-    // 1. The payout.
+    // The payout, shown and paid (the game pays through onClaimPrize).
     if (engine::GameObject* panel = panelReward.get()) panel->setActive(true);
     if (engine::Image* img = imageReward.get()) img->sprite = p.sprite;
     if (engine::Text* t = textReward.get()) t->text = rewardText(p);
@@ -128,7 +128,7 @@ void DailyRewardCalendar::ClaimReward() {
     engine().prefs().save();
     for (std::size_t i = 0; i < slots.size() && static_cast<int>(i) < d; ++i)
         if (auto* o = slots[i].locked.get()) o->setActive(false);
-    // 2. The calendar's own keys.
+    // Then the calendar's own keys: how many days are claimed, and when.
     const std::string now = nowText();
     engine().prefs().setInt(kLastRewardKey, d);
     engine().prefs().setString(kLastRewardTimeKey, now);

@@ -56,6 +56,14 @@ class Runner : public engine::Behaviour {
         co_await engine::nextFrame();
         note("resumed");
     }
+    Routine blinksItself() {
+        note("before blink");
+        gameObject().setActive(false);
+        gameObject().setActive(true);
+        note("after blink");
+        co_await engine::nextFrame();
+        note("resumed");
+    }
     Routine forever() {
         for (;;) {
             co_await inner("x");
@@ -125,12 +133,12 @@ TEST(CoreRoutine, RoutineThatDestroysItsObjectRunsToItsNextWaitOnly) {
 }
 
 // Deactivating or destroying the object stops its routines, nested ones included; a later
-// activation does not bring them back.
-enum class Stop { Deactivate, DeactivateParent, Destroy, DestroyComponent, StopAll };
+// activation does not bring them back, not even one in the same frame (a blink).
+enum class Stop { Deactivate, DeactivateParent, Blink, BlinkParent, Destroy, DestroyComponent, StopAll };
 
 std::string stopName(const ::testing::TestParamInfo<Stop>& p) {
-    static const char* const names[] = {"Deactivate", "DeactivateParent", "Destroy", "DestroyComponent",
-                                        "StopAll"};
+    static const char* const names[] = {"Deactivate", "DeactivateParent", "Blink", "BlinkParent",
+                                        "Destroy",    "DestroyComponent", "StopAll"};
     return names[static_cast<int>(p.param)];
 }
 
@@ -153,6 +161,14 @@ TEST_P(CoreRoutineStop, RoutinesStopWithTheirObject) {
                 break;
             case Stop::DeactivateParent:
                 parent.setActive(false);
+                break;
+            case Stop::Blink:
+                o.setActive(false);
+                o.setActive(true);
+                break;
+            case Stop::BlinkParent:
+                parent.setActive(false);
+                parent.setActive(true);
                 break;
             case Stop::Destroy:
                 e.destroy(o);
@@ -177,9 +193,25 @@ TEST_P(CoreRoutineStop, RoutinesStopWithTheirObject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CoreRoutineStop,
-                         ::testing::Values(Stop::Deactivate, Stop::DeactivateParent, Stop::Destroy,
-                                           Stop::DestroyComponent, Stop::StopAll),
+                         ::testing::Values(Stop::Deactivate, Stop::DeactivateParent, Stop::Blink,
+                                           Stop::BlinkParent, Stop::Destroy, Stop::DestroyComponent,
+                                           Stop::StopAll),
                          stopName);
+
+// A routine that blinks its own object runs on to its next wait and no further; one started
+// again after the blink runs.
+TEST(CoreRoutine, RoutineThatBlinksItsObjectStopsAtItsNextWait) {
+    Engine e;
+    Runner* r = nullptr;
+    make(e, r);
+    auto log = r->log;
+    r->startRoutine(r->blinksItself());
+    EXPECT_EQ(*log, Log({"before blink", "after blink"}));
+    EXPECT_EQ(e.routineCount(), 0u);
+    r->startRoutine(r->frames(1));
+    for (int i = 0; i < 3; ++i) e.step(kFrame);
+    EXPECT_EQ(*log, Log({"before blink", "after blink", "frame 1"}));
+}
 
 TEST(CoreRoutine, InactiveObjectCannotStartARoutine) {
     Engine e;

@@ -188,4 +188,28 @@ TEST_F(HitTest, PointConversionForSnapping) {
     EXPECT_FLOAT_EQ(p->anchoredPosition.x, -400.f);
 }
 
+// Surfaces come and go with their canvas's enable state; two canvases of one sort order keep
+// the order their objects were made in, whichever was enabled first.
+TEST_F(HitTest, SurfacesFollowTheirCanvasesEnableState) {
+    GameObject& first = canvas("First");
+    GameObject& second = canvas("Second");
+    first.getComponent<Canvas>()->setEnabled(false);
+    second.setActive(false);
+    ui().updateLayout();
+    EXPECT_TRUE(ui().surfaces().empty());
+
+    second.setActive(true);
+    first.getComponent<Canvas>()->setEnabled(true);
+    ui().updateLayout();
+    ASSERT_EQ(ui().surfaces().size(), 2u);
+    EXPECT_EQ(&ui().surfaces()[0].canvas->gameObject(), &first);
+    EXPECT_EQ(&ui().surfaces()[1].canvas->gameObject(), &second);
+
+    eng.destroy(first);
+    frame();  // the sweep at the end of the frame takes it out
+    ui().updateLayout();
+    ASSERT_EQ(ui().surfaces().size(), 1u);
+    EXPECT_EQ(&ui().surfaces()[0].canvas->gameObject(), &second);
+}
+
 }  // namespace uitest

@@ -1,0 +1,141 @@
+"""What the content generators share: the writer of JSON and PNG files under a content folder,
+named presets for anchors, pivots and text alignment, and references to nodes that become their
+paths when a template is written (so no generator types a path twice)."""
+import argparse
+import json
+import os
+import struct
+import zlib
+
+CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+
+
+class Align:
+    """The engine's TextAlign."""
+    UPPER_LEFT, UPPER_CENTER, UPPER_RIGHT, MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT, \
+        LOWER_LEFT, LOWER_CENTER, LOWER_RIGHT = range(9)
+
+
+class Fill:
+    """The engine's ImageType.Filled and its FillMethod values, and the radial origins."""
+    FILLED = 1
+    HORIZONTAL, VERTICAL, RADIAL = 0, 1, 2
+    RADIAL_FROM_BOTTOM, RADIAL_FROM_RIGHT, RADIAL_FROM_TOP, RADIAL_FROM_LEFT = range(4)
+
+
+class ScaleMode:
+    """The engine's CanvasScaler modes."""
+    CONSTANT_PIXEL_SIZE, SCALE_WITH_SCREEN_SIZE, CONSTANT_PHYSICAL_SIZE = range(3)
+
+
+class Pivot:
+    """A point of a rectangle, (0, 0) its bottom left."""
+    BOTTOM_LEFT, LEFT, TOP_LEFT = (0, 0), (0, 0.5), (0, 1)
+    BOTTOM, CENTRE, TOP = (0.5, 0), (0.5, 0.5), (0.5, 1)
+    BOTTOM_RIGHT, RIGHT, TOP_RIGHT = (1, 0), (1, 0.5), (1, 1)
+
+
+def span(amin, amax):
+    """Anchors (anchorMin, anchorMax) in the parent; one point when both are the same."""
+    return (tuple(amin), tuple(amax))
+
+
+class Anchor:
+    """Where a rectangle hangs in its parent: a point, or a span it stretches over."""
+    BOTTOM_LEFT, LEFT, TOP_LEFT = (span(p, p) for p in (Pivot.BOTTOM_LEFT, Pivot.LEFT, Pivot.TOP_LEFT))
+    BOTTOM, CENTRE, TOP = (span(p, p) for p in (Pivot.BOTTOM, Pivot.CENTRE, Pivot.TOP))
+    BOTTOM_RIGHT, RIGHT, TOP_RIGHT = (span(p, p) for p in (Pivot.BOTTOM_RIGHT, Pivot.RIGHT, Pivot.TOP_RIGHT))
+    STRETCH = span((0, 0), (1, 1))
+    LEFT_EDGE = span((0, 0), (0, 1))
+    BOTTOM_EDGE = span((0, 0), (1, 0))
+    TOP_EDGE = span((0, 1), (1, 1))
+    MIDDLE_ROW = span((0, 0.5), (1, 0.5))
+    LEFT_HALF = span((0, 0), (0.5, 1))
+    BOTTOM_HALF = span((0, 0), (1, 0.5))
+    TOP_HALF = span((0, 0.5), (1, 1))
+
+
+class Ref:
+    """A field naming a node of the same template; written as the node's path from the root."""
+    def __init__(self, node):
+        self.node = node
+
+
+def ref(node):
+    return Ref(node)
+
+
+def _paths(root):
+    found = {}
+
+    def walk(n, path):
+        if id(n) in found:
+            raise ValueError(f"node {n.get('name')!r} stands twice in one template")
+        found[id(n)] = path
+        for c in n.get("children", []):
+            walk(c, c["name"] if path == "." else path + "/" + c["name"])
+    walk(root, ".")
+    return found
+
+
+def _resolve(value, paths, root_name):
+    if isinstance(value, Ref):
+        if id(value.node) not in paths:
+            raise ValueError(f"{root_name}: a reference to {value.node.get('name')!r}, which is not in it")
+        return paths[id(value.node)]
+    if isinstance(value, dict):
+        return {k: _resolve(v, paths, root_name) for k, v in value.items()}
+    if isinstance(value, list):
+        return [_resolve(v, paths, root_name) for v in value]
+    return value
+
+
+def resolve(data):
+    """The data with every Ref replaced by its path: in a template, from its root; in a scene,
+    from the root of the object it stands in."""
+    if "objects" in data:
+        return dict(data, objects=[resolve(o) for o in data["objects"]])
+    return _resolve(data, _paths(data), data.get("name", "?"))
+
+
+class Writer:
+    """Writes content files under `root`; `written` lists them (content-relative)."""
+    def __init__(self, root=CONTENT):
+        self.root = root
+        self.written = []
+
+    def _path(self, rel):
+        self.written.append(rel)
+        path = os.path.join(self.root, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        return path
+
+    def json(self, rel, data, indent=2):
+        data = resolve(data)
+        with open(self._path(rel), "w") as f:
+            json.dump(data, f, indent=indent)
+            f.write("\n")
+        return rel
+
+    def png(self, rel, w, h, pixel):
+        """An 8-bit RGBA PNG from pixel(x, y) -> (r, g, b, a), x and y whole pixels from the top left."""
+        raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
+
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+        data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+        data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+        with open(self._path(rel), "wb") as f:
+            f.write(data)
+        return rel
+
+
+def main(generate, description, argv=None):
+    """The command line every generator shares: --out DIR (default: the repository's content/)."""
+    p = argparse.ArgumentParser(description=description)
+    p.add_argument("--out", default=CONTENT, help="content folder to write into (default: %(default)s)")
+    args = p.parse_args(argv)
+    w = Writer(args.out)
+    generate(w)
+    print(f"{len(w.written)} files written under {args.out}")
+    return 0
