@@ -506,16 +506,11 @@ def mesh(name, m, colour, pos, scale, rot=None):
     return o
 
 def display_vehicles():
-    looks = [("#1f4fa8ff", "#f1faeeff"), ("#e5e5e5ff", "#1d3557ff"), ("#0b132bff", "#fca311ff"), ("#e63946ff", "#f1faeeff")]
-    for i, (body, trim) in enumerate(looks):
-        kids = [mesh("Body", "cube", body, [0, 0.75, 0], [2, 0.8, 4.4]),
-                mesh("Cabin", "cube", trim, [0, 1.45, -0.2], [1.8, 0.6, 2.2]),
-                mesh("LightBar", "cube", "#e63946ff", [-0.3, 1.82, -0.2], [0.5, 0.15, 0.3]),
-                mesh("LightBarBlue", "cube", "#3a86ffff", [0.3, 1.82, -0.2], [0.5, 0.15, 0.3])]
-        for j, (x, z) in enumerate([(-1, 1.4), (1, 1.4), (-1, -1.4), (1, -1.4)]):
-            kids.append(mesh(f"Wheel{j}", "cylinder", "#111111ff", [x, 0.4, z], [0.3, 0.8, 0.8], [0, 0, 90]))
+    # The garage and the main menu show the same models the player drives (slots 0-3).
+    for i, model in enumerate(["sedan", "suv", "sports", "hatchback"]):
         write(f"templates/display/car_{i}.json", {"name": f"DisplayCar{i}", "tag": "Player", "components": [],
-                                                  "children": kids})
+                                                  "children": [{"name": "Model",
+                                                                "template": f"templates/vehicles/models/{model}.json"}]})
 
 def garage_scene():
     write("scenes/garage.json", {"name": "Garage changing", "objects": [
