@@ -1,5 +1,6 @@
 #include "engine/core/math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -54,5 +55,28 @@ Quat lookRotation(Vec3 forward, Vec3 up) {
 }
 
 float headingOf(Quat q) { return eulerFromQuat(q).y; }
+
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    if (!(dt > 0)) return current;
+    const float omega = 2.f / std::max(1e-4f, smoothTime);
+    const float x = omega * dt;
+    const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float out = target + (change + temp) * decay;
+    if ((target - current > 0) == (out > target)) {
+        out = target;
+        velocity = 0;
+    }
+    return out;
+}
+
+float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt) {
+    float delta = std::fmod(target - current, 360.f);
+    if (delta < 0) delta += 360.f;
+    if (delta > 180.f) delta -= 360.f;
+    return smoothDamp(current, current + delta, velocity, smoothTime, dt);
+}
 
 }  // namespace engine

@@ -27,4 +27,10 @@ Quat lookRotation(Vec3 forward, Vec3 up = kUp);
 // Heading in degrees [0, 360) of a rotation: its turn about Y.
 float headingOf(Quat q);
 
+// A critically damped approach of `target` within about `smoothTime` seconds (cameras following
+// what they watch); `velocity` is the caller's state between calls. Never overshoots.
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
+// The same for an angle in degrees, the short way round.
+float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt);
+
 }  // namespace engine

@@ -9,31 +9,6 @@
 
 namespace game {
 
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    if (!(dt > 0)) return current;
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.f / smoothTime;
-    const float x = omega * dt;
-    const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float out = target + (change + temp) * decay;
-    // Never overshoot the target.
-    if ((target - current > 0) == (out > target)) {
-        out = target;
-        velocity = 0;
-    }
-    return out;
-}
-
-float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt) {
-    float delta = std::fmod(target - current, 360.f);
-    if (delta < 0) delta += 360.f;
-    if (delta > 180.f) delta -= 360.f;
-    return smoothDamp(current, current + delta, velocity, smoothTime, dt);
-}
-
 void HelicopterCamera::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
     CP_FIELD(v, target);
@@ -79,12 +54,12 @@ void HelicopterCamera::lateUpdate() {
         }
     }
     currentRotationAngle =
-        smoothDampAngle(currentRotationAngle, wantedRotationAngle + LateRot, yVelocity, rotationSnapTime, dt);
+        engine::smoothDampAngle(currentRotationAngle, wantedRotationAngle + LateRot, yVelocity, rotationSnapTime, dt);
     currentHeight += (wantedHeight - currentHeight) * std::clamp(heightDamping * dt, 0.f, 1.f);
     const engine::Vec3 tp = t->transform().position();
     wantedPosition = engine::Vec3(tp.x, currentHeight, tp.z);
     distanceMultiplier = input.key("W") ? initialdistanceMultiplier : 0.f;
-    usedDistance = smoothDampAngle(usedDistance, distance + v * distanceMultiplier, zVelocity, distanceSnapTime, dt);
+    usedDistance = engine::smoothDampAngle(usedDistance, distance + v * distanceMultiplier, zVelocity, distanceSnapTime, dt);
     wantedPosition += engine::quatFromEuler(engine::Vec3(0.f, currentRotationAngle, 0.f)) *
                       engine::Vec3(0.f, 0.f, -usedDistance);
     lookAtVector = engine::Vec3(0.f, lookAtHeight, 0.f);

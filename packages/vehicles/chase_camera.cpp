@@ -17,30 +17,6 @@ namespace vehicles {
 
 namespace {
 
-// Critically damped approach of `target` within about `smoothTime` seconds; never overshoots.
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    if (!(dt > 0)) return current;
-    const float omega = 2.f / std::max(1e-4f, smoothTime);
-    const float x = omega * dt;
-    const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float out = target + (change + temp) * decay;
-    if ((target - current > 0) == (out > target)) {
-        out = target;
-        velocity = 0;
-    }
-    return out;
-}
-
-float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt) {
-    float delta = std::fmod(target - current, 360.f);
-    if (delta < 0) delta += 360.f;
-    if (delta > 180.f) delta -= 360.f;
-    return smoothDamp(current, current + delta, velocity, smoothTime, dt);
-}
-
 // The extent of the solid colliders under `root`, in the root's own axes (origin at the root).
 bool colliderBounds(const engine::GameObject& root, engine::Vec3& lo, engine::Vec3& hi) {
     lo = engine::Vec3(std::numeric_limits<float>::max());
@@ -126,8 +102,8 @@ void ChaseCamera::lateUpdate() {
         y_ = origin.y + height_;
         yawVelocity_ = yVelocity_ = 0;
     } else {
-        yaw_ = smoothDampAngle(yaw_, heading, yawVelocity_, rotationLag, dt);
-        y_ = smoothDamp(y_, origin.y + height_, yVelocity_, heightLag, dt);
+        yaw_ = engine::smoothDampAngle(yaw_, heading, yawVelocity_, rotationLag, dt);
+        y_ = engine::smoothDamp(y_, origin.y + height_, yVelocity_, heightLag, dt);
     }
 
     // Look at a point over the vehicle so the road ahead shows above it.
