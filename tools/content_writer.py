@@ -3,6 +3,7 @@ named presets for anchors, pivots and text alignment, and references to nodes th
 paths when a template is written (so no generator types a path twice)."""
 import argparse
 import json
+import math
 import os
 import struct
 import zlib
@@ -117,6 +118,15 @@ class Writer:
             f.write("\n")
         return rel
 
+    def shape(self, name, kind, w, h, r, color):
+        """A sprite the engine draws itself (circle, rounded, ...) as sprites/<name>.json."""
+        return self.json(f"sprites/{name}.json", {"name": name, "shape": kind, "width": w, "height": h,
+                                                  "radius": r, "color": color[:7]})
+
+    def sprite(self, name, w, h, fn):
+        """sprites/<name>.png from fn(x, y) -> (r, g, b, a) at pixel centres."""
+        return self.png(f"sprites/{name}.png", w, h, lambda x, y: fn(x + 0.5, y + 0.5))
+
     def png(self, rel, w, h, pixel):
         """An 8-bit RGBA PNG from pixel(x, y) -> (r, g, b, a), x and y whole pixels from the top left."""
         raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
@@ -128,6 +138,22 @@ class Writer:
         with open(self._path(rel), "wb") as f:
             f.write(data)
         return rel
+
+
+# Signed distances for drawing sprites (negative inside), and the coverage of one pixel.
+def cov(d):
+    return max(0.0, min(1.0, 0.5 - d))
+
+
+def sd_box(px, py, cx, cy, hw, hh, r=0.0):
+    qx, qy = abs(px - cx) - hw + r, abs(py - cy) - hh + r
+    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+
+
+def sd_seg(px, py, ax, ay, bx, by, r):
+    pax, pay, bax, bay = px - ax, py - ay, bx - ax, by - ay
+    t = max(0.0, min(1.0, (pax * bax + pay * bay) / (bax * bax + bay * bay)))
+    return math.hypot(pax - bax * t, pay - bay * t) - r
 
 
 def main(generate, description, argv=None):

@@ -3,32 +3,18 @@
 group per controller mode, and the engine-start and controller-mode buttons of the two play
 screens (patched into their templates by name, so the rest of each screen stays as it is).
 
-Run from the repository root: python3 tools/gen_driving_controls.py
-With --check it writes nothing and fails when the committed files differ from what it makes.
+python3 tools/gen_driving_controls.py [--out DIR]   (default: the repository's content/)
+tools/check_generated.py (a ctest) regenerates into a temporary folder and compares.
 1920x1080 reference layout: the steering side bottom-left, the pedals bottom-right, the
 engine button on the right edge between the pedals and the pause button."""
-import json, math, os, struct, sys, zlib
+import json
+import math
+import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
-CHECK = "--check" in sys.argv[1:]
-STALE = []
+from content_writer import CONTENT, Writer, cov, main, sd_box, sd_seg
 
-
-def emit(rel, data):
-    """Write `data` (bytes) to content/`rel`, or with --check note it when the file differs."""
-    path = os.path.join(ROOT, rel)
-    if CHECK:
-        try:
-            with open(path, "rb") as f:
-                same = f.read() == data
-        except OSError:
-            same = False
-        if not same:
-            STALE.append(rel)
-        return
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
+W = Writer()  # set by generate()
 
 WHITE = "#ffffffff"
 DIM = "#0b132b99"     # control backgrounds: dark, see-through
@@ -38,42 +24,17 @@ RED = "#e63946ff"
 
 
 def write(rel, data):
-    emit(rel, (json.dumps(data, indent=2) + "\n").encode())
+    return W.json(rel, data)
 
 
 # ------------------------------------------------------------------ sprites
 def png(name, w, h, fn):
-    """fn(x, y) -> (r, g, b, a) for pixel centres; written as an 8-bit RGBA PNG."""
-    rows = b""
-    for y in range(h):
-        rows += b"\0" + b"".join(bytes(fn(x + 0.5, y + 0.5)) for x in range(w))
-
-    def chunk(t, d):
-        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    emit(f"sprites/{name}.png", data)
-    return f"sprites/{name}.png"
+    """fn(x, y) -> (r, g, b, a) for pixel centres."""
+    return W.sprite(name, w, h, fn)
 
 
 def shape(name, kind, w, h, r, color):
-    write(f"sprites/{name}.json", {"name": name, "shape": kind, "width": w, "height": h, "radius": r, "color": color[:7]})
-    return f"sprites/{name}.json"
-
-
-def cov(d):  # signed distance (negative inside) to coverage over one pixel
-    return max(0.0, min(1.0, 0.5 - d))
-
-
-def sd_box(px, py, cx, cy, hw, hh, r=0.0):
-    qx, qy = abs(px - cx) - hw + r, abs(py - cy) - hh + r
-    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-
-
-def sd_seg(px, py, ax, ay, bx, by, r):
-    pax, pay, bax, bay = px - ax, py - ay, bx - ax, by - ay
-    t = max(0.0, min(1.0, (pax * bax + pay * bay) / (bax * bax + bay * bay)))
-    return math.hypot(pax - bax * t, pay - bay * t) - r
+    return W.shape(name, kind, w, h, r, color)
 
 
 def white(a):
@@ -172,7 +133,7 @@ def sprites():
     return s
 
 
-S = sprites()
+S = {}  # the sprites' paths by role, set by generate()
 
 
 # ------------------------------------------------------------------ building blocks
@@ -313,8 +274,8 @@ def put_child(parent, child, before=None):
 
 
 def patch_screen(rel, cls, shortcut):
-    path = os.path.join(ROOT, rel)
-    with open(path) as f:
+    # The play screens are hand-made templates: read the committed one and put the controls in.
+    with open(os.path.join(CONTENT, rel)) as f:
         screen = json.load(f)
     controller = next(k for k in screen["children"] if k.get("name") == "Controller")
     controller["children"] = [{"name": "ControlsCanvas", "template": CANVAS}]
@@ -328,9 +289,14 @@ def patch_screen(rel, cls, shortcut):
     write(rel, screen)
 
 
-controls_canvas()
-patch_screen("templates/screens/game_play.json", "GamePlayManager", True)
-patch_screen("templates/screens/bike_game_play.json", "BikeGameManager", False)
-if STALE:
-    print("out of date (run python3 tools/gen_driving_controls.py): " + ", ".join(STALE))
-    sys.exit(1)
+def generate(writer):
+    global W
+    W = writer
+    S.update(sprites())
+    controls_canvas()
+    patch_screen("templates/screens/game_play.json", "GamePlayManager", True)
+    patch_screen("templates/screens/bike_game_play.json", "BikeGameManager", False)
+
+
+if __name__ == "__main__":
+    sys.exit(main(generate, __doc__.splitlines()[0]))

@@ -7,7 +7,7 @@ tools/check_generated.py (a ctest) regenerates into a temporary folder and compa
 import math
 import sys
 
-from content_writer import Align, Anchor, Fill, Pivot, Ref, Writer, main, ref, span
+from content_writer import Align, Anchor, Fill, Pivot, Ref, Writer, cov, main, ref, sd_box, sd_seg, span
 
 W = Writer()  # set by generate()
 
@@ -28,24 +28,10 @@ def write(rel, data):
 
 # ------------------------------------------------------------------ sprites
 def shape(name, kind, w, h, r, color):
-    write(f"sprites/{name}.json", {"name": name, "shape": kind, "width": w, "height": h, "radius": r, "color": color[:7]})
-    return f"sprites/{name}.json"
+    return W.shape(name, kind, w, h, r, color)
 
 def png(name, w, h, fn):
-    """fn(x, y) -> (r, g, b, a) for pixel centres."""
-    return W.png(f"sprites/{name}.png", w, h, lambda x, y: fn(x + 0.5, y + 0.5))
-
-def cov(d):  # signed distance (negative inside) to coverage over one pixel
-    return max(0.0, min(1.0, 0.5 - d))
-
-def sd_box(px, py, cx, cy, hw, hh, r=0.0):
-    qx, qy = abs(px - cx) - hw + r, abs(py - cy) - hh + r
-    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-
-def sd_seg(px, py, ax, ay, bx, by, r):
-    pax, pay, bax, bay = px - ax, py - ay, bx - ax, by - ay
-    t = max(0.0, min(1.0, (pax * bax + pay * bay) / (bax * bax + bay * bay)))
-    return math.hypot(pax - bax * t, pay - bay * t) - r
+    return W.sprite(name, w, h, fn)
 
 def padlock(x, y, s=1.0):
     body = sd_box(x, y, 32 * s, 42 * s, 20 * s, 16 * s, 5 * s)
