@@ -27,6 +27,7 @@ float approach(float from, float to, float maxStep) {
 
 void HelicopterController::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
+    CP_FIELD(v, kind);
     CP_FIELD(v, maxForwardSpeed);
     CP_FIELD(v, maxBackSpeed);
     CP_FIELD(v, maxSideSpeed);

@@ -38,6 +38,7 @@ btVector3 bt(engine::Vec3 v) {
 
 void BikeController::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
+    CP_FIELD(v, kind);
     CP_FIELD(v, frontWheel);
     CP_FIELD(v, rearWheel);
     CP_FIELD(v, wheelRadius);

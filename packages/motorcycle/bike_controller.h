@@ -5,6 +5,7 @@
 // speed and the turn ask. Reads the Drive part of PlayerInput; drives only once its
 // start-engine flag is set.
 #include <optional>
+#include <string>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
@@ -21,6 +22,7 @@ namespace motorcycle {
 
 class BikeController : public engine::Behaviour {
   public:
+    std::string kind = "bike";  // as the scenario state names it
     // Tuning, set per template. Positions in the bike's space (origin on the ground under its
     // centre), metres; speeds m/s; accelerations m/s²; angles degrees.
     engine::Vec3 frontWheel{0, 0.33f, 0.72f};  // hub centres
