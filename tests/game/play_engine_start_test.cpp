@@ -15,6 +15,7 @@
 #include "game/gameplay/mission_handler.h"
 #include "game/screens/settings.h"
 #include "game/services/analytics.h"
+#include "packages/motorcycle/bike_controller.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/vehicles/mobile_controller.h"
 #include "tests/game/core_fixture.h"
@@ -200,12 +201,17 @@ TEST_F(PlayEngineStart, BikeEngineShowsTheControlsAndStartsTheMission) {
         game::MissionHandler* mission = Manager::Mission.get();
         ASSERT_NE(mission, nullptr);
         mission->setEnabled(false);
+        auto* rider = &Manager::stageInstance->addComponent<motorcycle::BikeController>();
+        rider->engineIdleClip = engine::Asset<engine::AudioClip>(std::make_shared<engine::AudioClip>(), "idle");
         // The level is built; the mode and index the button reads are what it finds now.
         prefs().setInt("Mode", c.mode);
         Manager::Index = c.level;
         bike->startEngine();
         EXPECT_EQ(active(bike->Controller), c.controls);
         EXPECT_EQ(mission->enabled(), c.controls);
+        // The bike's own engine: its sounds made and its start-engine flag set.
+        EXPECT_EQ(rider->startEngine, c.controls);
+        EXPECT_EQ(rider->sound().created(), c.controls);
         EXPECT_EQ(active(bike->ChinockController), c.heli);
         EXPECT_EQ(bike->index(), 5);
         EXPECT_TRUE(sent("start StartBike"));
