@@ -7,8 +7,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "packages/vehicles/ground_probe.h"
-#include "packages/vehicles/sound_switch.h"
 #include "packages/vehicles/vehicle_parts.h"
+#include "packages/vehicles/vehicle_scene.h"
 
 namespace helicopter {
 
@@ -176,8 +176,8 @@ void HelicopterController::fixedUpdate() {
 void HelicopterController::update() {
     const float dt = static_cast<float>(engine().time().deltaTime);
     spinRotors(dt);
-    // Paused, the rotors stand still and so does their sound.
-    const bool soundOn = engine().service<vehicles::SoundSwitch>().on() && engine().timeScale() > 0;
+    // Paused, the rotors stand still and their sound stops (as with the sound switch off).
+    const bool soundOn = engine().service<vehicles::VehicleScene>().soundOn();
     // The rotor note rises with the collective; it is loud once the rotors turn.
     sound_.update(0.15f + 0.85f * collective_, std::min(1.f, rotor_ * 1.5f), soundOn && rotor_ > 0.02f);
 }

@@ -11,8 +11,8 @@
 #include "engine/physics/rigidbody.h"
 #include "packages/vehicles/ground_probe.h"
 #include "packages/vehicles/player_input.h"
-#include "packages/vehicles/sound_switch.h"
 #include "packages/vehicles/vehicle_parts.h"
+#include "packages/vehicles/vehicle_scene.h"
 
 namespace motorcycle {
 
@@ -223,8 +223,8 @@ void BikeController::update() {
                                         engine::quatFromEuler({wheelSpin_, 0, 0}));
     if (engine::GameObject* r = wheelRear_.get())
         r->transform().setLocalRotation(wheelRearBase_ * engine::quatFromEuler({wheelSpin_, 0, 0}));
-    // Paused, the engine falls silent.
-    const bool soundOn = engine().service<vehicles::SoundSwitch>().on() && engine().timeScale() > 0;
+    // Silent while the sound switch is off or the game is paused.
+    const bool soundOn = engine().service<vehicles::VehicleScene>().soundOn();
     sound_.update(revs_, 0.55f + 0.45f * throttle_, soundOn && startEngine);
 }
 

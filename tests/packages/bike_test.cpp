@@ -10,7 +10,6 @@
 #include "packages/motorcycle/bike_controller.h"
 #include "packages/vehicles/vehicle_parts.h"
 #include "packages/vehicles/player_input.h"
-#include "packages/vehicles/sound_switch.h"
 #include "vehicle_fixture.h"
 
 namespace vehicletest {
@@ -20,9 +19,7 @@ class BikeTest : public VehicleTest {
   protected:
     BikeTest()
         : bike(spawn("templates/vehicles/bike_0.json")),
-          ctl(*bike.getComponent<motorcycle::BikeController>()) {
-        engine.service<vehicles::SoundSwitch>().setSource([] { return true; });
-    }
+          ctl(*bike.getComponent<motorcycle::BikeController>()) {}
     // Drive input as a script would give it (the Keys slot is the keyboard's own).
     void drive(float throttle, float steer, float brake = 0) {
         vehicles::DriveInput d;

@@ -10,7 +10,6 @@
 #include "game/gameplay/helicopter_camera.h"
 #include "packages/helicopter/flight_controls.h"
 #include "packages/helicopter/helicopter_controller.h"
-#include "packages/vehicles/sound_switch.h"
 #include "vehicle_fixture.h"
 
 namespace vehicletest {
@@ -131,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(GroundAndPad, HelicopterLandingTest,
 
 TEST_F(HelicopterTest, RotorLoopFollowsTheCollectiveTheSoundSwitchAndThePause) {
     bool soundOn = true;
-    engine.service<vehicles::SoundSwitch>().setSource([&] { return soundOn; });
+    engine.service<vehicles::VehicleScene>().setSoundSwitch([&] { return soundOn; });
     frames(2);
     EXPECT_EQ(ctl.sound().lowVolume() + ctl.sound().highVolume(), 0.f) << "silent with the engine off";
     takeOff(3.5);
