@@ -75,8 +75,10 @@ void HelicopterController::fixedUpdate() {
     auto& world = e.service<engine::PhysicsWorld>();
     world.sync();
 
-    vehicles::FlightInput in = e.service<vehicles::PlayerInput>().flight();
-    if (!engineRunning) in = {};
+    // Only the player's helicopter flies on the player's input.
+    vehicles::FlightInput in;
+    if (engineRunning && e.service<vehicles::VehicleScene>().isPlayerVehicle(gameObject()))
+        in = e.service<vehicles::PlayerInput>().flight();
     rotor_ = approach(rotor_, engineRunning ? 1.f : 0.f, dt / std::max(0.1f, spoolTime));
     // The rotors give lift only in the upper half of their revs.
     const float power = std::clamp((rotor_ - 0.5f) * 2.f, 0.f, 1.f);

@@ -118,8 +118,10 @@ void BikeController::fixedUpdate() {
     e.service<engine::PhysicsWorld>().sync();
     body->wakeUp();
 
-    vehicles::DriveInput in = e.service<vehicles::PlayerInput>().drive();
-    if (!startEngine) in = {};
+    // Only the player's bike rides on the player's input.
+    vehicles::DriveInput in;
+    if (startEngine && e.service<vehicles::VehicleScene>().isPlayerVehicle(gameObject()))
+        in = e.service<vehicles::PlayerInput>().drive();
 
     const auto front = wheel(*body, frontWheel);
     const auto rear = wheel(*body, rearWheel);

@@ -2,8 +2,8 @@
 // The motorcycle package's bike, on the root of a bike template next to the engine Rigidbody:
 // two raycast wheels with springs carry the body, the rear wheel drives, the front steers (less
 // at speed), and a roll stabiliser keeps it upright, leaned into the turn as far as the
-// speed and the turn ask. Reads the Drive part of PlayerInput; drives only once its
-// start-engine flag is set.
+// speed and the turn ask. Reads the Drive part of PlayerInput while it is the active player
+// vehicle; drives only once its start-engine flag is set.
 #include <optional>
 #include <string>
 

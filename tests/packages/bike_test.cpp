@@ -125,7 +125,7 @@ TEST_F(VehicleTest, ModelPartsRollSteerAndSpin) {
     engine::GameObject& bike = spawn("templates/vehicles/bike_0.json");
     engine::GameObject* frontPart = vehicles::findPart(bike, "WheelFront");
     engine::GameObject* rearPart = vehicles::findPart(bike, "WheelRear");
-    engine::GameObject& heli = spawn("templates/vehicles/chinock.json", {40, 0, 0});
+    engine::GameObject& heli = spawn("templates/vehicles/chinock.json", {40, 0, 0}, 0, false);
     engine::GameObject* rotorFPart = vehicles::findPart(heli, "RotorFront");
     engine::GameObject* rotorRPart = vehicles::findPart(heli, "RotorRear");
     ASSERT_TRUE(frontPart && rearPart && rotorFPart && rotorRPart) << "the models carry their parts";
