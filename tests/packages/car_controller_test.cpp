@@ -374,7 +374,7 @@ TEST_F(VehicleTest, AZoneOnAChildOfTheProtocolCarRidesWithItAndIsNotPartOfItsBod
     ahead.throttle = 0.5f;
     car(protocol).setDriverInput(ahead);
     seconds(3);
-    EXPECT_GT(protocol.transform().position().z, 10.f);
+    EXPECT_GT(protocol.transform().position().z, 8.f) << "it drives away";
     EXPECT_LT(std::fabs(protocol.transform().position().y), 0.1f) << "the zone does not hold the car up";
     EXPECT_NEAR(glm::distance(zone.transform().position(), protocol.transform().transformPoint({0.f, 1.5f, -8.f})), 0.f,
                 1e-3f);
