@@ -37,7 +37,8 @@ objects = [
     {"name": "OverviewCamera", "position": [25, 90, -40], "rotation": [55, 0, 0],
      "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "farClip": 600, "depth": -1,
                                                     "clearColour": "#87b5e0"}}]},
-    box("Ground", [0, -0.5, 40], [400, 1, 400], "#6f8f5aff"),
+    # Wide enough that the edge stays out of sight from the airfield's sky too.
+    box("Ground", [40, -0.5, 60], [800, 1, 800], "#6f8f5aff"),
     # The route: north 70 m, right onto the east road for 50 m, left and north to the target.
     box("RoadNorth", [0, 0.01, 35], [9, 0.02, 80], ROAD, collider=False),
     box("RoadEast", [25, 0.011, 70], [59, 0.02, 9], ROAD, collider=False),
