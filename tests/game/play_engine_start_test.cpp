@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
@@ -18,6 +19,7 @@
 #include "packages/motorcycle/bike_controller.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/vehicles/mobile_controller.h"
+#include "packages/vehicles/police_siren.h"
 #include "tests/game/core_fixture.h"
 
 namespace gametest {
@@ -150,6 +152,40 @@ TEST_F(PlayEngineStart, ShortcutFlipsButtonsAndWheelAndLeavesTiltAlone) {
         EXPECT_EQ(prefs().getInt("controls", -1), c.storedAfter);
         EXPECT_EQ(mode(), c.modeAfter);
         EXPECT_EQ(icon.spriteName(), c.icon);
+    }
+}
+
+TEST_F(PlayEngineStart, SirenToggleSwitchesTheSirenItsLightsAndItsSound) {
+    prefs().setInt("Mode", 0);
+    prefs().setInt("Level_Number", 0);
+    Manager::PreLoadAssets();
+    engine::GameObject* car = Manager::stageInstance.get();
+    ASSERT_NE(car, nullptr);
+    auto& siren = car->addComponent<vehicles::PoliceSiren>();
+    auto& wail = eng.createObject("Siren", car).addComponent<engine::AudioSource>();
+    wail.setClip(engine::Asset<engine::AudioClip>(std::make_shared<engine::AudioClip>(), "siren"));
+    wail.setLoop(true);
+    siren.sirenSound = engine::Ref<engine::AudioSource>(&wail);
+    Manager::StartGamePlayScreen();
+    game::GamePlayManager* play = Manager::GamePlayManager.get();
+    ASSERT_NE(play, nullptr);
+    engine::GameObject& toggle = eng.createObject("SirenToggle", &play->gameObject());
+    play->_Siren = engine::Ref<engine::Button>(&toggle.addComponent<engine::Button>());
+    engine::GameObject& lights = eng.createObject("SirenLights", &play->gameObject());
+    lights.setActive(false);
+    play->Siren_Lights = engine::Ref<engine::GameObject>(&lights);
+    frame();
+    EXPECT_EQ(play->SirenController.get(), &siren);
+    struct Step {
+        int mode;
+        bool lit, sounding;
+    };
+    for (const Step& s : {Step{1, true, true}, Step{0, false, false}, Step{1, true, true}}) {
+        play->_Siren->click();
+        EXPECT_EQ(siren.sirenMode, s.mode);
+        EXPECT_EQ(lights.activeSelf(), s.lit);
+        EXPECT_EQ(wail.isPlaying(), s.sounding);
+        EXPECT_EQ(play->on, s.mode == 1);
     }
 }
 
