@@ -71,6 +71,7 @@ class BikeController : public engine::Behaviour {
         engine::Vec3 point{0.f};
         engine::Vec3 normal{0.f, 1.f, 0.f};
         float perKg = 0;  // spring and damper force per kilogram of the wheel's share
+        float compression = 0;  // metres the spring is pressed in
     };
     // Where a wheel touches the ground and how hard its spring pushes; none in the air.
     std::optional<Contact> wheel(engine::Rigidbody& body, engine::Vec3 hub);
@@ -86,6 +87,10 @@ class BikeController : public engine::Behaviour {
     // The model's wheels, found by name at start, with the pose the model gave them.
     engine::Ref<engine::GameObject> wheelFront_, wheelRear_;
     engine::Quat wheelFrontBase_{1, 0, 0, 0}, wheelRearBase_{1, 0, 0, 0};
+    engine::Vec3 wheelFrontAt_{0.f}, wheelRearAt_{0.f};
+    // How far each spring is pressed in: the drawn wheel rides up by as much, staying on the
+    // ground while the body sinks on its springs.
+    float frontCompression_ = 0, rearCompression_ = 0;
     vehicles::EngineLoop sound_;
 };
 

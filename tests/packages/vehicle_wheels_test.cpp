@@ -1,5 +1,6 @@
-// Every car and truck template stands on the wheels its model draws: at rest each drawn wheel
-// touches the ground (neither sunk nor floating), and the physics has one wheel per drawn one.
+// Every car, truck and bike template stands on the wheels its model draws: at rest each drawn
+// wheel touches the ground (neither sunk nor floating), and a car's physics has one wheel per
+// drawn one.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -26,7 +27,9 @@ TEST(VehicleWheels, DrawnWheelsTouchTheGroundAtRest) {
         {"templates/vehicles/car_2.json", "sports"},          {"templates/vehicles/car_3.json", "hatchback"},
         {"templates/vehicles/protocol_car.json", "protocol"}, {"templates/vehicles/truck_0.json", "truck_box"},
         {"templates/vehicles/truck_1.json", "truck_flatbed"}, {"templates/vehicles/truck_2.json", "truck_tipper"},
-        {"templates/vehicles/truck_3.json", "truck_tanker"},
+        {"templates/vehicles/truck_3.json", "truck_tanker"},    {"templates/vehicles/bike_0.json", "bike_sport"},
+        {"templates/vehicles/bike_1.json", "bike_touring"},   {"templates/vehicles/bike_2.json", "bike_enduro"},
+        {"templates/vehicles/bike_3.json", "bike_street"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -34,7 +37,10 @@ TEST(VehicleWheels, DrawnWheelsTouchTheGroundAtRest) {
         engine::GameObject& v = w.spawn(c.path, {0.f, 0.3f, 0.f});
         w.seconds(3);
         const nlohmann::json& wheels = dims.at(c.model).at("wheels");
-        EXPECT_EQ(VehicleWorld::car(v).wheelCount(), static_cast<int>(wheels.size())) << "a physics wheel per drawn one";
+        if (v.getComponent<vehicles::CarController>()) {
+            EXPECT_EQ(VehicleWorld::car(v).wheelCount(), static_cast<int>(wheels.size()))
+                << "a physics wheel per drawn one";
+        }
         for (const auto& [name, wheel] : wheels.items()) {
             engine::GameObject* part = vehicles::findPart(v, name);
             ASSERT_NE(part, nullptr) << name;
