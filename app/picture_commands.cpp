@@ -19,11 +19,15 @@ void addPictureCommands(ScenarioRunner& runner, engine::Engine& engine, Desktop&
         return Result::pass();
     }, false);
 
+    // scene NAME replaces the loaded scenes; scene NAME add loads it beside them, so the game
+    // (its manager, screens and level) carries on around it.
     runner.addCommand("scene", [&engine, &runner](const std::vector<Token>& a) {
-        if (a.size() != 1) return Result::fatalError("usage: scene NAME");
+        if (a.empty() || a.size() > 2 || (a.size() == 2 && a[1].text != "add"))
+            return Result::fatalError("usage: scene NAME [add]");
         if (!engine.content().sceneByName(a[0].text))
             return Result::fatalError("no scene named " + a[0].text + " in scenes/build.json");
-        for (const auto& name : engine.loadedScenes()) engine.unloadSceneAsync(name);
+        if (a.size() == 1)
+            for (const auto& name : engine.loadedScenes()) engine.unloadSceneAsync(name);
         engine.loadSceneAdditive(a[0].text);
         runner.runFrames(2);  // loaded at the end of this frame, the old ones gone after the next
         return Result::pass();

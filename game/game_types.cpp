@@ -14,7 +14,6 @@
 #include "packages/traffic/road_network.h"
 #include "packages/vehicles/key_drive_input.h"
 #include "packages/vehicles/vehicle_scene.h"
-#include "packages/vehicles/sound_switch.h"
 
 namespace game {
 
@@ -26,14 +25,12 @@ void registerGameTypes(engine::Engine& engine) {
     packages::registerPackageTypes(t);
     traffic::registerTrafficTypes(engine);
     registerCoreTypes(engine);
-    // The vehicle package's player vehicle is the game's current spawn; its sounds obey the
-    // sound switch; the keyboard and gamepad drive from the first frame.
+    // The vehicle packages' player vehicle is the game's current spawn; every vehicle sound
+    // obeys the sound switch; the keyboard and gamepad drive from the first frame.
     auto& vehicleScene = engine.service<vehicles::VehicleScene>();
     vehicleScene.setPlayerVehicleSource([] { return Manager::stageInstance.get(); });
     vehicleScene.setSoundSwitch([] { return Manager::GetSound(); });
     engine.service<vehicles::KeyDriveInput>();
-    // Vehicle engines and rotors follow the game's sound switch.
-    engine.service<vehicles::SoundSwitch>().setSource([] { return Manager::GetSound(); });
     registerGameplayTypes(t);
     registerScreenTypes(t);
     registerServicesTypes(t);

@@ -263,6 +263,13 @@ def controller_shortcut():
     ])
 
 
+def siren_toggle():  # beside the shortcut; the screen registers its handler at start
+    return node("SirenToggle", [rt((1, 1), size=(120, 120), pos=(-230, -240)), img("#000000aa", S["round"]),
+                                {"type": "Button", "fields": {"onClick": []}}], [
+        label("Label", "SIREN", rt((0.5, 0.5), size=(120, 40)), 24),
+    ])
+
+
 def put_child(parent, child, before=None):
     kids = parent.setdefault("children", [])
     for i, k in enumerate(kids):
@@ -283,7 +290,9 @@ def patch_screen(rel, cls, shortcut):
     handler = next(c for c in screen["components"] if c["type"] == cls)
     if shortcut:
         put_child(screen, controller_shortcut(), before="PauseButton")
+        put_child(screen, siren_toggle(), before="PauseButton")
         handler["fields"].update({"StartEngineBtn": "StartEngine", "Controller_btn": "ControllerShortcut",
+                                  "_Siren": "SirenToggle",
                                   "Shortcut_ControllerBg": "ControllerShortcut/Icon",
                                   "Steering": S["steering"], "Arrow": S["arrow"]})
     write(rel, screen)

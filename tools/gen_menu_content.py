@@ -500,7 +500,7 @@ def display_vehicles():
 
 def garage_scene():
     write("scenes/garage.json", {"name": "Garage changing", "objects": [
-        {"name": "GarageCamera", "tag": "MainCamera", "position": [0, 2.4, -8.5], "rotation": [9, 0, 0],
+        {"name": "GarageCamera", "tag": "MainCamera", "position": [0, 3.2, -9.5], "rotation": [20, 0, 0],
          "components": [{"type": "Camera", "fields": {"fieldOfView": 55, "depth": 1, "clearColour": "#14213dff"}}]},
         {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {"type": "directional", "intensity": 1}}]},
         mesh("Floor", "plane", "#2b3a67ff", [0, 0, 0], [4, 1, 4]),

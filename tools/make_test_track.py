@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the vehicle test track, content/scenes/test_track.json: flat ground, a painted
 route from the start (origin, facing north) with a right and a left turn to a target pad,
-a few crates, a ramp, a "ReFuel" pad and the skidmarks manager. Used by tests, benchmarks and
+a few crates, a ramp, a "ReFuel" pad, the skidmarks manager and, east of the route, the
+airfield (helicopter start pad, three rings, landing pad). Used by tests, benchmarks and
 pictures; run again after changing it."""
 import json
 import os
@@ -27,6 +28,7 @@ def zone(name, tag, pos, size, pad_colour, behaviours=()):
     return z
 
 ROAD = "#4a4f57ff"
+AIRFIELD = [110, 0, -100]
 LINE = "#f2f2f2ff"
 objects = [
     {"name": "Sun", "rotation": [50, -30, 0],
@@ -35,7 +37,8 @@ objects = [
     {"name": "OverviewCamera", "position": [25, 90, -40], "rotation": [55, 0, 0],
      "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "farClip": 600, "depth": -1,
                                                     "clearColour": "#87b5e0"}}]},
-    box("Ground", [0, -0.5, 40], [400, 1, 400], "#6f8f5aff"),
+    # Wide enough that the edge stays out of sight from the airfield's sky too.
+    box("Ground", [40, -0.5, 60], [800, 1, 800], "#6f8f5aff"),
     # The route: north 70 m, right onto the east road for 50 m, left and north to the target.
     box("RoadNorth", [0, 0.01, 35], [9, 0.02, 80], ROAD, collider=False),
     box("RoadEast", [25, 0.011, 70], [59, 0.02, 9], ROAD, collider=False),
@@ -56,6 +59,9 @@ objects = [
     zone("FuelPad", "ReFuel", [-18, 1.5, 8], [6, 3, 8], "#e3b51eff"),
     zone("Target", "Finish", [50, 1.5, 118], [12, 3, 12], "#2ecc71ff", behaviours=["ZoneCounter"]),
     {"name": "Skidmarks", "components": [{"type": "Skidmarks"}]},
+    # The helicopter course, clear of the car route: its start pad at AIRFIELD, the rings
+    # north of it, the landing pad 58 m east and 268 m north of the start.
+    {"name": "Airfield", "template": "templates/test_track/airfield.json", "position": AIRFIELD},
 ]
 
 scene = {"name": "test_track", "objects": objects}

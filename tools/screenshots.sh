@@ -2,7 +2,8 @@
 # Boots the game in a real window under Xvfb (1280x720) and takes screenshots: the renderer
 # test scene, the vehicle models, the city, a first launch, the main menu of a later start, the
 # menu walk of tools/scenarios/menu_walk.txt, the play screen in each controller mode and the
-# truck's camera, and every screen template under content/templates/screens/ shown on its own.
+# truck's camera, each vehicle kind driving on the test track, and every screen template under
+# content/templates/screens/ shown on its own.
 # Usage: tools/screenshots.sh [OUTPUT_DIR]     (default build/screenshots)
 #        HEADLESS=1 tools/screenshots.sh       the same through the offscreen context, no X
 set -euo pipefail
@@ -55,6 +56,12 @@ sed "s|shots/|$out/|" tools/scenarios/play_controls.txt >"$scripts/play_controls
 run "$scripts/play_controls.txt" --pref policy=1 --pref controls=0
 sed "s|shots/|$out/|" tools/scenarios/play_truck.txt >"$scripts/play_truck.txt"
 run "$scripts/play_truck.txt" --pref policy=1 --pref Level_Number=3
+
+# Each vehicle kind driving on the test track, and the helicopter in flight over its airfield.
+sed "s|shots/|$out/|" tools/scenarios/vehicles.txt >"$scripts/vehicles.txt"
+run "$scripts/vehicles.txt" --pref policy=1
+sed "s|shots/|$out/|" tools/scenarios/vehicles_helicopter.txt >"$scripts/vehicles_helicopter.txt"
+run "$scripts/vehicles_helicopter.txt" --pref policy=1 --pref Mode=1 --pref Level_Numb=1
 
 {
     echo "# Every screen template, shown on its own over the booted game."

@@ -8,6 +8,7 @@
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/play_screen_pause.h"
 #include "game/services/analytics.h"
+#include "packages/motorcycle/bike_controller.h"
 #include "packages/vehicles/mobile_controller.h"
 
 namespace game {
@@ -42,8 +43,12 @@ void BikeGameManager::startEngine() {
 
 void BikeGameManager::BikeEngine() {
     if (engine::GameObject* c = Controller.get()) c->setActive(true);
-    // The motorcycle package's initialise-sounds and start-engine flag are called here once it
-    // lands; the mission clock's first-play flag likewise.
+    if (engine::GameObject* bike = Manager::stageInstance.get())
+        if (auto* controller = bike->getComponent<motorcycle::BikeController>()) {
+            controller->InitializeSounds();
+            controller->startEngine = true;
+        }
+    // The mission clock's first-play flag is set here once the clock lands.
     if (MissionHandler* mission = Manager::Mission.get()) mission->setEnabled(true);
     if (EnvironmentHandler* env = environmentHandler.get())
         if (engine::GameObject* routes = env->Routes.get()) routes->setActive(true);

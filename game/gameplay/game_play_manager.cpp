@@ -1,5 +1,6 @@
 #include "game/gameplay/game_play_manager.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/pref_store.h"
@@ -14,6 +15,7 @@
 #include "game/services/mediation_manager.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/vehicles/mobile_controller.h"
+#include "packages/vehicles/police_siren.h"
 
 namespace game {
 
@@ -28,6 +30,10 @@ void GamePlayManager::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, Steering);
     CP_FIELD(v, Arrow);
     CP_FIELD(v, Controller_btn);
+    CP_FIELD(v, Siren_Lights);
+    CP_FIELD(v, SirenController);
+    CP_FIELD(v, _Siren);
+    CP_FIELD(v, on);
     CP_FIELD(v, environmentHandler);
 }
 
@@ -40,6 +46,8 @@ void GamePlayManager::start() {
     // The garage may have written "controls" without telling the package.
     engine().service<vehicles::MobileController>().loadStored();
     changeContrsprite();
+    SirenController = engine::Ref<vehicles::PoliceSiren>(engine().findObjectOfType<vehicles::PoliceSiren>());
+    if (engine::Button* b = _Siren.get()) b->clicked.add(*this, [this] { toggleSiren(); });
     if (engine::Button* b = Controller_btn.get()) b->clicked.add(*this, [this] { toggleController(); });
     if (ChinockController && Manager::Index == 8) {
         if (engine::GameObject* s = StartEngineBtn.get()) s->setActive(false);
@@ -87,6 +95,22 @@ void GamePlayManager::changeContrsprite() {
     const int stored = engine().prefs().getInt(keys::Controls, 0);
     if (stored == 0) icon->sprite = Steering;
     if (stored == 2) icon->sprite = Arrow;
+}
+
+void GamePlayManager::toggleSiren() {
+    vehicles::PoliceSiren* siren = SirenController.get();
+    engine::AudioSource* sound = siren ? siren->sirenSound.get() : nullptr;
+    if (on) {
+        if (siren) siren->SetMode(0);
+        if (engine::GameObject* lights = Siren_Lights.get()) lights->setActive(false);
+        if (sound) sound->stop();
+        on = false;
+    } else {
+        if (siren) siren->SetMode(1);
+        if (engine::GameObject* lights = Siren_Lights.get()) lights->setActive(true);
+        if (sound) sound->play();
+        on = true;
+    }
 }
 
 void GamePlayManager::toggleController() {

@@ -7,6 +7,10 @@ class Button;
 class Image;
 }  // namespace engine
 
+namespace vehicles {
+class PoliceSiren;
+}
+
 namespace game {
 
 class EnvironmentHandler;
@@ -26,6 +30,10 @@ class GamePlayManager : public PlayScreen {
     engine::Asset<engine::Sprite> Steering;            // icon while the touch-screen buttons are on
     engine::Asset<engine::Sprite> Arrow;               // icon while the steering wheel is on
     engine::Ref<engine::Button> Controller_btn;        // the controller-mode shortcut
+    engine::Ref<engine::GameObject> Siren_Lights;      // shown while the siren is on
+    engine::Ref<vehicles::PoliceSiren> SirenController;  // the first police siren, found at start
+    engine::Ref<engine::Button> _Siren;                // the siren toggle
+    bool on = false;                                   // the siren is on
     engine::Ref<EnvironmentHandler> environmentHandler;
 
     void reflect(engine::FieldVisitor& v) override;
@@ -44,6 +52,7 @@ class GamePlayManager : public PlayScreen {
     void ChinockEngine();
     void changeContrsprite();
     void toggleController();
+    void toggleSiren();
     int myScore = 0;  // rings passed in this screen's lifetime
 };
 

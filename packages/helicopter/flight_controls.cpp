@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "packages/helicopter/flight_stick.h"
 #include "packages/helicopter/helicopter_controller.h"
+#include "packages/vehicles/vehicle_scene.h"
 
 namespace helicopter {
 
@@ -39,8 +40,20 @@ void FlightControls::reflect(engine::FieldVisitor& v) {
 }
 
 void FlightControls::onEnable() {
-    if (!startsEngine) return;
-    if (auto* heli = engine().findObjectOfType<HelicopterController>()) heli->StartEngine();
+    startPending_ = startsEngine;
+    startPlayersEngine();
+}
+
+void FlightControls::startPlayersEngine() {
+    if (!startPending_) return;
+    // The player's helicopter, never another one of the scene; shown before it is there, the
+    // controls start it when it comes.
+    auto* scene = engine().findService<vehicles::VehicleScene>();
+    engine::GameObject* player = scene ? scene->activePlayerVehicle() : nullptr;
+    if (auto* heli = player ? player->getComponent<HelicopterController>() : nullptr) {
+        heli->StartEngine();
+        startPending_ = false;
+    }
 }
 
 vehicles::FlightInput FlightControls::fromKeys(const engine::Input& in) {
@@ -70,6 +83,7 @@ vehicles::FlightInput FlightControls::fromSticks() const {
 }
 
 void FlightControls::update() {
+    startPlayersEngine();
     auto& input = engine().service<vehicles::PlayerInput>();
     input.setFlight(vehicles::InputSource::Keys, fromKeys(engine().service<engine::Input>()));
     input.setFlight(vehicles::InputSource::Screen, fromSticks());

@@ -21,7 +21,7 @@ class FlightControls : public engine::Behaviour {
   public:
     engine::Ref<FlightStick> leftStick;   // fly and turn
     engine::Ref<FlightStick> rightStick;  // climb, descend, slip
-    bool startsEngine = true;             // showing the controls starts the helicopter's engine
+    bool startsEngine = true;             // showing the controls starts the player helicopter's engine
 
     void reflect(engine::FieldVisitor& v) override;
     void onEnable() override;
@@ -31,6 +31,10 @@ class FlightControls : public engine::Behaviour {
     // What the keyboard and gamepad ask this frame, and what the on-screen sticks ask.
     static vehicles::FlightInput fromKeys(const engine::Input& input);
     vehicles::FlightInput fromSticks() const;
+
+  private:
+    void startPlayersEngine();
+    bool startPending_ = false;  // shown, and the player's helicopter not started yet
 };
 
 }  // namespace helicopter

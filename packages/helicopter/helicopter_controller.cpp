@@ -7,8 +7,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "packages/vehicles/ground_probe.h"
-#include "packages/vehicles/sound_switch.h"
 #include "packages/vehicles/vehicle_parts.h"
+#include "packages/vehicles/vehicle_scene.h"
 
 namespace helicopter {
 
@@ -27,6 +27,7 @@ float approach(float from, float to, float maxStep) {
 
 void HelicopterController::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
+    CP_FIELD(v, kind);
     CP_FIELD(v, maxForwardSpeed);
     CP_FIELD(v, maxBackSpeed);
     CP_FIELD(v, maxSideSpeed);
@@ -74,8 +75,10 @@ void HelicopterController::fixedUpdate() {
     auto& world = e.service<engine::PhysicsWorld>();
     world.sync();
 
-    vehicles::FlightInput in = e.service<vehicles::PlayerInput>().flight();
-    if (!engineRunning) in = {};
+    // Only the player's helicopter flies on the player's input.
+    vehicles::FlightInput in;
+    if (engineRunning && e.service<vehicles::VehicleScene>().isPlayerVehicle(gameObject()))
+        in = e.service<vehicles::PlayerInput>().flight();
     rotor_ = approach(rotor_, engineRunning ? 1.f : 0.f, dt / std::max(0.1f, spoolTime));
     // The rotors give lift only in the upper half of their revs.
     const float power = std::clamp((rotor_ - 0.5f) * 2.f, 0.f, 1.f);
@@ -175,8 +178,8 @@ void HelicopterController::fixedUpdate() {
 void HelicopterController::update() {
     const float dt = static_cast<float>(engine().time().deltaTime);
     spinRotors(dt);
-    // Paused, the rotors stand still and so does their sound.
-    const bool soundOn = engine().service<vehicles::SoundSwitch>().on() && engine().timeScale() > 0;
+    // Paused, the rotors stand still and their sound stops (as with the sound switch off).
+    const bool soundOn = engine().service<vehicles::VehicleScene>().soundOn();
     // The rotor note rises with the collective; it is loud once the rotors turn.
     sound_.update(0.15f + 0.85f * collective_, std::min(1.f, rotor_ * 1.5f), soundOn && rotor_ > 0.02f);
 }

@@ -3,7 +3,10 @@
 // the engine Rigidbody. An arcade model: the collective sets a climb or descent rate, the
 // cyclic a wanted ground speed, the pedals a turn rate; the body leans into what it does. With
 // no collective input it holds its altitude. Near the ground the rotor wash cushions it (ground
-// effect), and once its skids touch down with no climb asked it settles and stays put.
+// effect), and once its skids touch down with no climb asked it settles and stays put. Flies on
+// the player's input only while it is the active player vehicle.
+#include <string>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -19,6 +22,7 @@ namespace helicopter {
 
 class HelicopterController : public engine::Behaviour {
   public:
+    std::string kind = "helicopter";  // as the scenario state names it
     // Tuning, set per template. Speeds in m/s, accelerations in m/s², angles in degrees.
     float maxForwardSpeed = 40;
     float maxBackSpeed = 12;

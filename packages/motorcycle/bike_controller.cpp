@@ -11,8 +11,8 @@
 #include "engine/physics/rigidbody.h"
 #include "packages/vehicles/ground_probe.h"
 #include "packages/vehicles/player_input.h"
-#include "packages/vehicles/sound_switch.h"
 #include "packages/vehicles/vehicle_parts.h"
+#include "packages/vehicles/vehicle_scene.h"
 
 namespace motorcycle {
 
@@ -38,6 +38,7 @@ btVector3 bt(engine::Vec3 v) {
 
 void BikeController::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
+    CP_FIELD(v, kind);
     CP_FIELD(v, frontWheel);
     CP_FIELD(v, rearWheel);
     CP_FIELD(v, wheelRadius);
@@ -65,10 +66,12 @@ void BikeController::start() {
     if (engine::GameObject* f = vehicles::findPart(gameObject(), "WheelFront")) {
         wheelFront_ = engine::Ref<engine::GameObject>(f);
         wheelFrontBase_ = f->transform().localRotation();
+        wheelFrontAt_ = f->transform().localPosition();
     }
     if (engine::GameObject* r = vehicles::findPart(gameObject(), "WheelRear")) {
         wheelRear_ = engine::Ref<engine::GameObject>(r);
         wheelRearBase_ = r->transform().localRotation();
+        wheelRearAt_ = r->transform().localPosition();
     }
 }
 
@@ -106,6 +109,7 @@ std::optional<BikeController::Contact> BikeController::wheel(engine::Rigidbody& 
     c.point = hit->point;
     c.normal = hit->normal;
     c.perKg = std::max(0.f, springRate * compression - springDamping * along);
+    c.compression = compression;
     return c;
 }
 
@@ -117,12 +121,16 @@ void BikeController::fixedUpdate() {
     e.service<engine::PhysicsWorld>().sync();
     body->wakeUp();
 
-    vehicles::DriveInput in = e.service<vehicles::PlayerInput>().drive();
-    if (!startEngine) in = {};
+    // Only the player's bike rides on the player's input.
+    vehicles::DriveInput in;
+    if (startEngine && e.service<vehicles::VehicleScene>().isPlayerVehicle(gameObject()))
+        in = e.service<vehicles::PlayerInput>().drive();
 
     const auto front = wheel(*body, frontWheel);
     const auto rear = wheel(*body, rearWheel);
     wheelsDown_ = (front ? 1 : 0) + (rear ? 1 : 0);
+    frontCompression_ = front ? front->compression : 0.f;
+    rearCompression_ = rear ? rear->compression : 0.f;
     // The springs carry the body through its centre; its pitch follows the ground the two
     // tyres stand on (set below), which keeps a short, light bike steady at any step rate.
     engine::Vec3 support(0.f);
@@ -217,13 +225,17 @@ void BikeController::update() {
     const float dt = static_cast<float>(engine().time().deltaTime);
     // The wheels roll with the ground speed; the front one steers about its own upright.
     wheelSpin_ = std::fmod(wheelSpin_ + ahead_ / std::max(0.05f, wheelRadius) * kRadToDeg * dt, 360.f);
-    if (engine::GameObject* f = wheelFront_.get())
+    if (engine::GameObject* f = wheelFront_.get()) {
+        f->transform().setLocalPosition(wheelFrontAt_ + engine::Vec3(0.f, frontCompression_, 0.f));
         f->transform().setLocalRotation(wheelFrontBase_ * engine::quatFromEuler({0, steerAngle_, 0}) *
                                         engine::quatFromEuler({wheelSpin_, 0, 0}));
-    if (engine::GameObject* r = wheelRear_.get())
+    }
+    if (engine::GameObject* r = wheelRear_.get()) {
+        r->transform().setLocalPosition(wheelRearAt_ + engine::Vec3(0.f, rearCompression_, 0.f));
         r->transform().setLocalRotation(wheelRearBase_ * engine::quatFromEuler({wheelSpin_, 0, 0}));
-    // Paused, the engine falls silent.
-    const bool soundOn = engine().service<vehicles::SoundSwitch>().on() && engine().timeScale() > 0;
+    }
+    // Silent while the sound switch is off or the game is paused.
+    const bool soundOn = engine().service<vehicles::VehicleScene>().soundOn();
     sound_.update(revs_, 0.55f + 0.45f * throttle_, soundOn && startEngine);
 }
 

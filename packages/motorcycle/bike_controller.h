@@ -2,9 +2,10 @@
 // The motorcycle package's bike, on the root of a bike template next to the engine Rigidbody:
 // two raycast wheels with springs carry the body, the rear wheel drives, the front steers (less
 // at speed), and a roll stabiliser keeps it upright, leaned into the turn as far as the
-// speed and the turn ask. Reads the Drive part of PlayerInput; drives only once its
-// start-engine flag is set.
+// speed and the turn ask. Reads the Drive part of PlayerInput while it is the active player
+// vehicle; drives only once its start-engine flag is set.
 #include <optional>
+#include <string>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
@@ -21,6 +22,7 @@ namespace motorcycle {
 
 class BikeController : public engine::Behaviour {
   public:
+    std::string kind = "bike";  // as the scenario state names it
     // Tuning, set per template. Positions in the bike's space (origin on the ground under its
     // centre), metres; speeds m/s; accelerations m/s²; angles degrees.
     engine::Vec3 frontWheel{0, 0.33f, 0.72f};  // hub centres
@@ -69,6 +71,7 @@ class BikeController : public engine::Behaviour {
         engine::Vec3 point{0.f};
         engine::Vec3 normal{0.f, 1.f, 0.f};
         float perKg = 0;  // spring and damper force per kilogram of the wheel's share
+        float compression = 0;  // metres the spring is pressed in
     };
     // Where a wheel touches the ground and how hard its spring pushes; none in the air.
     std::optional<Contact> wheel(engine::Rigidbody& body, engine::Vec3 hub);
@@ -84,6 +87,10 @@ class BikeController : public engine::Behaviour {
     // The model's wheels, found by name at start, with the pose the model gave them.
     engine::Ref<engine::GameObject> wheelFront_, wheelRear_;
     engine::Quat wheelFrontBase_{1, 0, 0, 0}, wheelRearBase_{1, 0, 0, 0};
+    engine::Vec3 wheelFrontAt_{0.f}, wheelRearAt_{0.f};
+    // How far each spring is pressed in: the drawn wheel rides up by as much, staying on the
+    // ground while the body sinks on its springs.
+    float frontCompression_ = 0, rearCompression_ = 0;
     vehicles::EngineLoop sound_;
 };
 

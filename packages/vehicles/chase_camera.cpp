@@ -11,7 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
-#include "packages/vehicles/car_controller.h"
+#include "packages/vehicles/vehicle_scene.h"
 
 namespace vehicles {
 
@@ -70,8 +70,9 @@ void ChaseCamera::reflect(engine::FieldVisitor& v) {
 
 engine::GameObject* ChaseCamera::followed() const {
     if (engine::GameObject* t = target.get()) return t->activeInHierarchy() ? t : nullptr;
-    CarController* car = engine().findObjectOfType<CarController>();
-    return car ? &car->gameObject() : nullptr;
+    // Never another car of the scene (the protocol car, traffic).
+    auto* scene = engine().findService<VehicleScene>();
+    return scene ? scene->activePlayerVehicle() : nullptr;
 }
 
 void ChaseCamera::focusOn(const engine::GameObject& t) {

@@ -24,7 +24,7 @@ class ChaseCamera : public engine::Behaviour {
     float clearance = 0.35f;        // metres kept between the lens and a wall
     float pullOutSpeed = 8;         // metres a second back out once the way is clear
     // The followed vehicle (the level set-up sets the spawned one); while it is inactive the
-    // camera holds still. None or gone: the first active car controller.
+    // camera holds still. None or gone: the active player vehicle.
     engine::Ref<engine::GameObject> target;
 
     void reflect(engine::FieldVisitor& v) override;

@@ -103,9 +103,20 @@ void PoliceSiren::update() {
     }
     apply(redSide_, red_);
     apply(blueSide_, blue_);
-    // The vehicle sound switch holds the siren too.
+    // The vehicle sound switch and the pause hold the siren too; a siren they silenced sounds
+    // again once they let it, while it is still on.
     auto* scene = engine().findService<VehicleScene>();
-    if (engine::AudioSource* s = sirenSound.get(); s && s->isPlaying() && scene && !scene->soundOn()) s->stop();
+    const bool heard = !scene || scene->soundOn();
+    if (sirenMode != 1) silenced_ = false;
+    if (engine::AudioSource* s = sirenSound.get()) {
+        if (!heard && s->isPlaying()) {
+            s->stop();
+            silenced_ = sirenMode == 1;
+        } else if (heard && silenced_) {
+            if (!s->isPlaying()) s->play();
+            silenced_ = false;
+        }
+    }
 }
 
 }  // namespace vehicles

@@ -2,7 +2,7 @@
 // The police siren on a police vehicle's root: mode 1 flashes the light bar ("SirenRed" and
 // "SirenBlue": their point lights and, where the model has one, their emission) in a
 // red-red-blue-blue beat; mode 0 keeps it dark. The siren sound is `sirenSound`, a looping
-// source the HUD's toggle plays and stops; the vehicle sound switch silences it.
+// source the HUD's toggle plays and stops; the vehicle sound switch and the pause silence it.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -43,6 +43,7 @@ class PoliceSiren : public engine::Behaviour {
     Side redSide_, blueSide_;
     float red_ = 0, blue_ = 0;
     float clock_ = 0;
+    bool silenced_ = false;  // the sound switch or the pause stopped the sound of a siren that is on
 };
 
 }  // namespace vehicles

@@ -12,6 +12,10 @@ engine::GameObject* VehicleScene::activePlayerVehicle() const {
     return o;
 }
 
+bool VehicleScene::soundOn() const {
+    return (!sound_ || sound_()) && engine().timeScale() > 0;
+}
+
 CarController* VehicleScene::activePlayerCar() const {
     engine::GameObject* o = activePlayerVehicle();
     return o ? o->getComponent<CarController>() : nullptr;

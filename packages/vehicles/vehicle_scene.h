@@ -1,7 +1,8 @@
 #pragma once
 // The vehicle package's view of the scene (engine service): which vehicle the player drives,
 // whether vehicle sounds may play, and the skidmarks manager. The game tells it where its
-// player vehicle and its sound switch live; the package never reads the game's statics.
+// player vehicle and its sound switch live; the package never reads the game's statics. Every
+// vehicle (car, truck, bike, helicopter) asks it both.
 #include <cstdint>
 #include <functional>
 
@@ -31,7 +32,8 @@ class VehicleScene final : public engine::Service {
     // Its car controller (car, truck), or null.
     CarController* activePlayerCar() const;
     bool isPlayerVehicle(const engine::GameObject& o) const { return activePlayerVehicle() == &o; }
-    bool soundOn() const { return !sound_ || sound_(); }
+    // Vehicle sounds may play: the sound switch is on and the game is not paused.
+    bool soundOn() const;
     // The first active skidmarks manager, or null.
     Skidmarks* skidmarks();
 

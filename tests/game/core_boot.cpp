@@ -7,6 +7,7 @@
 #include "game/core/focus_pause.h"
 #include "game/game_types.h"
 #include "game/gameplay/bike_game_manager.h"
+#include "game/gameplay/checkpoint.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/presentation/cutscene_handler.h"
 #include "game/services/mediation_manager.h"
@@ -143,6 +144,7 @@ TEST(CoreStatics, ANewGameStartsFromNothing) {
     game::BikeGameManager::instance = engine::Ref<game::BikeGameManager>(&o.addComponent<game::BikeGameManager>());
     game::Mediation_Manager::Ads = engine::Ref<game::Mediation_Manager>(&o.addComponent<game::Mediation_Manager>());
     game::CutsceneHandler::start = true;
+    game::Checkpoint::checkPoint_instance = engine::Ref<game::Checkpoint>(&o.addComponent<game::Checkpoint>());
 
     engine::Engine second({CP_TEST_DATA "/game", ""});
     app::registerEverything(second);
@@ -153,6 +155,7 @@ TEST(CoreStatics, ANewGameStartsFromNothing) {
     EXPECT_FALSE(game::BikeGameManager::instance.get());
     EXPECT_FALSE(game::Mediation_Manager::Ads.get());
     EXPECT_FALSE(game::CutsceneHandler::start);
+    EXPECT_FALSE(game::Checkpoint::checkPoint_instance.get());
 }
 
 TEST(CoreConfigCheck, ShippedContentPassesAndMissingPiecesAreNamed) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
@@ -15,8 +16,10 @@
 #include "game/gameplay/mission_handler.h"
 #include "game/screens/settings.h"
 #include "game/services/analytics.h"
+#include "packages/motorcycle/bike_controller.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/vehicles/mobile_controller.h"
+#include "packages/vehicles/police_siren.h"
 #include "tests/game/core_fixture.h"
 
 namespace gametest {
@@ -152,6 +155,40 @@ TEST_F(PlayEngineStart, ShortcutFlipsButtonsAndWheelAndLeavesTiltAlone) {
     }
 }
 
+TEST_F(PlayEngineStart, SirenToggleSwitchesTheSirenItsLightsAndItsSound) {
+    prefs().setInt("Mode", 0);
+    prefs().setInt("Level_Number", 0);
+    Manager::PreLoadAssets();
+    engine::GameObject* car = Manager::stageInstance.get();
+    ASSERT_NE(car, nullptr);
+    auto& siren = car->addComponent<vehicles::PoliceSiren>();
+    auto& wail = eng.createObject("Siren", car).addComponent<engine::AudioSource>();
+    wail.setClip(engine::Asset<engine::AudioClip>(std::make_shared<engine::AudioClip>(), "siren"));
+    wail.setLoop(true);
+    siren.sirenSound = engine::Ref<engine::AudioSource>(&wail);
+    Manager::StartGamePlayScreen();
+    game::GamePlayManager* play = Manager::GamePlayManager.get();
+    ASSERT_NE(play, nullptr);
+    engine::GameObject& toggle = eng.createObject("SirenToggle", &play->gameObject());
+    play->_Siren = engine::Ref<engine::Button>(&toggle.addComponent<engine::Button>());
+    engine::GameObject& lights = eng.createObject("SirenLights", &play->gameObject());
+    lights.setActive(false);
+    play->Siren_Lights = engine::Ref<engine::GameObject>(&lights);
+    frame();
+    EXPECT_EQ(play->SirenController.get(), &siren);
+    struct Step {
+        int mode;
+        bool lit, sounding;
+    };
+    for (const Step& s : {Step{1, true, true}, Step{0, false, false}, Step{1, true, true}}) {
+        play->_Siren->click();
+        EXPECT_EQ(siren.sirenMode, s.mode);
+        EXPECT_EQ(lights.activeSelf(), s.lit);
+        EXPECT_EQ(wail.isPlaying(), s.sounding);
+        EXPECT_EQ(play->on, s.mode == 1);
+    }
+}
+
 TEST_F(PlayEngineStart, EveryPlayScreenStartTakesTheStoredControllerMode) {
     // The garage writes "controls" without telling the package; an unknown value keeps the mode.
     struct Case {
@@ -200,12 +237,17 @@ TEST_F(PlayEngineStart, BikeEngineShowsTheControlsAndStartsTheMission) {
         game::MissionHandler* mission = Manager::Mission.get();
         ASSERT_NE(mission, nullptr);
         mission->setEnabled(false);
+        auto* rider = &Manager::stageInstance->addComponent<motorcycle::BikeController>();
+        rider->engineIdleClip = engine::Asset<engine::AudioClip>(std::make_shared<engine::AudioClip>(), "idle");
         // The level is built; the mode and index the button reads are what it finds now.
         prefs().setInt("Mode", c.mode);
         Manager::Index = c.level;
         bike->startEngine();
         EXPECT_EQ(active(bike->Controller), c.controls);
         EXPECT_EQ(mission->enabled(), c.controls);
+        // The bike's own engine: its sounds made and its start-engine flag set.
+        EXPECT_EQ(rider->startEngine, c.controls);
+        EXPECT_EQ(rider->sound().created(), c.controls);
         EXPECT_EQ(active(bike->ChinockController), c.heli);
         EXPECT_EQ(bike->index(), 5);
         EXPECT_TRUE(sent("start StartBike"));

@@ -8,7 +8,7 @@
 #include "packages/helicopter/flight_controls.h"
 #include "packages/helicopter/helicopter_controller.h"
 #include "packages/helicopter/ring_sequence.h"
-#include "flight_fixture.h"
+#include "vehicle_fixture.h"
 
 namespace vehicletest {
 namespace {
@@ -30,11 +30,11 @@ struct CourseFlight {
 
 CourseFlight flyTheCourse() {
     VehicleWorld w;
-    engine::GameObject& field = w.spawn("templates/test_track/airfield.json");
+    engine::GameObject& field = w.place("templates/test_track/airfield.json");
     auto& seq = *field.getComponent<helicopter::RingSequence>();
     engine::GameObject& heli = w.spawn("templates/vehicles/chinock.json");
     auto& ctl = *heli.getComponent<helicopter::HelicopterController>();
-    w.eng.createObject("ChinockController").addComponent<helicopter::FlightControls>();
+    w.engine.createObject("ChinockController").addComponent<helicopter::FlightControls>();
     // The same timeline as tests/scenarios/helicopter_airfield.txt.
     const std::vector<Step> plan = {
         {0.0, "Space", true}, {4.5, "Space", false}, {5.5, "W", true},     {9.9, "D", true},

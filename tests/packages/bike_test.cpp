@@ -10,26 +10,23 @@
 #include "packages/motorcycle/bike_controller.h"
 #include "packages/vehicles/vehicle_parts.h"
 #include "packages/vehicles/player_input.h"
-#include "packages/vehicles/sound_switch.h"
-#include "flight_fixture.h"
+#include "vehicle_fixture.h"
 
 namespace vehicletest {
 namespace {
 
-class BikeTest : public VehicleFixture {
+class BikeTest : public VehicleTest {
   protected:
     BikeTest()
         : bike(spawn("templates/vehicles/bike_0.json")),
-          ctl(*bike.getComponent<motorcycle::BikeController>()) {
-        eng.service<vehicles::SoundSwitch>().setSource([] { return true; });
-    }
+          ctl(*bike.getComponent<motorcycle::BikeController>()) {}
     // Drive input as a script would give it (the Keys slot is the keyboard's own).
     void drive(float throttle, float steer, float brake = 0) {
         vehicles::DriveInput d;
         d.throttle = throttle;
         d.steer = steer;
         d.brake = brake;
-        eng.service<vehicles::PlayerInput>().setDrive(vehicles::InputSource::Autopilot, d);
+        engine.service<vehicles::PlayerInput>().setDrive(vehicles::InputSource::Autopilot, d);
     }
     engine::Vec3 pos() const { return bike.transform().position(); }
 
@@ -124,11 +121,11 @@ namespace {
 
 // The model's parts, when the template has them: wheels roll about their axle and the front
 // one steers; rotors turn opposite ways. Poses the model gave them are kept.
-TEST_F(VehicleFixture, ModelPartsRollSteerAndSpin) {
+TEST_F(VehicleTest, ModelPartsRollSteerAndSpin) {
     engine::GameObject& bike = spawn("templates/vehicles/bike_0.json");
     engine::GameObject* frontPart = vehicles::findPart(bike, "WheelFront");
     engine::GameObject* rearPart = vehicles::findPart(bike, "WheelRear");
-    engine::GameObject& heli = spawn("templates/vehicles/chinock.json", {40, 0, 0});
+    engine::GameObject& heli = spawn("templates/vehicles/chinock.json", {40, 0, 0}, 0, false);
     engine::GameObject* rotorFPart = vehicles::findPart(heli, "RotorFront");
     engine::GameObject* rotorRPart = vehicles::findPart(heli, "RotorRear");
     ASSERT_TRUE(frontPart && rearPart && rotorFPart && rotorRPart) << "the models carry their parts";
@@ -143,7 +140,7 @@ TEST_F(VehicleFixture, ModelPartsRollSteerAndSpin) {
     vehicles::DriveInput d;
     d.throttle = 1;
     d.steer = 1;
-    eng.service<vehicles::PlayerInput>().setDrive(vehicles::InputSource::Autopilot, d);
+    engine.service<vehicles::PlayerInput>().setDrive(vehicles::InputSource::Autopilot, d);
     frames(30);
     const engine::Vec3 axle = rear.transform().localRotation() * engine::kRight;
     EXPECT_NEAR(axle.x, 1.f, 1e-4) << "the rear wheel turns about its axle only";
@@ -183,7 +180,7 @@ TEST_F(BikeTest, ItsCameraTrailsWithoutRollingAndPullsInBeforeAWall) {
     drive(0, 0);
     const engine::Vec3 at = bike.transform().position();
     const engine::Vec3 back = -bike.transform().forward();
-    engine::GameObject& wall = eng.createObject("Wall");
+    engine::GameObject& wall = engine.createObject("Wall");
     wall.transform().setPosition(at + back * 3.5f + engine::Vec3(0, 2, 0));
     wall.transform().setRotation(bike.transform().rotation());
     wall.addComponent<engine::BoxCollider>().setSize({10.f, 4.f, 1.f});
@@ -198,7 +195,7 @@ namespace vehicletest {
 namespace {
 
 TEST_F(BikeTest, RidesUpARampJumpsAndLandsUpright) {
-    engine::GameObject& ramp = eng.createObject("Ramp");
+    engine::GameObject& ramp = engine.createObject("Ramp");
     // 14 degrees up over 20 m, its top edge 4.8 m high at z = 60.
     ramp.transform().setPosition({0.f, 2.4f - 0.5f, 50.f});
     ramp.transform().setEulerAngles({-14.f, 0.f, 0.f});

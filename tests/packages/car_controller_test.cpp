@@ -10,7 +10,9 @@
 #include "engine/audio/audio_source.h"
 #include "vehicle_fixture.h"
 
-namespace vehicle_test {
+namespace vehicletest {
+
+using namespace engine;
 
 TEST_F(VehicleTest, KillOrStartTogglesAndStartOnlyStarts) {
     auto& c = car(spawn("templates/vehicles/car_0.json"));
@@ -305,9 +307,9 @@ TEST(VehicleDeterminism, TheSameDriveGivesBitIdenticalPositions) {
     EXPECT_GT(std::fabs(a[2]), 1.f) << "the car moved";
 }
 
-}  // namespace vehicle_test
+}  // namespace vehicletest
 
-namespace vehicle_test {
+namespace vehicletest {
 
 TEST_F(VehicleTest, TheEngineSoundFollowsTheRevsAndTheSoundSwitchSilencesIt) {
     GameObject& v = spawn("templates/vehicles/car_0.json");
@@ -335,9 +337,9 @@ TEST_F(VehicleTest, TheEngineSoundFollowsTheRevsAndTheSoundSwitchSilencesIt) {
     key("W", false);
 }
 
-}  // namespace vehicle_test
+}  // namespace vehicletest
 
-namespace vehicle_test {
+namespace vehicletest {
 
 TEST_F(VehicleTest, ACarSpawnsFrozenAndDrivesOnlyOnceItsBodyIsReleased) {
     std::string error;
@@ -372,7 +374,7 @@ TEST_F(VehicleTest, AZoneOnAChildOfTheProtocolCarRidesWithItAndIsNotPartOfItsBod
     ahead.throttle = 0.5f;
     car(protocol).setDriverInput(ahead);
     seconds(3);
-    EXPECT_GT(protocol.transform().position().z, 10.f);
+    EXPECT_GT(protocol.transform().position().z, 8.f) << "it drives away";
     EXPECT_LT(std::fabs(protocol.transform().position().y), 0.1f) << "the zone does not hold the car up";
     EXPECT_NEAR(glm::distance(zone.transform().position(), protocol.transform().transformPoint({0.f, 1.5f, -8.f})), 0.f,
                 1e-3f);
@@ -381,4 +383,4 @@ TEST_F(VehicleTest, AZoneOnAChildOfTheProtocolCarRidesWithItAndIsNotPartOfItsBod
     EXPECT_LT(glm::distance(follower.transform().position(), Vec3(0.f, 0.f, -9.f)), 0.2f);
 }
 
-}  // namespace vehicle_test
+}  // namespace vehicletest

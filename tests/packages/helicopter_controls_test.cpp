@@ -12,7 +12,7 @@
 #include "packages/helicopter/flight_stick.h"
 #include "packages/helicopter/helicopter_controller.h"
 #include "packages/vehicles/player_input.h"
-#include "flight_fixture.h"
+#include "vehicle_fixture.h"
 
 namespace vehicletest {
 namespace {
@@ -20,13 +20,13 @@ namespace {
 using vehicles::FlightInput;
 using vehicles::InputSource;
 
-class ChinockControllerTest : public VehicleFixture {
+class ChinockControllerTest : public VehicleTest {
   protected:
-    ChinockControllerTest() : controls(eng.createObject("ChinockController")) {
+    ChinockControllerTest() : controls(engine.createObject("ChinockController")) {
         controls.setActive(false);
         controls.addComponent<helicopter::FlightControls>();
     }
-    FlightInput asked() { return eng.service<vehicles::PlayerInput>().flight(); }
+    FlightInput asked() { return engine.service<vehicles::PlayerInput>().flight(); }
     engine::GameObject& controls;
 };
 
@@ -63,7 +63,7 @@ TEST_F(ChinockControllerTest, KeysFlyTurnClimbAndDescend) {
 }
 
 TEST_F(ChinockControllerTest, GamepadSticksFlyTurnAndClimbKeysWin) {
-    auto& in = eng.service<engine::Input>();
+    auto& in = engine.service<engine::Input>();
     controls.setActive(true);
     in.queueGamepadConnected(true);
     in.queueGamepadAxis(1, -0.8f);  // left stick pushed up: forward
@@ -88,7 +88,7 @@ TEST_F(ChinockControllerTest, GamepadSticksFlyTurnAndClimbKeysWin) {
 }
 
 TEST_F(ChinockControllerTest, InputOnlyWhileActiveAndDrivePartUntouched) {
-    auto& input = eng.service<vehicles::PlayerInput>();
+    auto& input = engine.service<vehicles::PlayerInput>();
     vehicles::DriveInput drive;
     drive.throttle = 1;
     input.setDrive(InputSource::Keys, drive);  // what the driving keys wrote
@@ -121,7 +121,7 @@ TEST_F(ChinockControllerTest, ShowingTheControlsStartsTheHelicopter) {
 TEST_F(ChinockControllerTest, OnScreenSticksWriteTheScreenSlot) {
     auto& ctl = *controls.getComponent<helicopter::FlightControls>();
     auto stickOn = [&](const char* name) -> helicopter::FlightStick& {
-        engine::GameObject& o = eng.createObject(name, &controls);
+        engine::GameObject& o = engine.createObject(name, &controls);
         o.addComponent<engine::PointerArea>();
         return o.addComponent<helicopter::FlightStick>();
     };
@@ -129,7 +129,7 @@ TEST_F(ChinockControllerTest, OnScreenSticksWriteTheScreenSlot) {
     helicopter::FlightStick& right = stickOn("RightStick");
     ctl.leftStick = engine::Ref<helicopter::FlightStick>(&left);
     ctl.rightStick = engine::Ref<helicopter::FlightStick>(&right);
-    eng.service<engine::Input>().queueScreenSize(1920, 1080);
+    engine.service<engine::Input>().queueScreenSize(1920, 1080);
     controls.setActive(true);
     frames(1);
     auto* leftArea = left.gameObject().getComponent<engine::PointerArea>();
@@ -160,18 +160,18 @@ namespace vehicletest {
 namespace {
 
 // The real play screen: its ChinockController's sticks flown by two fingers through the UI.
-TEST_F(VehicleFixture, PlayScreenSticksFlyByTouchWhileTheControlsAreShown) {
+TEST_F(VehicleTest, PlayScreenSticksFlyByTouchWhileTheControlsAreShown) {
     std::string error;
-    auto t = eng.content().loadTemplate("templates/screens/game_play.json", error);
+    auto t = engine.content().loadTemplate("templates/screens/game_play.json", error);
     ASSERT_TRUE(t) << error;
-    engine::GameObject& screen = eng.instantiate(*t);
+    engine::GameObject& screen = engine.instantiate(*t);
     screen.addComponent<engine::InputModule>();  // the UI root's, in the game
-    auto& input = eng.service<engine::Input>();
+    auto& input = engine.service<engine::Input>();
     input.queueScreenSize(1920, 1080);
     frames(2);
     engine::GameObject* controls = screen.findChild("ChinockController");
     ASSERT_NE(controls, nullptr);
-    auto flight = [&] { return eng.service<vehicles::PlayerInput>().flight(); };
+    auto flight = [&] { return engine.service<vehicles::PlayerInput>().flight(); };
     // Sticks: bottom left and bottom right, 280 reference pixels up (y down on the screen).
     const engine::Vec2 left(260, 1080 - 280), right(1920 - 260, 1080 - 280);
     input.queueTouch(0, engine::PointerAction::Down, right);

@@ -10,18 +10,17 @@
 #include "game/gameplay/helicopter_camera.h"
 #include "packages/helicopter/flight_controls.h"
 #include "packages/helicopter/helicopter_controller.h"
-#include "packages/vehicles/sound_switch.h"
-#include "flight_fixture.h"
+#include "vehicle_fixture.h"
 
 namespace vehicletest {
 namespace {
 
-class HelicopterTest : public VehicleFixture {
+class HelicopterTest : public VehicleTest {
   protected:
     HelicopterTest()
         : heli(spawn("templates/vehicles/chinock.json")),
           ctl(*heli.getComponent<helicopter::HelicopterController>()),
-          controls(eng.createObject("ChinockController")) {
+          controls(engine.createObject("ChinockController")) {
         controls.addComponent<helicopter::FlightControls>();
     }
     float y() const { return heli.transform().position().y; }
@@ -90,7 +89,7 @@ class HelicopterLandingTest : public HelicopterTest, public ::testing::WithParam
 TEST_P(HelicopterLandingTest, TouchesDownSoftlyAndStaysDown) {
     const LandingCase c = GetParam();
     if (c.padTop > 0) {
-        engine::GameObject& pad = eng.createObject("Pad");
+        engine::GameObject& pad = engine.createObject("Pad");
         pad.transform().setPosition({60.f, c.padTop * 0.5f, 0.f});
         pad.addComponent<engine::BoxCollider>().setSize({16.f, c.padTop, 16.f});
     }
@@ -131,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(GroundAndPad, HelicopterLandingTest,
 
 TEST_F(HelicopterTest, RotorLoopFollowsTheCollectiveTheSoundSwitchAndThePause) {
     bool soundOn = true;
-    eng.service<vehicles::SoundSwitch>().setSource([&] { return soundOn; });
+    engine.service<vehicles::VehicleScene>().setSoundSwitch([&] { return soundOn; });
     frames(2);
     EXPECT_EQ(ctl.sound().lowVolume() + ctl.sound().highVolume(), 0.f) << "silent with the engine off";
     takeOff(3.5);
@@ -147,10 +146,10 @@ TEST_F(HelicopterTest, RotorLoopFollowsTheCollectiveTheSoundSwitchAndThePause) {
     soundOn = true;
     frames(1);
     EXPECT_GT(ctl.sound().lowVolume() + ctl.sound().highVolume(), 0.f);
-    eng.setTimeScale(0);  // paused
+    engine.setTimeScale(0);  // paused
     frames(1);
     EXPECT_EQ(ctl.sound().lowVolume() + ctl.sound().highVolume(), 0.f) << "silent while paused";
-    eng.setTimeScale(1);
+    engine.setTimeScale(1);
     frames(1);
     EXPECT_GT(ctl.sound().lowVolume() + ctl.sound().highVolume(), 0.f);
 }
@@ -165,7 +164,7 @@ TEST_F(HelicopterTest, LosingTheColliderThatEnteredKeepsCameraControlsAndSupport
     }
     seconds(1);
     // What a finish zone does to the collider that entered it.
-    eng.destroy(*heli.findChild("HullCollider"));
+    engine.destroy(*heli.findChild("HullCollider"));
     frames(1);
     seconds(2);
     EXPECT_GT(y(), -0.05f) << "still standing on its skids";
@@ -200,7 +199,7 @@ namespace vehicletest {
 namespace {
 
 TEST_F(HelicopterTest, FlyingIntoABuildingStopsAgainstItAndStaysInControl) {
-    engine::GameObject& wall = eng.createObject("Building");
+    engine::GameObject& wall = engine.createObject("Building");
     wall.transform().setPosition({0.f, 20.f, 90.f});
     wall.addComponent<engine::BoxCollider>().setSize({60.f, 40.f, 10.f});
     takeOff(3.5);

@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "game/gameplay/checkpoint.h"
+#include "game/gameplay/game_play_manager.h"
 #include "packages/helicopter/helicopter_controller.h"
-#include "flight_fixture.h"
+#include "vehicle_fixture.h"
 
 namespace vehicletest {
 namespace {
 
-class RingSequenceTest : public VehicleFixture {
+class RingSequenceTest : public VehicleTest {
   protected:
     RingSequenceTest()
-        : field(spawn("templates/test_track/airfield.json")),
+        : field(place("templates/test_track/airfield.json")),
           seq(*field.getComponent<helicopter::RingSequence>()),
           heli(spawn("templates/vehicles/chinock.json", {-30.f, 0.f, 0.f})) {
         frames(1);
@@ -38,13 +39,13 @@ class RingSequenceTest : public VehicleFixture {
     }
     // The same for a body whose collider carries another tag.
     void pushThrough(engine::GameObject& r, const std::string& tag) {
-        engine::GameObject& b = eng.createObject("Crate");
+        engine::GameObject& b = engine.createObject("Crate");
         b.setTag(tag);
         b.transform().setPosition(r.transform().position());
         b.addComponent<engine::Rigidbody>().setUseGravity(false);
         b.addComponent<engine::BoxCollider>();
         frames(2);
-        eng.destroy(b);
+        engine.destroy(b);
         frames(1);
     }
 
@@ -55,7 +56,7 @@ class RingSequenceTest : public VehicleFixture {
 
 TEST_F(RingSequenceTest, ArmsOneRingAtATimeInOrderAndHidesEachOnePassed) {
     EXPECT_EQ(activeRings(), "100") << "only the armed ring is active (so teleport Checkpoint finds it)";
-    EXPECT_EQ(eng.findObjectOfType<game::Checkpoint>(), ring(0).getComponent<game::Checkpoint>());
+    EXPECT_EQ(engine.findObjectOfType<game::Checkpoint>(), ring(0).getComponent<game::Checkpoint>());
     flyThrough(ring(2));  // out of turn: it is not there to be passed
     EXPECT_EQ(activeRings(), "100");
     EXPECT_EQ(seq.armed, 0);
@@ -75,7 +76,7 @@ TEST_F(RingSequenceTest, OnlyPlayerCollidersActivateARing) {
         int* n = nullptr;
         void hit() { ++*n; }
     };
-    auto& counter = eng.createObject("Counter").addComponent<Counter>();
+    auto& counter = engine.createObject("Counter").addComponent<Counter>();
     counter.n = &fired;
     ring(0).getComponent<game::Checkpoint>()->CheckpointActivated.add(counter, &Counter::hit);
     pushThrough(ring(0), "Untagged");
@@ -89,7 +90,7 @@ TEST_F(RingSequenceTest, OnlyPlayerCollidersActivateARing) {
 TEST_F(RingSequenceTest, RingsAddToTheVehicleScreensScoreOnlyWhenOneIsAlive) {
     flyThrough(ring(0));  // no play screen: the score step is skipped
     EXPECT_EQ(seq.armed, 1);
-    engine::GameObject& screen = eng.createObject("GamePlay");
+    engine::GameObject& screen = engine.createObject("GamePlay");
     auto& gpm = screen.addComponent<game::GamePlayManager>();
     frames(1);
     ASSERT_EQ(game::GamePlayManager::instance.get(), &gpm);
