@@ -20,6 +20,7 @@ GENERATORS = {
     "gen_driving_controls.py": ["templates/controls"],
     "make_models.py": ["models", "templates/vehicles/models"],
     "make_city.py": ["templates/city", "city", "scenes/city"],
+    "make_test_track.py": [],
 }
 
 

@@ -3,9 +3,10 @@
 route from the start (origin, facing north) with a right and a left turn to a target pad,
 a few crates, a ramp, a "ReFuel" pad, the skidmarks manager and, east of the route, the
 airfield (helicopter start pad, three rings, landing pad). Used by tests, benchmarks and
-pictures; run again after changing it."""
-import json
-import os
+pictures. python3 tools/make_test_track.py [--out DIR]   (default: the repository's content/)"""
+import sys
+
+from content_writer import Writer, main
 
 def box(name, pos, size, colour, collider=True, rot=None, tag=None, static=True):
     o = {"name": name, "static": static, "position": pos, "scale": size,
@@ -64,8 +65,11 @@ objects = [
     {"name": "Airfield", "template": "templates/test_track/airfield.json", "position": AIRFIELD},
 ]
 
-scene = {"name": "test_track", "objects": objects}
-root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-with open(os.path.join(root, "content", "scenes", "test_track.json"), "w") as f:
-    json.dump(scene, f, indent=1)
-    f.write("\n")
+
+
+def generate(w: Writer):
+    w.json("scenes/test_track.json", {"name": "test_track", "objects": objects}, indent=1)
+
+
+if __name__ == "__main__":
+    sys.exit(main(generate, __doc__.splitlines()[0]))
