@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/ui/draw_list.h"
+#include "packages/minimap/minimap_camera.h"
+
+namespace minimap {
+
+// The minimap (and the big map) on the HUD: the window that `cameraToShow` chooses onto the
+// premade top view, with the active route, the target, the badges and rings and the player's
+// arrow drawn over it. Nothing of the world is rendered for it.
+class MinimapRenderer : public engine::ItemGraphic {
+  public:
+    engine::Ref<MinimapCamera> cameraToShow;
+    engine::Asset<engine::Sprite> topView;
+    engine::Vec2 worldMin{-240.f, -500.f};  // world x, z at the picture's left and bottom edges
+    engine::Vec2 worldMax{240.f, 500.f};    // and at its right and top edges
+    engine::Asset<engine::Sprite> arrow;    // the player, pointing up
+    engine::Asset<engine::Sprite> marker;   // targets, badges, rings
+    engine::Ref<engine::GameObject> player; // the arrow's object; empty: the camera's own
+    float routeWidth = 5;                   // pixels
+    engine::Color routeColour{0.2f, 0.55f, 1.f, 1.f};
+    engine::Color targetColour{0.95f, 0.2f, 0.2f, 1.f};
+    engine::Color badgeColour{1.f, 0.8f, 0.1f, 1.f};
+    engine::Color ringColour{0.3f, 0.9f, 0.4f, 1.f};
+    float arrowSize = 26;  // pixels
+    float markerSize = 14; // pixels
+
+    void reflect(engine::FieldVisitor& v) override;
+    void update() override;
+    void addItems(const engine::UiRect& rect, const engine::UiRect& clip, engine::Color tint,
+                  std::vector<engine::UiDrawItem>& out) const override;
+
+  private:
+    // Badges and rings looked up now and then, not every frame.
+    std::vector<engine::Ref<engine::GameObject>> badges_, rings_;
+    float lookup_ = 0;
+};
+
+}  // namespace minimap
