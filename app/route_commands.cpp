@@ -23,6 +23,8 @@ engine::GameObject* playerVehicle(engine::Engine& e) {
     return v && !v->destroyPending() ? v : nullptr;
 }
 
+constexpr const char* kMarker = "RouteTarget";
+
 // Real seconds the autopilot waits for game time to move before it gives up.
 constexpr double kStandstill = 1.0;
 
@@ -36,9 +38,28 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
     });
 
     runner.addCommand("route", [&engine](const std::vector<Token>& a) {
-        if (a.size() != 1) return Result::fatalError("usage: route TARGET");
-        engine::GameObject* target = engine.find(a[0].text);
-        if (!target) return Result::fatalError("route: no object named " + a[0].text);
+        const std::string usage = "usage: route TARGET or route X Y Z";
+        engine::GameObject* target = nullptr;
+        if (a.size() == 3) {
+            engine::Vec3 p;
+            float* out[3] = {&p.x, &p.y, &p.z};
+            for (std::size_t i = 0; i < 3; ++i) {
+                char* end = nullptr;
+                const double d = std::strtod(a[i].text.c_str(), &end);
+                if (end != a[i].text.c_str() + a[i].text.size() || !std::isfinite(d) || std::abs(d) > 1e6)
+                    return Result::fatalError(usage);
+                *out[i] = static_cast<float>(d);
+            }
+            // A marker of its own, under the level root so that it goes with the level.
+            target = engine.find(kMarker);
+            if (!target) target = &engine.createObject(kMarker, game::Manager::gameEngine.get());
+            target->transform().setPosition(p);
+        } else if (a.size() == 1) {
+            target = engine.find(a[0].text);
+            if (!target) return Result::fatalError("route: no object named " + a[0].text);
+        } else {
+            return Result::fatalError(usage);
+        }
         engine::GameObject* v = playerVehicle(engine);
         if (!v) return Result::fatalError("route: there is no player vehicle");
         auto* route = dynamic_cast<minimap::Route*>(findByClass(engine, "Route", false));
@@ -47,7 +68,7 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
         route->destinationPoint = engine::Ref<engine::GameObject>(target);
         route->gameObject().setActive(true);
         route->refresh();
-        if (!route->active()) return Result::fail("route: no way along the roads to " + a[0].text);
+        if (!route->active()) return Result::fail("route: no way along the roads to " + target->name());
         return Result::pass();
     }, false);
 

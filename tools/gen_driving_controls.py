@@ -302,6 +302,20 @@ def controller_shortcut():
     ])
 
 
+# The city's premade top view (tools/make_city.py) and the world rectangle it covers.
+TOP_VIEW = {"topView": "city/top_view.png", "worldMin": [-240, -500], "worldMax": [240, 500],
+            "arrow": "city/map_arrow.png", "marker": "city/map_dot.json"}
+
+
+def minimap():
+    """The minimap in the top-left corner: a window onto the top view, turning with the vehicle."""
+    view = node("View", [rt((0, 0), (1, 1), (-14, -14)),
+                         {"type": "MinimapRenderer", "fields": {**TOP_VIEW, "raycastTarget": False,
+                                                                "defaultSize": 90, "routeWidth": 7,
+                                                                "arrowSize": 34, "markerSize": 18}}])
+    return node("MiniMap", [rt((0, 1), size=(360, 360), pos=(200, -200)), img("#141c28e6", None, False)], [view])
+
+
 def put_child(parent, child, before=None):
     kids = parent.setdefault("children", [])
     for i, k in enumerate(kids):
@@ -319,6 +333,7 @@ def patch_screen(rel, cls, shortcut):
     controller = next(k for k in screen["children"] if k.get("name") == "Controller")
     controller["children"] = [{"name": "ControlsCanvas", "template": CANVAS}]
     put_child(screen, engine_button(cls), before="PauseButton")
+    put_child(screen, minimap(), before="StartEngine")
     handler = next(c for c in screen["components"] if c["type"] == cls)
     if shortcut:
         put_child(screen, controller_shortcut(), before="PauseButton")

@@ -48,6 +48,26 @@ void MinimapRenderer::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, ringColour);
     CP_FIELD(v, arrowSize);
     CP_FIELD(v, markerSize);
+    CP_FIELD(v, defaultSize);
+}
+
+bool MinimapRenderer::window(MinimapCamera::Window& out, const engine::GameObject*& who) const {
+    const engine::GameObject* vehicle = engine().service<vehicles::VehicleScene>().activePlayerVehicle();
+    who = player.get();
+    const MinimapCamera* cam = cameraToShow.get();
+    if (!cam && vehicle) cam = vehicle->getComponent<MinimapCamera>();
+    if (cam) {
+        out = cam->window();
+        if (!who) who = cam->follow ? vehicle : &cam->gameObject();
+        return true;
+    }
+    if (!vehicle) return false;
+    const engine::Vec3 q = vehicle->transform().position();
+    out.centre = {q.x, q.z};
+    out.halfHeight = defaultSize;
+    out.heading = engine::headingOf(vehicle->transform().rotation());
+    if (!who) who = vehicle;
+    return true;
 }
 
 void MinimapRenderer::update() {
@@ -64,11 +84,11 @@ void MinimapRenderer::update() {
 
 void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect& clip, engine::Color tint,
                                std::vector<engine::UiDrawItem>& out) const {
-    const MinimapCamera* cam = cameraToShow.get();
-    if (!cam || rect.empty()) return;
+    MinimapCamera::Window w;
+    const engine::GameObject* who = nullptr;
+    if (rect.empty() || !window(w, who)) return;
     const engine::UiRect frame = rect.intersect(clip);
     if (frame.empty()) return;
-    const MinimapCamera::Window w = cam->window();
     Projection p;
     p.frameCentre = rect.center();
     p.world = w.centre;
@@ -152,9 +172,6 @@ void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect&
     markers(rings_, ringColour);
 
     // The player on top, turned by its heading relative to the window's.
-    const engine::GameObject* who = player.get();
-    if (!who && !cam->follow) who = &cam->gameObject();
-    if (!who) who = engine().service<vehicles::VehicleScene>().activePlayerVehicle();
     if (who) {
         const engine::Vec3 q = who->transform().position();
         const float heading = engine::headingOf(who->transform().rotation());

@@ -27,11 +27,16 @@ class MinimapRenderer : public engine::ItemGraphic {
     engine::Color ringColour{0.3f, 0.9f, 0.4f, 1.f};
     float arrowSize = 26;  // pixels
     float markerSize = 14; // pixels
+    float defaultSize = 80; // metres: the window on the player vehicle while no camera is chosen
 
     void reflect(engine::FieldVisitor& v) override;
     void update() override;
     void addItems(const engine::UiRect& rect, const engine::UiRect& clip, engine::Color tint,
                   std::vector<engine::UiDrawItem>& out) const override;
+
+    // The window shown: `cameraToShow`'s; without one, the player vehicle's own map camera or
+    // a window on the player vehicle. False when there is nothing to show.
+    bool window(MinimapCamera::Window& out, const engine::GameObject*& playerObject) const;
 
   private:
     // Badges and rings looked up now and then, not every frame.

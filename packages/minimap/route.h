@@ -22,8 +22,8 @@ class Route : public engine::Behaviour {
   public:
     engine::Ref<engine::GameObject> startingPoint;
     engine::Ref<engine::GameObject> destinationPoint;
-    float roadLineWidth = 1.2f;        // metres
-    engine::Color roadLineColour{0.45f, 0.75f, 1.f, 1.f};
+    float roadLineWidth = 1.f;         // metres
+    engine::Color roadLineColour{0.35f, 0.65f, 1.f, 0.4f};  // faint: a hint on the road, not a stripe
     float roadLineHeight = 0.12f;      // over the road surface
 
     void reflect(engine::FieldVisitor& v) override;
