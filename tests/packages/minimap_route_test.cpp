@@ -129,3 +129,33 @@ TEST_F(RouteTest, TheFollowerDrivesACarToTheEndAndStopsBehindACarInTheWay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RouteTest, TheProtocolCarKeepsAPaceThePlayerCanFollow) {
+    GameObject& protocol = spawn("templates/vehicles/protocol_car.json", {15, 0.5f, -1.75f}, 90, false);
+    protocol.getComponent<vehicles::CarController>()->StartEngine();
+    GameObject& follower = engine.createObject("PlayerCar");
+    target.transform().setPosition({101.75f, 0, 80});
+    route->startingPoint = Ref<GameObject>(&protocol);
+    route->destinationPoint = Ref<GameObject>(&target);
+    auto& driver = protocol.addComponent<minimap::RouteDriver>();
+    driver.route = Ref<minimap::Route>(route);
+    driver.player = Ref<GameObject>(&follower);
+    driver.leadDistance = 30;
+
+    follower.transform().setPosition({-60, 0, -1.75f});  // 75 m behind: it waits
+    seconds(4);
+    EXPECT_LT(protocol.transform().position().x, 17.f);
+    follower.transform().setPosition({5, 0, -1.75f});  // close behind: it drives
+    seconds(4);
+    const float moved = protocol.transform().position().x - 15;
+    EXPECT_GT(moved, 15.f);
+    // It never runs away: at twice the lead distance it has stopped again.
+    follower.transform().setPosition({5, 0, -1.75f});
+    seconds(20);
+    const Vec3 at = protocol.transform().position();
+    EXPECT_LT(glm::length(Vec2(at.x - 5, at.z + 1.75f)), 2 * 30 + 12.f) << at.x << ", " << at.z;
+}
+
+}  // namespace
