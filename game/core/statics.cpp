@@ -3,6 +3,7 @@
 #include "game/core/manager.h"
 #include "game/gameplay/bike_game_manager.h"
 #include "game/gameplay/game_play_manager.h"
+#include "game/gameplay/game_ui.h"
 #include "game/presentation/cutscene_handler.h"
 #include "game/services/mediation_manager.h"
 
@@ -16,6 +17,7 @@ void resetStatics() {
     Manager::resetStatics();
     GamePlayManager::instance.reset();
     BikeGameManager::instance.reset();
+    GameUI::gameUI.reset();
     Mediation_Manager::Ads.reset();
     CutsceneHandler::start = false;
 }
