@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/content.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "packages/helicopter/ring.h"
 #include "packages/minimap/route.h"
 #include "packages/vehicles/vehicle_scene.h"
@@ -71,6 +73,13 @@ bool MinimapRenderer::window(MinimapCamera::Window& out, const engine::GameObjec
 }
 
 void MinimapRenderer::update() {
+    if (loaded_ != topView) {
+        loaded_ = topView;
+        picture_.reset();
+        std::string error;
+        if (!topView.empty()) picture_ = engine().content().loadAs<engine::Sprite>(topView, error);
+        if (!topView.empty() && !picture_) engine().log().error("MinimapRenderer: " + error);
+    }
     lookup_ -= static_cast<float>(engine().time().unscaledDeltaTime);
     if (lookup_ > 0) return;
     lookup_ = 0.5f;
@@ -110,14 +119,14 @@ void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect&
 
     // The picture: a square big enough to cover the frame at any turn, cut from the top view
     // north up and turned as a whole.
-    if (topView && worldMax.x > worldMin.x && worldMax.y > worldMin.y) {
+    if (picture_ && worldMax.x > worldMin.x && worldMax.y > worldMin.y) {
         const float side = std::hypot(rect.width(), rect.height());
         const float halfWorld = side / 2 / p.k;
         engine::UiDrawItem it;
         it.rect = around(p.frameCentre, engine::Vec2(side / 2));
         it.clip = frame;
         it.color = tint;
-        it.sprite = topView.shared();
+        it.sprite = picture_;
         const engine::Vec2 span = worldMax - worldMin;
         it.uv.min = {(w.centre.x - halfWorld - worldMin.x) / span.x, (worldMax.y - (w.centre.y + halfWorld)) / span.y};
         it.uv.max = {(w.centre.x + halfWorld - worldMin.x) / span.x, (worldMax.y - (w.centre.y - halfWorld)) / span.y};

@@ -14,7 +14,9 @@ namespace minimap {
 class MinimapRenderer : public engine::ItemGraphic {
   public:
     engine::Ref<MinimapCamera> cameraToShow;
-    engine::Asset<engine::Sprite> topView;
+    // The premade top view, a content path. Loaded when the map first shows, not with the
+    // screen's template: the picture is large and the boot and level build stay quick.
+    std::string topView;
     engine::Vec2 worldMin{-240.f, -500.f};  // world x, z at the picture's left and bottom edges
     engine::Vec2 worldMax{240.f, 500.f};    // and at its right and top edges
     engine::Asset<engine::Sprite> arrow;    // the player, pointing up
@@ -42,6 +44,8 @@ class MinimapRenderer : public engine::ItemGraphic {
     // Badges and rings looked up now and then, not every frame.
     std::vector<engine::Ref<engine::GameObject>> badges_, rings_;
     float lookup_ = 0;
+    std::shared_ptr<const engine::Sprite> picture_;
+    std::string loaded_;  // the path `picture_` was loaded from (or failed to load from)
 };
 
 }  // namespace minimap
