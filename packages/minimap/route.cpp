@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/line_renderer.h"
+#include "packages/minimap/route_graph.h"
 #include "packages/traffic/road_network.h"
 
 namespace minimap {
@@ -36,7 +37,13 @@ bool Route::active() const {
 const traffic::RoadGraph* Route::graph() {
     const traffic::RoadNetwork* net = gameObject().getComponentInParent<traffic::RoadNetwork>();
     if (!net) net = engine().findObjectOfType<traffic::RoadNetwork>();
-    return net ? net->graph.get() : nullptr;
+    const traffic::RoadGraph* g = net ? net->graph.get() : nullptr;
+    if (!g) return nullptr;
+    if (g != source_ || !routing_) {
+        source_ = g;
+        routing_ = std::make_shared<const traffic::RoadGraph>(withLaneChanges(*g));
+    }
+    return routing_.get();
 }
 
 void Route::search(engine::Vec3 from, engine::Vec3 to) {

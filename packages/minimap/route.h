@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
@@ -53,6 +55,8 @@ class Route : public engine::Behaviour {
     int searches_ = 0;
     engine::Ref<engine::GameObject> from_, to_;  // the points the route was searched for
     engine::Ref<engine::LineRenderer> line_;
+    const traffic::RoadGraph* source_ = nullptr;  // the map's graph the routing copy was made from
+    std::shared_ptr<const traffic::RoadGraph> routing_;
 };
 
 // The active route of the scene: the first Route that is active; null without one.

@@ -6,6 +6,7 @@
 
 #include "packages/minimap/route.h"
 #include "packages/minimap/route_driver.h"
+#include "packages/minimap/route_graph.h"
 #include "packages/traffic/road_network.h"
 #include "tests/packages/vehicle_fixture.h"
 
@@ -156,6 +157,31 @@ TEST_F(RouteTest, TheProtocolCarKeepsAPaceThePlayerCanFollow) {
     seconds(20);
     const Vec3 at = protocol.transform().position();
     EXPECT_LT(glm::length(Vec2(at.x - 5, at.z + 1.75f)), 2 * 30 + 12.f) << at.x << ", " << at.z;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RouteGraph, ADriverMayTakeTheTurnsOfTheLaneBesideIts) {
+    // Two lanes north, side by side; only the inner one may turn left into the lane west.
+    RoadGraph g;
+    Lane inner, outer, west;
+    inner.id = "N0";
+    inner.points = {{1.75f, 0, 0}, {1.75f, 0, 50}};
+    outer.id = "N1";
+    outer.points = {{5.25f, 0, 0}, {5.25f, 0, 50}};
+    west.id = "W0";
+    west.points = {{-5, 0, 55}, {-60, 0, 55}};
+    const int n0 = g.addLane(inner), n1 = g.addLane(outer), w0 = g.addLane(west);
+    traffic::Junction j;
+    j.id = "J";
+    g.connect(g.addJunction(j), n0, w0);
+    const Vec3 from(5.25f, 0, 10), to(-40, 0, 55);
+    EXPECT_FALSE(traffic::shortestRoute(g, from, to).found) << "the traffic's graph keeps a car in its lane";
+    const auto r = traffic::shortestRoute(minimap::withLaneChanges(g), from, to);
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.lanes, (std::vector<int>{n1, w0}));
 }
 
 }  // namespace
