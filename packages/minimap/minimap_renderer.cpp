@@ -85,6 +85,8 @@ void MinimapRenderer::update() {
     lookup_ = 0.5f;
     badges_.clear();
     rings_.clear();
+    routes_.clear();
+    for (Route* r : engine().findObjectsOfType<Route>(true)) routes_.emplace_back(r);
     for (engine::GameObject* o : engine().findAllWithTag("Badge"))
         if (o->activeInHierarchy()) badges_.emplace_back(o);
     for (helicopter::Ring* r : engine().findObjectsOfType<helicopter::Ring>())
@@ -138,7 +140,12 @@ void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect&
     }
 
     // The route: thin turned bars from point to point.
-    const Route* route = activeRoute(engine());
+    const Route* route = nullptr;
+    for (const auto& r : routes_)
+        if (const Route* candidate = r.get(); candidate && candidate->active()) {
+            route = candidate;
+            break;
+        }
     if (route) {
         const RoutePath& path = route->path();
         const auto& pts = path.points();

@@ -8,6 +8,8 @@
 
 namespace minimap {
 
+class Route;
+
 // The minimap (and the big map) on the HUD: the window that `cameraToShow` chooses onto the
 // premade top view, with the active route, the target, the badges and rings and the player's
 // arrow drawn over it. Nothing of the world is rendered for it.
@@ -43,6 +45,7 @@ class MinimapRenderer : public engine::ItemGraphic {
   private:
     // Badges and rings looked up now and then, not every frame.
     std::vector<engine::Ref<engine::GameObject>> badges_, rings_;
+    std::vector<engine::Ref<Route>> routes_;
     float lookup_ = 0;
     std::shared_ptr<const engine::Sprite> picture_;
     std::string loaded_;  // the path `picture_` was loaded from (or failed to load from)
