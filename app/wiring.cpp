@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include "app/game_commands.h"
+#include "app/route_commands.h"
 #include "app/scenario.h"
 #include "app/ui_commands.h"
 #include "engine/audio/audio_system.h"
@@ -20,6 +21,7 @@ void registerEverything(engine::Engine& engine) {
 void extendScenario(ScenarioRunner& runner, engine::Engine& engine) {
     addUiCommands(runner, engine);
     addGameCommands(runner, engine);
+    addRouteCommands(runner, engine);
     runner.setStateField("music", [&engine] {
         const auto m = engine.service<engine::AudioSystem>().music();
         return nlohmann::ordered_json{{"playing", m.playing}, {"volume", m.volume}};

@@ -270,6 +270,47 @@ def siren_toggle():  # beside the shortcut; the screen registers its handler at 
     ])
 
 
+# The city's premade top view (tools/make_city.py) and the world rectangle it covers.
+TOP_VIEW = {"topView": "city/top_view.png", "worldMin": [-240, -500], "worldMax": [240, 500],
+            "arrow": "city/map_arrow.png", "marker": "city/map_dot.json"}
+
+
+def minimap(cls):
+    """The minimap in the top-left corner: a window onto the top view, turning with the vehicle;
+    a tap opens the big map."""
+    view = node("View", [rt((0, 0), (1, 1), (-14, -14)),
+                         {"type": "MinimapRenderer", "fields": {**TOP_VIEW, "raycastTarget": False,
+                                                                "defaultSize": 90, "routeWidth": 7,
+                                                                "arrowSize": 34, "markerSize": 18}}])
+    return node("MiniMap", [rt((0, 1), size=(360, 360), pos=(200, -200)), img("#141c28e6", None),
+                            {"type": "Button", "fields": {"onClick": [
+                                {"target": ".", "class": "GameUI", "op": "ShowBigMap", "arg": "true"}]}}], [view])
+
+
+def big_map():
+    """The full-screen map: the same top view, north up, panned and pinched; a button closes it."""
+    view = node("Map", [stretch(),
+                        {"type": "MinimapRenderer", "fields": {**TOP_VIEW, "raycastTarget": False,
+                                                               "cameraToShow": "BigMapView", "routeWidth": 6,
+                                                               "arrowSize": 40, "markerSize": 22}}])
+    close = node("Close", [rt((1, 1), size=(120, 120), pos=(-90, -90)), img("#000000aa", S["round"]),
+                           {"type": "Button", "fields": {"onClick": [
+                               {"target": ".", "class": "GameUI", "op": "HideBigMap", "arg": "true"}]}}], [
+        label("Label", "X", rt((0.5, 0.5), size=(120, 120)), 56),
+    ])
+    hint = label("Hint", "Drag to move, pinch to zoom", rt((0.5, 0), size=(900, 60), pos=(0, 50)), 30, "#ffffffcc")
+    return node("BigMap", [stretch(), img("#1d4f73ff", None)], [view, close, hint], active=False)
+
+
+def big_map_view():
+    """The big map's orthographic camera: only a window for the map, never enabled to draw."""
+    return {"name": "BigMapView", "active": False, "rotation": [90, 0, 0], "components": [
+        {"type": "Camera", "enabled": False, "fields": {"orthographic": True, "orthographicSize": 230}},
+        {"type": "PinchZoom", "fields": {"cam": "BigMapView", "minCamSize": 40, "maxCamSize": 460, "zoomSpeed": 1}},
+        {"type": "MinimapCamera", "fields": {"follow": "BigMapView", "rotate": False}},
+    ]}
+
+
 def put_child(parent, child, before=None):
     kids = parent.setdefault("children", [])
     for i, k in enumerate(kids):
@@ -287,6 +328,13 @@ def patch_screen(rel, cls, shortcut):
     controller = next(k for k in screen["children"] if k.get("name") == "Controller")
     controller["children"] = [{"name": "ControlsCanvas", "template": CANVAS}]
     put_child(screen, engine_button(cls), before="PauseButton")
+    put_child(screen, minimap(cls), before="StartEngine")
+    put_child(screen, big_map())
+    put_child(screen, big_map_view())
+    ui = {"type": "GameUI", "fields": {
+        "panels": {"miniMap": "MiniMap", "bigMap": "BigMap", "controlsCanvas": "Controller/ControlsCanvas"},
+        "mapUI": {"bigMapView": "BigMapView"}}}
+    screen["components"] = [c for c in screen["components"] if c["type"] != "GameUI"] + [ui]
     handler = next(c for c in screen["components"] if c["type"] == cls)
     if shortcut:
         put_child(screen, controller_shortcut(), before="PauseButton")

@@ -8,6 +8,8 @@ Outputs, under the content folder:
   templates/city/*.json          its parts: ground and sea, roads, blocks, nature, landmarks
   city/road_graph.json           lanes with direction, junction connections, landmark entries
   city/landmarks.json            parking spots and spawn poses by landmark
+  city/top_view.png              the city from above: the minimap's and the big map's picture
+  city/map_arrow.png, map_dot.json  the minimap's player arrow and marker
   scenes/city/*.json             views of the city for pictures and frame-rate checks
 
 Space: +X east, +Z north, Y up; a heading is degrees about Y, 0 facing north, 90 facing east.
@@ -21,6 +23,8 @@ import json
 import math
 import os
 from dataclasses import dataclass, field
+
+import city_top_view
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
@@ -774,7 +778,7 @@ def map_template(groups):
                                                                                           "intensity": 1}}]},
         *[{"template": f"templates/city/{file_name(g)}"} for g in groups],
         {"name": "Gates", "active": False},
-        {"name": "Routes"},
+        {"name": "Routes", "components": [{"type": "Route"}]},
     ]
     return {"name": "CityMap", "components": [
         {"type": "EnvironmentHandler", "fields": {"Gates": "Gates", "Routes": "Routes"}},
@@ -856,6 +860,13 @@ def write_text(root, rel, text):
         f.write(text)
 
 
+def write_bytes(root, rel, data):
+    path = os.path.join(root, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 OWNED = ("templates/city", "city", "scenes/city")  # folders the generator writes in full
 
 
@@ -881,6 +892,11 @@ def write_city(preset, root):
     write_text(root, "city/landmarks.json", dumps_lists(spots))
     for key, scene in view_scenes(spots).items():
         write_text(root, f"scenes/city/{key}.json", json.dumps(scene, indent=1) + "\n")
+    picture, _ = city_top_view.top_view(groups, PALETTE, "sea")
+    write_bytes(root, "city/top_view.png", picture)
+    write_bytes(root, "city/map_arrow.png", city_top_view.arrow_png())
+    write_text(root, "city/map_dot.json", json.dumps({"name": "MapDot", "shape": "circle", "width": 32,
+                                                      "height": 32, "color": "#ffffff"}) + "\n")
     return sum(len(g.parts) for g in groups), len(lanes), len(junctions)
 
 

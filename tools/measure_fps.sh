@@ -4,7 +4,9 @@
 # offscreen context (a screenshot opens it). Two runs that differ only in the number of frames
 # cancel out boot and loading; what remains is the cost of a frame (update, draw, present).
 # Usage: tools/measure_fps.sh [FRAMES [SCENE...]]   (default 600 frames; each SCENE, e.g.
-#        City_PoliceStation, is measured after the renderer test scene in the same run)
+#        City_PoliceStation, is measured after the renderer test scene in the same run; the
+#        SCENE "Play" is level 1 in the city, the play screen with its HUD and minimap, the car
+#        driven along the route to Central Parking by the runner's autopilot)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 frames=${1:-600}
@@ -14,11 +16,19 @@ build=${BUILD:-build/release}
 tools/deps.sh xvfb xauth >&2
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCP_BUILD_TESTS=OFF -DCP_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target citypatrol >&2
-game=("$PWD/$build/app/citypatrol" --data "$PWD/content")
+game=("$PWD/$build/app/citypatrol" --data "$PWD/content" --pref policy=1 --pref Mode=0 --pref Level_Number=0
+      --pref CarID=0)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 script() {  # script NAME FRAMES SCENE
+    if [ "$3" = Play ]; then
+        printf 'frames 2\ncall Manager.UnLoadSceneAdditive\nframes 2\ncall Manager.PreLoadAssets\nframes 1\n%s\n' \
+            'call Manager.StartGamePlayScreen' >"$work/$1.txt"
+        printf 'frames 2\npress GamePlayManager.startEngine\nroute -18.5 0 206\nscreenshot %s/%s.png\ndrive %s\n' \
+            "$work" "$1" "$(echo "$2 / 60" | bc -l)" >>"$work/$1.txt"
+        return
+    fi
     printf 'scene %s\nscreenshot %s/%s.png\nframes %s\n' "$3" "$work" "$1" "$2" >"$work/$1.txt"
 }
 seconds() {  # seconds CMD...: wall-clock time of one run

@@ -48,6 +48,15 @@ struct UiDrawItem {
     std::string object;  // the scene object's name, for debugging
 };
 
+// A graphic that draws items of its own in its rectangle (a minimap: a picture, lines and
+// markers) instead of the one item of an image or a text.
+class ItemGraphic : public Graphic {
+public:
+    // `rect` and `clip` in screen pixels; `tint` is the graphic's colour with its groups'
+    // opacity applied. Items are appended in drawing order.
+    virtual void addItems(const UiRect& rect, const UiRect& clip, Color tint, std::vector<UiDrawItem>& out) const = 0;
+};
+
 struct UiCanvasDraw {
     std::string name;      // the surface's object
     int sortOrder = 0;

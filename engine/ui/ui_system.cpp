@@ -396,6 +396,10 @@ void UiSystem::buildDrawLists() {
             if (item.rect.intersect(item.clip).empty()) continue;
             item.color = color;
             item.object = n.object->name();
+            if (const auto* custom = dynamic_cast<const ItemGraphic*>(g)) {
+                custom->addItems(item.rect, item.clip, color, out.items);
+                continue;
+            }
             if (const auto* img = dynamic_cast<const Image*>(g)) {
                 item.kind = UiDrawItem::Kind::Quad;
                 item.sprite = img->sprite.shared();

@@ -4,6 +4,7 @@
 #include "game/gameplay/bike_game_manager.h"
 #include "game/gameplay/checkpoint.h"
 #include "game/gameplay/game_play_manager.h"
+#include "game/gameplay/game_ui.h"
 #include "game/presentation/cutscene_handler.h"
 #include "game/services/mediation_manager.h"
 
@@ -18,6 +19,7 @@ void resetStatics() {
     GamePlayManager::instance.reset();
     BikeGameManager::instance.reset();
     Checkpoint::checkPoint_instance.reset();
+    GameUI::gameUI.reset();
     Mediation_Manager::Ads.reset();
     CutsceneHandler::start = false;
 }

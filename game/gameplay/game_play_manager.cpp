@@ -13,6 +13,7 @@
 #include "game/gameplay/play_screen_pause.h"
 #include "game/services/analytics.h"
 #include "game/services/mediation_manager.h"
+#include "packages/minimap/route.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/vehicles/mobile_controller.h"
 #include "packages/vehicles/police_siren.h"
@@ -77,10 +78,16 @@ void GamePlayManager::CarEngine() {
     }
     TrafficHolder = engine::Ref<engine::GameObject>(engine().find("TrafficHolder"));
     if (EnvironmentHandler* env = environmentHandler.get())
-        if (engine::GameObject* routes = env->Routes.get()) routes->setActive(true);
+        if (engine::GameObject* routes = env->Routes.get()) {
+            if (auto* route = routes->getComponent<minimap::Route>()) route->startingPoint = playerVehicle;
+            routes->setActive(true);
+        }
     if (MissionHandler* mission = Manager::Mission.get())
         if (mission->gameObject().name().find("Level_3") != std::string::npos)
             if (engine::GameObject* traffic = TrafficHolder.get()) traffic->setActive(false);
+    // The destination comes from the mission's targets (entry 1 for "Level_7", "Level_10" and
+    // the truck part of "Level_Numb" 4); it is set here once the mission carries them. Until
+    // then the route stays inactive: it needs both points.
     engine().prefs().setInt(keys::Car, 1);
 }
 

@@ -7,8 +7,10 @@
 #include "game/gameplay/controls_script.h"
 #include "game/gameplay/environment_handler.h"
 #include "game/gameplay/game_play_manager.h"
+#include "game/gameplay/game_ui.h"
 #include "game/gameplay/helicopter_camera.h"
 #include "game/gameplay/mission_handler.h"
+#include "game/gameplay/pinch_zoom.h"
 
 namespace game {
 
@@ -24,6 +26,10 @@ void registerGameplayTypes(engine::TypeRegistry& t) {
         .op("GamePaused", &BikeGameManager::GamePaused)
         .op("ResumeGame", &BikeGameManager::ResumeGame)
         .op("startEngine", &BikeGameManager::startEngine);
+
+    // Map view
+    t.add<GameUI>("GameUI").op("ShowBigMap", &GameUI::ShowBigMap).op("HideBigMap", &GameUI::HideBigMap);
+    t.add<PinchZoom>("PinchZoom");
 
     // Cameras
     t.add<camrotate>("camrotate").op("istouch", &camrotate::istouch);

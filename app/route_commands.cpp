@@ -1,0 +1,116 @@
+#include "app/route_commands.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/scenario.h"
+#include "engine/core/engine.h"
+#include "game/core/manager.h"
+#include "packages/minimap/route.h"
+#include "packages/minimap/route_follower.h"
+#include "packages/vehicles/player_input.h"
+#include "packages/vehicles/vehicle_scene.h"
+
+namespace app {
+
+using Result = ScenarioRunner::Result;
+
+namespace {
+
+engine::GameObject* playerVehicle(engine::Engine& e) {
+    if (engine::GameObject* v = e.service<vehicles::VehicleScene>().activePlayerVehicle()) return v;
+    engine::GameObject* v = game::Manager::stageInstance.get();
+    return v && !v->destroyPending() ? v : nullptr;
+}
+
+constexpr const char* kMarker = "RouteTarget";
+
+// Real seconds the autopilot waits for game time to move before it gives up.
+constexpr double kStandstill = 1.0;
+
+}  // namespace
+
+void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
+    runner.setStateField("route", [&engine] {
+        const minimap::Route* r = minimap::activeRoute(engine);
+        if (!r) return nlohmann::ordered_json(nullptr);
+        return nlohmann::ordered_json(std::round(static_cast<double>(r->remaining()) * 10) / 10);
+    });
+
+    runner.addCommand("route", [&engine](const std::vector<Token>& a) {
+        const std::string usage = "usage: route TARGET or route X Y Z";
+        engine::GameObject* target = nullptr;
+        if (a.size() == 3) {
+            engine::Vec3 p;
+            float* out[3] = {&p.x, &p.y, &p.z};
+            for (std::size_t i = 0; i < 3; ++i) {
+                char* end = nullptr;
+                const double d = std::strtod(a[i].text.c_str(), &end);
+                if (end != a[i].text.c_str() + a[i].text.size() || !std::isfinite(d) || std::abs(d) > 1e6)
+                    return Result::fatalError(usage);
+                *out[i] = static_cast<float>(d);
+            }
+            // A marker of its own, under the level root so that it goes with the level.
+            target = engine.find(kMarker);
+            if (!target) target = &engine.createObject(kMarker, game::Manager::gameEngine.get());
+            target->transform().setPosition(p);
+        } else if (a.size() == 1) {
+            target = engine.find(a[0].text);
+            if (!target) return Result::fatalError("route: no object named " + a[0].text);
+        } else {
+            return Result::fatalError(usage);
+        }
+        engine::GameObject* v = playerVehicle(engine);
+        if (!v) return Result::fatalError("route: there is no player vehicle");
+        auto* route = dynamic_cast<minimap::Route*>(findByClass(engine, "Route", false));
+        if (!route) return Result::fatalError("route: there is no Route in the scene");
+        route->startingPoint = engine::Ref<engine::GameObject>(v);
+        route->destinationPoint = engine::Ref<engine::GameObject>(target);
+        route->gameObject().setActive(true);
+        route->refresh();
+        if (!route->active()) return Result::fail("route: no way along the roads to " + target->name());
+        return Result::pass();
+    }, false);
+
+    runner.addCommand("drive", [&engine, &runner](const std::vector<Token>& a) {
+        char* end = nullptr;
+        const double seconds = a.size() == 1 ? std::strtod(a[0].text.c_str(), &end) : -1;
+        if (a.size() != 1 || end != a[0].text.c_str() + a[0].text.size() || !(seconds >= 0) || seconds > 3600)
+            return Result::fatalError("usage: drive S (game seconds, 0 to 3600)");
+        if (!minimap::activeRoute(engine)) return Result::fail("drive: there is no active route");
+        auto& input = engine.service<vehicles::PlayerInput>();
+        minimap::RouteFollower follower;
+        const double startGame = engine.time().time;
+        double lastGame = startGame, stillSince = engine.time().realtimeSinceStartup;
+        const long maxFrames = 216000;
+        Result result = Result::pass();
+        for (long frame = 0; engine.time().time - startGame < seconds; ++frame) {
+            if (frame >= maxFrames || engine.app().quitRequested()) break;
+            engine::GameObject* v = playerVehicle(engine);
+            minimap::Route* route = minimap::activeRoute(engine);
+            if (v && route) {
+                minimap::RoutePath path = route->path();
+                const float gap = minimap::gapAhead(engine, *v, follower.aimDirection());
+                input.setDrive(vehicles::InputSource::Autopilot, follower.drive(path, minimap::poseOf(*v), gap));
+            } else {
+                // The route went (the level ended, a vehicle was exchanged): hold still.
+                vehicles::DriveInput hold;
+                hold.handbrake = true;
+                input.setDrive(vehicles::InputSource::Autopilot, hold);
+            }
+            runner.runFrames(1);
+            const double now = engine.time().realtimeSinceStartup;
+            if (engine.time().time > lastGame) {
+                lastGame = engine.time().time;
+                stillSince = now;
+            } else if (now - stillSince >= kStandstill) {
+                result = Result::fail("drive: game time stood still for a second (paused?)");
+                break;
+            }
+        }
+        input.clear(vehicles::InputSource::Autopilot);
+        return result;
+    }, false);
+}
+
+}  // namespace app

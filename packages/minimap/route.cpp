@@ -1,0 +1,133 @@
+#include "packages/minimap/route.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/line_renderer.h"
+#include "packages/minimap/route_graph.h"
+#include "packages/traffic/road_network.h"
+
+namespace minimap {
+
+namespace {
+
+float ground(engine::Vec3 a, engine::Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
+
+}  // namespace
+
+void Route::reflect(engine::FieldVisitor& v) {
+    Behaviour::reflect(v);
+    CP_FIELD(v, startingPoint);
+    CP_FIELD(v, destinationPoint);
+    CP_FIELD(v, roadLineWidth);
+    CP_FIELD(v, roadLineColour);
+    CP_FIELD(v, roadLineHeight);
+}
+
+void Route::onEnable() {
+    if (engine::LineRenderer* l = line_.get()) l->setEnabled(true);
+}
+
+void Route::onDisable() {
+    if (engine::LineRenderer* l = line_.get()) l->setEnabled(false);
+}
+
+bool Route::active() const {
+    return isActiveAndEnabled() && startingPoint.alive() && destinationPoint.alive() && found_ && !path_.empty();
+}
+
+const traffic::RoadGraph* Route::graph() {
+    const traffic::RoadNetwork* net = gameObject().getComponentInParent<traffic::RoadNetwork>();
+    if (!net) net = engine().findObjectOfType<traffic::RoadNetwork>();
+    const traffic::RoadGraph* g = net ? net->graph.get() : nullptr;
+    if (!g) return nullptr;
+    if (g != source_ || !routing_) {
+        source_ = g;
+        routing_ = std::make_shared<const traffic::RoadGraph>(withLaneChanges(*g));
+    }
+    return routing_.get();
+}
+
+void Route::search(engine::Vec3 from, engine::Vec3 to) {
+    ++searches_;
+    searchedFrom_ = from;
+    searchedTo_ = to;
+    from_ = startingPoint;
+    to_ = destinationPoint;
+    const traffic::RoadGraph* g = graph();
+    if (!g) {
+        found_ = false;
+        path_.clear();
+        return;
+    }
+    const traffic::RoadRoute road = traffic::shortestRoute(*g, from, to);
+    found_ = road.found;
+    if (found_ && !road.lanes.empty()) laneWidth_ = g->lane(road.lanes.front()).width;
+    path_.set(road, to);
+    path_.advance(from);
+}
+
+void Route::refresh() {
+    engine::GameObject* a = startingPoint.get();
+    engine::GameObject* b = destinationPoint.get();
+    if (!a || !b) {
+        found_ = false;
+        path_.clear();
+        from_.reset();
+        to_.reset();
+        return;
+    }
+    const engine::Vec3 from = a->transform().position(), to = b->transform().position();
+    if (from_.get() != a || to_.get() != b) {
+        search(from, to);
+        return;
+    }
+    // A lane away: the destination moved that far, or the start left the route that far (and
+    // moved since the last search, so that a start standing off the road does not search again
+    // every frame).
+    const bool destinationMoved = ground(to, searchedTo_) > laneWidth_;
+    const float off = path_.empty() ? 0.f : path_.advance(from);
+    const bool startLeft = (path_.empty() || off > laneWidth_) && ground(from, searchedFrom_) > laneWidth_;
+    if (destinationMoved || startLeft) search(from, to);
+}
+
+void Route::lateUpdate() {
+    refresh();
+    showOnRoad();
+}
+
+void Route::showOnRoad() {
+    engine::LineRenderer* l = line_.get();
+    if (!l) {
+        engine::GameObject& o = engine().createObject("RoadLine");
+        o.setParent(&gameObject(), false);
+        l = &o.addComponent<engine::LineRenderer>();
+        l->setFlat(true);
+        l->setUseWorldSpace(true);
+        line_ = engine::Ref<engine::LineRenderer>(l);
+    }
+    l->setWidth(roadLineWidth);
+    l->setColour(roadLineColour);
+    if (!active()) {
+        l->setPositionCount(0);
+        return;
+    }
+    // From the start, along what is left of the route.
+    const auto& pts = path_.points();
+    std::vector<engine::Vec3> out;
+    const engine::Vec3 lift(0.f, roadLineHeight, 0.f);
+    out.push_back(path_.pointAt(path_.progress()) + lift);
+    float along = 0;
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        along += ground(pts[i - 1], pts[i]);
+        if (along > path_.progress() + 0.05f) out.push_back(pts[i] + lift);
+    }
+    l->setPositionCount(static_cast<int>(out.size()));
+    for (std::size_t i = 0; i < out.size(); ++i) l->setPosition(static_cast<int>(i), out[i]);
+}
+
+Route* activeRoute(engine::Engine& e) {
+    for (Route* r : e.findObjectsOfType<Route>())
+        if (r->active()) return r;
+    return nullptr;
+}
+
+}  // namespace minimap

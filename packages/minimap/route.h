@@ -1,0 +1,65 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "packages/minimap/route_path.h"
+
+namespace engine {
+class LineRenderer;
+}
+namespace traffic {
+class RoadGraph;
+}
+
+namespace minimap {
+
+// The route component: the shortest way along the road graph from `startingPoint` to
+// `destinationPoint`, kept while both are set and its object is active, computed again when
+// either point moves a lane away from where the route has it. Shown faintly on the road by a
+// line of its own, and drawn on the minimap. The graph is the map's RoadNetwork (found above
+// this object, else anywhere).
+class Route : public engine::Behaviour {
+  public:
+    engine::Ref<engine::GameObject> startingPoint;
+    engine::Ref<engine::GameObject> destinationPoint;
+    float roadLineWidth = 1.f;         // metres
+    engine::Color roadLineColour{0.35f, 0.65f, 1.f, 0.4f};  // faint: a hint on the road, not a stripe
+    float roadLineHeight = 0.12f;      // over the road surface
+
+    void reflect(engine::FieldVisitor& v) override;
+    void onEnable() override;
+    void onDisable() override;
+    void lateUpdate() override;
+
+    // Both points set, object active, and a way found.
+    bool active() const;
+    const RoutePath& path() const { return path_; }
+    // Metres left from the starting point to the destination; negative without an active route.
+    float remaining() const { return active() ? path_.remaining() : -1.f; }
+    // How often the way has been searched (for tests).
+    int searches() const { return searches_; }
+    // Bring the route up to date now (lateUpdate does it every frame).
+    void refresh();
+
+  private:
+    const traffic::RoadGraph* graph();
+    void search(engine::Vec3 from, engine::Vec3 to);
+    void showOnRoad();
+
+    RoutePath path_;
+    bool found_ = false;
+    engine::Vec3 searchedFrom_{0.f}, searchedTo_{0.f};
+    float laneWidth_ = 3.5f;
+    int searches_ = 0;
+    engine::Ref<engine::GameObject> from_, to_;  // the points the route was searched for
+    engine::Ref<engine::LineRenderer> line_;
+    const traffic::RoadGraph* source_ = nullptr;  // the map's graph the routing copy was made from
+    std::shared_ptr<const traffic::RoadGraph> routing_;
+};
+
+// The active route of the scene: the first Route that is active; null without one.
+Route* activeRoute(engine::Engine& e);
+
+}  // namespace minimap
