@@ -49,7 +49,7 @@ RoadGraph square() {
     return g;
 }
 
-class RouteTest : public vehicle_test::VehicleTest {
+class RouteTest : public vehicletest::VehicleTest {
   protected:
     GameObject& map = engine.createObject("Map");
     GameObject& routes = engine.createObject("Routes", &map);
