@@ -320,6 +320,10 @@ def patch_screen(rel, cls, shortcut):
     controller["children"] = [{"name": "ControlsCanvas", "template": CANVAS}]
     put_child(screen, engine_button(cls), before="PauseButton")
     handler = next(c for c in screen["components"] if c["type"] == cls)
+    # The traffic component waits, disabled, for the screen to hand it the player's vehicle.
+    screen["components"] = [c for c in screen["components"] if c["type"] != "TrafficSystem"]
+    screen["components"].append({"type": "TrafficSystem", "enabled": False})
+    handler["fields"]["Tc_System"] = "."
     if shortcut:
         put_child(screen, controller_shortcut(), before="PauseButton")
         handler["fields"].update({"StartEngineBtn": "StartEngine", "Controller_btn": "ControllerShortcut",

@@ -7,6 +7,10 @@ class Button;
 class Image;
 }  // namespace engine
 
+namespace traffic {
+class TrafficSystem;
+}
+
 namespace game {
 
 class EnvironmentHandler;
@@ -26,6 +30,7 @@ class GamePlayManager : public PlayScreen {
     engine::Asset<engine::Sprite> Steering;            // icon while the touch-screen buttons are on
     engine::Asset<engine::Sprite> Arrow;               // icon while the steering wheel is on
     engine::Ref<engine::Button> Controller_btn;        // the controller-mode shortcut
+    engine::Ref<traffic::TrafficSystem> Tc_System;  // the traffic component on this screen
     engine::Ref<EnvironmentHandler> environmentHandler;
 
     void reflect(engine::FieldVisitor& v) override;
