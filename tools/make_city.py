@@ -812,7 +812,7 @@ def traffic_manager():
         {"type": "TrafficManager", "fields": {
             "holder": "TrafficManager/TrafficHolder",
             "cars": [f"templates/city/traffic_{m}.json" for m in TRAFFIC_MODELS],
-            "colours": list(TRAFFIC_COLOURS), "count": 40, "radius": 180, "sight": 120, "nearest": 40}}],
+            "colours": list(TRAFFIC_COLOURS), "count": 40, "radius": 130, "sight": 90, "nearest": 40}}],
         "children": [{"name": "TrafficHolder"}]}
 
 

@@ -13,7 +13,7 @@ namespace traffic {
 
 namespace {
 
-constexpr float kSpawnClearance = 15.f;  // metres from any car or the player to a new car
+constexpr float kSpawnClearance = 12.f;  // metres from any car or the player to a new car
 constexpr float kFirstFillNearest = 25.f;
 constexpr float kKnockTime = 2.5f;       // seconds a hit car is left to physics at least
 constexpr float kKnockLongest = 8.f;     // ... and at most

@@ -31,8 +31,8 @@ class TrafficManager : public engine::Behaviour {
     std::vector<engine::Asset<engine::Template>> cars;
     std::vector<engine::Color> colours;  // body tints, taken in turn
     int count = 40;
-    float radius = 180;     // metres around the player
-    float sight = 120;      // metres beyond which a new place counts as out of sight
+    float radius = 130;     // metres around the player
+    float sight = 90;       // metres beyond which a new place counts as out of sight
     float nearest = 40;     // metres from the player at least, for a moved car
     int seed = 1;
 

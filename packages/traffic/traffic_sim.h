@@ -129,11 +129,13 @@ std::optional<LanePoint> TrafficSim::findSpot(engine::Vec3 from, float minDistan
         const int lane = (first + k) % n;
         const Lane& l = graph_->lane(lane);
         if (l.length < 12.f) continue;
-        const float along = l.length * (0.25f + 0.5f * static_cast<float>(random() % 1000) / 1000.f);
-        const engine::Vec3 p = graph_->pointAt(lane, along);
-        const float d = glm::length(engine::Vec2(p.x - from.x, p.z - from.z));
-        if (d < minDistance || d > maxDistance || !wanted(p) || !isFree(p, clearance)) continue;
-        return LanePoint{lane, along, p, d};
+        for (int tries = 0; tries < 3; ++tries) {
+            const float along = l.length * (0.2f + 0.6f * static_cast<float>(random() % 1000) / 1000.f);
+            const engine::Vec3 p = graph_->pointAt(lane, along);
+            const float d = glm::length(engine::Vec2(p.x - from.x, p.z - from.z));
+            if (d < minDistance || d > maxDistance || !wanted(p) || !isFree(p, clearance)) continue;
+            return LanePoint{lane, along, p, d};
+        }
     }
     return std::nullopt;
 }
