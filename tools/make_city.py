@@ -788,8 +788,8 @@ def map_template(groups):
 # City traffic: the car models without their police lenses, each tinted a colour of its own, as
 # kinematic lane followers the player bumps into.
 TRAFFIC_MODELS = ("sedan", "hatchback", "suv", "sports")
-TRAFFIC_COLOURS = ("#c8453aff", "#e0e0dcff", "#e3bf4aff", "#4f7f4aff", "#8a8f99ff", "#d47f35ff", "#6f93c9ff",
-                   "#57505cff")
+TRAFFIC_COLOURS = ("#d8574aff", "#e8e8e2ff", "#efcd5aff", "#8cc07aff", "#bcc1caff", "#e39447ff", "#8fb0e0ff",
+                   "#cbb99aff")
 
 
 def model_sizes():
