@@ -11,6 +11,7 @@
 #include "game/gameplay/bike_game_manager.h"
 #include "game/gameplay/game_play_manager.h"
 #include "app/vehicle_commands.h"
+#include "packages/traffic/traffic_manager.h"
 
 namespace app {
 
@@ -60,6 +61,12 @@ void addGameCommands(ScenarioRunner& runner, engine::Engine& engine) {
     runner.setStateField("play", [&engine] { return ordered_json(classOf(engine, playScreen())); });
     runner.setStateField("index", [] { return ordered_json(game::Manager::Index); });
     runner.setStateField("vehicle", [] { return vehicleState(); });
+    // Live traffic cars that are out on the streets (none while "TrafficHolder" is hidden).
+    runner.setStateField("traffic", [&engine] {
+        int n = 0;
+        for (auto* m : engine.findObjectsOfType<traffic::TrafficManager>(true)) n += m->activeCars();
+        return ordered_json(n);
+    });
 
     runner.addCommand(
         "expect screen",

@@ -336,6 +336,10 @@ def patch_screen(rel, cls, shortcut):
         "mapUI": {"bigMapView": "BigMapView"}}}
     screen["components"] = [c for c in screen["components"] if c["type"] != "GameUI"] + [ui]
     handler = next(c for c in screen["components"] if c["type"] == cls)
+    # The traffic component waits, disabled, for the screen to hand it the player's vehicle.
+    screen["components"] = [c for c in screen["components"] if c["type"] != "TrafficSystem"]
+    screen["components"].append({"type": "TrafficSystem", "enabled": False})
+    handler["fields"]["Tc_System"] = "."
     if shortcut:
         put_child(screen, controller_shortcut(), before="PauseButton")
         put_child(screen, siren_toggle(), before="PauseButton")

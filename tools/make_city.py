@@ -4,7 +4,8 @@
     python3 tools/make_city.py [--preset city] [--out CONTENT_DIR]
 
 Outputs, under the content folder:
-  templates/city/map.json        the map root (EnvironmentHandler, road network, batching)
+  templates/city/map.json        the map root (EnvironmentHandler, road network, batching, traffic)
+  templates/city/traffic_*.json  the traffic cars
   templates/city/*.json          its parts: ground and sea, roads, blocks, nature, landmarks
   city/road_graph.json           lanes with direction, junction connections, landmark entries
   city/landmarks.json            parking spots and spawn poses by landmark
@@ -779,12 +780,44 @@ def map_template(groups):
         *[{"template": f"templates/city/{file_name(g)}"} for g in groups],
         {"name": "Gates", "active": False},
         {"name": "Routes", "components": [{"type": "Route"}]},
+        traffic_manager(),
     ]
     return {"name": "CityMap", "components": [
         {"type": "EnvironmentHandler", "fields": {"Gates": "Gates", "Routes": "Routes"}},
         {"type": "StaticBatchRoot"},
         {"type": "RoadNetwork", "fields": {"graph": "city/road_graph.json"}},
     ], "children": children}
+
+
+# City traffic: the car models without their police lenses, each tinted a colour of its own, as
+# kinematic lane followers the player bumps into.
+TRAFFIC_MODELS = ("sedan", "hatchback", "suv", "sports")
+TRAFFIC_COLOURS = ("#d8574aff", "#e8e8e2ff", "#efcd5aff", "#8cc07aff", "#bcc1caff", "#e39447ff", "#8fb0e0ff",
+                   "#cbb99aff")
+
+
+def model_sizes():
+    with open(os.path.join(REPO, "content", "models", "dimensions.json")) as f:
+        return json.load(f)
+
+
+def traffic_car(model, size):
+    w, h, l = size
+    return {"name": "TrafficCar", "components": [
+        {"type": "Rigidbody", "fields": {"mass": 1200, "isKinematic": True, "constraints": 40, "angularDrag": 2}},
+        {"type": "BoxCollider", "fields": {"center": [0, _num(h / 2 + 0.05), 0],
+                                           "size": [_num(w - 0.14), _num(h - 0.1), _num(l - 0.1)]}},
+        {"type": "TrafficCar", "fields": {"halfLength": _num(l / 2), "halfWidth": _num(w / 2 - 0.07)}},
+    ], "children": [{"name": "Model", "template": f"templates/vehicles/models/{model}.json"}]}
+
+
+def traffic_manager():
+    return {"name": "TrafficManager", "components": [
+        {"type": "TrafficManager", "fields": {
+            "holder": "TrafficManager/TrafficHolder",
+            "cars": [f"templates/city/traffic_{m}.json" for m in TRAFFIC_MODELS],
+            "colours": list(TRAFFIC_COLOURS), "count": 40, "radius": 130, "sight": 90, "nearest": 40}}],
+        "children": [{"name": "TrafficHolder"}]}
 
 
 def point3(p):
@@ -887,6 +920,9 @@ def write_city(preset, root):
     for g in groups:
         write_text(root, f"templates/city/{file_name(g)}", dumps_lists(template_of(g)))
     write_text(root, "templates/city/map.json", json.dumps(map_template(groups), indent=1) + "\n")
+    sizes = model_sizes()
+    for m in TRAFFIC_MODELS:
+        write_text(root, f"templates/city/traffic_{m}.json", json.dumps(traffic_car(m, sizes[m]["size"]), indent=1) + "\n")
     write_text(root, "city/road_graph.json", dumps_lists(road_graph(junctions, lanes, landmarks)))
     spots = landmark_spots(lanes, landmarks)
     write_text(root, "city/landmarks.json", dumps_lists(spots))

@@ -43,6 +43,9 @@ run "$scripts/main_menu.txt" --pref policy=1
 # The city from above, from the air and at street level by each landmark.
 sed "s|shots/|$out/|" tools/scenarios/city.txt >"$scripts/city.txt"
 run "$scripts/city.txt"
+# Traffic on the avenue and at a junction, from the chase camera of a car level.
+sed "s|shots/|$out/|" tools/scenarios/traffic.txt >"$scripts/traffic.txt"
+run "$scripts/traffic.txt" --pref policy=1 --pref Mode=0 --pref Level_Number=0 --pref CarID=0
 
 # The menus as a player walks through them (the walk's own first line gives its options).
 if [ -f tools/scenarios/menu_walk.txt ]; then

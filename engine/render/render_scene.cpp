@@ -106,6 +106,16 @@ void RenderScene::build() {
         d.lines.clear();
         frusta_[i] = frustumOf(d.projection * d.view);
     }
+    // No camera, nothing to draw: a headless simulation skips the walk over the scene.
+    if (cams.empty()) {
+        if (!allHidden_) walk(renderers_, [](MeshRenderer& r) { r.visible_ = false; });
+        allHidden_ = true;
+        frame_.batches.clear();
+        frame_.lines.clear();
+        frame_.lights.clear();
+        return;
+    }
+    allHidden_ = false;
 
     // Siblings share their parent's world matrix: compute it once for a run of them.
     const GameObject* lastParent = nullptr;

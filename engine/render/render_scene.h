@@ -190,6 +190,7 @@ class RenderScene final : public Service {
 
     FrameDrawData frame_;
     std::vector<Frustum> frusta_;  // per camera of this frame
+    bool allHidden_ = false;       // no camera last frame: every renderer already marked unseen
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "game/gameplay/play_screen_pause.h"
 #include "game/services/analytics.h"
 #include "packages/motorcycle/bike_controller.h"
+#include "packages/traffic/traffic_system.h"
 #include "packages/vehicles/mobile_controller.h"
 
 namespace game {
@@ -18,12 +19,19 @@ engine::Ref<BikeGameManager> BikeGameManager::instance;
 void BikeGameManager::reflect(engine::FieldVisitor& v) {
     PlayScreen::reflect(v);
     CP_FIELD(v, playerBikeVehicle);
+    CP_FIELD(v, Tc_System);
     CP_FIELD(v, environmentHandler);
 }
 
 void BikeGameManager::start() {
     instance = engine::Ref<BikeGameManager>(this);
     if (engine::GameObject* c = Controller.get()) c->setActive(false);
+    // The city's traffic lives around this screen's vehicle.
+    Tc_System = engine::Ref<traffic::TrafficSystem>(gameObject().getComponent<traffic::TrafficSystem>());
+    if (traffic::TrafficSystem* tc = Tc_System.get(); tc && !tc->enabled()) {
+        tc->player = Manager::stageInstance;
+        tc->setEnabled(true);
+    }
     playerBikeVehicle = Manager::stageInstance;
     if (engine::GameObject* map = Manager::Environment.get())
         environmentHandler = engine::Ref<EnvironmentHandler>(map->getComponent<EnvironmentHandler>());

@@ -1,6 +1,10 @@
 #pragma once
 #include "game/gameplay/play_screen.h"
 
+namespace traffic {
+class TrafficSystem;
+}
+
 namespace game {
 
 class EnvironmentHandler;
@@ -13,6 +17,7 @@ class BikeGameManager : public PlayScreen {
     static engine::Ref<BikeGameManager> instance;
 
     engine::Ref<engine::GameObject> playerBikeVehicle;  // Manager.stageInstance at start
+    engine::Ref<traffic::TrafficSystem> Tc_System;  // the traffic component on this screen
     engine::Ref<EnvironmentHandler> environmentHandler;
 
     void reflect(engine::FieldVisitor& v) override;

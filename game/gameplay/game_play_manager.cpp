@@ -15,6 +15,7 @@
 #include "game/services/mediation_manager.h"
 #include "packages/minimap/route.h"
 #include "packages/vehicles/car_controller.h"
+#include "packages/traffic/traffic_system.h"
 #include "packages/vehicles/mobile_controller.h"
 #include "packages/vehicles/police_siren.h"
 
@@ -35,6 +36,7 @@ void GamePlayManager::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, SirenController);
     CP_FIELD(v, _Siren);
     CP_FIELD(v, on);
+    CP_FIELD(v, Tc_System);
     CP_FIELD(v, environmentHandler);
 }
 
@@ -42,6 +44,12 @@ void GamePlayManager::start() {
     playerVehicle = Manager::stageInstance;
     instance = engine::Ref<GamePlayManager>(this);
     if (engine::GameObject* c = Controller.get(); c && c->activeSelf()) c->setActive(false);
+    // The city's traffic lives around this screen's vehicle.
+    Tc_System = engine::Ref<traffic::TrafficSystem>(gameObject().getComponent<traffic::TrafficSystem>());
+    if (traffic::TrafficSystem* tc = Tc_System.get(); tc && !tc->enabled()) {
+        tc->player = Manager::stageInstance;
+        tc->setEnabled(true);
+    }
     if (engine::GameObject* map = Manager::Environment.get())
         environmentHandler = engine::Ref<EnvironmentHandler>(map->getComponent<EnvironmentHandler>());
     // The garage may have written "controls" without telling the package.

@@ -11,6 +11,10 @@ namespace vehicles {
 class PoliceSiren;
 }
 
+namespace traffic {
+class TrafficSystem;
+}
+
 namespace game {
 
 class EnvironmentHandler;
@@ -34,6 +38,7 @@ class GamePlayManager : public PlayScreen {
     engine::Ref<vehicles::PoliceSiren> SirenController;  // the first police siren, found at start
     engine::Ref<engine::Button> _Siren;                // the siren toggle
     bool on = false;                                   // the siren is on
+    engine::Ref<traffic::TrafficSystem> Tc_System;  // the traffic component on this screen
     engine::Ref<EnvironmentHandler> environmentHandler;
 
     void reflect(engine::FieldVisitor& v) override;

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/core/manager.h"
 #include "game/screens/screen_common.h"
+#include "packages/traffic/traffic_manager.h"
 
 namespace game {
 
@@ -19,7 +20,8 @@ void PauseHandler::ResumeGame() {
 // The city traffic of a level and any pause screen left over go with the level.
 void PauseHandler::clearLevelLeftovers() {
     engine::Engine& e = engine();
-    if (engine::GameObject* holder = e.find("TrafficHolder")) e.destroy(*holder);
+    // A restart has already built the next level: its traffic stays.
+    traffic::removeTraffic(e, Manager::gameEngine.get());
     for (auto* pause : e.findObjectsOfType<PauseHandler>(true)) e.destroy(pause->gameObject());
 }
 

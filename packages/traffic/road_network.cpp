@@ -8,6 +8,8 @@
 #include "engine/content/content.h"
 #include "engine/core/engine.h"
 #include "packages/traffic/road_graph_json.h"
+#include "packages/traffic/traffic_manager.h"
+#include "packages/traffic/traffic_system.h"
 
 namespace traffic {
 
@@ -42,6 +44,9 @@ std::shared_ptr<const void> loadRoadGraph(engine::Content&, const std::filesyste
 void registerTrafficTypes(engine::Engine& engine) {
     engine.content().addLoader(typeid(RoadGraph), loadRoadGraph);
     engine.types().add<RoadNetwork>("RoadNetwork");
+    engine.types().add<TrafficManager>("TrafficManager");
+    engine.types().add<TrafficSystem>("TrafficSystem");
+    engine.types().add<TrafficCar>("TrafficCar");
 }
 
 }  // namespace traffic

@@ -6,6 +6,7 @@
 #include "game/screens/loading_game_handler.h"
 #include "game/screens/main_menu_handler.h"
 #include "game/screens/pause_handler.h"
+#include "packages/traffic/traffic_manager.h"
 #include "tests/game/menu_fixture.h"
 
 namespace {
@@ -34,13 +35,18 @@ TEST(Pause, RestartRebuildsTheLevelBehindTheLoadingScreenWithNoPauseLeft) {
     EXPECT_EQ(g.e.timeScale(), 1);
     EXPECT_EQ(game::Manager::Index, 2);
     EXPECT_TRUE(game::Manager::gameEngine) << "the level was built again";
+    // The old level's traffic went with it; the new level's stays.
+    engine::GameObject* holder = g.e.find("TrafficHolder");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(holder->isChildOf(*game::Manager::gameEngine));
+    EXPECT_EQ(g.e.findObjectsOfType<traffic::TrafficManager>(true).size(), 1u);
 }
 
 TEST(Pause, MainMenuEndsTheLevelAndLeavesTheGameUnpaused) {
     menutest::Game g;
     game::PauseHandler* pause = pausedLevel(g);
     ASSERT_NE(pause, nullptr);
-    g.e.createObject("TrafficHolder");
+    ASSERT_NE(g.e.find("TrafficHolder"), nullptr) << "the level's map brings its traffic";
     pause->GoToMainMenu();
     g.frames(2);
     EXPECT_NE(g.current<game::MainMenuHandler>(), nullptr);
@@ -49,6 +55,7 @@ TEST(Pause, MainMenuEndsTheLevelAndLeavesTheGameUnpaused) {
     EXPECT_FALSE(game::Manager::GamePlayManager);
     EXPECT_FALSE(game::Manager::gameEngine);
     EXPECT_EQ(g.e.find("TrafficHolder"), nullptr);
+    EXPECT_EQ(g.e.findObjectOfType<traffic::TrafficManager>(true), nullptr);
 }
 
 }  // namespace

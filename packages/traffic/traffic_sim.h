@@ -1,0 +1,143 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "packages/traffic/lane_connectors.h"
+#include "packages/traffic/road_graph.h"
+
+namespace traffic {
+
+// A car's footprint on the ground, metres from its centre.
+struct CarSize {
+    float halfLength = 2.35f;
+    float halfWidth = 1.0f;
+};
+
+// Something cars must not drive into (the player's vehicle): a box on the ground.
+struct Obstacle {
+    engine::Vec3 position{0.f};
+    engine::Vec3 forward{0, 0, 1};
+    CarSize size;
+};
+
+// One traffic car as the simulation sees it.
+struct SimCar {
+    CarSize size;
+    int lane = -1;      // the lane driven, or the one the junction curve leads into
+    int conn = -1;      // the junction curve being driven (`along` then runs along it), or -1
+    int next = -1;      // the lane taken at the end of this one
+    int holds = -1;     // the junction curve whose crossing this car holds, or -1
+    float along = 0;    // metres of the centre along the lane or curve
+    float speed = 0;    // m/s
+    float still = 0;    // seconds stood still
+    bool released = false;  // moved by physics for a while, not by its lane
+    float settle = 0;       // seconds left gliding back onto the lane
+    engine::Vec3 settleFrom{0.f}, settleFromForward{0, 0, 1};
+    engine::Vec3 position{0.f};
+    engine::Vec3 forward{0, 0, 1};
+};
+
+// Lane followers on a road graph, engine-free and deterministic: each car drives its lane at the
+// lane's speed, keeps its distance from whatever is on its path ahead (cars, obstacles), slows
+// for turns, and crosses a junction only while it holds the crossing: a request is granted in
+// the order asked when no car holding or asking earlier drives a curve that comes near its own,
+// and when its next lane has room for it (so nobody waits inside a junction).
+class TrafficSim {
+  public:
+    struct Settings {
+        float accel = 2.2f;       // m/s^2
+        float brake = 4.5f;       // m/s^2, planned
+        float gap = 2.0f;         // metres kept to the thing ahead
+        float lookAhead = 45.f;   // metres of path checked ahead at most
+        float stillLimit = 40.f;  // seconds stood still before a car counts as stuck
+    };
+
+    TrafficSim(std::shared_ptr<const RoadGraph> graph, std::uint32_t seed, Settings settings);
+    explicit TrafficSim(std::shared_ptr<const RoadGraph> graph, std::uint32_t seed = 1)
+        : TrafficSim(std::move(graph), seed, Settings{}) {}
+
+    const RoadGraph& graph() const { return *graph_; }
+    const LaneConnectors& connectors() const { return connectors_; }
+    const std::vector<SimCar>& cars() const { return cars_; }
+    const SimCar& car(int i) const { return cars_[static_cast<std::size_t>(i)]; }
+
+    int addCar(CarSize size, int lane, float along);
+    // Puts a car at rest on a lane (any crossing it held is given up).
+    void place(int car, int lane, float along);
+    void setObstacles(std::vector<Obstacle> obstacles) { obstacles_ = std::move(obstacles); }
+    // A car pushed about by physics: the simulation leaves it where `setPose` puts it, and
+    // others keep clear of it, until `settle` glides it back onto the nearest lane.
+    void release(int car);
+    void setPose(int car, engine::Vec3 position, engine::Vec3 forward);
+    void settle(int car);
+
+    void step(float dt);
+
+    // Whether a car of `size` fits at this lane point with `clearance` metres to every car.
+    bool isFree(engine::Vec3 p, float clearance) const;
+    // A free lane point between `minDistance` and `maxDistance` of `from` (on the ground) for
+    // which `wanted` says yes, or none; tried lanes start at a random one.
+    template <class F>
+    std::optional<LanePoint> findSpot(engine::Vec3 from, float minDistance, float maxDistance, float clearance,
+                                      F wanted);
+
+    // Two boxes on the ground overlap (with `margin` metres added to each).
+    static bool overlap(engine::Vec3 pa, engine::Vec3 fa, CarSize a, engine::Vec3 pb, engine::Vec3 fb, CarSize b,
+                        float margin = 0);
+    std::uint32_t random();
+
+  private:
+    struct Request {
+        int car, conn;
+        std::uint64_t ticket;
+        bool granted;
+    };
+    struct PathPiece {
+        int lane, conn;  // one of them is -1
+        float from, to;
+    };
+
+    void pose(SimCar& c) const;
+    int pickNext(int lane);
+    void dropRequest(int car);
+    void updateRequests();
+    bool hasRoom(const SimCar& c, int lane) const;
+    float freePath(int index, float reach) const;
+    void advance(int index, float dt);
+    engine::Vec3 pathPoint(const std::vector<PathPiece>& path, float d, bool& past) const;
+
+    std::shared_ptr<const RoadGraph> graph_;
+    LaneConnectors connectors_;
+    Settings settings_;
+    std::vector<SimCar> cars_;
+    std::vector<Obstacle> obstacles_;
+    std::vector<Request> requests_;  // in the order asked
+    std::uint64_t nextTicket_ = 1;
+    std::uint32_t rng_;
+};
+
+template <class F>
+std::optional<LanePoint> TrafficSim::findSpot(engine::Vec3 from, float minDistance, float maxDistance,
+                                              float clearance, F wanted) {
+    const int n = static_cast<int>(graph_->lanes().size());
+    if (n == 0) return std::nullopt;
+    const int first = static_cast<int>(random() % static_cast<std::uint32_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const int lane = (first + k) % n;
+        const Lane& l = graph_->lane(lane);
+        if (l.length < 12.f) continue;
+        for (int tries = 0; tries < 3; ++tries) {
+            const float along = l.length * (0.2f + 0.6f * static_cast<float>(random() % 1000) / 1000.f);
+            const engine::Vec3 p = graph_->pointAt(lane, along);
+            const float d = glm::length(engine::Vec2(p.x - from.x, p.z - from.z));
+            if (d < minDistance || d > maxDistance || !wanted(p) || !isFree(p, clearance)) continue;
+            return LanePoint{lane, along, p, d};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace traffic

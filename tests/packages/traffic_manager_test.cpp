@@ -1,0 +1,161 @@
+// The city's traffic in a level: the map's traffic manager keeps its cars around the player of
+// the traffic component, hides them with "TrafficHolder" and removes them with its object.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/wiring.h"
+#include "engine/content/content.h"
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "packages/traffic/traffic_manager.h"
+#include "packages/traffic/traffic_system.h"
+#include "packages/vehicles/car_controller.h"
+#include "packages/vehicles/police_siren.h"
+
+namespace {
+
+using namespace engine;
+
+class TrafficManagerTest : public ::testing::Test {
+  protected:
+    Engine engine{{CP_CONTENT_DIR, {}}};
+    Ref<GameObject> map, player, screen;
+
+    TrafficManagerTest() {
+        app::registerEverything(engine);
+        engine.log().setSink(nullptr);
+        std::string error;
+        auto t = engine.content().loadTemplate("templates/city/map.json", error);
+        EXPECT_TRUE(t) << error;
+        map = Ref<GameObject>(&engine.instantiate(*t));
+        // A car-sized stand-in for the player's vehicle, moved by the test, on the avenue by
+        // the police station heading north.
+        GameObject& p = engine.createObject("Player");
+        p.setTag("Player");
+        p.addComponent<Rigidbody>().setIsKinematic(true);
+        auto& box = p.addComponent<BoxCollider>();
+        box.setSize({1.9f, 1.2f, 4.4f});
+        box.setCenter({0.f, 0.9f, 0.f});
+        p.transform().setPosition({5.25f, 0.f, -120.f});
+        player = Ref<GameObject>(&p);
+        // The play screen's traffic component, enabled with the player as the screen does.
+        GameObject& s = engine.createObject("Screen");
+        auto& tc = s.addComponent<traffic::TrafficSystem>();
+        tc.setEnabled(false);
+        tc.player = player;
+        tc.setEnabled(true);
+        screen = Ref<GameObject>(&s);
+    }
+
+    void seconds(float s) {
+        for (int i = 0, n = static_cast<int>(s * 60.f + 0.5f); i < n; ++i) engine.step(1.0 / 60.0);
+    }
+    traffic::TrafficManager& manager() { return *engine.findObjectOfType<traffic::TrafficManager>(true); }
+    int near(float radius) {
+        int n = 0;
+        const Vec3 p = player->transform().position();
+        for (auto* c : engine.findObjectsOfType<traffic::TrafficCar>()) {
+            const Vec3 q = c->gameObject().transform().position();
+            n += glm::length(Vec2(q.x - p.x, q.z - p.z)) <= radius;
+        }
+        return n;
+    }
+};
+
+TEST_F(TrafficManagerTest, KeepsItsCountAroundThePlayerWhereverItGoes) {
+    seconds(1);
+    const int count = manager().count;
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(manager().activeCars(), count);
+    EXPECT_EQ(near(manager().radius * 1.05f), count);
+    // Nothing that looks for the player's vehicle or its siren finds a traffic car.
+    EXPECT_EQ(engine.findObjectOfType<vehicles::CarController>(), nullptr);
+    EXPECT_EQ(engine.findObjectOfType<vehicles::PoliceSiren>(), nullptr);
+    EXPECT_EQ(engine.findAllWithTag("Player").size(), 1u);
+
+    // Far across the city: the cars left behind come round to the new place.
+    player->transform().setPosition({-73.25f, 0.f, 120.f});
+    seconds(3);
+    EXPECT_EQ(manager().activeCars(), count);
+    EXPECT_EQ(near(manager().radius * 1.05f), count);
+    // And they drive: over a while most of them have moved.
+    std::vector<Vec3> before;
+    for (auto* c : engine.findObjectsOfType<traffic::TrafficCar>()) before.push_back(c->gameObject().transform().position());
+    seconds(5);
+    int moved = 0;
+    auto cars = engine.findObjectsOfType<traffic::TrafficCar>();
+    for (std::size_t i = 0; i < cars.size(); ++i)
+        moved += glm::distance(cars[i]->gameObject().transform().position(), before[i]) > 5.f;
+    EXPECT_GT(moved, count / 2);
+}
+
+TEST_F(TrafficManagerTest, HidingTrafficHolderHoldsItAndDestroyingTheManagerRemovesIt) {
+    seconds(1);
+    GameObject* holder = engine.find("TrafficHolder");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_GT(manager().activeCars(), 0);
+    const Vec3 at = engine.findObjectOfType<traffic::TrafficCar>()->gameObject().transform().position();
+    holder->setActive(false);
+    seconds(2);
+    EXPECT_EQ(manager().activeCars(), 0);
+    EXPECT_EQ(engine.findObjectOfType<traffic::TrafficCar>(), nullptr);
+    holder->setActive(true);
+    EXPECT_EQ(engine.findObjectOfType<traffic::TrafficCar>()->gameObject().transform().position(), at);
+    seconds(1);
+    EXPECT_EQ(manager().activeCars(), manager().count);
+
+    // What the level's end does: the manager's object and the holder go, and every car with them.
+    traffic::removeTraffic(engine);
+    seconds(0.1f);
+    EXPECT_EQ(engine.findObjectOfType<traffic::TrafficManager>(true), nullptr);
+    EXPECT_EQ(engine.find("TrafficHolder"), nullptr);
+    EXPECT_EQ(engine.findObjectOfType<traffic::TrafficCar>(true), nullptr);
+    // Already gone: nothing more to do, and nothing breaks.
+    traffic::removeTraffic(engine);
+    seconds(0.1f);
+}
+
+TEST_F(TrafficManagerTest, NoPlayerNoTraffic) {
+    screen->getComponent<traffic::TrafficSystem>()->setEnabled(false);
+    seconds(2);
+    EXPECT_EQ(manager().activeCars(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrafficManagerTest, AHitCarIsLeftToPhysicsAndThenGlidesBackOntoItsLane) {
+    seconds(1);
+    // The player's car, a body of its own, driven into the back of the first traffic car.
+    auto* rb = player->getComponent<Rigidbody>();
+    rb->setIsKinematic(false);
+    rb->setMass(1300);
+    rb->setConstraints(Rigidbody::FreezeRotation);
+    auto* car = engine.findObjectOfType<traffic::TrafficCar>();
+    ASSERT_NE(car, nullptr);
+    auto* body = car->gameObject().getComponent<Rigidbody>();
+    bool knocked = false;
+    for (int i = 0; i < 60 * 4 && !knocked; ++i) {
+        const Transform& t = car->gameObject().transform();
+        if (i == 0) {
+            player->transform().setPosition(t.position() - t.forward() * 7.f + Vec3(0, 0.05f, 0));
+            player->transform().setRotation(t.rotation());
+        }
+        rb->setVelocity(glm::normalize(t.position() - player->transform().position()) * 12.f);
+        engine.step(1.0 / 60.0);
+        knocked = !body->isKinematic();
+    }
+    ASSERT_TRUE(knocked) << "the hit car turned dynamic";
+    rb->setVelocity(Vec3(0.f));
+    rb->setIsKinematic(true);
+    seconds(10);
+    EXPECT_TRUE(body->isKinematic()) << "and settled back";
+    EXPECT_FALSE(manager().sim()->car(car->index).released);
+    const auto lane = manager().sim()->graph().nearest(car->gameObject().transform().position());
+    EXPECT_LT(lane.distance, 0.05f) << "on a lane again";
+}
+
+}  // namespace

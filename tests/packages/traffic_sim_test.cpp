@@ -1,0 +1,148 @@
+// Traffic lane followers: keeping distance, stopping behind what stands on their lane, and
+// taking turns at junctions so that no two cars ever overlap.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "packages/traffic/road_graph_json.h"
+#include "packages/traffic/traffic_sim.h"
+
+namespace {
+
+using engine::Vec3;
+using traffic::CarSize;
+using traffic::RoadGraph;
+using traffic::TrafficSim;
+
+constexpr float kDt = 1.f / 60.f;
+
+std::shared_ptr<const RoadGraph> graphFrom(const nlohmann::json& j) {
+    auto g = std::make_shared<RoadGraph>();
+    std::vector<std::string> errors;
+    traffic::readRoadGraph(j, "test.json", *g, errors);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+    return g;
+}
+
+std::shared_ptr<const RoadGraph> cityGraph() {
+    std::ifstream in(std::string(CP_CONTENT_DIR) + "/city/road_graph.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return graphFrom(nlohmann::json::parse(text.str()));
+}
+
+// A plus-shaped crossing: four arms of two-way road meeting at (0, 0), every arm ending in a
+// turning loop, so cars from all four sides meet at the one junction again and again.
+std::shared_ptr<const RoadGraph> crossing() {
+    nlohmann::json lanes = nlohmann::json::array(), junctions = nlohmann::json::array();
+    struct Arm {
+        const char* name;
+        float dx, dz;
+    };
+    const Arm arms[] = {{"N", 0, 1}, {"E", 1, 0}, {"S", 0, -1}, {"W", -1, 0}};
+    nlohmann::json centre = nlohmann::json::array();
+    for (const Arm& a : arms) {
+        // Right-hand traffic: outbound on the right of the arm's direction, inbound on the left.
+        const float rx = a.dz * 1.75f, rz = -a.dx * 1.75f;
+        const float near = 5, far = 60;
+        lanes.push_back({{"id", std::string(a.name) + "_out"},
+                         {"points", {{a.dx * near + rx, 0, a.dz * near + rz}, {a.dx * far + rx, 0, a.dz * far + rz}}}});
+        lanes.push_back({{"id", std::string(a.name) + "_in"},
+                         {"points", {{a.dx * far - rx, 0, a.dz * far - rz}, {a.dx * near - rx, 0, a.dz * near - rz}}}});
+        junctions.push_back({{"id", std::string("end_") + a.name},
+                             {"connections", nlohmann::json::array({nlohmann::json::array(
+                                                 {std::string(a.name) + "_out", std::string(a.name) + "_in"})})}});
+        for (const Arm& b : arms)
+            if (&a != &b) centre.push_back(nlohmann::json::array({std::string(a.name) + "_in", std::string(b.name) + "_out"}));
+    }
+    junctions.push_back({{"id", "centre"}, {"connections", centre}});
+    return graphFrom({{"lanes", lanes}, {"junctions", junctions}, {"entries", nlohmann::json::array()}});
+}
+
+// Pairs of cars whose boxes overlap now.
+int overlaps(const TrafficSim& sim) {
+    int n = 0;
+    const auto& cars = sim.cars();
+    for (std::size_t i = 0; i < cars.size(); ++i)
+        for (std::size_t k = i + 1; k < cars.size(); ++k)
+            if (TrafficSim::overlap(cars[i].position, cars[i].forward, cars[i].size, cars[k].position,
+                                    cars[k].forward, cars[k].size))
+                ++n;
+    return n;
+}
+
+TEST(TrafficSim, StopsBehindAStoppedCarAndBehindThePlayer) {
+    const auto g = crossing();
+    const int lane = g->laneIndex("N_out");
+    struct Case {
+        const char* label;
+        bool player;
+    };
+    for (const Case& c : {Case{"a car held still", false}, Case{"the player's car", true}}) {
+        TrafficSim sim(g);
+        const int follower = sim.addCar({}, lane, 2);
+        const Vec3 at = g->pointAt(lane, 40);
+        if (c.player) {
+            sim.setObstacles({{at, {0, 0, 1}, {}}});
+        } else {
+            const int held = sim.addCar({}, lane, 40);
+            sim.release(held);
+        }
+        for (int i = 0; i < 60 * 20; ++i) sim.step(kDt);
+        const auto& f = sim.car(follower);
+        const float gap = (at.z - 2.35f) - (f.position.z + 2.35f);
+        EXPECT_LT(f.speed, 0.05f) << c.label;
+        EXPECT_GT(gap, 0.5f) << c.label;
+        EXPECT_LT(gap, 4.f) << c.label;
+    }
+}
+
+TEST(TrafficSim, CarsMeetingAtAJunctionNeverOverlap) {
+    // Cars from every side for ten minutes of game time; each step counts overlapping pairs.
+    const auto g = crossing();
+    TrafficSim sim(g, 7);
+    for (const char* arm : {"N", "E", "S", "W"}) {
+        sim.addCar({}, g->laneIndex(std::string(arm) + "_in"), 10);
+        sim.addCar({}, g->laneIndex(std::string(arm) + "_in"), 30);
+        sim.addCar({2.9f, 1.1f}, g->laneIndex(std::string(arm) + "_out"), 30);
+    }
+    int bad = 0, crossings = 0;
+    std::vector<int> lastLane(sim.cars().size());
+    for (int i = 0; i < 60 * 600; ++i) {
+        sim.step(kDt);
+        bad += overlaps(sim);
+        for (std::size_t c = 0; c < sim.cars().size(); ++c) {
+            if (sim.cars()[c].lane != lastLane[c] && g->lane(sim.cars()[c].lane).id.ends_with("_out")) ++crossings;
+            lastLane[c] = sim.cars()[c].lane;
+        }
+    }
+    EXPECT_EQ(bad, 0);
+    EXPECT_GT(crossings, 100) << "the junction kept its traffic moving";
+}
+
+TEST(TrafficSim, CityTrafficNeverOverlapsAndKeepsMoving) {
+    const auto g = cityGraph();
+    TrafficSim sim(g, 3);
+    for (int i = 0; i < 40; ++i) {
+        auto spot = sim.findSpot({0, 0, 0}, 0, 1e4f, 14.f, [](Vec3) { return true; });
+        ASSERT_TRUE(spot);
+        sim.addCar(i % 5 == 0 ? CarSize{2.9f, 1.1f} : CarSize{}, spot->lane, spot->along);
+    }
+    int bad = 0;
+    float driven = 0;
+    for (int i = 0; i < 60 * 180; ++i) {
+        sim.step(kDt);
+        bad += overlaps(sim);
+        for (const auto& c : sim.cars()) driven += c.speed * kDt;
+    }
+    EXPECT_EQ(bad, 0);
+    int stuck = 0;
+    for (const auto& c : sim.cars()) stuck += c.still > 30.f;
+    EXPECT_EQ(stuck, 0);
+    EXPECT_GT(driven / 40.f, 180.f * 5.f) << "metres per car in three minutes";
+}
+
+}  // namespace
