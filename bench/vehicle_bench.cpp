@@ -33,18 +33,23 @@ GameObject& spawnVehicle(Engine& e, const std::string& path, Vec3 pos, float hea
     return v;
 }
 
-void VehicleStep(benchmark::State& state) {
-    const int traffic = static_cast<int>(state.range(0));
+// The test track with the player's car driving a circle (throttle and right steer held).
+std::unique_ptr<Engine> trackWithPlayerCar() {
     auto e = std::make_unique<Engine>(Engine::Config{CP_CONTENT_DIR, {}});
     app::registerEverything(*e);
     e->log().setSink(nullptr);
     e->loadSceneAdditive("test_track");
     e->step(1.0 / 60.0);
-
     GameObject& player = spawnVehicle(*e, "templates/vehicles/car_0.json", {0.f, 0.f, 0.f}, 0.f);
     e->service<vehicles::VehicleScene>().setPlayerVehicleSource([&player] { return &player; });
     e->service<Input>().queueKey("W", true);
     e->service<Input>().queueKey("D", true);
+    return e;
+}
+
+void VehicleStep(benchmark::State& state) {
+    const int traffic = static_cast<int>(state.range(0));
+    auto e = trackWithPlayerCar();
 
     static const char* kTemplates[] = {"templates/vehicles/car_0.json", "templates/vehicles/car_1.json",
                                        "templates/vehicles/car_2.json", "templates/vehicles/car_3.json",
@@ -78,15 +83,7 @@ class KinematicCircler : public Behaviour {
 // The same frame with the traffic as kinematic car-sized boxes moved by their transforms.
 void KinematicTrafficStep(benchmark::State& state) {
     const int traffic = static_cast<int>(state.range(0));
-    auto e = std::make_unique<Engine>(Engine::Config{CP_CONTENT_DIR, {}});
-    app::registerEverything(*e);
-    e->log().setSink(nullptr);
-    e->loadSceneAdditive("test_track");
-    e->step(1.0 / 60.0);
-    GameObject& player = spawnVehicle(*e, "templates/vehicles/car_0.json", {0.f, 0.f, 0.f}, 0.f);
-    e->service<vehicles::VehicleScene>().setPlayerVehicleSource([&player] { return &player; });
-    e->service<Input>().queueKey("W", true);
-    e->service<Input>().queueKey("D", true);
+    auto e = trackWithPlayerCar();
     for (int i = 0; i < traffic; ++i) {
         GameObject& o = e->createObject("TrafficCar");
         auto& rb = o.addComponent<Rigidbody>();

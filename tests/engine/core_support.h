@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 
 namespace coretest {
@@ -90,6 +92,15 @@ inline RunResult runGame(const std::string& args, const std::string& input = "/d
     r.out = readFile(out);
     r.err = readFile(err);
     return r;
+}
+
+// The JSON objects a run printed (the `state` lines), in order.
+inline std::vector<nlohmann::json> stateLines(const std::string& out) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] == '{') lines.push_back(nlohmann::json::parse(line));
+    return lines;
 }
 
 }  // namespace coretest

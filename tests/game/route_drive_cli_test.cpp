@@ -12,13 +12,7 @@ using coretest::runGame;
 using coretest::TempDir;
 using coretest::writeFile;
 
-std::vector<nlohmann::json> states(const std::string& out) {
-    std::vector<nlohmann::json> s;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] == '{') s.push_back(nlohmann::json::parse(line));
-    return s;
-}
+using coretest::stateLines;
 
 TEST(RouteDrive, FailsWithoutARouteAndWhenGameTimeStandsStill) {
     TempDir dir;
@@ -43,7 +37,7 @@ TEST(RouteDrive, FailsWithoutARouteAndWhenGameTimeStandsStill) {
         const auto r = runGame(args);
         EXPECT_EQ(r.status, 1) << r.out << r.err;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
-        const auto s = states(r.out);
+        const auto s = stateLines(r.out);
         ASSERT_EQ(s.size(), 1u) << r.out;
         if (std::string(c.label) == "no route")
             EXPECT_TRUE(s[0]["route"].is_null());

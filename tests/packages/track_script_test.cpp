@@ -14,9 +14,7 @@ using coretest::writeFile;
 
 std::vector<nlohmann::json> vehicles(const std::string& out) {
     std::vector<nlohmann::json> v;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] == '{') v.push_back(nlohmann::json::parse(line)["vehicle"]);
+    for (const auto& state : coretest::stateLines(out)) v.push_back(state["vehicle"]);
     return v;
 }
 
