@@ -148,7 +148,7 @@ std::shared_ptr<const Sprite> loadPng(const std::filesystem::path& file, const s
     s->name = std::filesystem::path(rel).stem().string();
     s->width = w;
     s->height = h;
-    s->pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    s->setPixels(std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4));
     stbi_image_free(data);
     return s;
 }
@@ -161,21 +161,24 @@ std::shared_ptr<Sprite> makeShapeSprite(std::string name, const std::string& sha
     s->name = std::move(name);
     s->width = std::clamp(width, 1, kMaxSide);
     s->height = std::clamp(height, 1, kMaxSide);
-    s->pixels.resize(static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height) * 4);
+    const int w = s->width, h = s->height;
     const Color c = glm::clamp(color, Color(0.f), Color(1.f));
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
-    for (int y = 0; y < s->height; ++y)
-        for (int x = 0; x < s->width; ++x) {
-            const float d = distanceTo(shape, Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f),
-                                       static_cast<float>(s->width), static_cast<float>(s->height), radius);
-            const float coverage = std::clamp(0.5f - d, 0.f, 1.f);
-            std::uint8_t* p = &s->pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(s->width) +
-                                          static_cast<std::size_t>(x)) * 4];
-            p[0] = byte(c.r);
-            p[1] = byte(c.g);
-            p[2] = byte(c.b);
-            p[3] = byte(c.a * coverage);
-        }
+    s->drawPixelsLater([shape, w, h, radius, c](std::vector<std::uint8_t>& pixels) {
+        pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float d = distanceTo(shape, Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f),
+                                           static_cast<float>(w), static_cast<float>(h), radius);
+                const float coverage = std::clamp(0.5f - d, 0.f, 1.f);
+                std::uint8_t* p =
+                    &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+                p[0] = byte(c.r);
+                p[1] = byte(c.g);
+                p[2] = byte(c.b);
+                p[3] = byte(c.a * coverage);
+            }
+    });
     return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +20,26 @@ struct Sprite {
     std::string name;  // a PNG's file name without extension, or the description's "name"
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;
     float pixelsPerUnit = 100.f;
+
+    // width × height × 4 bytes. A generated sprite draws them the first time they are asked for:
+    // only a renderer asks, so a headless run never pays for them.
+    const std::vector<std::uint8_t>& pixels() const {
+        if (draw_) {
+            draw_(pixels_);
+            draw_ = nullptr;
+        }
+        return pixels_;
+    }
+    void setPixels(std::vector<std::uint8_t> p) {
+        pixels_ = std::move(p);
+        draw_ = nullptr;
+    }
+    void drawPixelsLater(std::function<void(std::vector<std::uint8_t>&)> draw) { draw_ = std::move(draw); }
+
+private:
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable std::function<void(std::vector<std::uint8_t>&)> draw_;
 };
 
 // A generated sprite: the shape's coverage, anti-aliased over one pixel, in `color`.

@@ -35,12 +35,12 @@ GLuint GlUiRenderer::textureOf(const std::shared_ptr<const engine::Sprite>& s) {
         return it->second.texture;
     }
     const std::size_t expected = static_cast<std::size_t>(std::max(s->width, 0)) * static_cast<std::size_t>(std::max(s->height, 0)) * 4;
-    if (s->width <= 0 || s->height <= 0 || s->pixels.size() < expected) return 0;
+    if (s->width <= 0 || s->height <= 0 || s->pixels().size() < expected) return 0;
     SpriteTexture t{s, {}, frame_};
     t.texture.create();
     glBindTexture(GL_TEXTURE_2D, t.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, s->pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, s->pixels().data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

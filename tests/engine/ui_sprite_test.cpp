@@ -18,18 +18,18 @@ TEST(UiSprite, LoadsPngsAndShapesAndRefusesBadFiles) {
     ASSERT_TRUE(dot) << error;
     EXPECT_EQ(dot->name, "Dot");
     EXPECT_EQ(dot->width, 2);
-    EXPECT_EQ(dot->pixels.size(), 16u);
-    EXPECT_EQ(dot->pixels[4 + 1], 255);  // second pixel green
-    EXPECT_EQ(dot->pixels[4 + 3], 128);
+    EXPECT_EQ(dot->pixels().size(), 16u);
+    EXPECT_EQ(dot->pixels()[4 + 1], 255);  // second pixel green
+    EXPECT_EQ(dot->pixels()[4 + 3], 128);
 
     auto star = eng.content().loadAs<Sprite>("ui/star.json", error);
     ASSERT_TRUE(star) << error;
     EXPECT_EQ(star->name, "Star");
-    EXPECT_EQ(star->pixels[3], 0) << "a circle leaves its corners clear";
+    EXPECT_EQ(star->pixels()[3], 0) << "a circle leaves its corners clear";
     const std::size_t mid = (16 * 32 + 16) * 4;
-    EXPECT_EQ(star->pixels[mid + 3], 255);
-    EXPECT_EQ(star->pixels[mid + 0], 255);  // #ffd700
-    EXPECT_EQ(star->pixels[mid + 1], 0xd7);
+    EXPECT_EQ(star->pixels()[mid + 3], 255);
+    EXPECT_EQ(star->pixels()[mid + 0], 255);  // #ffd700
+    EXPECT_EQ(star->pixels()[mid + 1], 0xd7);
 
     EXPECT_FALSE(eng.content().loadAs<Sprite>("ui/broken.png", error));
     EXPECT_NE(error.find("ui/broken.png: not a readable image"), std::string::npos) << error;
@@ -37,8 +37,8 @@ TEST(UiSprite, LoadsPngsAndShapesAndRefusesBadFiles) {
     EXPECT_NE(error.find("ui/bad_shape.json.shape"), std::string::npos) << error;
 
     auto rounded = makeShapeSprite("Pill", "rounded", 40, 20, 10, Color(1.f));
-    EXPECT_EQ(rounded->pixels[3], 0);
-    EXPECT_EQ(rounded->pixels[(10 * 40 + 20) * 4 + 3], 255);
+    EXPECT_EQ(rounded->pixels()[3], 0);
+    EXPECT_EQ(rounded->pixels()[(10 * 40 + 20) * 4 + 3], 255);
 }
 
 }  // namespace
