@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/segment_cast.h"
 
 namespace engine {
 
@@ -567,6 +568,21 @@ void PhysicsWorld::deliverReports() {
 }
 
 // ---------------------------------------------------------------- queries
+
+std::optional<SegmentHit> PhysicsWorld::castSegment(Vec3 from, Vec3 to, const Rigidbody* ignore) {
+    const btVector3 a = toBt(from), b = toBt(to);
+    if (!((b - a).length() > 0.f)) return std::nullopt;
+    // Bullet hands out non-const objects; the body is only compared with.
+    const btCollisionObject* own = ignore ? &const_cast<Rigidbody*>(ignore)->bulletBody() : nullptr;
+    detail::SegmentCast cast(a, b, own, kGroupBody | kGroupStatic);
+    bt_->world.getBroadphase()->rayTest(a, b, cast);
+    if (!cast.hit) return std::nullopt;
+    SegmentHit hit;
+    hit.point = toVec(a.lerp(b, cast.fraction));
+    hit.normal = toVec(cast.normal.normalized());
+    hit.distance = cast.fraction * (b - a).length();
+    return hit;
+}
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                 bool hitTriggers) {

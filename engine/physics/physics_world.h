@@ -28,6 +28,14 @@ struct RaycastHit {
     Rigidbody* rigidbody = nullptr;  // the collider's body; null for static geometry
 };
 
+// Where a segment met something: the point, the surface normal there and the distance from the
+// segment's start.
+struct SegmentHit {
+    Vec3 point{0.f};
+    Vec3 normal{0.f, 1.f, 0.f};
+    float distance = 0.f;
+};
+
 // The engine's 3D physics (engine.service<PhysicsWorld>()): a Bullet world with gravity -9.81 Y,
 // stepped once per engine fixed step, followed by the trigger reports of that step.
 //
@@ -63,6 +71,12 @@ class PhysicsWorld final : public Service {
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction,
                                       float maxDistance = std::numeric_limits<float>::infinity(),
                                       bool hitTriggers = false);
+
+    // The first body or static collider on the segment `from` → `to`, never a trigger nor
+    // `ignore`'s own colliders, with boxes hit exactly (Bullet's iterative ray test lands
+    // centimetres off on a wide ground slab, which a wheel feels as a bump every step). Seen as
+    // the world stands, without a sync: for probes run during the step (wheels, skids, cameras).
+    std::optional<SegmentHit> castSegment(Vec3 from, Vec3 to, const Rigidbody* ignore = nullptr);
 
     Vec3 gravity() const;
     void setGravity(Vec3 g);
