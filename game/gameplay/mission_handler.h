@@ -26,7 +26,7 @@ class MissionHandler : public engine::Behaviour {
     bool Truck = false;
     bool Chinock = false;
     std::vector<engine::Ref<engine::GameObject>> targets;  // route destination per leg
-    bool ChinockController = false;  // the second part's Chinook starts by itself
+    bool ChinockController = false;                        // the second part's Chinook starts by itself
 
     void reflect(engine::FieldVisitor& v) override;
     void start() override;
