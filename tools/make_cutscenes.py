@@ -61,11 +61,12 @@ def level2():
 
 
 def level3():
-    # Over the roofs west of the police station towards the Fuel Station; the question comes at 7.5 s.
+    # Over the roofs west of the police station, circling down onto the Fuel Station; the question
+    # comes at 7.5 s, with the station below.
     keys = [(0.0, [-20, 45, 60], [30, 250, 0]),
-            (4.0, [-55, 32, 45], [26, 240, 0]),
-            (8.0, [-85, 20, 40], [22, 225, 0]),
-            (11.0, [-95, 16, 45], [20, 215, 0])]
+            (4.0, [-60, 40, 62], [34, 232, 0]),
+            (8.0, [-85, 34, 66], [36, 215, 0]),
+            (11.0, [-97, 30, 62], [38, 205, 0])]
     choices = [("Thief", "A CAR THIEF"), ("Spill", "A FUEL SPILL"), ("Jam", "A TRAFFIC JAM")]
     buttons = [button(n, t, bind("LevelCutscenePlay", "selectchoice"),
                       rt(Anchor.BOTTOM, (360, 120), (-400 + 400 * k, 90)), BUTTON if k else BUTTON_GOLD, 40,

@@ -4,6 +4,8 @@
 
 #include "engine/content/content.h"
 #include "engine/content/template.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/particle_emitter.h"
 #include "game/core/progress_keys.h"
@@ -204,7 +206,17 @@ TEST(Cutscenes, QuestionStopsGameTimeUntilAChoiceThenTheCutsceneEnds) {
     g.seconds(30);
     EXPECT_EQ(g.e.timeScale(), 0) << "held until a choice";
     EXPECT_TRUE(alive);
-    play->selectchoice();
+    // A player's tap on a choice, through the cutscene's own surface.
+    engine::GameObject* choice = play->WhatHappens->findChild("Window/Spill");
+    ASSERT_NE(choice, nullptr);
+    auto& ui = g.e.service<engine::UiSystem>();
+    ui.updateLayout();
+    const auto* node = ui.nodeOf(*choice);
+    ASSERT_NE(node, nullptr);
+    const engine::Vec2 at = ui.toScreen(node->world).center();
+    g.e.service<engine::Input>().queuePointer(engine::PointerAction::Down, at);
+    g.e.service<engine::Input>().queuePointer(engine::PointerAction::Up, at);
+    g.frames(1);
     EXPECT_EQ(g.e.timeScale(), 1);
     EXPECT_FALSE(play->WhatHappens->activeSelf());
     g.seconds(play->destroyTimer - 0.1);
