@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the mid-level cutscenes (templates/cutscenes/): a camera flying a keyframed path over the
 city, letterbox bars and a caption; the second one stops on a question panel with choice buttons.
+Also the fireworks a mission can show as its success effect (templates/effects/fireworks.json).
 
 python3 tools/make_cutscenes.py [--out DIR]   (default: the repository's content/)
 Both are instantiated at the top level by the mission's cutscene zone; positions are world
@@ -87,11 +88,36 @@ def level3():
                              [panel])]})
 
 
+FIREWORK_COLOURS = [["#ffd166ff", "#fca311ff", "#ffffffff"], ["#3a86ffff", "#c77dffff", "#e63946ff", "#2a9d8fff"]]
+
+
+def fireworks():
+    """Sparks bursting in turn over the upper half of the screen, on a surface of their own (no hits),
+    over the play screens; shown by the congratulations screen as the mission's success effect."""
+    shells = []
+    spots = [[[-560, 200], [420, 250], [-120, 280], [650, 150], [-760, 60]],
+             [[260, 180], [-420, 260], [760, 250], [-40, 140], [520, 40]]]
+    for k in range(2):
+        shells.append(node(f"Shells{k + 1}", [rt(Anchor.CENTRE, (10, 10)), {"type": "ParticleEmitter", "fields": {
+            "burstCount": 90, "lifetime": 1.4, "lifetimeJitter": 0.2, "speed": 620, "speedJitter": 0.08,
+            "direction": 90, "spread": 180, "gravity": [0, -220, 0], "drag": 2.4, "size": [10, 10],
+            "sizeJitter": 0.4, "spin": 0, "tumble": 0, "colours": FIREWORK_COLOURS[k], "seed": 11 + k,
+            "sprite": "sprites/Dot.json", "bursts": 5, "burstInterval": 0.9, "burstOffsets": spots[k]}}]))
+    shells[1]["components"][1]["fields"]["delay"] = 0.45  # between the bursts of the first
+    W.json("templates/effects/fireworks.json", {
+        "name": "Fireworks",
+        "components": [stretch(), {"type": "Canvas", "fields": {"sortOrder": 15}},
+                       {"type": "CanvasScaler", "fields": {"scaleMode": 1, "referenceResolution": [1920, 1080],
+                                                           "matchWidthOrHeight": 0.5}}],
+        "children": shells})
+
+
 def generate(writer):
     global W
     W = writer
     level2()
     level3()
+    fireworks()
 
 
 if __name__ == "__main__":

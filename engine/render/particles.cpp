@@ -42,7 +42,8 @@ void ParticleSim::burst(const ParticleSettings& s, Vec3 origin) {
         p.size = s.size * scale;
         p.angle = 360.f * unit();
         p.spin = s.spin * (2.f * unit() - 1.f);
-        p.flip = 2.f * kPi * unit();
+        const float phase = 2.f * kPi * unit();
+        p.flip = s.tumble > 0 ? phase : 0.f;  // without tumbling, always face on
         p.flipRate = s.tumble * (2.f * unit() - 1.f);
         if (!s.colours.empty())
             p.colour = s.colours[std::min(s.colours.size() - 1, static_cast<std::size_t>(unit() * static_cast<float>(s.colours.size())))];

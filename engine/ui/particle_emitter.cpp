@@ -27,23 +27,56 @@ void ParticleEmitter::reflect(FieldVisitor& v) {
     field(v, "tumble", s.tumble);
     field(v, "colours", s.colours);
     CP_FIELD(v, seed);
-    CP_FIELD(v, playOnStart);
+    CP_FIELD(v, playOnEnable);
+    CP_FIELD(v, bursts);
+    CP_FIELD(v, burstInterval);
+    CP_FIELD(v, delay);
+    CP_FIELD(v, burstOffsets);
     CP_FIELD(v, sprite);
 }
 
-void ParticleEmitter::start() {
-    if (playOnStart) Burst();
+void ParticleEmitter::onDisable() {
+    sim_.clear();
+    burstsLeft_ = 0;
 }
 
-void ParticleEmitter::Burst() {
+void ParticleEmitter::onEnable() {
+    if (!playOnEnable) return;
+    burstsDone_ = 0;
+    burstsLeft_ = std::max(0, bursts);
+    nextBurst_ = std::max(0.f, delay);
+    playDue();
+}
+
+void ParticleEmitter::Burst() { burstAt(Vec2(0.f)); }
+
+void ParticleEmitter::burstAt(Vec2 offset) {
     if (!seeded_) {
         sim_.reseed(static_cast<std::uint32_t>(seed));
         seeded_ = true;
     }
-    sim_.burst(settings, Vec3(0.f));
+    sim_.burst(settings, Vec3(offset, 0.f));
 }
 
-void ParticleEmitter::update() { sim_.step(settings, static_cast<float>(engine().time().deltaTime)); }
+void ParticleEmitter::update() {
+    const float dt = static_cast<float>(engine().time().deltaTime);
+    sim_.step(settings, dt);
+    nextBurst_ -= dt;
+    playDue();
+}
+
+// The bursts of a start, each on its own game-time beat.
+void ParticleEmitter::playDue() {
+    while (burstsLeft_ > 0 && nextBurst_ <= 0) {
+        const Vec2 at = burstOffsets.empty() ? Vec2(0.f)
+                                             : burstOffsets[static_cast<std::size_t>(burstsDone_) % burstOffsets.size()];
+        burstAt(at);
+        ++burstsDone_;
+        --burstsLeft_;
+        nextBurst_ += std::max(0.f, burstInterval);
+        if (burstInterval <= 0) nextBurst_ = 0;
+    }
+}
 
 void ParticleEmitter::addItems(const UiRect& rect, const UiRect& clip, Color tint, std::vector<UiDrawItem>& out) const {
     if (sim_.particles().empty()) return;

@@ -99,10 +99,13 @@ TEST_F(Emitter, DrawsItsBurstAsOneItemInGameTimeAndLetsTapsThrough) {
     dispatcher();
     int clicks = 0;
     button(root, "Under", {0.f, 0.f}, {300.f, 300.f}, clicks);
-    auto& fx = rect(root, "Confetti", {0.f, 0.f}, {10.f, 10.f}).addComponent<engine::ParticleEmitter>();
+    engine::GameObject& o = rect(root, "Confetti", {0.f, 0.f}, {10.f, 10.f});
+    o.setActive(false);
+    auto& fx = o.addComponent<engine::ParticleEmitter>();
     fx.settings.burstCount = 40;
     fx.settings.lifetime = 1;
     fx.settings.lifetimeJitter = 0;
+    o.setActive(true);
     frame();
     frame();
     auto particlesItem = [&]() -> const engine::UiDrawItem* {
@@ -111,7 +114,7 @@ TEST_F(Emitter, DrawsItsBurstAsOneItemInGameTimeAndLetsTapsThrough) {
         return nullptr;
     };
     const engine::UiDrawItem* item = particlesItem();
-    ASSERT_NE(item, nullptr) << "a burst when it starts";
+    ASSERT_NE(item, nullptr) << "a burst when it shows";
     EXPECT_EQ(item->particles.size(), 40u);
     EXPECT_EQ(item->object, "Confetti");
 
@@ -131,6 +134,33 @@ TEST_F(Emitter, DrawsItsBurstAsOneItemInGameTimeAndLetsTapsThrough) {
     frame();
     ASSERT_NE(particlesItem(), nullptr) << "a burst on demand";
     EXPECT_EQ(particlesItem()->particles.size(), 40u);
+}
+
+TEST_F(Emitter, PlaysItsBurstsOnTheirBeatEachTimeItShowsAndClearsWhenHidden) {
+    engine::GameObject& root = canvas("Canvas");
+    engine::GameObject& o = rect(root, "Fireworks", {0.f, 0.f}, {10.f, 10.f});
+    o.setActive(false);
+    auto& fx = o.addComponent<engine::ParticleEmitter>();
+    fx.settings.burstCount = 10;
+    fx.settings.lifetime = 5;
+    fx.bursts = 3;
+    fx.burstInterval = 0.5f;
+    fx.burstOffsets = {{-100.f, 0.f}, {100.f, 0.f}};
+    EXPECT_EQ(fx.simulation().alive(), 0u) << "nothing while hidden";
+    o.setActive(true);
+    EXPECT_EQ(fx.simulation().alive(), 10u) << "the first burst at once";
+    EXPECT_EQ(fx.simulation().particles()[0].position.x, -100.f);
+    for (int f = 0; f < 27; ++f) frame();
+    EXPECT_EQ(fx.simulation().alive(), 10u);
+    for (int f = 0; f < 6; ++f) frame();
+    EXPECT_EQ(fx.simulation().alive(), 20u) << "the second half a second later";
+    EXPECT_GT(fx.simulation().particles()[10].position.x, 0.f) << "from the second spot";
+    for (int f = 0; f < 120; ++f) frame();
+    EXPECT_EQ(fx.simulation().alive(), 30u) << "three and no more";
+    o.setActive(false);
+    EXPECT_EQ(fx.simulation().alive(), 0u);
+    o.setActive(true);
+    EXPECT_EQ(fx.simulation().alive(), 10u) << "shown again, played again";
 }
 
 }  // namespace
