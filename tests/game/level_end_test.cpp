@@ -146,12 +146,27 @@ TEST(LevelEnd, FailScreenRetriesTheSameLevelOrLeaves) {
     EXPECT_NE(g.current<game::LoadingGameHandler>(), nullptr);
 }
 
+// A mission with the success effect the congratulations screen shows.
+struct ConfettiMission : game::MissionHandler {
+    engine::Ref<engine::GameObject> confetti;
+    void reflect(engine::FieldVisitor& v) override {
+        game::MissionHandler::reflect(v);
+        CP_FIELD(v, confetti);
+    }
+};
+
 TEST(LevelEnd, CongratulationsBurstConfettiAndHandOverAfterFiveGameSeconds) {
     menutest::Game g = withLevel({0, 1, 0});
     ASSERT_TRUE(Manager::IsPlayingMusic());
+    engine::GameObject& mission = g.e.createObject("Level_2(Clone)");
+    engine::GameObject& effect = g.e.createObject("Confetti", &mission);
+    effect.setActive(false);
+    mission.addComponent<ConfettiMission>().confetti = engine::Ref<engine::GameObject>(&effect);
+    Manager::Mission = engine::Ref<game::MissionHandler>(mission.getComponent<ConfettiMission>());
     Manager::StartCongratulationScreen();
     g.frames(2);
     ASSERT_NE(g.current<game::CongratulationsHandler>(), nullptr);
+    EXPECT_TRUE(effect.activeSelf()) << "the mission's confetti shows";
     EXPECT_FALSE(Manager::IsPlayingMusic()) << "the music stops";
     std::size_t confetti = 0;
     for (auto* fx : g.e.findObjectsOfType<engine::ParticleEmitter>()) confetti += fx->simulation().alive();
