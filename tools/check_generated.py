@@ -16,12 +16,12 @@ CONTENT = os.path.normpath(os.path.join(TOOLS, "..", "content"))
 # file there that it no longer writes is stale too.
 GENERATORS = {
     "gen_menu_content.py": [],
+    "make_cutscenes.py": ["templates/cutscenes", "templates/effects"],
     "make_render_test.py": [],
     "gen_driving_controls.py": ["templates/controls"],
     "make_models.py": ["models", "templates/vehicles/models"],
     "make_city.py": ["templates/city", "city", "scenes/city"],
     "make_test_track.py": [],
-    "make_cutscenes.py": ["templates/cutscenes", "templates/effects"],
 }
 
 
