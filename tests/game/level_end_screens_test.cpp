@@ -46,7 +46,7 @@ T* show(menutest::Game& g, const game::TemplateRef& screen) {
     return g.current<T>();
 }
 
-TEST(LevelEnd, NextLevelFollowsTheLevelJustPlayedAndWrapsAfterTheTenth) {
+TEST(LevelEndScreens, NextLevelFollowsTheLevelJustPlayedAndWrapsAfterTheTenth) {
     struct Case {
         const char* what;
         Stored before;
@@ -77,7 +77,7 @@ TEST(LevelEnd, NextLevelFollowsTheLevelJustPlayedAndWrapsAfterTheTenth) {
     }
 }
 
-TEST(LevelEnd, CompleteScreenShowsCoinsAndTimeAsStored) {
+TEST(LevelEndScreens, CompleteScreenShowsCoinsAndTimeAsStored) {
     struct Case {
         int min, sec;
         const char* text;
@@ -102,7 +102,7 @@ TEST(LevelEnd, CompleteScreenShowsCoinsAndTimeAsStored) {
     }
 }
 
-TEST(LevelEnd, BothScreensLabelTheLevelOfTheStoredMode) {
+TEST(LevelEndScreens, BothScreensLabelTheLevelOfTheStoredMode) {
     struct Case {
         Stored s;
         const char* label;
@@ -132,7 +132,7 @@ TEST(LevelEnd, BothScreensLabelTheLevelOfTheStoredMode) {
     }
 }
 
-TEST(LevelEnd, FailScreenRetriesTheSameLevelOrLeaves) {
+TEST(LevelEndScreens, FailScreenRetriesTheSameLevelOrLeaves) {
     menutest::Game g = withLevel({0, 3, 0});
     auto* fail = show<game::LevelFailHandler>(g, Manager::config->gameGUI.LevelFailScreen);
     ASSERT_NE(fail, nullptr);
@@ -155,7 +155,7 @@ struct ConfettiMission : game::MissionHandler {
     }
 };
 
-TEST(LevelEnd, CongratulationsBurstConfettiAndHandOverAfterFiveGameSeconds) {
+TEST(LevelEndScreens, CongratulationsBurstConfettiAndHandOverAfterFiveGameSeconds) {
     menutest::Game g = withLevel({0, 1, 0});
     ASSERT_TRUE(Manager::IsPlayingMusic());
     engine::GameObject& mission = g.e.createObject("Level_2(Clone)");
