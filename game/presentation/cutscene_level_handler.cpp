@@ -1,7 +1,8 @@
 #include "game/presentation/cutscene_level_handler.h"
 
 #include "engine/core/engine.h"
-#include "game/presentation/mission_hooks.h"
+#include "game/core/manager.h"
+#include "game/gameplay/mission_handler.h"
 
 namespace game {
 
@@ -19,6 +20,8 @@ engine::Routine CutsceneLevelHandler::DestroyMe() {
 }
 
 // Also when the level is left or the scene replaced while the cutscene plays.
-void CutsceneLevelHandler::onDestroy() { endMissionCutscene(); }
+void CutsceneLevelHandler::onDestroy() {
+    if (MissionHandler* mission = Manager::Mission.get()) mission->EndCutscene();
+}
 
 }  // namespace game

@@ -2,7 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "game/presentation/mission_hooks.h"
+#include "game/core/manager.h"
+#include "game/gameplay/mission_handler.h"
 
 namespace game {
 
@@ -34,6 +35,8 @@ engine::Routine LevelCutscenePlay::DestroyMe() {
     engine().destroy(gameObject());
 }
 
-void LevelCutscenePlay::onDestroy() { endMissionCutscene(); }
+void LevelCutscenePlay::onDestroy() {
+    if (MissionHandler* mission = Manager::Mission.get()) mission->EndCutscene();
+}
 
 }  // namespace game

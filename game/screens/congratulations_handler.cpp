@@ -3,13 +3,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "game/core/manager.h"
-#include "game/presentation/mission_hooks.h"
+#include "game/gameplay/mission_handler.h"
 
 namespace game {
 
 void CongratulationsHandler::start() {
     startRoutine(HandOver());
-    if (engine::GameObject* confetti = missionConfetti()) confetti->setActive(true);
+    if (MissionHandler* mission = Manager::Mission.get())
+        if (engine::GameObject* confetti = mission->confetti.get()) confetti->setActive(true);
     if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.Fireworks);
     Manager::StopMusic();
 }

@@ -146,23 +146,14 @@ TEST(LevelEndScreens, FailScreenRetriesTheSameLevelOrLeaves) {
     EXPECT_NE(g.current<game::LoadingGameHandler>(), nullptr);
 }
 
-// A mission with the success effect the congratulations screen shows.
-struct ConfettiMission : game::MissionHandler {
-    engine::Ref<engine::GameObject> confetti;
-    void reflect(engine::FieldVisitor& v) override {
-        game::MissionHandler::reflect(v);
-        CP_FIELD(v, confetti);
-    }
-};
-
 TEST(LevelEndScreens, CongratulationsBurstConfettiAndHandOverAfterFiveGameSeconds) {
     menutest::Game g = withLevel({0, 1, 0});
     ASSERT_TRUE(Manager::IsPlayingMusic());
     engine::GameObject& mission = g.e.createObject("Level_2(Clone)");
     engine::GameObject& effect = g.e.createObject("Confetti", &mission);
     effect.setActive(false);
-    mission.addComponent<ConfettiMission>().confetti = engine::Ref<engine::GameObject>(&effect);
-    Manager::Mission = engine::Ref<game::MissionHandler>(mission.getComponent<ConfettiMission>());
+    mission.addComponent<game::MissionHandler>().confetti = engine::Ref<engine::GameObject>(&effect);
+    Manager::Mission = engine::Ref<game::MissionHandler>(mission.getComponent<game::MissionHandler>());
     Manager::StartCongratulationScreen();
     g.frames(2);
     ASSERT_NE(g.current<game::CongratulationsHandler>(), nullptr);
@@ -183,17 +174,19 @@ TEST(LevelEndScreens, CongratulationsBurstConfettiAndHandOverAfterFiveGameSecond
     EXPECT_FALSE(Manager::IsPlayingMusic()) << "until a button leaves the screen";
 }
 
-// A mission that counts the EndCutscene calls reaching it by name.
-struct CountingMission : game::MissionHandler {
-    static inline int calls = 0;
-    void EndCutscene() { ++calls; }
-};
+// The mission's EndCutscene brings the hidden vehicle back: that is how a test sees the
+// cutscene hand back.
+bool handedBack() {
+    engine::GameObject* vehicle = Manager::stageInstance.get();
+    return vehicle && vehicle->activeSelf();
+}
 
 engine::GameObject& playCutscene(menutest::Game& g, const char* path, bool withMission) {
-    CountingMission::calls = 0;
+    engine::GameObject& vehicle = g.e.createObject("Vehicle");
+    vehicle.setActive(false);
+    Manager::stageInstance = engine::Ref<engine::GameObject>(&vehicle);
     if (withMission) {
-        g.e.types().add<CountingMission>("MissionHandler").op("EndCutscene", &CountingMission::EndCutscene);
-        auto& m = g.e.createObject("Level_3(Clone)").addComponent<CountingMission>();
+        auto& m = g.e.createObject("Level_3(Clone)").addComponent<game::MissionHandler>();
         Manager::Mission = engine::Ref<game::MissionHandler>(&m);
     }
     std::string error;
@@ -236,10 +229,10 @@ TEST(Cutscenes, QuestionStopsGameTimeUntilAChoiceThenTheCutsceneEnds) {
     EXPECT_FALSE(play->WhatHappens->activeSelf());
     g.seconds(play->destroyTimer - 0.1);
     EXPECT_TRUE(alive);
-    EXPECT_EQ(CountingMission::calls, 0);
+    EXPECT_FALSE(handedBack());
     g.seconds(0.2);
     EXPECT_FALSE(alive);
-    EXPECT_EQ(CountingMission::calls, 1) << "play resumes through the mission";
+    EXPECT_TRUE(handedBack()) << "play resumes through the mission";
 }
 
 TEST(Cutscenes, EveryWayOutHandsBackToTheMissionIfThereIsOne) {
@@ -248,12 +241,12 @@ TEST(Cutscenes, EveryWayOutHandsBackToTheMissionIfThereIsOne) {
         const char* path;
         bool byTimer;  // else destroyed from outside after a second
         bool withMission;
-        int calls;
+        bool handsBack;
     } cases[] = {
-        {"its own timer, in real time", "templates/cutscenes/level2_cutscene.json", true, true, 1},
-        {"the level left under it", "templates/cutscenes/level2_cutscene.json", false, true, 1},
-        {"the question cutscene left under it", "templates/cutscenes/level3_cutscene.json", false, true, 1},
-        {"no mission current", "templates/cutscenes/level2_cutscene.json", true, false, 0},
+        {"its own timer, in real time", "templates/cutscenes/level2_cutscene.json", true, true, true},
+        {"the level left under it", "templates/cutscenes/level2_cutscene.json", false, true, true},
+        {"the question cutscene left under it", "templates/cutscenes/level3_cutscene.json", false, true, true},
+        {"no mission current", "templates/cutscenes/level2_cutscene.json", true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -274,7 +267,7 @@ TEST(Cutscenes, EveryWayOutHandsBackToTheMissionIfThereIsOne) {
             g.frames(1);
         }
         EXPECT_FALSE(alive);
-        EXPECT_EQ(CountingMission::calls, c.calls);
+        EXPECT_EQ(handedBack(), c.handsBack);
     }
 }
 
