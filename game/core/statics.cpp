@@ -5,6 +5,9 @@
 #include "game/gameplay/checkpoint.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/game_ui.h"
+#include "game/gameplay/level_controller_handler.h"
+#include "game/gameplay/mission_clock.h"
+#include "game/gameplay/mission_handler.h"
 #include "game/presentation/cutscene_handler.h"
 #include "game/services/mediation_manager.h"
 
@@ -22,6 +25,10 @@ void resetStatics() {
     GameUI::gameUI.reset();
     Mediation_Manager::Ads.reset();
     CutsceneHandler::start = false;
+    MissionHandler::TruckDestination = false;
+    Clock::instance.reset();
+    LevelController_Handler::Totaltime = 0;
+    LevelController_Handler::Stoptexttimer = false;
 }
 
 }  // namespace game

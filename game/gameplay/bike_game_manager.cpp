@@ -2,6 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphics.h"
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
 #include "game/gameplay/environment_handler.h"
@@ -18,7 +20,15 @@ engine::Ref<BikeGameManager> BikeGameManager::instance;
 
 void BikeGameManager::reflect(engine::FieldVisitor& v) {
     PlayScreen::reflect(v);
+    CP_FIELD(v, DirectionArrow);
     CP_FIELD(v, playerBikeVehicle);
+    CP_FIELD(v, removeOnStart);
+    CP_FIELD(v, Gostraight);
+    CP_FIELD(v, GoLeft);
+    CP_FIELD(v, GoRight);
+    CP_FIELD(v, Checpoints);
+    CP_FIELD(v, Parking_btn);
+    CP_FIELD(v, Index);
     CP_FIELD(v, Tc_System);
     CP_FIELD(v, environmentHandler);
 }
@@ -38,6 +48,12 @@ void BikeGameManager::start() {
     // The garage may have written "controls" without telling the package.
     engine().service<vehicles::MobileController>().loadStored();
 }
+
+void BikeGameManager::RemoveParent() {}
+
+void BikeGameManager::RestartGame() {}
+
+void BikeGameManager::onLevelComplete() {}
 
 void BikeGameManager::startEngine() {
     const int mode = engine().prefs().getInt(keys::Mode, 0);

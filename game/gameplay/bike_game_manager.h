@@ -1,5 +1,11 @@
 #pragma once
+#include "engine/ui/sprite.h"
 #include "game/gameplay/play_screen.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
 
 namespace traffic {
 class TrafficSystem;
@@ -9,23 +15,34 @@ namespace game {
 
 class EnvironmentHandler;
 
-// The in-level screen and controller for bike play. So far it carries the pause path, the
-// engine start and the riding controls; the rest of the level flow is added with the missions.
+// The in-level screen and controller for bike play: the HUD, the engine start, pause, restart
+// and the completion of the level (failing zones open the fail screen themselves).
 class BikeGameManager : public PlayScreen {
   public:
     // The live screen, set when it starts.
     static engine::Ref<BikeGameManager> instance;
 
+    engine::Ref<engine::GameObject> DirectionArrow;     // the turn hint
     engine::Ref<engine::GameObject> playerBikeVehicle;  // Manager.stageInstance at start
+    bool removeOnStart = true;                          // detach from the parent at start
+    engine::Asset<engine::Sprite> Gostraight;           // turn-hint images
+    engine::Asset<engine::Sprite> GoLeft;
+    engine::Asset<engine::Sprite> GoRight;
+    engine::Ref<engine::Text> Checpoints;               // badge count
+    engine::Ref<engine::Button> Parking_btn;            // shown inside a finish zone
     engine::Ref<traffic::TrafficSystem> Tc_System;  // the traffic component on this screen
     engine::Ref<EnvironmentHandler> environmentHandler;
 
     void reflect(engine::FieldVisitor& v) override;
     void start() override;
     void OnGamePaused(bool isPaused) override;
+    void RemoveParent();
     // Pause and resume buttons.
     void GamePaused();
     void ResumeGame();
+    void RestartGame();
+    // The parking button.
+    void onLevelComplete();
     // Start-engine button: the bike's engine, or the helicopter's controls in Chinook level 3.
     void startEngine();
     // The stored "Level_Number", read when the engine is started; 0 before.

@@ -26,17 +26,31 @@ engine::Ref<GamePlayManager> GamePlayManager::instance;
 void GamePlayManager::reflect(engine::FieldVisitor& v) {
     PlayScreen::reflect(v);
     CP_FIELD(v, playerVehicle);
+    CP_FIELD(v, removeOnStart);
+    CP_FIELD(v, Checpoints);
+    CP_FIELD(v, RingCheckPointText);
+    CP_FIELD(v, Siren_Lights);
+    CP_FIELD(v, DirectionArrow);
     CP_FIELD(v, TrafficHolder);
     CP_FIELD(v, StartEngineBtn);
+    CP_FIELD(v, Collector_Bg);
     CP_FIELD(v, Shortcut_ControllerBg);
+    CP_FIELD(v, FuelBG);
     CP_FIELD(v, Steering);
     CP_FIELD(v, Arrow);
-    CP_FIELD(v, Controller_btn);
-    CP_FIELD(v, Siren_Lights);
+    CP_FIELD(v, Gostraight);
+    CP_FIELD(v, GoLeft);
+    CP_FIELD(v, GoRight);
     CP_FIELD(v, SirenController);
     CP_FIELD(v, _Siren);
+    CP_FIELD(v, Controller_btn);
+    CP_FIELD(v, Parking_btn);
+    CP_FIELD(v, ChinookParking_btn);
     CP_FIELD(v, on);
+    CP_FIELD(v, parking_engaged);
+    CP_FIELD(v, fuel);
     CP_FIELD(v, Tc_System);
+    CP_FIELD(v, Index);
     CP_FIELD(v, environmentHandler);
 }
 
@@ -63,6 +77,16 @@ void GamePlayManager::start() {
         ChinockEngine();
     }
 }
+
+void GamePlayManager::update() {}
+
+void GamePlayManager::RemoveParent() {}
+
+void GamePlayManager::onLevelComplete() {}
+
+void GamePlayManager::onLevelFAil() {}
+
+void GamePlayManager::RestartGame() {}
 
 void GamePlayManager::startEngine() {
     const int mode = engine().prefs().getInt(keys::Mode, 0);

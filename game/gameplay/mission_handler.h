@@ -1,13 +1,41 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "game/core/global_info.h"
 
 namespace game {
 
-// The mission of a level: its two parts, route targets and cutscene. The level set-up finds it
-// on the root of the mission copy.
+// The mission of a level, on the root of the mission copy: its two parts, the pose and kind of
+// the second part's vehicle, the route targets, the mid-level cutscene and one extra vehicle.
 class MissionHandler : public engine::Behaviour {
   public:
-    void reflect(engine::FieldVisitor& v) override { Behaviour::reflect(v); }
+    // Set once the Chinook-mode level 4 truck was spawned; lives for the application run.
+    static bool TruckDestination;
+
+    std::vector<engine::Ref<engine::GameObject>> Parts;  // entry 0 first part, entry 1 second
+    engine::Vec3 SpawnPosition{0.f};
+    engine::Vec3 SpawnRotation{0.f};  // Euler degrees
+    engine::Ref<engine::GameObject> confetti;
+    TemplateRef cutscene;
+    engine::Ref<engine::GameObject> Level_Res;  // the extra car of the level
+    bool Car = false;
+    bool Bike = false;
+    bool Truck = false;
+    bool Chinock = false;
+    std::vector<engine::Ref<engine::GameObject>> targets;  // route destination per leg
+    bool ChinockController = false;  // the second part's Chinook starts by itself
+
+    void reflect(engine::FieldVisitor& v) override;
+    void start() override;
+
+    // Switches to the second part and exchanges the vehicle as the flags say.
+    void PlayParts();
+    void ShowCutScene();
+    void EndCutscene();
+    // Starts the extra vehicle's engine (ground level 4).
+    void LevelPlayManager();
 };
 
 }  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+// The countdown zone of ground level 4: once the player leaves it, the level must be finished
+// before the time runs out; driving back in stops the count.
+class LevelController_Handler : public engine::Behaviour {
+  public:
+    // Time left and the stop flag; they carry over from one level to the next.
+    static float Totaltime;
+    static bool Stoptexttimer;
+
+    int Level_Index = 0;
+    float realstartingtime = 0;
+    float seconds = 1;
+    engine::Ref<engine::Text> Countertext;
+
+    void reflect(engine::FieldVisitor& v) override;
+    void start() override;
+    void update() override;
+    void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
+};
+
+}  // namespace game
