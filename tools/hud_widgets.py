@@ -160,7 +160,7 @@ def dial_arc(x, y):  # 320 px: the lit band, white (tinted), drawn only over the
 
 def needle(x, y):  # 320 px: a red pointer on the outer ring only, clear of the number inside
     c = 160
-    d = sd_poly(x, y, [(c - 11, c - 72), (c, 30), (c + 11, c - 72)])
+    d = sd_poly(x, y, [(c - 11, c - 82), (c, 30), (c + 11, c - 82)])
     return over(tint((230, 57, 70), cov(d)), tint((0, 0, 0), 0.35 * cov(d - 3)))
 
 
@@ -267,22 +267,22 @@ def counter(S, name, icon, x, zone_tag=None, rings=False):
 
 def collector(S):
     """The collector panel, hidden until the screen shows it: child 0 is its fuel form (the fuel
-    gauge), child 1 its badge form."""
+    gauge), child 1 its badge form, the one shown unless the screen switches to fuel."""
     fuel = node("FuelForm", [stretch(), {"type": "FuelGauge", "fields": {
         "panel": "Collector_Bg/FuelForm/Gauge", "bar": "Collector_Bg/FuelForm/Gauge/Track/Fill",
         "fuelText": "Collector_Bg/FuelForm/Gauge/Litres"}}], [
         node("Icon", [rt((0, 0.5), size=(72, 72), pos=(60, 0)), img(WHITE, S["pump"])]),
-        label("Title", "FUEL", rt((0, 0.5), size=(120, 50), pos=(165, 22)), 32, align=MIDDLE_LEFT),
+        label("Title", "FUEL", rt((0, 0.5), size=(120, 50), pos=(225, 22)), 32, align=MIDDLE_LEFT),
         node("Gauge", [stretch()], [
-            node("Track", [rt((0, 0.5), size=(300, 30), pos=(255, -20), pivot=(0, 0.5)), img("#ffffff33", S["bar"])], [
+            node("Track", [rt((0, 0.5), size=(330, 30), pos=(165, -20), pivot=(0, 0.5)), img("#ffffff33", S["bar"])], [
                 node("Fill", [stretch(), img(GREEN, S["bar"], type=1, fillMethod=0, fillOrigin=0, fillAmount=1)]),
             ]),
-            label("Litres", "100 L", rt((1, 0.5), size=(130, 50), pos=(-75, 22)), 32, align=MIDDLE_RIGHT),
+            label("Litres", "100 L", rt((1, 0.5), size=(160, 50), pos=(-145, 22)), 32, align=MIDDLE_RIGHT),
         ]),
-    ])
+    ], active=False)
     badges = node("BadgeForm", [stretch()], [
         node("Icon", [rt((0, 0.5), size=(72, 72), pos=(60, 0)), img(WHITE, S["badge"])]),
-        label("Title", "COLLECT THE BADGES", rt((0, 0.5), size=(440, 60), pos=(330, 0)), 36, align=MIDDLE_LEFT),
+        label("Title", "COLLECT THE BADGES", rt((0, 0.5), size=(440, 60), pos=(335, 0)), 32, align=MIDDLE_LEFT),
     ])
     return node("Collector_Bg", [rt(TOP, size=(560, 112), pos=(0, -172)), img(WHITE, S["collector"])],
                 [fuel, badges], active=False)
@@ -290,7 +290,7 @@ def collector(S):
 
 def direction_arrow(S):
     """The turn hint above the vehicle: the screen gives its image the hint's sprite."""
-    return node("DirectionArrow", [rt((0.5, 0.5), size=(210, 210), pos=(0, 215))], [
+    return node("DirectionArrow", [rt((0.5, 0.5), size=(190, 190), pos=(0, 205))], [
         node("Icon", [stretch(), img(WHITE, S["straight"])]),
     ], active=False)
 
@@ -337,10 +337,10 @@ def altimeter(S):
 
 
 def bike_speed(S):
-    """The bike's own speed display (its label reads like "42 Kmh") on the same dial face."""
-    return node("BikeSpeed", [rt(BOTTOM, size=(260, 260), pos=(0, 215)), img(WHITE, S["dial"]),
+    """The bike's own speed display (its label reads like "42 Kmh") on a round plate."""
+    return node("BikeSpeed", [rt(BOTTOM, size=(240, 240), pos=(0, 205)), img(PANEL, S["round"]),
                               {"type": "BikeSpeedometer", "fields": {"speedLabel": "BikeSpeed/Speed"}}], [
-        label("Speed", "0 Kmh", rt((0.5, 0.5), size=(240, 80), pos=(0, -10)), 50),
+        label("Speed", "0 Kmh", rt((0.5, 0.5), size=(230, 80), pos=(0, 0)), 50),
     ])
 
 
