@@ -9,7 +9,7 @@ the turn hint above the vehicle, the parking buttons on the right between the si
 pedals, the speedometer (or the altimeter) at the bottom centre."""
 import math
 
-from content_writer import cov, sd_box, sd_seg
+from content_writer import cov, ref, sd_box, sd_seg
 
 WHITE = "#ffffffff"
 INK = (11, 19, 43)          # the controls' dark blue
@@ -241,44 +241,44 @@ MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT = 3, 4, 5
 
 
 # ------------------------------------------------------------------ the widgets
+# Each widget returns its root node; the nodes a play screen binds stand in `parts`.
 def clock(S):
     """The level's clock: minutes, a colon, seconds. The clock writes the two numbers."""
+    mins = label("Min", "0", rt((0.5, 0.5), size=(90, 84), pos=(-62, 0)), 54, align=MIDDLE_RIGHT)
+    secs = label("Sec", "0", rt((0.5, 0.5), size=(90, 84), pos=(62, 0)), 54, align=MIDDLE_LEFT)
     return node("Clock", [rt(TOP, size=(250, 84), pos=(0, -62)), img(PANEL, S["pill"]),
-                          {"type": "Clock", "fields": {"timermin": "Clock/Min", "timersec": "Clock/Sec"}}], [
-        label("Min", "0", rt((0.5, 0.5), size=(90, 84), pos=(-62, 0)), 54, align=MIDDLE_RIGHT),
-        label("Colon", ":", rt((0.5, 0.5), size=(30, 84), pos=(0, 4)), 54),
-        label("Sec", "0", rt((0.5, 0.5), size=(90, 84), pos=(62, 0)), 54, align=MIDDLE_LEFT),
+                          {"type": "Clock", "fields": {"timermin": ref(mins), "timersec": ref(secs)}}], [
+        mins, label("Colon", ":", rt((0.5, 0.5), size=(30, 84), pos=(0, 4)), 54), secs,
     ])
 
 
-def counter(S, name, icon, x, zone_tag=None, rings=False):
+def counter(S, parts, name, icon, x, zone_tag=None, rings=False):
     """A counter beside the clock: an icon and the number, shown only where it means something."""
-    fields = {"panel": f"{name}/Panel", "count": f"{name}/Panel/Count"}
+    count = label("Count", "0", rt((0, 0.5), size=(110, 84), pos=(145, 0)), 54, align=MIDDLE_LEFT)
+    panel = node("Panel", [stretch(), img(PANEL, S["pill"])], [
+        node("Icon", [rt((0, 0.5), size=(64, 64), pos=(52, 0)), img(WHITE, icon)]), count,
+    ])
+    parts[name] = count
+    fields = {"panel": ref(panel), "count": ref(count), "rings": rings}
     if zone_tag:
         fields["zoneTag"] = zone_tag
-    fields["rings"] = rings
-    return node(name, [rt(TOP, size=(210, 84), pos=(x, -62)), {"type": "CounterPanel", "fields": fields}], [
-        node("Panel", [stretch(), img(PANEL, S["pill"])], [
-            node("Icon", [rt((0, 0.5), size=(64, 64), pos=(52, 0)), img(WHITE, icon)]),
-            label("Count", "0", rt((0, 0.5), size=(110, 84), pos=(145, 0)), 54, align=MIDDLE_LEFT),
-        ]),
-    ])
+    return node(name, [rt(TOP, size=(210, 84), pos=(x, -62)), {"type": "CounterPanel", "fields": fields}], [panel])
 
 
 def collector(S):
     """The collector panel, hidden until the screen shows it: child 0 is its fuel form (the fuel
     gauge), child 1 its badge form, the one shown unless the screen switches to fuel."""
+    fill = node("Fill", [stretch(), img(GREEN, S["bar"], type=1, fillMethod=0, fillOrigin=0, fillAmount=1)])
+    litres = label("Litres", "100 L", rt((1, 0.5), size=(160, 50), pos=(-145, 22)), 32, align=MIDDLE_RIGHT)
+    gauge = node("Gauge", [stretch()], [
+        node("Track", [rt((0, 0.5), size=(330, 30), pos=(165, -20), pivot=(0, 0.5)), img("#ffffff33", S["bar"])], [fill]),
+        litres,
+    ])
     fuel = node("FuelForm", [stretch(), {"type": "FuelGauge", "fields": {
-        "panel": "Collector_Bg/FuelForm/Gauge", "bar": "Collector_Bg/FuelForm/Gauge/Track/Fill",
-        "fuelText": "Collector_Bg/FuelForm/Gauge/Litres"}}], [
+        "panel": ref(gauge), "bar": ref(fill), "fuelText": ref(litres)}}], [
         node("Icon", [rt((0, 0.5), size=(72, 72), pos=(60, 0)), img(WHITE, S["pump"])]),
         label("Title", "FUEL", rt((0, 0.5), size=(120, 50), pos=(225, 22)), 32, align=MIDDLE_LEFT),
-        node("Gauge", [stretch()], [
-            node("Track", [rt((0, 0.5), size=(330, 30), pos=(165, -20), pivot=(0, 0.5)), img("#ffffff33", S["bar"])], [
-                node("Fill", [stretch(), img(GREEN, S["bar"], type=1, fillMethod=0, fillOrigin=0, fillAmount=1)]),
-            ]),
-            label("Litres", "100 L", rt((1, 0.5), size=(160, 50), pos=(-145, 22)), 32, align=MIDDLE_RIGHT),
-        ]),
+        gauge,
     ], active=False)
     badges = node("BadgeForm", [stretch()], [
         node("Icon", [rt((0, 0.5), size=(72, 72), pos=(60, 0)), img(WHITE, S["badge"])]),
@@ -307,41 +307,38 @@ def parking_button(S, name, cls, x, sign, caption, color):
 
 def speedometer(S):
     """The car and truck dial at the bottom centre; hidden while no car or truck is driven."""
-    return node("Speedometer", [rt(BOTTOM, size=(260, 260), pos=(0, 215)), {"type": "Speedometer", "fields": {
-        "panel": "Speedometer/Dial", "speedText": "Speedometer/Dial/Speed", "arc": "Speedometer/Dial/Arc",
-        "needle": "Speedometer/Dial/Needle"}}], [
-        node("Dial", [stretch(), img(WHITE, S["dial"])], [
-            node("Arc", [stretch(), img(GOLD, S["arc"], type=1, fillMethod=2, fillOrigin=0, fillAmount=0.125)]),
-            node("Needle", [stretch(), img(WHITE, S["needle"])]),
-            label("Speed", "0", rt((0.5, 0.5), size=(150, 76), pos=(0, 8)), 68),
-            label("Unit", "km/h", rt((0.5, 0.5), size=(150, 36), pos=(0, -44)), 28, "#ffffffcc"),
-        ]),
+    arc = node("Arc", [stretch(), img(GOLD, S["arc"], type=1, fillMethod=2, fillOrigin=0, fillAmount=0.125)])
+    pointer = node("Needle", [stretch(), img(WHITE, S["needle"])])
+    speed = label("Speed", "0", rt((0.5, 0.5), size=(150, 76), pos=(0, 8)), 68)
+    dial = node("Dial", [stretch(), img(WHITE, S["dial"])], [
+        arc, pointer, speed, label("Unit", "km/h", rt((0.5, 0.5), size=(150, 36), pos=(0, -44)), 28, "#ffffffcc"),
     ])
+    return node("Speedometer", [rt(BOTTOM, size=(260, 260), pos=(0, 215)), {"type": "Speedometer", "fields": {
+        "panel": ref(dial), "speedText": ref(speed), "arc": ref(arc), "needle": ref(pointer)}}], [dial])
 
 
 def altimeter(S):
     """The helicopter's height and climb rate at the bottom centre, between the flight sticks."""
-    return node("Altimeter", [rt(BOTTOM, size=(330, 190), pos=(0, 225)), {"type": "Altimeter", "fields": {
-        "panel": "Altimeter/Panel", "heightText": "Altimeter/Panel/Height", "climbText": "Altimeter/Panel/Climb",
-        "bar": "Altimeter/Panel/Track/Fill", "fullScale": 150}}], [
-        node("Panel", [stretch(), img(PANEL, S["pill"])], [
-            node("Track", [rt((0, 0.5), size=(26, 150), pos=(40, 0)), img("#ffffff33", S["bar"])], [
-                node("Fill", [stretch(), img(GREEN, S["bar"], type=1, fillMethod=1, fillOrigin=0, fillAmount=0)]),
-            ]),
-            label("Caption", "ALTITUDE", rt((0.5, 0.5), size=(250, 36), pos=(20, 60)), 26, "#ffffffcc"),
-            label("Height", "0", rt((0.5, 0.5), size=(170, 80), pos=(-5, 4)), 64, align=MIDDLE_RIGHT),
-            label("Unit", "m", rt((0.5, 0.5), size=(60, 80), pos=(110, -4)), 36, align=MIDDLE_LEFT),
-            label("Climb", "0.0 m/s", rt((0.5, 0.5), size=(250, 40), pos=(20, -58)), 30, "#ffffffdd"),
-        ]),
+    fill = node("Fill", [stretch(), img(GREEN, S["bar"], type=1, fillMethod=1, fillOrigin=0, fillAmount=0)])
+    height = label("Height", "0", rt((0.5, 0.5), size=(170, 80), pos=(-5, 4)), 64, align=MIDDLE_RIGHT)
+    climb = label("Climb", "0.0 m/s", rt((0.5, 0.5), size=(250, 40), pos=(20, -58)), 30, "#ffffffdd")
+    panel = node("Panel", [stretch(), img(PANEL, S["pill"])], [
+        node("Track", [rt((0, 0.5), size=(26, 150), pos=(40, 0)), img("#ffffff33", S["bar"])], [fill]),
+        label("Caption", "ALTITUDE", rt((0.5, 0.5), size=(250, 36), pos=(20, 60)), 26, "#ffffffcc"),
+        height,
+        label("Unit", "m", rt((0.5, 0.5), size=(60, 80), pos=(110, -4)), 36, align=MIDDLE_LEFT),
+        climb,
     ])
+    return node("Altimeter", [rt(BOTTOM, size=(330, 190), pos=(0, 225)), {"type": "Altimeter", "fields": {
+        "panel": ref(panel), "heightText": ref(height), "climbText": ref(climb), "bar": ref(fill),
+        "fullScale": 150}}], [panel])
 
 
 def bike_speed(S):
     """The bike's own speed display (its label reads like "42 Kmh") on a round plate."""
+    speed = label("Speed", "0 Kmh", rt((0.5, 0.5), size=(230, 80), pos=(0, 0)), 50)
     return node("BikeSpeed", [rt(BOTTOM, size=(240, 240), pos=(0, 205)), img(PANEL, S["round"]),
-                              {"type": "BikeSpeedometer", "fields": {"speedLabel": "BikeSpeed/Speed"}}], [
-        label("Speed", "0 Kmh", rt((0.5, 0.5), size=(230, 80), pos=(0, 0)), 50),
-    ])
+                              {"type": "BikeSpeedometer", "fields": {"speedLabel": ref(speed)}}], [speed])
 
 
 def siren_lit(S):
@@ -350,18 +347,20 @@ def siren_lit(S):
 
 def widgets(S, cls):
     """The HUD nodes of a play screen, in drawing order, and the fields they bind on `cls`."""
-    common = [clock(S), counter(S, "BadgeCounter", S["badge"], -262, zone_tag="Badge")]
-    fields = {"Checpoints": "BadgeCounter/Panel/Count", "DirectionArrow": "DirectionArrow",
-              "Gostraight": S["straight"], "GoLeft": S["left"], "GoRight": S["right"],
-              "Parking_btn": "Parking_btn"}
+    parts = {}
+    arrow = direction_arrow(S)
+    park = parking_button(S, "Parking_btn", cls, -430, "P", "PARK", BLUE)
+    nodes = [clock(S), counter(S, parts, "BadgeCounter", S["badge"], -262, zone_tag="Badge")]
+    fields = {"DirectionArrow": ref(arrow), "Gostraight": S["straight"], "GoLeft": S["left"], "GoRight": S["right"],
+              "Parking_btn": ref(park)}
     if cls == "GamePlayManager":
-        nodes = common + [counter(S, "RingCounter", S["ring"], 262, rings=True), collector(S), direction_arrow(S),
-                          parking_button(S, "ChinookParking_btn", cls, -660, "H", "LAND", BLUE),
-                          parking_button(S, "Parking_btn", cls, -430, "P", "PARK", BLUE),
-                          speedometer(S), altimeter(S)]
-        fields.update({"RingCheckPointText": "RingCounter/Panel/Count", "Collector_Bg": "Collector_Bg",
-                       "FuelBG": S["fuel_bg"], "ChinookParking_btn": "ChinookParking_btn"})
+        panel = collector(S)
+        chinook = parking_button(S, "ChinookParking_btn", cls, -660, "H", "LAND", BLUE)
+        nodes += [counter(S, parts, "RingCounter", S["ring"], 262, rings=True), panel, arrow, chinook, park,
+                  speedometer(S), altimeter(S)]
+        fields.update({"RingCheckPointText": ref(parts["RingCounter"]), "Collector_Bg": ref(panel),
+                       "FuelBG": S["fuel_bg"], "ChinookParking_btn": ref(chinook)})
     else:
-        nodes = common + [direction_arrow(S), parking_button(S, "Parking_btn", cls, -430, "P", "PARK", BLUE),
-                          bike_speed(S)]
+        nodes += [arrow, park, bike_speed(S)]
+    fields["Checpoints"] = ref(parts["BadgeCounter"])
     return nodes, fields
