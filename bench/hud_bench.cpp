@@ -1,7 +1,7 @@
 // The HUD's gauges and counters over the whole city (about 2,400 objects), one frame's work each:
 // the speedometer and the fuel gauge read the player's car; the altimeter casts its ray down;
-// a counter that has found nothing to count looks through the scene for its zones (by tag, or
-// for an armed ring), which it does twice a second in play and here on every call.
+// a counter that has found nothing to count looks through the scene for its zones by tag, which
+// it does twice a second in play and here on every call.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -72,20 +72,16 @@ void HudAltimeter(benchmark::State& state) {
 }
 BENCHMARK(HudAltimeter)->Unit(benchmark::kMicrosecond);
 
-// Arg 0: a badge counter (a tag search); 1: a ring counter (a search by behaviour).
 void HudCounterSearch(benchmark::State& state) {
     City city("templates/vehicles/car_0.json");
     auto& counter = city.hud->addComponent<hud::CounterPanel>();
     counter.panel = Ref<GameObject>(&city.panel());
     counter.count = Ref<Text>(&counter.panel.get()->addComponent<Text>());
     counter.searchInterval = 0;
-    if (state.range(0) == 0)
-        counter.zoneTag = "Badge";
-    else
-        counter.rings = true;
+    counter.zoneTag = "Badge";
     for (auto _ : state) counter.update();
     state.counters["objects"] = static_cast<double>(city.e->objectCount());
 }
-BENCHMARK(HudCounterSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HudCounterSearch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -252,14 +252,14 @@ def clock(S):
     ])
 
 
-def counter(S, parts, name, icon, x, zone_tag=None, rings=False):
+def counter(S, parts, name, icon, x, zone_tag=None, flying=False):
     """A counter beside the clock: an icon and the number, shown only where it means something."""
     count = label("Count", "0", rt((0, 0.5), size=(110, 84), pos=(145, 0)), 54, align=MIDDLE_LEFT)
     panel = node("Panel", [stretch(), img(PANEL, S["pill"])], [
         node("Icon", [rt((0, 0.5), size=(64, 64), pos=(52, 0)), img(WHITE, icon)]), count,
     ])
     parts[name] = count
-    fields = {"panel": ref(panel), "count": ref(count), "rings": rings}
+    fields = {"panel": ref(panel), "count": ref(count), "whileFlying": flying}
     if zone_tag:
         fields["zoneTag"] = zone_tag
     return node(name, [rt(TOP, size=(210, 84), pos=(x, -62)), {"type": "CounterPanel", "fields": fields}], [panel])
@@ -356,7 +356,7 @@ def widgets(S, cls):
     if cls == "GamePlayManager":
         panel = collector(S)
         chinook = parking_button(S, "ChinookParking_btn", cls, -660, "H", "LAND", BLUE)
-        nodes += [counter(S, parts, "RingCounter", S["ring"], 262, rings=True), panel, arrow, chinook, park,
+        nodes += [counter(S, parts, "RingCounter", S["ring"], 262, flying=True), panel, arrow, chinook, park,
                   speedometer(S), altimeter(S)]
         fields.update({"RingCheckPointText": ref(parts["RingCounter"]), "Collector_Bg": ref(panel),
                        "FuelBG": S["fuel_bg"], "ChinookParking_btn": ref(chinook)})

@@ -4,8 +4,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/graphics.h"
-#include "packages/helicopter/ring.h"
+#include "packages/helicopter/helicopter_controller.h"
 #include "packages/hud/hud_panel.h"
+#include "packages/vehicles/vehicle_scene.h"
 
 namespace hud {
 
@@ -13,7 +14,7 @@ void CounterPanel::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, panel);
     CP_FIELD(v, count);
     CP_FIELD(v, zoneTag);
-    CP_FIELD(v, rings);
+    CP_FIELD(v, whileFlying);
     CP_FIELD(v, searchInterval);
 }
 
@@ -24,15 +25,18 @@ bool CounterPanel::countsAboveZero(const std::string& text) {
     return ec == std::errc{} && ptr == end && n > 0;
 }
 
-bool CounterPanel::zonesStand() const {
-    if (!zoneTag.empty() && engine().findWithTag(zoneTag)) return true;
-    return rings && engine().findObjectOfType<helicopter::Ring>();
+bool CounterPanel::zonesStand() const { return !zoneTag.empty() && engine().findWithTag(zoneTag); }
+
+bool CounterPanel::flying() const {
+    if (!whileFlying) return false;
+    engine::GameObject* v = engine().service<vehicles::VehicleScene>().activePlayerVehicle();
+    return v && v->getComponent<helicopter::HelicopterController>();
 }
 
 void CounterPanel::start() {
     zones_ = zonesStand();
     untilSearch_ = searchInterval;
-    showPanel(panel, zones_ || (count.get() && countsAboveZero(count.get()->text)));
+    showPanel(panel, zones_ || flying() || (count.get() && countsAboveZero(count.get()->text)));
 }
 
 void CounterPanel::update() {
@@ -47,7 +51,7 @@ void CounterPanel::update() {
         untilSearch_ = searchInterval;
         zones_ = zonesStand();
     }
-    showPanel(panel, zones_);
+    showPanel(panel, zones_ || flying());
 }
 
 }  // namespace hud

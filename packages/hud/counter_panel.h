@@ -1,7 +1,7 @@
 #pragma once
 // A counter of the HUD (badges, rings) that shows only where it means something: while zones of
-// its kind stand in the level (a tag, or an armed ring of a flying course) or once its label
-// counts above zero. The label itself is written by the game; this only reads it.
+// its kind stand in the level (found by tag), while a helicopter flies (rings are flown through),
+// or once its label counts above zero. The label itself is written by the game; this only reads it.
 #include <string>
 
 #include "engine/core/component.h"
@@ -19,8 +19,8 @@ class CounterPanel : public engine::Behaviour {
     engine::Ref<engine::GameObject> panel;  // the counter's icon and label
     engine::Ref<engine::Text> count;        // the number the game writes
     std::string zoneTag;                    // shown while an active object carries this tag
-    bool rings = false;                     // shown while a ring of a flying course is armed
-    float searchInterval = 0.5f;            // real seconds between looks for such zones
+    bool whileFlying = false;               // shown while a helicopter is the player's vehicle
+    float searchInterval = 0.5f;            // real seconds between looks for tagged zones
 
     void reflect(engine::FieldVisitor& v) override;
     void start() override;
@@ -31,6 +31,7 @@ class CounterPanel : public engine::Behaviour {
 
   private:
     bool zonesStand() const;
+    bool flying() const;
     double untilSearch_ = 0;
     bool zones_ = false;
 };

@@ -216,17 +216,21 @@ TEST_F(HudTest, ACounterShowsWhileItsZonesStandOrOnceItCounts) {
     EXPECT_TRUE(hud::CounterPanel::countsAboveZero("12"));
 }
 
-TEST_F(HudTest, TheRingCounterShowsWhileARingIsArmed) {
+TEST_F(HudTest, TheRingCounterShowsWhileAHelicopterFlies) {
     Widget w = widget(engine);
     auto& p = w.holder->addComponent<hud::CounterPanel>();
     p.panel = Ref<GameObject>(w.panel);
     p.count = Ref<Text>(w.text);
-    p.rings = true;
-    GameObject& course = place("templates/test_track/airfield.json");
+    p.whileFlying = true;
+    w.text->text = "0";
+    spawn("templates/vehicles/car_0.json");
     frames(2);
-    EXPECT_TRUE(w.panel->activeSelf());
-    course.setActive(false);
-    seconds(0.6);
+    EXPECT_FALSE(w.panel->activeSelf()) << "no rings for a car";
+    GameObject& heli = spawn("templates/vehicles/chinock.json", {30.f, 0.f, 0.f});
+    frames(1);
+    EXPECT_TRUE(w.panel->activeSelf()) << "at once, not at the next look through the scene";
+    heli.setActive(false);
+    frames(1);
     EXPECT_FALSE(w.panel->activeSelf());
 }
 
