@@ -2,10 +2,12 @@
 #include <limits>
 #include <string>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "packages/hud/altimeter.h"
 #include "packages/hud/counter_panel.h"
 #include "packages/hud/fuel_gauge.h"
+#include "packages/hud/hide_while_paused.h"
 #include "packages/hud/speedometer.h"
 #include "vehicle_fixture.h"
 
@@ -232,6 +234,24 @@ TEST_F(HudTest, TheRingCounterShowsWhileAHelicopterFlies) {
     heli.setActive(false);
     frames(1);
     EXPECT_FALSE(w.panel->activeSelf());
+}
+
+TEST_F(HudTest, TheHudFadesOutAndTakesNoHitsWhilePaused) {
+    GameObject& root = engine.createObject("Hud");
+    auto& group = root.addComponent<CanvasGroup>();
+    root.addComponent<hud::HideWhilePaused>();
+    GameObject& widget = engine.createObject("Widget", &root);
+    frames(1);
+    EXPECT_FLOAT_EQ(group.alpha, 1.f);
+    engine.setTimeScale(0);
+    frames(1);
+    EXPECT_FLOAT_EQ(group.alpha, 0.f);
+    EXPECT_FALSE(group.blocksRaycasts);
+    EXPECT_TRUE(widget.activeInHierarchy()) << "the widgets keep their own state";
+    engine.setTimeScale(1);
+    frames(1);
+    EXPECT_FLOAT_EQ(group.alpha, 1.f);
+    EXPECT_TRUE(group.blocksRaycasts);
 }
 
 }  // namespace vehicletest
