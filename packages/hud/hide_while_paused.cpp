@@ -6,7 +6,9 @@
 
 namespace hud {
 
-void HideWhilePaused::reflect(engine::FieldVisitor& v) { CP_FIELD(v, group); }
+void HideWhilePaused::reflect(engine::FieldVisitor& v) {
+    CP_FIELD(v, group);
+}
 
 void HideWhilePaused::update() {
     engine::CanvasGroup* g = group.get();
