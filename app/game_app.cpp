@@ -18,6 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_scene.h"
+#include "game/core/menu_keys.h"
 
 #ifndef CP_CONTENT_DIR
 #define CP_CONTENT_DIR "content"
@@ -146,6 +147,7 @@ void GameApp::boot() {
     // window, when there is one, tells both again once it knows its own).
     const auto& input = engine_->service<engine::Input>();
     engine_->service<engine::RenderScene>().setScreenSize(input.screenSize());
+    game::installMenuKeys(*engine_);
     engine_->loadScene(0);
 }
 

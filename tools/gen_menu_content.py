@@ -48,12 +48,16 @@ def check_icon(x, y):
     d = min(sd_seg(x, y, 14, 34, 27, 47, 5), sd_seg(x, y, 27, 47, 51, 19, 5))
     return (255, 255, 255, int(255 * cov(d)))
 
-def level_locked(x, y):  # a dark tile with a padlock in its middle: a locked level at a glance
+def level_locked(x, y):
+    """A slate tile with a light rim and a white padlock: locked at a glance, not by colour alone."""
     tile = cov(sd_box(x, y, 80, 80, 78, 78, 26))
-    lock = cov(padlock(x - 32, y - 40 + 8, 1.5) if False else padlock((x - 32) / 1.5 * 1.0 + 0, (y - 32) / 1.5))
-    r, g, b = (43, 52, 79)
-    r = int(r + (141 - r) * lock); g = int(g + (153 - g) * lock); b = int(b + (174 - b) * lock)
-    return (r, g, b, int(255 * tile))
+    inner = cov(sd_box(x, y, 80, 80, 72, 72, 21))
+    lock = cov(padlock((x - 32) / 1.5, (y - 32) / 1.5))
+    def mix(a, b, t):
+        return tuple(int(p + (q - p) * t) for p, q in zip(a, b))
+    c = mix((141, 153, 174), (64, 76, 110), inner)
+    c = mix(c, (236, 236, 236), lock)
+    return c + (int(255 * tile),)
 
 def coin_icon(x, y):
     d = math.hypot(x - 32, y - 32)
@@ -138,11 +142,18 @@ def bind(cls, op, target=".", arg=None):
 def label(name, t, size=48, color=WHITE, align=Align.MIDDLE_CENTER, bold=False, **kw):
     return node(name, [kw.pop("rect", stretch()), txt(t, size, color, align, bold)])
 
-def button(name, text, binding, rect, sprite=None, size=48, children=None, interactable=True, text_color=WHITE):
+def button(name, text, binding, rect, sprite=None, size=48, children=None, interactable=True, text_color=WHITE,
+           first=False, back=False, **extra):
+    """`first`: the keyboard focus starts here; `back`: Escape or the controller's B presses it."""
     kids = [label("Label", text, size, text_color, Align.MIDDLE_CENTER, True)] if text else []
     kids += children or []
-    return node(name, [rect, img(WHITE, sprite or S["btn_blue"]),
-                       {"type": "Button", "fields": {"interactable": interactable, "onClick": [binding]}}], kids)
+    fields = {"interactable": interactable, "onClick": [binding]}
+    if first:
+        fields["focusFirst"] = True
+    if back:
+        fields["pressedByBack"] = True
+    fields.update(extra)
+    return node(name, [rect, img(WHITE, sprite or S["btn_blue"]), {"type": "Button", "fields": fields}], kids)
 
 def coin_badge(name="CoinBadge", text_name="Coins", pos=(-40, -40)):
     """Top-right pill with the coin icon and the balance; returns (node, the balance label)."""
@@ -175,9 +186,9 @@ def modal(name, heading, body, buttons):
         ] + buttons),
     ], active=False)
 
-def close_button(panel, text="CLOSE", x=0):
+def close_button(panel, text="CLOSE", x=0, first=False):
     return button("Close", text, bind("PopupPanel", "ClosePanel", panel),
-                  rt(Anchor.BOTTOM, (320, 110), (x, 100)), S["btn_dark"])
+                  rt(Anchor.BOTTOM, (320, 110), (x, 100)), S["btn_dark"], back=True, first=first)
 
 # ------------------------------------------------------------------ main menu
 def main_menu():
@@ -191,8 +202,9 @@ def main_menu():
     for i, (n, t, op, sp, tc) in enumerate(entries):
         h = 150 if i == 0 else 110
         y = -60 - i * 125 - (40 if i else 0)
+        # Escape on the main menu asks whether to leave, as the exit button does.
         col.append(button(n, t, bind("MainMenuHandler", op), rt(Anchor.TOP_LEFT, (520, h), (260, y), Pivot.TOP), sp,
-                          64 if i == 0 else 46, text_color=tc))
+                          64 if i == 0 else 46, text_color=tc, first=n == "Play", back=n == "Exit"))
     buttons = node("Buttons", [rt(Anchor.TOP_LEFT, (620, 900), (80, -170), Pivot.TOP_LEFT),
                                {"type": "SlideIn", "enabled": False,
                                 "fields": {"offset": [-800, 0], "duration": 0.6}}], col)
@@ -208,12 +220,12 @@ def main_menu():
     badge, coins = coin_badge(pos=(-40, -36))
     exit_p = modal("ExitPopup", "LEAVE CITY PATROL?", "Your progress is saved.",
                    [button("Confirm", "QUIT", bind("MainMenuHandler", "Quit", "."),
-                           rt(Anchor.BOTTOM, (320, 110), (180, 100)), S["btn_red"]),
+                           rt(Anchor.BOTTOM, (320, 110), (180, 100)), S["btn_red"], first=True),
                     ])
     exit_p["children"][0]["children"].append(close_button(exit_p, "STAY", -180))
     rate_p = modal("RateUsPopup", "ENJOYING THE PATROL?", "Tell other officers what you think.",
                    [button("Rate", "RATE NOW", bind("MainMenuHandler", "OnRateUS", "."),
-                           rt(Anchor.BOTTOM, (320, 110), (180, 100)), S["btn_gold"], text_color=NAVY),
+                           rt(Anchor.BOTTOM, (320, 110), (180, 100)), S["btn_gold"], text_color=NAVY, first=True),
                     ])
     rate_p["children"][0]["children"].append(close_button(rate_p, "LATER", -180))
     children = [
@@ -234,14 +246,14 @@ def mode_select():
             label("Heading", head, 76, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 120), (0, -130))),
             label("Sub", sub, 40, LIGHT, Align.MIDDLE_CENTER, False, rect=rt(Anchor.MIDDLE_ROW, (-80, 160), (0, 10))),
             button("Choose", "SELECT", bind("ModeHandler", "GoToLevelSelection", ".", mode),
-                   rt(Anchor.BOTTOM, (380, 120), (0, 100)), S["btn_gold"], 56, text_color=NAVY),
+                   rt(Anchor.BOTTOM, (380, 120), (0, 100)), S["btn_gold"], 56, text_color=NAVY, first=mode == 0),
         ])
     badge, coins = coin_badge()
     children = [title("SELECT MODE"), badge,
                 card("GroundMode", "GROUND PATROL", "Cars, trucks and bikes\nthrough the city streets", 0, -380, BLUE),
                 card("ChinookMode", "CHINOOK", "Fly the transport helicopter\nthrough the rings", 1, 380, GREEN),
                 button("Back", "BACK", bind("ModeHandler", "GoToMainMenu"), rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 100)),
-                       S["btn_dark"])]
+                       S["btn_dark"], back=True)]
     write("templates/screens/mode_select.json", screen("ModeSelect", "ModeHandler", children,
                                                        {"Coins": ref(coins)}))
 
@@ -271,9 +283,16 @@ def settings_body(cls, y0):
     fields = {"musicToggle": ref(music_toggle), "soundToggle": ref(sound_toggle), "MusicOn": ref(music_on),
               "MusicOff": ref(music_off), "SoundOn": ref(sound_on), "SoundOff": ref(sound_off)}
     ctrl = [label("Name", "STEERING", 56, WHITE, Align.MIDDLE_LEFT, True, rect=rt(Anchor.TOP_EDGE, (0, 80), (0, -40)))]
+    marks = []
     for i, t in enumerate(["BUTTONS", "TILT", "WHEEL"]):
-        ctrl.append(button(f"Mode{i}", t, bind(cls, "SetMobileController", ".", i),
-                           rt(Anchor.BOTTOM_LEFT, (280, 110), (140 + i * 310, 60)), S["btn_blue"], 44))
+        # The chosen mode: a green face and a check mark, so colour is not the only sign.
+        mark = node("Selected", [stretch(), img(WHITE, S["btn_green"], False)], [
+            node("Check", [rt(Anchor.LEFT, (44, 44), (34, 0)), img(WHITE, S["check"], False)])], active=False)
+        marks.append(ref(mark))
+        ctrl.append(button(f"Mode{i}", None, bind(cls, "SetMobileController", ".", i),
+                           rt(Anchor.BOTTOM_LEFT, (280, 110), (140 + i * 310, 60)), S["btn_blue"],
+                           children=[mark, label("Label", t, 44, WHITE, Align.MIDDLE_CENTER, True)]))
+    fields["steeringMarks"] = marks
     rows.append(node("ControlsRow", [rt(Anchor.CENTRE, (900, 220), (0, y0 - 340))], ctrl))
     return rows, fields
 
@@ -283,7 +302,7 @@ def settings():
         label("Heading", "SETTINGS", 84, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 130), (0, -80)))]
         + rows + [
         button("Back", "BACK", bind("Settings", "GoToMainMenu"), rt(Anchor.BOTTOM, (320, 110), (0, 75)),
-               S["btn_dark"])])
+               S["btn_dark"], back=True)])
     write("templates/screens/settings.json", screen("Settings", "Settings", [win], fields, bg="#14213dcc"))
 
 def pause():
@@ -292,12 +311,18 @@ def pause():
         label("Heading", "PAUSED", 84, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 130), (0, -80)))]
         + rows + [
         button("Resume", "RESUME", bind("PauseHandler", "ResumeGame"), rt(Anchor.BOTTOM, (320, 120), (-340, 90)),
-               S["btn_gold"], 42, text_color=NAVY),
+               S["btn_gold"], 42, text_color=NAVY, first=True, back=True),
         button("Restart", "RESTART", bind("PauseHandler", "RestartGame"), rt(Anchor.BOTTOM, (320, 120), (0, 90)),
                S["btn_blue"], 42),
         button("MainMenu", "MAIN MENU", bind("PauseHandler", "GoToMainMenu"),
                rt(Anchor.BOTTOM, (320, 120), (340, 90)), S["btn_dark"], 42)])
-    write("templates/screens/pause.json", screen("Pause", "PauseHandler", [win], fields, bg="#0b132bdd"))
+    # A surface of its own, drawn and hit above the play screen (sort order 10), so the play
+    # screen's pause button does not sit pressable over it.
+    surface = [{"type": "Canvas", "fields": {"sortOrder": 20}},
+               {"type": "CanvasScaler", "fields": {"scaleMode": 1, "referenceResolution": [1920, 1080],
+                                                   "matchWidthOrHeight": 0.5}},
+               {"type": "GraphicRaycaster"}]
+    write("templates/screens/pause.json", screen("Pause", "PauseHandler", [win], fields, bg="#0b132bdd", extra=surface))
 
 # ------------------------------------------------------------------ level selection
 def level_selection(file, name, op, heading):
@@ -308,9 +333,11 @@ def level_selection(file, name, op, heading):
         for k in range(5):
             b = p * 5 + k
             number = label("Number", str(b + 1), 110, WHITE, Align.MIDDLE_CENTER, True)
+            # A locked tile keeps its own look: the padlock sprite is the signal, not a dimmed tint.
             kids.append(node(f"Level{b + 1}", [rt(Anchor.LEFT, (250, 250), (170 + k * 310, 0)),
                                                img(WHITE, S["locked"]),
                                                {"type": "Button", "fields": {"interactable": False,
+                                                "disabledColor": WHITE,
                                                 "onClick": [bind("LevelSelectionHandler", op, ".", b)]}}], [number]))
             levels.append(ref(kids[-1]))
             numbers.append(ref(number))
@@ -319,30 +346,42 @@ def level_selection(file, name, op, heading):
         node(f"Dot{i + 1}", [rt(size=(32, 32), pos=(-30 + 60 * i, 0)), img(MUTED, S["dot"], False)]) for i in range(2)])
     bar = node("Bar", [rt(Anchor.BOTTOM_EDGE, (0, 12), (0, -40)), img("#00000000", raycast=False),
                        {"type": "Scrollbar", "fields": {"size": 0.5}}])
-    content = node("Content", [rt(Anchor.LEFT_EDGE, (3120, 0), (0, 0), Pivot.LEFT),
-                               {"type": "swipe", "fields": {"colors": ["#8d99aeff", "#fca311ff"],
-                                "scrollbar": ref(bar), "imageContent": ref(dots)}}], pages)
-    viewport = node("Viewport", [stretch(), img("#00000001"), {"type": "RectMask"}], [content])
+    hint = label("Hint", "Swipe for levels 6 to 10", 36, MUTED, Align.MIDDLE_CENTER, rect=rt(Anchor.BOTTOM, (900, 60), (0, 250)))
+    content = Ref(None)  # the swipe, made below around the arrows that name it
+    arrows = []
+    for n, op_name, sprite, x in [("PreviousPage", "PreviousPage", S["left"], -870), ("NextPage", "NextPage", S["right"], 870)]:
+        arrows.append(button(n, None, bind("swipe", op_name, content), rt(size=(130, 130), pos=(x, -40)), S["btn_dark"],
+                             children=[node("Icon", [rt(size=(96, 96)), img(WHITE, sprite, False)])]))
+    content.node = node("Content", [rt(Anchor.LEFT_EDGE, (3120, 0), (0, 0), Pivot.LEFT),
+                                    {"type": "swipe", "fields": {"colors": ["#8d99aeff", "#fca311ff"],
+                                     "scrollbar": ref(bar), "imageContent": ref(dots),
+                                     "previousPage": ref(arrows[0]), "nextPage": ref(arrows[1]), "hint": ref(hint),
+                                     "pageHints": ["Swipe for levels 6 to 10", "Swipe for levels 1 to 5"]}}], pages)
+    viewport = node("Viewport", [stretch(), img("#00000001"), {"type": "RectMask"}], [content.node])
     scroll = node("Scroll", [rt(size=(1560, 420), pos=(0, -40)),
-                             {"type": "ScrollRect", "fields": {"content": ref(content),
+                             {"type": "ScrollRect", "fields": {"content": ref(content.node),
                               "viewport": ref(viewport), "horizontal": True, "vertical": False,
                               "horizontalScrollbar": ref(bar)}}], [viewport, bar])
-    legend = node("Legend", [rt(Anchor.BOTTOM, (1200, 80), (0, 110))], [
-        node("Open", [rt(Anchor.LEFT, (56, 56), (60, 0)), img(WHITE, S["clear"], False)]),
-        label("OpenText", "done", 38, LIGHT, Align.MIDDLE_LEFT, rect=rt(Anchor.LEFT_EDGE, (240, 0), (220, 0))),
-        node("Next", [rt(Anchor.LEFT, (56, 56), (440, 0)), img(WHITE, S["cleared"], False)]),
-        label("NextText", "next mission", 38, LIGHT, Align.MIDDLE_LEFT, rect=rt(Anchor.LEFT_EDGE, (300, 0), (630, 0))),
-        node("Lock", [rt(Anchor.LEFT, (56, 56), (860, 0)), img(WHITE, S["locked"], False)]),
-        label("LockText", "locked", 38, LIGHT, Align.MIDDLE_LEFT, rect=rt(Anchor.LEFT_EDGE, (240, 0), (1020, 0))),
-    ])
+    # Icon, caption, icon, caption ... as one row centred under the levels.
+    entries = [("Open", S["clear"], "OpenText", "done"), ("Next", S["cleared"], "NextText", "next mission"),
+               ("Lock", S["locked"], "LockText", "locked")]
+    icon, gap, space, size = 56, 18, 70, 38
+    widths = [icon + gap + round(len(t) * size * 0.56) for _, _, _, t in entries]
+    total = sum(widths) + space * (len(entries) - 1)
+    row, x = [], 0
+    for (n, sprite, tn, t), w in zip(entries, widths):
+        row.append(node(n, [rt(Anchor.LEFT, (icon, icon), (x + icon / 2, 0)), img(WHITE, sprite, False)]))
+        row.append(label(tn, t, size, LIGHT, Align.MIDDLE_LEFT,
+                         rect=rt(Anchor.LEFT_EDGE, (w - icon - gap, 0), (x + icon + gap, 0), Pivot.LEFT)))
+        x += w + space
+    legend = node("Legend", [rt(Anchor.BOTTOM, (total, 80), (0, 110))], row)
     badge, coins = coin_badge()
-    children = [title(heading), badge, scroll, dots, legend,
-                label("Hint", "Swipe for levels 6 to 10", 36, MUTED, Align.MIDDLE_CENTER, rect=rt(Anchor.BOTTOM, (900, 60), (0, 250))),
+    children = [title(heading), badge, scroll] + arrows + [dots, legend, hint,
                 button("Back", "BACK", bind("LevelSelectionHandler", "GoToModeSelection"),
-                       rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 100)), S["btn_dark"])]
+                       rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 100)), S["btn_dark"], back=True)]
     write(file, screen(name, "LevelSelectionHandler", children, {
         "Levels": levels, "LevelNumber": numbers, "Cleared": S["cleared"], "Clear": S["clear"], "Star": S["star"],
-        "Coins": ref(coins), "scrollRect": [ref(scroll)], "contentPanel": [ref(content)]}))
+        "Coins": ref(coins), "scrollRect": [ref(scroll)], "contentPanel": [ref(content.node)]}))
 
 # ------------------------------------------------------------------ loading and objectives
 def loading():
@@ -401,17 +440,17 @@ def garage():
     buy = button("Buy", "BUY", bind("GarageHandler", "BuyCar"), rt(Anchor.BOTTOM, (420, 140), (0, 150)),
                  S["btn_green"], 64)
     play = button("Play", "PLAY", bind("GarageHandler", "SelectCar"), rt(Anchor.BOTTOM, (420, 140), (0, 150)),
-                  S["btn_gold"], 64, text_color=NAVY)
+                  S["btn_gold"], 64, text_color=NAVY, first=True)
     ui = node("Ui_holder", [stretch()], [
         title("GARAGE"), badge, stats, price, left, right, buy, play,
         button("Back", "BACK", bind("GarageHandler", "GoToLevelSelection"), rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 100)),
-               S["btn_dark"]),
+               S["btn_dark"], back=True),
     ])
     touch = node("TouchPanel", [stretch(), {"type": "PointerArea", "fields": {
         "onDown": [bind("GarageHandler", "onPOinterDown")], "onUp": [bind("GarageHandler", "onPointerUp")]}}], active=False)
     shop = modal("Shop", "NOT ENOUGH COINS", "Every completed level pays 500 coins.\nCome back when you have saved up.",
                  [])
-    shop["children"][0]["children"].append(close_button(shop, "OK"))
+    shop["children"][0]["children"].append(close_button(shop, "OK", first=True))
     spawner = {"name": "SpawnerPos", "position": [0, 0, 0], "components": []}  # where the display car stands
     f = {"Ui_holder": ref(ui), "Vehicles": [f"templates/display/car_{i}.json" for i in range(4)],
          "Values": [0, 2000, 3500, 5000], "Play": ref(play), "Buy": ref(buy), "Shop": ref(shop),
@@ -450,12 +489,13 @@ def daily_reward():
             label("Heading", "REWARD!", 72, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 110), (0, -80))),
             reward_image, reward_text,
             button("Ok", "OK", bind("DailyRewardCalendar", "CloseRewardPanel", calendar),
-                   rt(Anchor.BOTTOM, (300, 110), (0, 80)), S["btn_gold"], text_color=NAVY)])], active=False)
+                   rt(Anchor.BOTTOM, (300, 110), (0, 80)), S["btn_gold"], text_color=NAVY, first=True, back=True)])],
+                  active=False)
     mark = {"name": "PanelPos", "position": [0, 0, 0], "components": []}
     info = label("Info", "", 40, LIGHT, Align.MIDDLE_CENTER, False, rect=rt(Anchor.BOTTOM_EDGE, (0, 60), (0, 230)))
     balance = label("Balance", "0", 48, GOLD, Align.MIDDLE_LEFT, True, rect=rt(Anchor.BOTTOM_LEFT, (300, 60), (210, 90)))
     claim = button("Claim", "CLAIM", bind("DailyRewardCalendar", "ClaimReward", calendar),
-                   rt(Anchor.BOTTOM, (380, 120), (0, 100)), S["btn_gold"], 56, text_color=NAVY)
+                   rt(Anchor.BOTTOM, (380, 120), (0, 100)), S["btn_gold"], 56, text_color=NAVY, first=True)
     panel = node("DailyRewardPanel", [rt(size=(1700, 760), pos=(0, -30)), img(WHITE, S["panel"]),
                                       {"type": "DailyRewardCalendar", "fields": {
                                           "rewards": [{"unit": "Coins", "reward": a, "sprite": S["coin"]} for a in PRIZES],
@@ -478,7 +518,7 @@ def daily_reward():
     badge, coins = coin_badge()
     children = [title("DAILY REWARD", -80, 80), badge, mark, panel,
                 button("Back", "BACK", bind("DailyRewardHandler", "GoToMainMenu"),
-                       rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 80)), S["btn_dark"]), reward]
+                       rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 80)), S["btn_dark"], back=True), reward]
     write("templates/screens/daily_reward.json", screen("DailyReward", "DailyRewardHandler", children, {
         "Coins": ref(coins), "dailyRewardPanel": calendar, "dailyRewards": calendar},
         bg="#14213dcc"))

@@ -12,6 +12,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/service.h"
+#include "engine/input/gamepad.h"
 
 namespace engine {
 
@@ -32,14 +33,6 @@ struct PointerEvent {
     int pointerId = -1;  // -1 the primary pointer (mouse), 0.. a finger
     PointerAction action = PointerAction::Down;
     Vec2 position{0.f};
-};
-
-struct GamepadState {
-    static constexpr int kAxes = 8;
-    static constexpr int kButtons = 16;
-    bool connected = false;
-    std::array<float, kAxes> axes{};      // -1..1
-    std::array<bool, kButtons> buttons{};
 };
 
 class Input : public Service {

@@ -58,7 +58,7 @@ void registerScreenTypes(engine::TypeRegistry& t) {
         .op("GoToModeSelection", &LevelSelectionHandler::GoToModeSelection)
         .op("SnapTo",
             static_cast<void (LevelSelectionHandler::*)(const std::string&)>(&LevelSelectionHandler::SnapTo));
-    t.add<swipe>("swipe");
+    t.add<swipe>("swipe").op("PreviousPage", &swipe::PreviousPage).op("NextPage", &swipe::NextPage);
     t.add<Swipe_Menu>("Swipe_Menu");
 
     t.add<LoadingGameHandler>("LoadingGameHandler")

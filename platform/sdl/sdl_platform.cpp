@@ -12,9 +12,9 @@
 #include "engine/input/input.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_scene.h"
+#include "engine/ui/menu_focus.h"
 #include "platform/sdl/gl_scene_renderer.h"
 #include "platform/sdl/gl_ui_renderer.h"
-#include "platform/sdl/menu_focus.h"
 #include "platform/sdl/mixer_audio_backend.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_input.h"
@@ -25,7 +25,6 @@ SdlPlatform::SdlPlatform(engine::Engine& engine, std::string contentDir)
     : engine_(engine), contentDir_(std::move(contentDir)) {}
 
 SdlPlatform::~SdlPlatform() {
-    focus_.reset();
     // GL objects go before their context.
     ui_.reset();
     scene_.reset();
@@ -46,7 +45,6 @@ bool SdlPlatform::open(const WindowConfig& config, std::string& error) {
     if (!config.offscreen) {
         input_ = std::make_unique<SdlInput>(engine_.service<engine::Input>());
         input_->init();
-        focus_ = std::make_unique<MenuFocus>(engine_);
     }
     resized();
     return true;
@@ -101,12 +99,6 @@ void SdlPlatform::handleWindowEvent(const void* sdlEvent) {
     }
 }
 
-void SdlPlatform::updateFocus() {
-    if (!focus_) return;
-    focus_->update();
-    ui_->setHighlight(focus_->highlight());
-}
-
 void SdlPlatform::render() {
     if (!window_.isOpen()) return;
     const int w = window_.width(), h = window_.height();
@@ -124,6 +116,8 @@ void SdlPlatform::render() {
     ui_->setNotice(prefs.saveFailing()                                   ? "Progress could not be saved"
                    : prefs.mode() == engine::PrefStore::Mode::NotSaving ? "Progress is not being saved"
                                                                           : "");
+    const auto* focus = engine_.findService<engine::MenuFocus>();
+    ui_->setHighlight(focus ? focus->highlight() : std::nullopt);
     ui_->draw(w, h, *scene_);
 }
 
@@ -167,7 +161,6 @@ void SdlPlatform::runInteractive() {
         const double dt = std::clamp(static_cast<double>(frameStart - last) / freq, 0.0, 0.1);
         last = frameStart;
         engine_.step(dt);
-        updateFocus();
         render();
         present();
         // The game's target, else the display's rate with vsync, else 60.

@@ -13,7 +13,6 @@ namespace platform {
 
 class GlSceneRenderer;
 class GlUiRenderer;
-class MenuFocus;
 class SdlInput;
 
 // The desktop front end around one engine: the window (or an offscreen GL context), the
@@ -34,8 +33,6 @@ public:
     // Pumps pending window events, and input and controller events into the engine unless
     // `feedInput` is false (scripted runs). False once the window was closed.
     bool pumpEvents(bool feedInput = true);
-    // After a frame of play: moves or presses the menu focus from that frame's keys.
-    void updateFocus();
     // Draws the engine's current frame into the back buffer.
     void render();
     void present();
@@ -66,7 +63,6 @@ private:
     std::unique_ptr<GlSceneRenderer> scene_;
     std::unique_ptr<GlUiRenderer> ui_;
     std::unique_ptr<SdlInput> input_;
-    std::unique_ptr<MenuFocus> focus_;  // windows only; scripts drive menus themselves
     bool closed_ = false;
     int shotCounter_ = 0;
 };
