@@ -120,8 +120,9 @@ def img(color=WHITE, sprite=None, raycast=True, **extra):
     return {"type": "Image", "fields": f}
 
 def txt(t, size=48, color=WHITE, align=Align.MIDDLE_CENTER, bold=False):
+    # Too long for its box, a text shrinks (to half its size at least) before it wraps.
     return {"type": "Text", "fields": {"text": t, "fontSize": size, "alignment": align, "bold": bold,
-            "color": color, "raycastTarget": False}}
+            "color": color, "raycastTarget": False, "bestFit": True, "minFontSize": max(16, size // 2)}}
 
 def node(name, comps, children=None, active=True, **extra):
     n = {"name": name, "components": comps}
@@ -258,7 +259,21 @@ def mode_select():
                                                        {"Coins": ref(coins)}))
 
 # ------------------------------------------------------------------ settings and pause
-def toggle_row(name, head, y, cls, op, on_name, off_name):
+def volume_slider(channel):
+    """Quieter and louder buttons around a track that a tap or a drag sets, and the value."""
+    slider = Ref(None)
+    fill = node("Fill", [stretch(), img(WHITE, S["fill"], False, type=Fill.FILLED, fillMethod=Fill.HORIZONTAL, fillAmount=1)])
+    track = node("Track", [rt(Anchor.LEFT, (400, 36), (630, 0)), img(WHITE, S["track"]),
+                           {"type": "PointerArea"}], [fill])
+    value = label("Value", "100%", 40, LIGHT, Align.MIDDLE_LEFT, True, rect=rt(Anchor.LEFT, (130, 80), (1015, 0)))
+    def step(n, text, op, x):
+        return button(n, text, bind("VolumeSlider", op, slider), rt(Anchor.LEFT, (90, 90), (x, 0)), S["btn_dark"], 56)
+    slider.node = node("Volume", [stretch(), {"type": "VolumeSlider", "fields": {
+        "channel": channel, "track": ref(track), "fill": ref(fill), "valueLabel": ref(value)}}],
+        [step("Quieter", "-", "Quieter", 360), track, step("Louder", "+", "Louder", 900), value])
+    return slider.node
+
+def toggle_row(name, head, y, cls, op, on_name, off_name, channel):
     """Returns (row, toggle, its on look, its off look)."""
     on = node(on_name, [rt(Anchor.STRETCH, (0, 0)), img("#00000000", raycast=False)], [
         node("Knob", [rt(Anchor.RIGHT, (90, 90), (-55, 0)), img(WHITE, S["knob_on"], False)]),
@@ -269,16 +284,17 @@ def toggle_row(name, head, y, cls, op, on_name, off_name):
         active=False)
     toggle = node("Toggle", [rt(Anchor.RIGHT, (260, 110), (-130, 0)), img(WHITE, S["pill"]),
                              {"type": "Toggle", "fields": {"isOn": True, "onValueChanged": [bind(cls, op)]}}], [on, off])
-    row = node(name, [rt(Anchor.CENTRE, (900, 130), (0, y))], [
-        label("Name", head, 56, WHITE, Align.MIDDLE_LEFT, True, rect=rt(Anchor.LEFT_HALF, (0, 0))), toggle])
+    row = node(name, [rt(Anchor.CENTRE, (1360, 130), (0, y))], [
+        label("Name", head, 56, WHITE, Align.MIDDLE_LEFT, True, rect=rt(Anchor.LEFT, (300, 100), (150, 0))),
+        volume_slider(channel), toggle])
     return row, toggle, on, off
 
 def settings_body(cls, y0):
     """The switch rows and the steering row; returns (rows, the screen's fields that name them)."""
     music, music_toggle, music_on, music_off = toggle_row("MusicRow", "MUSIC", y0, cls, "OnMusicChangeToggle",
-                                                          "MusicOn", "MusicOff")
+                                                          "MusicOn", "MusicOff", 0)
     sound, sound_toggle, sound_on, sound_off = toggle_row("SoundRow", "SOUND", y0 - 150, cls, "OnSoundChangeToggle",
-                                                          "SoundOn", "SoundOff")
+                                                          "SoundOn", "SoundOff", 1)
     rows = [music, sound]
     fields = {"musicToggle": ref(music_toggle), "soundToggle": ref(sound_toggle), "MusicOn": ref(music_on),
               "MusicOff": ref(music_off), "SoundOn": ref(sound_on), "SoundOff": ref(sound_off)}
@@ -287,7 +303,8 @@ def settings_body(cls, y0):
     for i, t in enumerate(["BUTTONS", "TILT", "WHEEL"]):
         # The chosen mode: a green face and a check mark, so colour is not the only sign.
         mark = node("Selected", [stretch(), img(WHITE, S["btn_green"], False)], [
-            node("Check", [rt(Anchor.LEFT, (44, 44), (34, 0)), img(WHITE, S["check"], False)])], active=False)
+            node("Badge", [rt(Anchor.TOP_RIGHT, (52, 52), (-2, -2)), img(GOLD, S["dot"], False)], [
+                node("Check", [rt(size=(40, 40)), img(NAVY, S["check"], False)])])], active=False)
         marks.append(ref(mark))
         ctrl.append(button(f"Mode{i}", None, bind(cls, "SetMobileController", ".", i),
                            rt(Anchor.BOTTOM_LEFT, (280, 110), (140 + i * 310, 60)), S["btn_blue"],
@@ -296,33 +313,75 @@ def settings_body(cls, y0):
     rows.append(node("ControlsRow", [rt(Anchor.CENTRE, (900, 220), (0, y0 - 340))], ctrl))
     return rows, fields
 
+# The actions as the engine's bindings list them (labels come from there at run time).
+CONTROL_ACTIONS = 11
+
+def controls_panel():
+    """Every driving and flying action with its key, its alternative key and its controller button."""
+    panel = Ref(None)
+    heads = [label("Heading", "CONTROLS", 72, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 100), (0, -60)))]
+    for k, t in enumerate(["KEY", "ALTERNATIVE", "CONTROLLER"]):
+        heads.append(label(f"Column{k}", t, 30, MUTED, Align.MIDDLE_CENTER, True,
+                           rect=rt(Anchor.TOP_LEFT, (300, 50), (760 + k * 320, -135))))
+    rows, actions, slots = [], [], []
+    for a in range(CONTROL_ACTIONS):
+        name = label("Action", "", 34, WHITE, Align.MIDDLE_LEFT, True, rect=rt(Anchor.LEFT, (520, 60), (310, 0)))
+        actions.append(ref(name))
+        kids = [name]
+        for k in range(3):
+            text = label("Label", "", 30, WHITE, Align.MIDDLE_CENTER, True)
+            slots.append(ref(text))
+            kids.append(button(f"Slot{k}", None, bind("ControlsPanel", "Rebind", panel, a * 3 + k),
+                               rt(Anchor.LEFT, (300, 58), (760 + k * 320, 0)), S["btn_dark"],
+                               children=[text], first=a == 0 and k == 0))
+        rows.append(node(f"Row{a}", [rt(Anchor.TOP_EDGE, (0, 62), (0, -200 - a * 64))], kids))
+    window = node("Window", [rt(size=(1760, 1010)), img(WHITE, S["panel"])], heads + rows + [
+        button("Reset", "RESET TO DEFAULTS", bind("ControlsPanel", "ResetToDefaults", panel),
+               rt(Anchor.BOTTOM, (520, 100), (-300, 55)), S["btn_blue"], 40),
+        button("Close", "CLOSE", bind("PopupPanel", "ClosePanel", panel),
+               rt(Anchor.BOTTOM, (320, 100), (300, 55)), S["btn_dark"], 40, back=True)])
+    panel.node = node("ControlsPanel", [stretch(), img(PANEL_DIM), {"type": "PopupPanel"},
+                                        {"type": "ControlsPanel", "fields": {"actionLabels": actions,
+                                                                             "slotLabels": slots}}],
+                      [window], active=False)
+    return panel.node
+
+def controls_button(panel, x, y, size=(320, 110), text_size=48):
+    return button("Controls", "CONTROLS", bind("ControlsPanel", "Open", panel), rt(Anchor.BOTTOM, size, (x, y)),
+                  S["btn_blue"], text_size)
+
 def settings():
     rows, fields = settings_body("Settings", 200)
-    win = node("Window", [rt(size=(1100, 900), pos=(0, 0)), img(WHITE, S["panel"])], [
+    panel = controls_panel()
+    win = node("Window", [rt(size=(1500, 900), pos=(0, 0)), img(WHITE, S["panel"])], [
         label("Heading", "SETTINGS", 84, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 130), (0, -80)))]
         + rows + [
-        button("Back", "BACK", bind("Settings", "GoToMainMenu"), rt(Anchor.BOTTOM, (320, 110), (0, 75)),
+        controls_button(panel, 200, 75),
+        button("Back", "BACK", bind("Settings", "GoToMainMenu"), rt(Anchor.BOTTOM, (320, 110), (-200, 75)),
                S["btn_dark"], back=True)])
-    write("templates/screens/settings.json", screen("Settings", "Settings", [win], fields, bg="#14213dcc"))
+    write("templates/screens/settings.json", screen("Settings", "Settings", [win, panel], fields, bg="#14213dcc"))
 
 def pause():
     rows, fields = settings_body("PauseHandler", 240)
-    win = node("Window", [rt(size=(1100, 960), pos=(0, 0)), img(WHITE, S["panel"])], [
+    panel = controls_panel()
+    win = node("Window", [rt(size=(1500, 960), pos=(0, 0)), img(WHITE, S["panel"])], [
         label("Heading", "PAUSED", 84, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 130), (0, -80)))]
         + rows + [
-        button("Resume", "RESUME", bind("PauseHandler", "ResumeGame"), rt(Anchor.BOTTOM, (320, 120), (-340, 90)),
+        button("Resume", "RESUME", bind("PauseHandler", "ResumeGame"), rt(Anchor.BOTTOM, (320, 120), (-510, 90)),
                S["btn_gold"], 42, text_color=NAVY, first=True, back=True),
-        button("Restart", "RESTART", bind("PauseHandler", "RestartGame"), rt(Anchor.BOTTOM, (320, 120), (0, 90)),
+        button("Restart", "RESTART", bind("PauseHandler", "RestartGame"), rt(Anchor.BOTTOM, (320, 120), (-170, 90)),
                S["btn_blue"], 42),
+        controls_button(panel, 170, 90, (320, 120), 42),
         button("MainMenu", "MAIN MENU", bind("PauseHandler", "GoToMainMenu"),
-               rt(Anchor.BOTTOM, (320, 120), (340, 90)), S["btn_dark"], 42)])
+               rt(Anchor.BOTTOM, (320, 120), (510, 90)), S["btn_dark"], 42)])
     # A surface of its own, drawn and hit above the play screen (sort order 10), so the play
     # screen's pause button does not sit pressable over it.
     surface = [{"type": "Canvas", "fields": {"sortOrder": 20}},
                {"type": "CanvasScaler", "fields": {"scaleMode": 1, "referenceResolution": [1920, 1080],
                                                    "matchWidthOrHeight": 0.5}},
                {"type": "GraphicRaycaster"}]
-    write("templates/screens/pause.json", screen("Pause", "PauseHandler", [win], fields, bg="#0b132bdd", extra=surface))
+    write("templates/screens/pause.json", screen("Pause", "PauseHandler", [win, panel], fields, bg="#0b132bdd",
+                                                 extra=surface))
 
 # ------------------------------------------------------------------ level selection
 def level_selection(file, name, op, heading):
@@ -349,8 +408,8 @@ def level_selection(file, name, op, heading):
     hint = label("Hint", "Swipe for levels 6 to 10", 36, MUTED, Align.MIDDLE_CENTER, rect=rt(Anchor.BOTTOM, (900, 60), (0, 250)))
     content = Ref(None)  # the swipe, made below around the arrows that name it
     arrows = []
-    for n, op_name, sprite, x in [("PreviousPage", "PreviousPage", S["left"], -870), ("NextPage", "NextPage", S["right"], 870)]:
-        arrows.append(button(n, None, bind("swipe", op_name, content), rt(size=(130, 130), pos=(x, -40)), S["btn_dark"],
+    for n, op_name, sprite, x in [("PreviousPage", "PreviousPage", S["left"], -850), ("NextPage", "NextPage", S["right"], 850)]:
+        arrows.append(button(n, None, bind("swipe", op_name, content), rt(size=(110, 130), pos=(x, -40)), S["btn_dark"],
                              children=[node("Icon", [rt(size=(96, 96)), img(WHITE, sprite, False)])]))
     content.node = node("Content", [rt(Anchor.LEFT_EDGE, (3120, 0), (0, 0), Pivot.LEFT),
                                     {"type": "swipe", "fields": {"colors": ["#8d99aeff", "#fca311ff"],
@@ -366,7 +425,7 @@ def level_selection(file, name, op, heading):
     entries = [("Open", S["clear"], "OpenText", "done"), ("Next", S["cleared"], "NextText", "next mission"),
                ("Lock", S["locked"], "LockText", "locked")]
     icon, gap, space, size = 56, 18, 70, 38
-    widths = [icon + gap + round(len(t) * size * 0.56) for _, _, _, t in entries]
+    widths = [icon + gap + round(len(t) * size * 0.62) + 20 for _, _, _, t in entries]
     total = sum(widths) + space * (len(entries) - 1)
     row, x = [], 0
     for (n, sprite, tn, t), w in zip(entries, widths):

@@ -58,6 +58,8 @@ public:
     bool key(std::string_view name) const { return held_.count(std::string(name)) > 0; }
     bool keyPressed(std::string_view name) const { return pressed_.count(std::string(name)) > 0; }
     bool keyReleased(std::string_view name) const { return released_.count(std::string(name)) > 0; }
+    // Every key that went down this frame (a binding waiting for its key reads them).
+    const std::set<std::string>& keysPressed() const { return pressed_; }
     // Whether `name` is a key this engine knows.
     static bool isKeyName(std::string_view name);
 

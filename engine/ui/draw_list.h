@@ -44,6 +44,7 @@ struct UiDrawItem {
     bool wrap = true;
     bool bold = false;
     std::string font;
+    float minFontSize = 0.f;  // above 0: shrink down to this size to fit the rectangle
 
     std::string object;  // the scene object's name, for debugging
 };

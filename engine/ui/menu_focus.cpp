@@ -171,6 +171,7 @@ void MenuFocus::onInput() {
         padWas_[i] = down;
     }
     if (input.pointerPressed() || input.touchCount() > 0) visible_ = false;
+    if (capturing) return;
 
     const bool menus = !menusActive || menusActive();
     if (!menus) {

@@ -41,6 +41,9 @@ public:
     std::function<bool()> menusActive;
     // Escape, the controller's B or Start with no control that answers it.
     std::function<void()> onBack;
+    // A control waits for the next key or button (a binding being changed): the focus leaves
+    // every key to it.
+    bool capturing = false;
 
 private:
     struct Candidate {

@@ -15,6 +15,8 @@
 #include "game/screens/popup_panel.h"
 #include "game/screens/settings.h"
 #include "game/screens/swipe.h"
+#include "game/screens/volume_slider.h"
+#include "game/screens/controls_panel.h"
 
 namespace game {
 
@@ -60,6 +62,11 @@ void registerScreenTypes(engine::TypeRegistry& t) {
             static_cast<void (LevelSelectionHandler::*)(const std::string&)>(&LevelSelectionHandler::SnapTo));
     t.add<swipe>("swipe").op("PreviousPage", &swipe::PreviousPage).op("NextPage", &swipe::NextPage);
     t.add<Swipe_Menu>("Swipe_Menu");
+    t.add<VolumeSlider>("VolumeSlider").op("Quieter", &VolumeSlider::Quieter).op("Louder", &VolumeSlider::Louder);
+    t.add<ControlsPanel>("ControlsPanel")
+        .op("Open", &ControlsPanel::Open)
+        .op("Rebind", &ControlsPanel::Rebind)
+        .op("ResetToDefaults", &ControlsPanel::ResetToDefaults);
 
     t.add<LoadingGameHandler>("LoadingGameHandler")
         .op("PromoGameA", &LoadingGameHandler::PromoGameA)

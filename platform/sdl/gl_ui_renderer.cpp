@@ -195,7 +195,27 @@ void GlUiRenderer::drawText(const engine::UiDrawItem& item) {
         std::string error;
         if (auto file = engine_.content().resolve(item.font, error)) style.fontFile = file->string();
     }
-    const TextTexture* t = text_.get(item.text, style);
+    const TextTexture* t = nullptr;
+    if (item.minFontSize > 0.f) {
+        // Best fit: the written lines at the largest size that fits, wrapped only at the least.
+        const int least = std::max(1, static_cast<int>(std::lround(item.minFontSize)));
+        const int wrapWidth = style.wrapWidth;
+        style.wrapWidth = 0;
+        for (;;) {
+            t = text_.get(item.text, style);
+            const bool fits = t && static_cast<float>(t->width) <= item.rect.width() + 0.5f &&
+                              static_cast<float>(t->height) <= item.rect.height() + 0.5f;
+            if (fits || !t) break;
+            if (style.pixelSize <= least) {
+                style.wrapWidth = wrapWidth;
+                t = text_.get(item.text, style);
+                break;
+            }
+            style.pixelSize = std::max(least, style.pixelSize * 9 / 10);
+        }
+    } else {
+        t = text_.get(item.text, style);
+    }
     if (!t) return;
     const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
     const PixelRect box = toPixels(item.rect);

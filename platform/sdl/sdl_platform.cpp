@@ -10,6 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/prefs/desktop_settings.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_scene.h"
 #include "engine/ui/menu_focus.h"
@@ -74,7 +75,10 @@ bool SdlPlatform::pumpEvents(bool feedInput) {
             case SDL_QUIT: closed_ = true; break;
             case SDL_WINDOWEVENT: handleWindowEvent(&e); break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) window_.toggleFullscreen();
+                if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
+                    window_.toggleFullscreen();
+                    if (remembersWindow) engine_.service<engine::DesktopSettings>().setFullscreen(window_.fullscreen());
+                }
                 if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12) keyScreenshot();
                 break;
             default: break;
@@ -87,8 +91,13 @@ bool SdlPlatform::pumpEvents(bool feedInput) {
 void SdlPlatform::handleWindowEvent(const void* sdlEvent) {
     const auto& e = *static_cast<const SDL_Event*>(sdlEvent);
     switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: resized(); break;
+        case SDL_WINDOWEVENT_RESIZED:
+            // The windowed size, in window coordinates, is what the next start opens with.
+            if (remembersWindow && !window_.fullscreen())
+                engine_.service<engine::DesktopSettings>().setWindowSize(e.window.data1, e.window.data2);
+            resized();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
             engine_.prefs().saveIfChanged(engine_.time().realtimeSinceStartup);

@@ -51,6 +51,8 @@ public:
     std::function<void()> onFocusLost;
     // Folder where F12 writes its screenshots.
     std::string screenshotDir = ".";
+    // The player's own window: its size and full screen are kept in the desktop settings.
+    bool remembersWindow = false;
 
 private:
     void handleWindowEvent(const void* sdlEvent);
