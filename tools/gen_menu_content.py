@@ -200,13 +200,14 @@ def main_menu():
                ("RateUs", "RATE US", "StartRateUs", S["btn_dark"], WHITE),
                ("Privacy", "PRIVACY", "OnPrivacy", S["btn_dark"], WHITE),
                ("Exit", "EXIT", "StartExit", S["btn_red"], WHITE)]
+    # Short enough for the 935 units of height an ultra-wide screen leaves.
     for i, (n, t, op, sp, tc) in enumerate(entries):
-        h = 150 if i == 0 else 110
-        y = -60 - i * 125 - (40 if i else 0)
+        h = 140 if i == 0 else 96
+        y = -40 - i * 108 - (44 if i else 0)
         # Escape on the main menu asks whether to leave, as the exit button does.
         col.append(button(n, t, bind("MainMenuHandler", op), rt(Anchor.TOP_LEFT, (520, h), (260, y), Pivot.TOP), sp,
                           64 if i == 0 else 46, text_color=tc, first=n == "Play", back=n == "Exit"))
-    buttons = node("Buttons", [rt(Anchor.TOP_LEFT, (620, 900), (80, -170), Pivot.TOP_LEFT),
+    buttons = node("Buttons", [rt(Anchor.TOP_LEFT, (620, 760), (80, -160), Pivot.TOP_LEFT),
                                {"type": "SlideIn", "enabled": False,
                                 "fields": {"offset": [-800, 0], "duration": 0.6}}], col)
     shutter = node("Shutter", [stretch(), {"type": "Animator", "enabled": False, "fields": {
@@ -332,14 +333,14 @@ def controls_panel():
             text = label("Label", "", 30, WHITE, Align.MIDDLE_CENTER, True)
             slots.append(ref(text))
             kids.append(button(f"Slot{k}", None, bind("ControlsPanel", "Rebind", panel, a * 3 + k),
-                               rt(Anchor.LEFT, (300, 58), (760 + k * 320, 0)), S["btn_dark"],
+                               rt(Anchor.LEFT, (300, 52), (760 + k * 320, 0)), S["btn_dark"],
                                children=[text], first=a == 0 and k == 0))
-        rows.append(node(f"Row{a}", [rt(Anchor.TOP_EDGE, (0, 62), (0, -200 - a * 64))], kids))
-    window = node("Window", [rt(size=(1760, 1010)), img(WHITE, S["panel"])], heads + rows + [
+        rows.append(node(f"Row{a}", [rt(Anchor.TOP_EDGE, (0, 56), (0, -185 - a * 58))], kids))
+    window = node("Window", [rt(size=(1760, 920)), img(WHITE, S["panel"])], heads + rows + [
         button("Reset", "RESET TO DEFAULTS", bind("ControlsPanel", "ResetToDefaults", panel),
-               rt(Anchor.BOTTOM, (520, 100), (-300, 55)), S["btn_blue"], 40),
+               rt(Anchor.BOTTOM, (520, 90), (-300, 50)), S["btn_blue"], 40),
         button("Close", "CLOSE", bind("PopupPanel", "ClosePanel", panel),
-               rt(Anchor.BOTTOM, (320, 100), (300, 55)), S["btn_dark"], 40, back=True)])
+               rt(Anchor.BOTTOM, (320, 90), (300, 50)), S["btn_dark"], 40, back=True)])
     panel.node = node("ControlsPanel", [stretch(), img(PANEL_DIM), {"type": "PopupPanel"},
                                         {"type": "ControlsPanel", "fields": {"actionLabels": actions,
                                                                              "slotLabels": slots}}],
@@ -362,9 +363,9 @@ def settings():
     write("templates/screens/settings.json", screen("Settings", "Settings", [win, panel], fields, bg="#14213dcc"))
 
 def pause():
-    rows, fields = settings_body("PauseHandler", 240)
+    rows, fields = settings_body("PauseHandler", 215)
     panel = controls_panel()
-    win = node("Window", [rt(size=(1500, 960), pos=(0, 0)), img(WHITE, S["panel"])], [
+    win = node("Window", [rt(size=(1500, 910), pos=(0, 0)), img(WHITE, S["panel"])], [
         label("Heading", "PAUSED", 84, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 130), (0, -80)))]
         + rows + [
         button("Resume", "RESUME", bind("PauseHandler", "ResumeGame"), rt(Anchor.BOTTOM, (320, 120), (-510, 90)),
@@ -486,11 +487,14 @@ def garage():
             label("Name", n.upper(), 34, LIGHT, Align.MIDDLE_LEFT, True, rect=rt(span((0, 0), (0.45, 1)), (0, 0), (30, 0))),
             node("Track", [rt(span((0.45, 0.5), (1, 0.5)), (-40, 28), (-10, 0)), img(WHITE, S["track"], False)],
                  [fills[n]])]))
-    stats = node("Stats", [rt(Anchor.RIGHT, (560, 560), (-320, 20)), img(WHITE, S["panel"], False)], [
+    # Narrow enough to clear the turntable on a 4:3 screen too.
+    stats = node("Stats", [rt(Anchor.RIGHT, (440, 500), (-250, 20)), img(WHITE, S["panel"], False)], [
         label("Heading", "PERFORMANCE", 48, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 90), (0, -55)))] + bars)
     value = label("CarValue", "0", 60, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.STRETCH, (-120, 0), (30, 0)))
     price = node("Price", [rt(Anchor.BOTTOM, (440, 110), (0, 330)), img(WHITE, S["pill"], False)], [
         node("Icon", [rt(Anchor.LEFT, (72, 72), (60, 0)), img(WHITE, S["coin"], False)]), value])
+    owned = node("Owned", [rt(Anchor.BOTTOM, (260, 64), (0, 455)), img(WHITE, S["btn_green"], False)], [
+        label("Label", "OWNED", 40, WHITE, Align.MIDDLE_CENTER, True)], active=False)
     badge, total = coin_badge(text_name="TotalScore")
     left = button("Left", None, bind("GarageHandler", "PrevCar"), rt(Anchor.BOTTOM, (130, 130), (-290, 385)),
                   S["btn_dark"], children=[node("Icon", [rt(size=(96, 96)), img(WHITE, S["left"], False)])])
@@ -501,7 +505,7 @@ def garage():
     play = button("Play", "PLAY", bind("GarageHandler", "SelectCar"), rt(Anchor.BOTTOM, (420, 140), (0, 150)),
                   S["btn_gold"], 64, text_color=NAVY, first=True)
     ui = node("Ui_holder", [stretch()], [
-        title("GARAGE"), badge, stats, price, left, right, buy, play,
+        title("GARAGE"), badge, stats, price, owned, left, right, buy, play,
         button("Back", "BACK", bind("GarageHandler", "GoToLevelSelection"), rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 100)),
                S["btn_dark"], back=True),
     ])
@@ -512,7 +516,7 @@ def garage():
     shop["children"][0]["children"].append(close_button(shop, "OK", first=True))
     spawner = {"name": "SpawnerPos", "position": [0, 0, 0], "components": []}  # where the display car stands
     f = {"Ui_holder": ref(ui), "Vehicles": [f"templates/display/car_{i}.json" for i in range(4)],
-         "Values": [0, 2000, 3500, 5000], "Play": ref(play), "Buy": ref(buy), "Shop": ref(shop),
+         "Values": [0, 2000, 3500, 5000], "Play": ref(play), "Buy": ref(buy), "Owned": ref(owned), "Shop": ref(shop),
          "leftButton": ref(left), "rightButton": ref(right), "TouchPanel": ref(touch),
          "SpawnerPos": ref(spawner), "TotalScore": ref(total), "CarValue": ref(value),
          "Handlings": [4, 6, 7, 8], "Brakes": [4, 5, 7, 9], "Powers": [3, 6, 8, 9], "Speeds": [4, 6, 8, 10],
