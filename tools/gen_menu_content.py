@@ -165,7 +165,8 @@ def coin_badge(name="CoinBadge", text_name="Coins", pos=(-40, -40)):
     ]), balance
 
 def title(t, y=-90, size=84):
-    return label("Title", t, size, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 140), (0, y)))
+    # Clear of the coin badge at the top right, so a 4:3 screen shrinks the title instead.
+    return label("Title", t, size, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (-780, 140), (0, y)))
 
 def screen(name, handler, children, fields=None, bg=NAVY, extra=None):
     comps = [stretch()]
@@ -409,9 +410,10 @@ def level_selection(file, name, op, heading):
     hint = label("Hint", "Swipe for levels 6 to 10", 36, MUTED, Align.MIDDLE_CENTER, rect=rt(Anchor.BOTTOM, (900, 60), (0, 250)))
     content = Ref(None)  # the swipe, made below around the arrows that name it
     arrows = []
-    for n, op_name, sprite, x in [("PreviousPage", "PreviousPage", S["left"], -850), ("NextPage", "NextPage", S["right"], 850)]:
-        arrows.append(button(n, None, bind("swipe", op_name, content), rt(size=(110, 130), pos=(x, -40)), S["btn_dark"],
-                             children=[node("Icon", [rt(size=(96, 96)), img(WHITE, sprite, False)])]))
+    # Beside the page dots under the levels: inside the width of a 4:3 screen.
+    for n, op_name, sprite, x in [("PreviousPage", "PreviousPage", S["left"], -190), ("NextPage", "NextPage", S["right"], 190)]:
+        arrows.append(button(n, None, bind("swipe", op_name, content), rt(size=(110, 90), pos=(x, -215)), S["btn_dark"],
+                             children=[node("Icon", [rt(size=(72, 72)), img(WHITE, sprite, False)])]))
     content.node = node("Content", [rt(Anchor.LEFT_EDGE, (3120, 0), (0, 0), Pivot.LEFT),
                                     {"type": "swipe", "fields": {"colors": ["#8d99aeff", "#fca311ff"],
                                      "scrollbar": ref(bar), "imageContent": ref(dots),
@@ -530,12 +532,12 @@ PRIZES = [100, 200, 300, 400, 500, 750, 1000]
 def daily_reward():
     slots, slot_fields = [], []
     for i, amount in enumerate(PRIZES):
-        due = node("Due", [rt(size=(226, 306)), img(WHITE, S["slot_due"], False)], active=False)
+        due = node("Due", [rt(size=(216, 306)), img(WHITE, S["slot_due"], False)], active=False)
         claimed = node("Claimed", [stretch(), img("#2a9d8fcc", S["panel"], False)], [
             node("Icon", [rt(size=(110, 110)), img(WHITE, S["check"], False)])], active=False)
         locked = node("Locked", [stretch(), img("#0b132b99", S["panel"], False)], [
             node("Icon", [rt(size=(80, 80), pos=(0, 10)), img(WHITE, S["lock"], False)])])
-        slots.append(node(f"Day{i + 1}", [rt(Anchor.LEFT, (210, 290), (125 + i * 230, 0)), img(WHITE, S["panel"], False)], [
+        slots.append(node(f"Day{i + 1}", [rt(Anchor.LEFT, (200, 290), (112 + i * 222, 0)), img(WHITE, S["panel"], False)], [
             due,
             node("Face", [stretch(), img(WHITE, S["panel"], False)], [
                 label("Day", f"DAY {i + 1}", 40, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 70), (0, -45))),
@@ -559,7 +561,7 @@ def daily_reward():
     balance = label("Balance", "0", 48, GOLD, Align.MIDDLE_LEFT, True, rect=rt(Anchor.BOTTOM_LEFT, (300, 60), (210, 90)))
     claim = button("Claim", "CLAIM", bind("DailyRewardCalendar", "ClaimReward", calendar),
                    rt(Anchor.BOTTOM, (380, 120), (0, 100)), S["btn_gold"], 56, text_color=NAVY, first=True)
-    panel = node("DailyRewardPanel", [rt(size=(1700, 760), pos=(0, -30)), img(WHITE, S["panel"]),
+    panel = node("DailyRewardPanel", [rt(size=(1600, 760), pos=(0, -30)), img(WHITE, S["panel"]),
                                       {"type": "DailyRewardCalendar", "fields": {
                                           "rewards": [{"unit": "Coins", "reward": a, "sprite": S["coin"]} for a in PRIZES],
                                           "slots": slot_fields, "btnClaim": ref(claim),
@@ -569,7 +571,7 @@ def daily_reward():
                                       {"type": "DailyReward_Animations", "fields": {
                                           "rewardPanel": calendar, "rewardPanelPos": ref(mark)}}], [
         label("Heading", "A PRIZE EVERY DAY", 64, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 100), (0, -70))),
-        node("Days", [rt(Anchor.CENTRE, (1620, 300), (0, 40))], slots),
+        node("Days", [rt(Anchor.CENTRE, (1556, 300), (0, 40))], slots),
         info,
         label("BalanceCaption", "BALANCE", 32, MUTED, Align.MIDDLE_LEFT, True, rect=rt(Anchor.BOTTOM_LEFT, (300, 50), (210, 140))),
         balance,
