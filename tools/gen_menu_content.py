@@ -468,14 +468,22 @@ def loading():
 def objectives():
     number = label("LevelNumber", "Level 1", 56, WHITE, Align.MIDDLE_RIGHT, True,
                    rect=rt(Anchor.STRETCH, (-100, 0), (0, 0)))
-    text = label("ObjText", "", 58, WHITE, Align.UPPER_LEFT, False, rect=rt(Anchor.STRETCH, (-140, -340), (0, 0)))
+    text = label("ObjText", "", 58, WHITE, Align.UPPER_LEFT, False, rect=rt(Anchor.STRETCH, (-140, -402), (0, 31)))
     win = node("Window", [rt(size=(1400, 760), pos=(0, 20)), img(WHITE, S["panel"])], [
         node("Band", [rt(Anchor.TOP_EDGE, (0, 150), (0, 0), Pivot.TOP), img("#2b3a67ff", raycast=False)], [
             label("Heading", "MISSION BRIEFING", 64, GOLD, Align.MIDDLE_LEFT, True, rect=rt(Anchor.STRETCH, (-100, 0), (0, 0))),
             number]),
         text,
+        # The player's own keys, as the controls panel binds them.
+        node("Keys", [rt(Anchor.BOTTOM_EDGE, (-100, 44), (0, 210)),
+                      txt("", 32, MUTED, Align.MIDDLE_CENTER, False),
+                      {"type": "KeyPrompt", "fields": {
+                          "groundText": "Drive {drive.throttle}   Brake {drive.brake}   Steer {drive.left} and {drive.right}"
+                                        "   Handbrake {drive.handbrake}",
+                          "chinookText": "Fly {fly.forward}, {fly.back}   Turn {fly.left} and {fly.right}"
+                                         "   Climb {fly.climb}   Descend {fly.descend}"}}]),
         button("Play", "PLAY", bind("ObjectivesHandler", "StartGameplayScreen"),
-               rt(Anchor.BOTTOM, (420, 140), (0, 110)), S["btn_gold"], 64, text_color=NAVY),
+               rt(Anchor.BOTTOM, (420, 140), (0, 110)), S["btn_gold"], 64, text_color=NAVY, first=True),
     ])
     write("templates/screens/objectives.json", screen("Objectives", "ObjectivesHandler", [win],
                                                       {"ObjText": ref(text), "LevelNumber": ref(number)}))

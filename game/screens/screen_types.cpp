@@ -2,6 +2,7 @@
 
 #include "engine/core/types.h"
 #include "game/screens/congratulations_handler.h"
+#include "game/screens/controls_panel.h"
 #include "game/screens/daily_reward_handler.h"
 #include "game/screens/garage_handler.h"
 #include "game/screens/level_complete_handler.h"
@@ -16,7 +17,6 @@
 #include "game/screens/settings.h"
 #include "game/screens/swipe.h"
 #include "game/screens/volume_slider.h"
-#include "game/screens/controls_panel.h"
 
 namespace game {
 
