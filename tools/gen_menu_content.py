@@ -324,20 +324,21 @@ def controls_panel():
     heads = [label("Heading", "CONTROLS", 72, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 100), (0, -60)))]
     for k, t in enumerate(["KEY", "ALTERNATIVE", "CONTROLLER"]):
         heads.append(label(f"Column{k}", t, 30, MUTED, Align.MIDDLE_CENTER, True,
-                           rect=rt(Anchor.TOP_LEFT, (300, 50), (760 + k * 320, -135))))
+                           rect=rt(Anchor.TOP_LEFT, (300, 50), (700 + k * 310, -135))))
     rows, actions, slots = [], [], []
     for a in range(CONTROL_ACTIONS):
-        name = label("Action", "", 34, WHITE, Align.MIDDLE_LEFT, True, rect=rt(Anchor.LEFT, (520, 60), (310, 0)))
+        name = label("Action", "", 34, WHITE, Align.MIDDLE_LEFT, True, rect=rt(Anchor.LEFT, (480, 60), (290, 0)))
         actions.append(ref(name))
         kids = [name]
         for k in range(3):
             text = label("Label", "", 30, WHITE, Align.MIDDLE_CENTER, True)
             slots.append(ref(text))
             kids.append(button(f"Slot{k}", None, bind("ControlsPanel", "Rebind", panel, a * 3 + k),
-                               rt(Anchor.LEFT, (300, 52), (760 + k * 320, 0)), S["btn_dark"],
+                               rt(Anchor.LEFT, (300, 52), (700 + k * 310, 0)), S["btn_dark"],
                                children=[text], first=a == 0 and k == 0))
         rows.append(node(f"Row{a}", [rt(Anchor.TOP_EDGE, (0, 56), (0, -185 - a * 58))], kids))
-    window = node("Window", [rt(size=(1760, 920)), img(WHITE, S["panel"])], heads + rows + [
+    # Within the 1660 units of width a 4:3 screen leaves.
+    window = node("Window", [rt(size=(1560, 920)), img(WHITE, S["panel"])], heads + rows + [
         button("Reset", "RESET TO DEFAULTS", bind("ControlsPanel", "ResetToDefaults", panel),
                rt(Anchor.BOTTOM, (520, 90), (-300, 50)), S["btn_blue"], 40),
         button("Close", "CLOSE", bind("PopupPanel", "ClosePanel", panel),
@@ -494,7 +495,7 @@ def garage():
     for i, n in enumerate(["Handling", "Power", "Speed", "Brake"]):
         fills[n] = node("Fill", [stretch(), img(WHITE, S["fill"], False, type=Fill.FILLED, fillMethod=Fill.HORIZONTAL, fillAmount=0)])
         bars.append(node(n + "Row", [rt(Anchor.TOP_EDGE, (0, 90), (0, -120 - 100 * i))], [
-            label("Name", n.upper(), 34, LIGHT, Align.MIDDLE_LEFT, True, rect=rt(span((0, 0), (0.45, 1)), (0, 0), (30, 0))),
+            label("Name", n.upper(), 30, LIGHT, Align.MIDDLE_LEFT, True, rect=rt(span((0, 0), (0.45, 1)), (-30, 0), (30, 0))),
             node("Track", [rt(span((0.45, 0.5), (1, 0.5)), (-40, 28), (-10, 0)), img(WHITE, S["track"], False)],
                  [fills[n]])]))
     # Narrow enough to clear the turntable on a 4:3 screen too.
