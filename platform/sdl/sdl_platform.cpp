@@ -132,6 +132,8 @@ void SdlPlatform::render() {
 
 void SdlPlatform::present() { window_.swap(); }
 
+int SdlPlatform::uiDrawCalls() const { return ui_ ? ui_->drawCallsLastFrame() : 0; }
+
 bool SdlPlatform::screenshot(const std::string& path, std::string& error) {
     if (!window_.isOpen()) {
         error = "no window to capture";

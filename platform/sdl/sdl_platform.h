@@ -44,6 +44,8 @@ public:
     void runInteractive();
 
     int width() const { return window_.width(); }
+    // Draw calls the interface took in the last render.
+    int uiDrawCalls() const;
     int height() const { return window_.height(); }
     bool isOpen() const { return window_.isOpen(); }
 
