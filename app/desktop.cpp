@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/prefs/desktop_settings.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/focus_pause.h"
 
@@ -41,11 +42,25 @@ bool Desktop::openWindow(bool scripted, std::string& error) {
     platform_ = std::make_unique<platform::SdlPlatform>(engine_, contentDir_);
     platform::WindowConfig config;
     config.vsync = !scripted;
+    if (!scripted) {
+        // The player's window opens as it was left; scripts keep the fixed 1280 x 720.
+        const auto& settings = engine_.service<engine::DesktopSettings>();
+        if (settings.windowWidth() > 0 && settings.windowHeight() > 0) {
+            config.width = settings.windowWidth();
+            config.height = settings.windowHeight();
+        }
+        config.fullscreen = settings.fullscreen();
+    }
+    if (width_ > 0 && height_ > 0) {
+        config.width = width_;
+        config.height = height_;
+    }
     if (!platform_->open(config, error)) {
         platform_.reset();
         return false;
     }
     platform_->onFocusLost = [this] { game::onApplicationFocusLost(engine_); };
+    platform_->remembersWindow = !scripted;
     opener_ = std::make_unique<platform::UrlOpener>();
     engine_.app().setUrlOpener([this](const std::string& address) {
         std::string why;
@@ -84,6 +99,7 @@ bool Desktop::presentFrame() {
 void Desktop::runInteractive() {
     if (isOpen()) platform_->runInteractive();
     engine_.prefs().saveAtQuit();
+    engine_.service<engine::DesktopSettings>().saveAtQuit();
 }
 
 bool Desktop::screenshot(const std::string& path, std::string& error) {
@@ -112,7 +128,10 @@ bool Desktop::openWindow(bool, std::string& error) {
 }
 bool Desktop::ensureOffscreen(std::string& error) { return openWindow(false, error); }
 bool Desktop::presentFrame() { return false; }
-void Desktop::runInteractive() { engine_.prefs().saveAtQuit(); }
+void Desktop::runInteractive() {
+    engine_.prefs().saveAtQuit();
+    engine_.service<engine::DesktopSettings>().saveAtQuit();
+}
 bool Desktop::screenshot(const std::string&, std::string& error) { return openWindow(false, error); }
 
 #endif

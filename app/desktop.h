@@ -30,6 +30,11 @@ public:
     // `scripted`: no vsync, and the real input is not fed to the game (scripts stay
     // deterministic).
     bool openWindow(bool scripted, std::string& error);
+    // A window of this size (from --size) instead of the kept or default one.
+    void setSize(int w, int h) {
+        width_ = w;
+        height_ = h;
+    }
     // An offscreen GL context for headless screenshots, opened on first use.
     bool ensureOffscreen(std::string& error);
     bool isOpen() const;
@@ -48,6 +53,7 @@ private:
     std::unique_ptr<platform::SdlPlatform> platform_;
     std::unique_ptr<platform::UrlOpener> opener_;
     bool scripted_ = false;
+    int width_ = 0, height_ = 0;
 };
 
 }  // namespace app

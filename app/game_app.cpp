@@ -16,8 +16,10 @@
 #include "engine/content/template.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/prefs/desktop_settings.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_scene.h"
+#include "game/core/menu_keys.h"
 
 #ifndef CP_CONTENT_DIR
 #define CP_CONTENT_DIR "content"
@@ -90,6 +92,11 @@ bool GameApp::buildEngine(bool freshStore) {
         return false;
     }
     desktop_ = std::make_unique<Desktop>(*engine_, contentDir());
+    if (options_.width > 0) {
+        desktop_->setSize(options_.width, options_.height);
+        // Headless too: the interface lays out (and pictures are taken) at this size.
+        engine_->service<engine::Input>().queueScreenSize(options_.width, options_.height);
+    }
     return true;
 }
 
@@ -145,7 +152,13 @@ void GameApp::boot() {
     // The 3D view and the interface agree on the screen size from the first frame on (the
     // window, when there is one, tells both again once it knows its own).
     const auto& input = engine_->service<engine::Input>();
-    engine_->service<engine::RenderScene>().setScreenSize(input.screenSize());
+    const engine::Vec2 size = options_.width > 0 ? engine::Vec2(static_cast<float>(options_.width),
+                                                                static_cast<float>(options_.height))
+                                                 : input.screenSize();
+    engine_->service<engine::RenderScene>().setScreenSize(size);
+    // The player's volumes reach the mixer before the first clip plays.
+    engine_->service<engine::DesktopSettings>();
+    game::installMenuKeys(*engine_);
     engine_->loadScene(0);
 }
 
@@ -181,6 +194,7 @@ int GameApp::runScript() {
     runner.runFrames(1);  // the launch scene loads at the end of the first frame
     const int status = runner.run(*in);
     engine_->prefs().saveAtQuit();
+    engine_->service<engine::DesktopSettings>().saveAtQuit();
     return status;
 }
 

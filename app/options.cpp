@@ -39,6 +39,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--ads", o.ads, "Local ad network: fill, nofill or offline")
         ->check(CLI::IsMember({"fill", "nofill", "offline"}));
     cli.add_flag("--check-content", o.checkContent, "Validate all content and exit");
+    std::string size;
+    cli.add_option("--size", size, "Window (or headless screen) size of this run, WxH");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -81,6 +83,22 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
                   << "\" is not an ISO 8601 time with offset (like 2026-12-23T09:30:00+01:00)\n";
         exitCode = 2;
         return std::nullopt;
+    }
+    if (!size.empty()) {
+        const auto x = size.find('x');
+        int w = 0, h = 0;
+        const char* end = size.data() + size.size();
+        const bool ok = x != std::string::npos &&
+                        std::from_chars(size.data(), size.data() + x, w).ptr == size.data() + x &&
+                        std::from_chars(size.data() + x + 1, end, h).ptr == end && w >= 320 && h >= 240 &&
+                        w <= 8192 && h <= 8192;
+        if (!ok) {
+            std::cerr << "citypatrol: --size expects WxH from 320x240 to 8192x8192, got \"" << size << "\"\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+        o.width = w;
+        o.height = h;
     }
     if (!o.script.empty() && o.demo) {
         std::cerr << "citypatrol: --script and --demo cannot be used together\n";

@@ -21,6 +21,7 @@ struct Options {
     std::string analyticsFile;
     std::string ads;  // fill | nofill | offline; empty for the default of the run
     bool checkContent = false;
+    int width = 0, height = 0;  // --size WxH; 0: the default window (1280 x 720) or screen (1920 x 1080)
 
     bool scripted() const { return !script.empty() || demo; }
 };

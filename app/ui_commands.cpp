@@ -190,6 +190,29 @@ void addUiCommands(ScenarioRunner& runner, engine::Engine& engine) {
         return Result::pass();
     }, false);
 
+    // The first controller, through the same queue the platform fills from a real one; the
+    // first command plugs it in.
+    runner.addCommand("pad", [&engine, usage](const std::vector<Token>& a) {
+        const char* form = "pad BUTTON down|up (A, B, X, Y, Back, Start, LB, RB, LS, RS, Up, Down, Left, Right) "
+                           "or pad AXIS VALUE (LX, LY, RX, RY from -1 to 1; LT, RT from 0 to 1)";
+        if (a.size() != 2) return usage(form);
+        auto& input = engine.service<engine::Input>();
+        if (const int b = engine::padButtonByName(a[0].text); b >= 0) {
+            if (a[1].text != "down" && a[1].text != "up") return usage(form);
+            if (!input.gamepad().connected) input.queueGamepadConnected(true);
+            input.queueGamepadButton(b, a[1].text == "down");
+            return Result::pass();
+        }
+        const int axis = engine::padAxisByName(a[0].text);
+        float v = 0;
+        if (axis < 0) return Result::fatalError("pad: unknown button or axis \"" + a[0].text + "\" (" + form + ")");
+        const float lo = engine::padAxisIsTrigger(axis) ? 0.f : -1.f;
+        if (!parseFloat(a[1].text, v) || v < lo || v > 1.f) return usage(form);
+        if (!input.gamepad().connected) input.queueGamepadConnected(true);
+        input.queueGamepadAxis(axis, v);
+        return Result::pass();
+    }, false);
+
     runner.addCommand("pointer", [&engine, usage](const std::vector<Token>& a) {
         float x = 0, y = 0;
         engine::PointerAction act;

@@ -48,12 +48,16 @@ def check_icon(x, y):
     d = min(sd_seg(x, y, 14, 34, 27, 47, 5), sd_seg(x, y, 27, 47, 51, 19, 5))
     return (255, 255, 255, int(255 * cov(d)))
 
-def level_locked(x, y):  # a dark tile with a padlock in its middle: a locked level at a glance
+def level_locked(x, y):
+    """A slate tile with a light rim and a white padlock: locked at a glance, not by colour alone."""
     tile = cov(sd_box(x, y, 80, 80, 78, 78, 26))
-    lock = cov(padlock(x - 32, y - 40 + 8, 1.5) if False else padlock((x - 32) / 1.5 * 1.0 + 0, (y - 32) / 1.5))
-    r, g, b = (43, 52, 79)
-    r = int(r + (141 - r) * lock); g = int(g + (153 - g) * lock); b = int(b + (174 - b) * lock)
-    return (r, g, b, int(255 * tile))
+    inner = cov(sd_box(x, y, 80, 80, 72, 72, 21))
+    lock = cov(padlock((x - 32) / 1.5, (y - 32) / 1.5))
+    def mix(a, b, t):
+        return tuple(int(p + (q - p) * t) for p, q in zip(a, b))
+    c = mix((141, 153, 174), (64, 76, 110), inner)
+    c = mix(c, (236, 236, 236), lock)
+    return c + (int(255 * tile),)
 
 def coin_icon(x, y):
     d = math.hypot(x - 32, y - 32)
@@ -133,8 +137,9 @@ def img(color=WHITE, sprite=None, raycast=True, **extra):
     return {"type": "Image", "fields": f}
 
 def txt(t, size=48, color=WHITE, align=Align.MIDDLE_CENTER, bold=False):
+    # Too long for its box, a text shrinks (to half its size at least) before it wraps.
     return {"type": "Text", "fields": {"text": t, "fontSize": size, "alignment": align, "bold": bold,
-            "color": color, "raycastTarget": False}}
+            "color": color, "raycastTarget": False, "bestFit": True, "minFontSize": max(16, size // 2)}}
 
 def node(name, comps, children=None, active=True, **extra):
     n = {"name": name, "components": comps}
@@ -155,11 +160,18 @@ def bind(cls, op, target=".", arg=None):
 def label(name, t, size=48, color=WHITE, align=Align.MIDDLE_CENTER, bold=False, **kw):
     return node(name, [kw.pop("rect", stretch()), txt(t, size, color, align, bold)])
 
-def button(name, text, binding, rect, sprite=None, size=48, children=None, interactable=True, text_color=WHITE):
+def button(name, text, binding, rect, sprite=None, size=48, children=None, interactable=True, text_color=WHITE,
+           first=False, back=False, **extra):
+    """`first`: the keyboard focus starts here; `back`: Escape or the controller's B presses it."""
     kids = [label("Label", text, size, text_color, Align.MIDDLE_CENTER, True)] if text else []
     kids += children or []
-    return node(name, [rect, img(WHITE, sprite or S["btn_blue"]),
-                       {"type": "Button", "fields": {"interactable": interactable, "onClick": [binding]}}], kids)
+    fields = {"interactable": interactable, "onClick": [binding]}
+    if first:
+        fields["focusFirst"] = True
+    if back:
+        fields["pressedByBack"] = True
+    fields.update(extra)
+    return node(name, [rect, img(WHITE, sprite or S["btn_blue"]), {"type": "Button", "fields": fields}], kids)
 
 def coin_badge(name="CoinBadge", text_name="Coins", pos=(-40, -40)):
     """Top-right pill with the coin icon and the balance; returns (node, the balance label)."""
@@ -170,7 +182,8 @@ def coin_badge(name="CoinBadge", text_name="Coins", pos=(-40, -40)):
     ]), balance
 
 def title(t, y=-90, size=84):
-    return label("Title", t, size, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 140), (0, y)))
+    # Clear of the coin badge at the top right, so a 4:3 screen shrinks the title instead.
+    return label("Title", t, size, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (-780, 140), (0, y)))
 
 def screen(name, handler, children, fields=None, bg=NAVY, extra=None):
     comps = [stretch()]
@@ -192,9 +205,9 @@ def modal(name, heading, body, buttons):
         ] + buttons),
     ], active=False)
 
-def close_button(panel, text="CLOSE", x=0):
+def close_button(panel, text="CLOSE", x=0, first=False):
     return button("Close", text, bind("PopupPanel", "ClosePanel", panel),
-                  rt(Anchor.BOTTOM, (320, 110), (x, 100)), S["btn_dark"])
+                  rt(Anchor.BOTTOM, (320, 110), (x, 100)), S["btn_dark"], back=True, first=first)
 
 # ------------------------------------------------------------------ main menu
 def main_menu():
@@ -205,12 +218,14 @@ def main_menu():
                ("RateUs", "RATE US", "StartRateUs", S["btn_dark"], WHITE),
                ("Privacy", "PRIVACY", "OnPrivacy", S["btn_dark"], WHITE),
                ("Exit", "EXIT", "StartExit", S["btn_red"], WHITE)]
+    # Short enough for the 935 units of height an ultra-wide screen leaves.
     for i, (n, t, op, sp, tc) in enumerate(entries):
-        h = 150 if i == 0 else 110
-        y = -60 - i * 125 - (40 if i else 0)
+        h = 140 if i == 0 else 96
+        y = -40 - i * 108 - (44 if i else 0)
+        # Escape on the main menu asks whether to leave, as the exit button does.
         col.append(button(n, t, bind("MainMenuHandler", op), rt(Anchor.TOP_LEFT, (520, h), (260, y), Pivot.TOP), sp,
-                          64 if i == 0 else 46, text_color=tc))
-    buttons = node("Buttons", [rt(Anchor.TOP_LEFT, (620, 900), (80, -170), Pivot.TOP_LEFT),
+                          64 if i == 0 else 46, text_color=tc, first=n == "Play", back=n == "Exit"))
+    buttons = node("Buttons", [rt(Anchor.TOP_LEFT, (620, 760), (80, -160), Pivot.TOP_LEFT),
                                {"type": "SlideIn", "enabled": False,
                                 "fields": {"offset": [-800, 0], "duration": 0.6}}], col)
     shutter = node("Shutter", [stretch(), {"type": "Animator", "enabled": False, "fields": {
@@ -225,12 +240,12 @@ def main_menu():
     badge, coins = coin_badge(pos=(-40, -36))
     exit_p = modal("ExitPopup", "LEAVE CITY PATROL?", "Your progress is saved.",
                    [button("Confirm", "QUIT", bind("MainMenuHandler", "Quit", "."),
-                           rt(Anchor.BOTTOM, (320, 110), (180, 100)), S["btn_red"]),
+                           rt(Anchor.BOTTOM, (320, 110), (180, 100)), S["btn_red"], first=True),
                     ])
     exit_p["children"][0]["children"].append(close_button(exit_p, "STAY", -180))
     rate_p = modal("RateUsPopup", "ENJOYING THE PATROL?", "Tell other officers what you think.",
                    [button("Rate", "RATE NOW", bind("MainMenuHandler", "OnRateUS", "."),
-                           rt(Anchor.BOTTOM, (320, 110), (180, 100)), S["btn_gold"], text_color=NAVY),
+                           rt(Anchor.BOTTOM, (320, 110), (180, 100)), S["btn_gold"], text_color=NAVY, first=True),
                     ])
     rate_p["children"][0]["children"].append(close_button(rate_p, "LATER", -180))
     children = [
@@ -251,19 +266,33 @@ def mode_select():
             label("Heading", head, 76, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 120), (0, -130))),
             label("Sub", sub, 40, LIGHT, Align.MIDDLE_CENTER, False, rect=rt(Anchor.MIDDLE_ROW, (-80, 160), (0, 10))),
             button("Choose", "SELECT", bind("ModeHandler", "GoToLevelSelection", ".", mode),
-                   rt(Anchor.BOTTOM, (380, 120), (0, 100)), S["btn_gold"], 56, text_color=NAVY),
+                   rt(Anchor.BOTTOM, (380, 120), (0, 100)), S["btn_gold"], 56, text_color=NAVY, first=mode == 0),
         ])
     badge, coins = coin_badge()
     children = [title("SELECT MODE"), badge,
                 card("GroundMode", "GROUND PATROL", "Cars, trucks and bikes\nthrough the city streets", 0, -380, BLUE),
                 card("ChinookMode", "CHINOOK", "Fly the transport helicopter\nthrough the rings", 1, 380, GREEN),
                 button("Back", "BACK", bind("ModeHandler", "GoToMainMenu"), rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 100)),
-                       S["btn_dark"])]
+                       S["btn_dark"], back=True)]
     write("templates/screens/mode_select.json", screen("ModeSelect", "ModeHandler", children,
                                                        {"Coins": ref(coins)}))
 
 # ------------------------------------------------------------------ settings and pause
-def toggle_row(name, head, y, cls, op, on_name, off_name):
+def volume_slider(channel):
+    """Quieter and louder buttons around a track that a tap or a drag sets, and the value."""
+    slider = Ref(None)
+    fill = node("Fill", [stretch(), img(WHITE, S["fill"], False, type=Fill.FILLED, fillMethod=Fill.HORIZONTAL, fillAmount=1)])
+    track = node("Track", [rt(Anchor.LEFT, (400, 36), (630, 0)), img(WHITE, S["track"]),
+                           {"type": "PointerArea"}], [fill])
+    value = label("Value", "100%", 40, LIGHT, Align.MIDDLE_LEFT, True, rect=rt(Anchor.LEFT, (130, 80), (1015, 0)))
+    def step(n, text, op, x):
+        return button(n, text, bind("VolumeSlider", op, slider), rt(Anchor.LEFT, (90, 90), (x, 0)), S["btn_dark"], 56)
+    slider.node = node("Volume", [stretch(), {"type": "VolumeSlider", "fields": {
+        "channel": channel, "track": ref(track), "fill": ref(fill), "valueLabel": ref(value)}}],
+        [step("Quieter", "-", "Quieter", 360), track, step("Louder", "+", "Louder", 900), value])
+    return slider.node
+
+def toggle_row(name, head, y, cls, op, on_name, off_name, channel):
     """Returns (row, toggle, its on look, its off look)."""
     on = node(on_name, [rt(Anchor.STRETCH, (0, 0)), img("#00000000", raycast=False)], [
         node("Knob", [rt(Anchor.RIGHT, (90, 90), (-55, 0)), img(WHITE, S["knob_on"], False)]),
@@ -274,47 +303,105 @@ def toggle_row(name, head, y, cls, op, on_name, off_name):
         active=False)
     toggle = node("Toggle", [rt(Anchor.RIGHT, (260, 110), (-130, 0)), img(WHITE, S["pill"]),
                              {"type": "Toggle", "fields": {"isOn": True, "onValueChanged": [bind(cls, op)]}}], [on, off])
-    row = node(name, [rt(Anchor.CENTRE, (900, 130), (0, y))], [
-        label("Name", head, 56, WHITE, Align.MIDDLE_LEFT, True, rect=rt(Anchor.LEFT_HALF, (0, 0))), toggle])
+    row = node(name, [rt(Anchor.CENTRE, (1360, 130), (0, y))], [
+        label("Name", head, 56, WHITE, Align.MIDDLE_LEFT, True, rect=rt(Anchor.LEFT, (300, 100), (150, 0))),
+        volume_slider(channel), toggle])
     return row, toggle, on, off
 
 def settings_body(cls, y0):
     """The switch rows and the steering row; returns (rows, the screen's fields that name them)."""
     music, music_toggle, music_on, music_off = toggle_row("MusicRow", "MUSIC", y0, cls, "OnMusicChangeToggle",
-                                                          "MusicOn", "MusicOff")
+                                                          "MusicOn", "MusicOff", 0)
     sound, sound_toggle, sound_on, sound_off = toggle_row("SoundRow", "SOUND", y0 - 150, cls, "OnSoundChangeToggle",
-                                                          "SoundOn", "SoundOff")
+                                                          "SoundOn", "SoundOff", 1)
     rows = [music, sound]
     fields = {"musicToggle": ref(music_toggle), "soundToggle": ref(sound_toggle), "MusicOn": ref(music_on),
               "MusicOff": ref(music_off), "SoundOn": ref(sound_on), "SoundOff": ref(sound_off)}
     ctrl = [label("Name", "STEERING", 56, WHITE, Align.MIDDLE_LEFT, True, rect=rt(Anchor.TOP_EDGE, (0, 80), (0, -40)))]
+    marks = []
     for i, t in enumerate(["BUTTONS", "TILT", "WHEEL"]):
-        ctrl.append(button(f"Mode{i}", t, bind(cls, "SetMobileController", ".", i),
-                           rt(Anchor.BOTTOM_LEFT, (280, 110), (140 + i * 310, 60)), S["btn_blue"], 44))
+        # The chosen mode: a green face and a check mark, so colour is not the only sign.
+        mark = node("Selected", [stretch(), img(WHITE, S["btn_green"], False)], [
+            node("Badge", [rt(Anchor.TOP_RIGHT, (52, 52), (-2, -2)), img(GOLD, S["dot"], False)], [
+                node("Check", [rt(size=(40, 40)), img(NAVY, S["check"], False)])])], active=False)
+        marks.append(ref(mark))
+        ctrl.append(button(f"Mode{i}", None, bind(cls, "SetMobileController", ".", i),
+                           rt(Anchor.BOTTOM_LEFT, (280, 110), (140 + i * 310, 60)), S["btn_blue"],
+                           children=[mark, label("Label", t, 44, WHITE, Align.MIDDLE_CENTER, True)]))
+    fields["steeringMarks"] = marks
     rows.append(node("ControlsRow", [rt(Anchor.CENTRE, (900, 220), (0, y0 - 340))], ctrl))
     return rows, fields
 
+# The actions as the engine's bindings list them (labels come from there at run time).
+CONTROL_ACTIONS = 11
+
+def controls_panel():
+    """Every driving and flying action with its key, its alternative key and its controller button."""
+    panel = Ref(None)
+    heads = [label("Heading", "CONTROLS", 72, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 100), (0, -60)))]
+    for k, t in enumerate(["KEY", "ALTERNATIVE", "CONTROLLER"]):
+        heads.append(label(f"Column{k}", t, 30, MUTED, Align.MIDDLE_CENTER, True,
+                           rect=rt(Anchor.TOP_LEFT, (300, 50), (700 + k * 310, -135))))
+    rows, actions, slots = [], [], []
+    for a in range(CONTROL_ACTIONS):
+        name = label("Action", "", 34, WHITE, Align.MIDDLE_LEFT, True, rect=rt(Anchor.LEFT, (480, 60), (290, 0)))
+        actions.append(ref(name))
+        kids = [name]
+        for k in range(3):
+            text = label("Label", "", 30, WHITE, Align.MIDDLE_CENTER, True)
+            slots.append(ref(text))
+            kids.append(button(f"Slot{k}", None, bind("ControlsPanel", "Rebind", panel, a * 3 + k),
+                               rt(Anchor.LEFT, (300, 52), (700 + k * 310, 0)), S["btn_dark"],
+                               children=[text], first=a == 0 and k == 0))
+        rows.append(node(f"Row{a}", [rt(Anchor.TOP_EDGE, (0, 56), (0, -185 - a * 58))], kids))
+    # Within the 1660 units of width a 4:3 screen leaves.
+    window = node("Window", [rt(size=(1560, 920)), img(WHITE, S["panel"])], heads + rows + [
+        button("Reset", "RESET TO DEFAULTS", bind("ControlsPanel", "ResetToDefaults", panel),
+               rt(Anchor.BOTTOM, (520, 90), (-300, 50)), S["btn_blue"], 40),
+        button("Close", "CLOSE", bind("PopupPanel", "ClosePanel", panel),
+               rt(Anchor.BOTTOM, (320, 90), (300, 50)), S["btn_dark"], 40, back=True)])
+    panel.node = node("ControlsPanel", [stretch(), img(PANEL_DIM), {"type": "PopupPanel"},
+                                        {"type": "ControlsPanel", "fields": {"actionLabels": actions,
+                                                                             "slotLabels": slots}}],
+                      [window], active=False)
+    return panel.node
+
+def controls_button(panel, x, y, size=(320, 110), text_size=48):
+    return button("Controls", "CONTROLS", bind("ControlsPanel", "Open", panel), rt(Anchor.BOTTOM, size, (x, y)),
+                  S["btn_blue"], text_size)
+
 def settings():
     rows, fields = settings_body("Settings", 200)
-    win = node("Window", [rt(size=(1100, 900), pos=(0, 0)), img(WHITE, S["panel"])], [
+    panel = controls_panel()
+    win = node("Window", [rt(size=(1500, 900), pos=(0, 0)), img(WHITE, S["panel"])], [
         label("Heading", "SETTINGS", 84, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 130), (0, -80)))]
         + rows + [
-        button("Back", "BACK", bind("Settings", "GoToMainMenu"), rt(Anchor.BOTTOM, (320, 110), (0, 75)),
-               S["btn_dark"])])
-    write("templates/screens/settings.json", screen("Settings", "Settings", [win], fields, bg="#14213dcc"))
+        controls_button(panel, 200, 75),
+        button("Back", "BACK", bind("Settings", "GoToMainMenu"), rt(Anchor.BOTTOM, (320, 110), (-200, 75)),
+               S["btn_dark"], back=True)])
+    write("templates/screens/settings.json", screen("Settings", "Settings", [win, panel], fields, bg="#14213dcc"))
 
 def pause():
-    rows, fields = settings_body("PauseHandler", 240)
-    win = node("Window", [rt(size=(1100, 960), pos=(0, 0)), img(WHITE, S["panel"])], [
+    rows, fields = settings_body("PauseHandler", 215)
+    panel = controls_panel()
+    win = node("Window", [rt(size=(1500, 910), pos=(0, 0)), img(WHITE, S["panel"])], [
         label("Heading", "PAUSED", 84, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 130), (0, -80)))]
         + rows + [
-        button("Resume", "RESUME", bind("PauseHandler", "ResumeGame"), rt(Anchor.BOTTOM, (320, 120), (-340, 90)),
-               S["btn_gold"], 42, text_color=NAVY),
-        button("Restart", "RESTART", bind("PauseHandler", "RestartGame"), rt(Anchor.BOTTOM, (320, 120), (0, 90)),
+        button("Resume", "RESUME", bind("PauseHandler", "ResumeGame"), rt(Anchor.BOTTOM, (320, 120), (-510, 90)),
+               S["btn_gold"], 42, text_color=NAVY, first=True, back=True),
+        button("Restart", "RESTART", bind("PauseHandler", "RestartGame"), rt(Anchor.BOTTOM, (320, 120), (-170, 90)),
                S["btn_blue"], 42),
+        controls_button(panel, 170, 90, (320, 120), 42),
         button("MainMenu", "MAIN MENU", bind("PauseHandler", "GoToMainMenu"),
-               rt(Anchor.BOTTOM, (320, 120), (340, 90)), S["btn_dark"], 42)])
-    write("templates/screens/pause.json", screen("Pause", "PauseHandler", [win], fields, bg="#0b132bdd"))
+               rt(Anchor.BOTTOM, (320, 120), (510, 90)), S["btn_dark"], 42)])
+    # A surface of its own, drawn and hit above the play screen (sort order 10), so the play
+    # screen's pause button does not sit pressable over it.
+    surface = [{"type": "Canvas", "fields": {"sortOrder": 20}},
+               {"type": "CanvasScaler", "fields": {"scaleMode": 1, "referenceResolution": [1920, 1080],
+                                                   "matchWidthOrHeight": 0.5}},
+               {"type": "GraphicRaycaster"}]
+    write("templates/screens/pause.json", screen("Pause", "PauseHandler", [win, panel], fields, bg="#0b132bdd",
+                                                 extra=surface))
 
 # ------------------------------------------------------------------ level selection
 def level_selection(file, name, op, heading):
@@ -325,9 +412,11 @@ def level_selection(file, name, op, heading):
         for k in range(5):
             b = p * 5 + k
             number = label("Number", str(b + 1), 110, WHITE, Align.MIDDLE_CENTER, True)
+            # A locked tile keeps its own look: the padlock sprite is the signal, not a dimmed tint.
             kids.append(node(f"Level{b + 1}", [rt(Anchor.LEFT, (250, 250), (170 + k * 310, 0)),
                                                img(WHITE, S["locked"]),
                                                {"type": "Button", "fields": {"interactable": False,
+                                                "disabledColor": WHITE,
                                                 "onClick": [bind("LevelSelectionHandler", op, ".", b)]}}], [number]))
             levels.append(ref(kids[-1]))
             numbers.append(ref(number))
@@ -336,30 +425,43 @@ def level_selection(file, name, op, heading):
         node(f"Dot{i + 1}", [rt(size=(32, 32), pos=(-30 + 60 * i, 0)), img(MUTED, S["dot"], False)]) for i in range(2)])
     bar = node("Bar", [rt(Anchor.BOTTOM_EDGE, (0, 12), (0, -40)), img("#00000000", raycast=False),
                        {"type": "Scrollbar", "fields": {"size": 0.5}}])
-    content = node("Content", [rt(Anchor.LEFT_EDGE, (3120, 0), (0, 0), Pivot.LEFT),
-                               {"type": "swipe", "fields": {"colors": ["#8d99aeff", "#fca311ff"],
-                                "scrollbar": ref(bar), "imageContent": ref(dots)}}], pages)
-    viewport = node("Viewport", [stretch(), img("#00000001"), {"type": "RectMask"}], [content])
+    hint = label("Hint", "Swipe for levels 6 to 10", 36, MUTED, Align.MIDDLE_CENTER, rect=rt(Anchor.BOTTOM, (900, 60), (0, 250)))
+    content = Ref(None)  # the swipe, made below around the arrows that name it
+    arrows = []
+    # Beside the page dots under the levels: inside the width of a 4:3 screen.
+    for n, op_name, sprite, x in [("PreviousPage", "PreviousPage", S["left"], -190), ("NextPage", "NextPage", S["right"], 190)]:
+        arrows.append(button(n, None, bind("swipe", op_name, content), rt(size=(110, 90), pos=(x, -215)), S["btn_dark"],
+                             children=[node("Icon", [rt(size=(72, 72)), img(WHITE, sprite, False)])]))
+    content.node = node("Content", [rt(Anchor.LEFT_EDGE, (3120, 0), (0, 0), Pivot.LEFT),
+                                    {"type": "swipe", "fields": {"colors": ["#8d99aeff", "#fca311ff"],
+                                     "scrollbar": ref(bar), "imageContent": ref(dots),
+                                     "previousPage": ref(arrows[0]), "nextPage": ref(arrows[1]), "hint": ref(hint),
+                                     "pageHints": ["Swipe for levels 6 to 10", "Swipe for levels 1 to 5"]}}], pages)
+    viewport = node("Viewport", [stretch(), img("#00000001"), {"type": "RectMask"}], [content.node])
     scroll = node("Scroll", [rt(size=(1560, 420), pos=(0, -40)),
-                             {"type": "ScrollRect", "fields": {"content": ref(content),
+                             {"type": "ScrollRect", "fields": {"content": ref(content.node),
                               "viewport": ref(viewport), "horizontal": True, "vertical": False,
                               "horizontalScrollbar": ref(bar)}}], [viewport, bar])
-    legend = node("Legend", [rt(Anchor.BOTTOM, (1200, 80), (0, 110))], [
-        node("Open", [rt(Anchor.LEFT, (56, 56), (60, 0)), img(WHITE, S["clear"], False)]),
-        label("OpenText", "done", 38, LIGHT, Align.MIDDLE_LEFT, rect=rt(Anchor.LEFT_EDGE, (240, 0), (220, 0))),
-        node("Next", [rt(Anchor.LEFT, (56, 56), (440, 0)), img(WHITE, S["cleared"], False)]),
-        label("NextText", "next mission", 38, LIGHT, Align.MIDDLE_LEFT, rect=rt(Anchor.LEFT_EDGE, (300, 0), (630, 0))),
-        node("Lock", [rt(Anchor.LEFT, (56, 56), (860, 0)), img(WHITE, S["locked"], False)]),
-        label("LockText", "locked", 38, LIGHT, Align.MIDDLE_LEFT, rect=rt(Anchor.LEFT_EDGE, (240, 0), (1020, 0))),
-    ])
+    # Icon, caption, icon, caption ... as one row centred under the levels.
+    entries = [("Open", S["clear"], "OpenText", "done"), ("Next", S["cleared"], "NextText", "next mission"),
+               ("Lock", S["locked"], "LockText", "locked")]
+    icon, gap, space, size = 56, 18, 70, 38
+    widths = [icon + gap + round(len(t) * size * 0.62) + 20 for _, _, _, t in entries]
+    total = sum(widths) + space * (len(entries) - 1)
+    row, x = [], 0
+    for (n, sprite, tn, t), w in zip(entries, widths):
+        row.append(node(n, [rt(Anchor.LEFT, (icon, icon), (x + icon / 2, 0)), img(WHITE, sprite, False)]))
+        row.append(label(tn, t, size, LIGHT, Align.MIDDLE_LEFT,
+                         rect=rt(Anchor.LEFT_EDGE, (w - icon - gap, 0), (x + icon + gap, 0), Pivot.LEFT)))
+        x += w + space
+    legend = node("Legend", [rt(Anchor.BOTTOM, (total, 80), (0, 110))], row)
     badge, coins = coin_badge()
-    children = [title(heading), badge, scroll, dots, legend,
-                label("Hint", "Swipe for levels 6 to 10", 36, MUTED, Align.MIDDLE_CENTER, rect=rt(Anchor.BOTTOM, (900, 60), (0, 250))),
+    children = [title(heading), badge, scroll] + arrows + [dots, legend, hint,
                 button("Back", "BACK", bind("LevelSelectionHandler", "GoToModeSelection"),
-                       rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 100)), S["btn_dark"])]
+                       rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 100)), S["btn_dark"], back=True)]
     write(file, screen(name, "LevelSelectionHandler", children, {
         "Levels": levels, "LevelNumber": numbers, "Cleared": S["cleared"], "Clear": S["clear"], "Star": S["star"],
-        "Coins": ref(coins), "scrollRect": [ref(scroll)], "contentPanel": [ref(content)]}))
+        "Coins": ref(coins), "scrollRect": [ref(scroll)], "contentPanel": [ref(content.node)]}))
 
 # ------------------------------------------------------------------ loading and objectives
 def loading():
@@ -384,14 +486,22 @@ def loading():
 def objectives():
     number = label("LevelNumber", "Level 1", 56, WHITE, Align.MIDDLE_RIGHT, True,
                    rect=rt(Anchor.STRETCH, (-100, 0), (0, 0)))
-    text = label("ObjText", "", 58, WHITE, Align.UPPER_LEFT, False, rect=rt(Anchor.STRETCH, (-140, -340), (0, 0)))
+    text = label("ObjText", "", 58, WHITE, Align.UPPER_LEFT, False, rect=rt(Anchor.STRETCH, (-140, -402), (0, 31)))
     win = node("Window", [rt(size=(1400, 760), pos=(0, 20)), img(WHITE, S["panel"])], [
         node("Band", [rt(Anchor.TOP_EDGE, (0, 150), (0, 0), Pivot.TOP), img("#2b3a67ff", raycast=False)], [
             label("Heading", "MISSION BRIEFING", 64, GOLD, Align.MIDDLE_LEFT, True, rect=rt(Anchor.STRETCH, (-100, 0), (0, 0))),
             number]),
         text,
+        # The player's own keys, as the controls panel binds them.
+        node("Keys", [rt(Anchor.BOTTOM_EDGE, (-100, 44), (0, 210)),
+                      txt("", 32, MUTED, Align.MIDDLE_CENTER, False),
+                      {"type": "KeyPrompt", "fields": {
+                          "groundText": "Drive {drive.throttle}   Brake {drive.brake}   Steer {drive.left} and {drive.right}"
+                                        "   Handbrake {drive.handbrake}",
+                          "chinookText": "Fly {fly.forward}, {fly.back}   Turn {fly.left} and {fly.right}"
+                                         "   Climb {fly.climb}   Descend {fly.descend}"}}]),
         button("Play", "PLAY", bind("ObjectivesHandler", "StartGameplayScreen"),
-               rt(Anchor.BOTTOM, (420, 140), (0, 110)), S["btn_gold"], 64, text_color=NAVY),
+               rt(Anchor.BOTTOM, (420, 140), (0, 110)), S["btn_gold"], 64, text_color=NAVY, first=True),
     ])
     write("templates/screens/objectives.json", screen("Objectives", "ObjectivesHandler", [win],
                                                       {"ObjText": ref(text), "LevelNumber": ref(number)}))
@@ -402,14 +512,17 @@ def garage():
     for i, n in enumerate(["Handling", "Power", "Speed", "Brake"]):
         fills[n] = node("Fill", [stretch(), img(WHITE, S["fill"], False, type=Fill.FILLED, fillMethod=Fill.HORIZONTAL, fillAmount=0)])
         bars.append(node(n + "Row", [rt(Anchor.TOP_EDGE, (0, 90), (0, -120 - 100 * i))], [
-            label("Name", n.upper(), 34, LIGHT, Align.MIDDLE_LEFT, True, rect=rt(span((0, 0), (0.45, 1)), (0, 0), (30, 0))),
+            label("Name", n.upper(), 30, LIGHT, Align.MIDDLE_LEFT, True, rect=rt(span((0, 0), (0.45, 1)), (-30, 0), (30, 0))),
             node("Track", [rt(span((0.45, 0.5), (1, 0.5)), (-40, 28), (-10, 0)), img(WHITE, S["track"], False)],
                  [fills[n]])]))
-    stats = node("Stats", [rt(Anchor.RIGHT, (560, 560), (-320, 20)), img(WHITE, S["panel"], False)], [
+    # Narrow enough to clear the turntable on a 4:3 screen too.
+    stats = node("Stats", [rt(Anchor.RIGHT, (440, 500), (-250, 20)), img(WHITE, S["panel"], False)], [
         label("Heading", "PERFORMANCE", 48, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 90), (0, -55)))] + bars)
     value = label("CarValue", "0", 60, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.STRETCH, (-120, 0), (30, 0)))
     price = node("Price", [rt(Anchor.BOTTOM, (440, 110), (0, 330)), img(WHITE, S["pill"], False)], [
         node("Icon", [rt(Anchor.LEFT, (72, 72), (60, 0)), img(WHITE, S["coin"], False)]), value])
+    owned = node("Owned", [rt(Anchor.BOTTOM, (260, 64), (0, 455)), img(WHITE, S["btn_green"], False)], [
+        label("Label", "OWNED", 40, WHITE, Align.MIDDLE_CENTER, True)], active=False)
     badge, total = coin_badge(text_name="TotalScore")
     left = button("Left", None, bind("GarageHandler", "PrevCar"), rt(Anchor.BOTTOM, (130, 130), (-290, 385)),
                   S["btn_dark"], children=[node("Icon", [rt(size=(96, 96)), img(WHITE, S["left"], False)])])
@@ -418,20 +531,20 @@ def garage():
     buy = button("Buy", "BUY", bind("GarageHandler", "BuyCar"), rt(Anchor.BOTTOM, (420, 140), (0, 150)),
                  S["btn_green"], 64)
     play = button("Play", "PLAY", bind("GarageHandler", "SelectCar"), rt(Anchor.BOTTOM, (420, 140), (0, 150)),
-                  S["btn_gold"], 64, text_color=NAVY)
+                  S["btn_gold"], 64, text_color=NAVY, first=True)
     ui = node("Ui_holder", [stretch()], [
-        title("GARAGE"), badge, stats, price, left, right, buy, play,
+        title("GARAGE"), badge, stats, price, owned, left, right, buy, play,
         button("Back", "BACK", bind("GarageHandler", "GoToLevelSelection"), rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 100)),
-               S["btn_dark"]),
+               S["btn_dark"], back=True),
     ])
     touch = node("TouchPanel", [stretch(), {"type": "PointerArea", "fields": {
         "onDown": [bind("GarageHandler", "onPOinterDown")], "onUp": [bind("GarageHandler", "onPointerUp")]}}], active=False)
     shop = modal("Shop", "NOT ENOUGH COINS", "Every completed level pays 500 coins.\nCome back when you have saved up.",
                  [])
-    shop["children"][0]["children"].append(close_button(shop, "OK"))
+    shop["children"][0]["children"].append(close_button(shop, "OK", first=True))
     spawner = {"name": "SpawnerPos", "position": [0, 0, 0], "components": []}  # where the display car stands
     f = {"Ui_holder": ref(ui), "Vehicles": [f"templates/display/car_{i}.json" for i in range(4)],
-         "Values": [0, 2000, 3500, 5000], "Play": ref(play), "Buy": ref(buy), "Shop": ref(shop),
+         "Values": [0, 2000, 3500, 5000], "Play": ref(play), "Buy": ref(buy), "Owned": ref(owned), "Shop": ref(shop),
          "leftButton": ref(left), "rightButton": ref(right), "TouchPanel": ref(touch),
          "SpawnerPos": ref(spawner), "TotalScore": ref(total), "CarValue": ref(value),
          "Handlings": [4, 6, 7, 8], "Brakes": [4, 5, 7, 9], "Powers": [3, 6, 8, 9], "Speeds": [4, 6, 8, 10],
@@ -445,12 +558,12 @@ PRIZES = [100, 200, 300, 400, 500, 750, 1000]
 def daily_reward():
     slots, slot_fields = [], []
     for i, amount in enumerate(PRIZES):
-        due = node("Due", [rt(size=(226, 306)), img(WHITE, S["slot_due"], False)], active=False)
+        due = node("Due", [rt(size=(216, 306)), img(WHITE, S["slot_due"], False)], active=False)
         claimed = node("Claimed", [stretch(), img("#2a9d8fcc", S["panel"], False)], [
             node("Icon", [rt(size=(110, 110)), img(WHITE, S["check"], False)])], active=False)
         locked = node("Locked", [stretch(), img("#0b132b99", S["panel"], False)], [
             node("Icon", [rt(size=(80, 80), pos=(0, 10)), img(WHITE, S["lock"], False)])])
-        slots.append(node(f"Day{i + 1}", [rt(Anchor.LEFT, (210, 290), (125 + i * 230, 0)), img(WHITE, S["panel"], False)], [
+        slots.append(node(f"Day{i + 1}", [rt(Anchor.LEFT, (200, 290), (112 + i * 222, 0)), img(WHITE, S["panel"], False)], [
             due,
             node("Face", [stretch(), img(WHITE, S["panel"], False)], [
                 label("Day", f"DAY {i + 1}", 40, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 70), (0, -45))),
@@ -467,13 +580,14 @@ def daily_reward():
             label("Heading", "REWARD!", 72, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 110), (0, -80))),
             reward_image, reward_text,
             button("Ok", "OK", bind("DailyRewardCalendar", "CloseRewardPanel", calendar),
-                   rt(Anchor.BOTTOM, (300, 110), (0, 80)), S["btn_gold"], text_color=NAVY)])], active=False)
+                   rt(Anchor.BOTTOM, (300, 110), (0, 80)), S["btn_gold"], text_color=NAVY, first=True, back=True)])],
+                  active=False)
     mark = {"name": "PanelPos", "position": [0, 0, 0], "components": []}
     info = label("Info", "", 40, LIGHT, Align.MIDDLE_CENTER, False, rect=rt(Anchor.BOTTOM_EDGE, (0, 60), (0, 230)))
     balance = label("Balance", "0", 48, GOLD, Align.MIDDLE_LEFT, True, rect=rt(Anchor.BOTTOM_LEFT, (300, 60), (210, 90)))
     claim = button("Claim", "CLAIM", bind("DailyRewardCalendar", "ClaimReward", calendar),
-                   rt(Anchor.BOTTOM, (380, 120), (0, 100)), S["btn_gold"], 56, text_color=NAVY)
-    panel = node("DailyRewardPanel", [rt(size=(1700, 760), pos=(0, -30)), img(WHITE, S["panel"]),
+                   rt(Anchor.BOTTOM, (380, 120), (0, 100)), S["btn_gold"], 56, text_color=NAVY, first=True)
+    panel = node("DailyRewardPanel", [rt(size=(1600, 760), pos=(0, -30)), img(WHITE, S["panel"]),
                                       {"type": "DailyRewardCalendar", "fields": {
                                           "rewards": [{"unit": "Coins", "reward": a, "sprite": S["coin"]} for a in PRIZES],
                                           "slots": slot_fields, "btnClaim": ref(claim),
@@ -483,7 +597,7 @@ def daily_reward():
                                       {"type": "DailyReward_Animations", "fields": {
                                           "rewardPanel": calendar, "rewardPanelPos": ref(mark)}}], [
         label("Heading", "A PRIZE EVERY DAY", 64, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.TOP_EDGE, (0, 100), (0, -70))),
-        node("Days", [rt(Anchor.CENTRE, (1620, 300), (0, 40))], slots),
+        node("Days", [rt(Anchor.CENTRE, (1556, 300), (0, 40))], slots),
         info,
         label("BalanceCaption", "BALANCE", 32, MUTED, Align.MIDDLE_LEFT, True, rect=rt(Anchor.BOTTOM_LEFT, (300, 50), (210, 140))),
         balance,
@@ -495,7 +609,7 @@ def daily_reward():
     badge, coins = coin_badge()
     children = [title("DAILY REWARD", -80, 80), badge, mark, panel,
                 button("Back", "BACK", bind("DailyRewardHandler", "GoToMainMenu"),
-                       rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 80)), S["btn_dark"]), reward]
+                       rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 80)), S["btn_dark"], back=True), reward]
     write("templates/screens/daily_reward.json", screen("DailyReward", "DailyRewardHandler", children, {
         "Coins": ref(coins), "dailyRewardPanel": calendar, "dailyRewards": calendar},
         bg="#14213dcc"))

@@ -18,7 +18,7 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
     for (const auto& p : playing_)
         if (AudioSource* s = p.source.get(); s && s->clip())
         {
-            backend_->play(p.id, *s->clip(), s->loop(), s->volume(), s->isMusic());
+            backend_->play(p.id, *s->clip(), s->loop(), heard(*s), s->isMusic());
             if (s->pitch() != 1.f) backend_->setPitch(p.id, s->pitch());
         }
 }
@@ -27,7 +27,7 @@ void AudioSystem::started(AudioSource& s) {
     const bool known =
         std::any_of(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.id == s.id(); });
     if (!known) playing_.push_back({Ref<AudioSource>(s), s.id()});
-    backend_->play(s.id(), *s.clip(), s.loop(), s.volume(), s.isMusic());
+    backend_->play(s.id(), *s.clip(), s.loop(), heard(s), s.isMusic());
     if (s.pitch() != 1.f) backend_->setPitch(s.id(), s.pitch());
     lastSound_ = s.clip()->name;
 }
@@ -38,7 +38,19 @@ void AudioSystem::stopped(AudioSource& s) {
 }
 
 void AudioSystem::volumeChanged(AudioSource& s) {
-    backend_->setVolume(s.id(), s.volume());
+    backend_->setVolume(s.id(), heard(s));
+}
+
+float AudioSystem::heard(const AudioSource& s) const { return s.volume() * (s.isMusic() ? musicMix_ : soundMix_); }
+
+void AudioSystem::setMixVolumes(float music, float sounds) {
+    music = std::clamp(music, 0.f, 1.f);
+    sounds = std::clamp(sounds, 0.f, 1.f);
+    if (music == musicMix_ && sounds == soundMix_) return;
+    musicMix_ = music;
+    soundMix_ = sounds;
+    for (const auto& p : playing_)
+        if (AudioSource* src = p.source.get()) backend_->setVolume(p.id, heard(*src));
 }
 
 void AudioSystem::pitchChanged(AudioSource& s) {

@@ -40,6 +40,12 @@ class AudioSystem final : public Service {
 
     void onInput() override;
 
+    // The player's volumes (0..1) for music and for every other sound, on top of each source's
+    // own volume; what `music()` reports stays the source's.
+    void setMixVolumes(float music, float sounds);
+    float musicMix() const { return musicMix_; }
+    float soundMix() const { return soundMix_; }
+
     // ---- used by AudioSource
     AudioSourceId newId() { return nextId_++; }
     void started(AudioSource& s);
@@ -53,8 +59,11 @@ class AudioSystem final : public Service {
         AudioSourceId id;
     };
 
+    float heard(const AudioSource& s) const;
+
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Playing> playing_;
+    float musicMix_ = 1.f, soundMix_ = 1.f;
     std::string lastSound_;
     AudioSourceId nextId_ = 1;
 };

@@ -12,6 +12,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/service.h"
+#include "engine/input/gamepad.h"
 
 namespace engine {
 
@@ -32,14 +33,6 @@ struct PointerEvent {
     int pointerId = -1;  // -1 the primary pointer (mouse), 0.. a finger
     PointerAction action = PointerAction::Down;
     Vec2 position{0.f};
-};
-
-struct GamepadState {
-    static constexpr int kAxes = 8;
-    static constexpr int kButtons = 16;
-    bool connected = false;
-    std::array<float, kAxes> axes{};      // -1..1
-    std::array<bool, kButtons> buttons{};
 };
 
 class Input : public Service {
@@ -65,6 +58,8 @@ public:
     bool key(std::string_view name) const { return held_.count(std::string(name)) > 0; }
     bool keyPressed(std::string_view name) const { return pressed_.count(std::string(name)) > 0; }
     bool keyReleased(std::string_view name) const { return released_.count(std::string(name)) > 0; }
+    // Every key that went down this frame (a binding waiting for its key reads them).
+    const std::set<std::string>& keysPressed() const { return pressed_; }
     // Whether `name` is a key this engine knows.
     static bool isKeyName(std::string_view name);
 

@@ -21,12 +21,16 @@ public:
     Ref<Graphic> targetGraphic;                      // tinted; none: the graphic on this object
     Color normalColor{1.f};
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};  // the locked look, multiplied in
+    bool focusFirst = false;     // the keyboard focus lands here when its panel or screen opens
+    bool pressedByBack = false;  // Escape or the controller's B presses it (close, back)
 
     void reflect(FieldVisitor& v) override {
         CP_FIELD(v, interactable);
         CP_FIELD(v, targetGraphic);
         CP_FIELD(v, normalColor);
         CP_FIELD(v, disabledColor);
+        CP_FIELD(v, focusFirst);
+        CP_FIELD(v, pressedByBack);
     }
     // Interactable, enabled, active with its ancestors, and every group above allows input.
     bool isInteractable() const;

@@ -52,6 +52,7 @@ struct UiDrawItem {
     bool wrap = true;
     bool bold = false;
     std::string font;
+    float minFontSize = 0.f;  // above 0: shrink down to this size to fit the rectangle
 
     // Particles: every particle of an emitter, in `sprite` (none: plain), drawn in one go.
     std::vector<UiParticle> particles;

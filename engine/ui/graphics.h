@@ -63,6 +63,10 @@ public:
     bool wrap = true;   // wrap at the rectangle's width, else overflow
     bool bold = false;
     std::string font;   // a font file under content/, empty: the default font
+    // A text too large for its rectangle is drawn smaller, down to minFontSize, on the lines
+    // it was written with; only below that does it wrap.
+    bool bestFit = false;
+    int minFontSize = 10;
 
     Text() { color = Color(0.196f, 0.196f, 0.196f, 1.f); }
     void reflect(FieldVisitor& v) override {
@@ -73,6 +77,8 @@ public:
         CP_FIELD(v, wrap);
         CP_FIELD(v, bold);
         CP_FIELD(v, font);
+        CP_FIELD(v, bestFit);
+        CP_FIELD(v, minFontSize);
     }
 };
 

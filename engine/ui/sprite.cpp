@@ -162,6 +162,8 @@ std::shared_ptr<Sprite> makeShapeSprite(std::string name, const std::string& sha
     s->width = std::clamp(width, 1, kMaxSide);
     s->height = std::clamp(height, 1, kMaxSide);
     const int w = s->width, h = s->height;
+    if (shape == "rounded")
+        s->border = std::min(std::ceil(std::max(radius, 0.f)) + 1.f, static_cast<float>(std::min(w, h)) / 2.f);
     const Color c = glm::clamp(color, Color(0.f), Color(1.f));
     s->drawPixelsLater([shape, w, h, radius, c](std::vector<std::uint8_t>& pixels) {
         pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);

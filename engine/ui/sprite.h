@@ -21,6 +21,10 @@ struct Sprite {
     int width = 0;
     int height = 0;
     float pixelsPerUnit = 100.f;
+    // Pixels at each edge drawn unstretched when the image is larger or smaller than the
+    // sprite (nine slices: the corners keep their size, the edges and middle stretch). A
+    // rounded shape keeps its radius; 0: the whole sprite stretches.
+    float border = 0.f;
 
     // width × height × 4 bytes. A generated sprite draws them the first time they are asked for:
     // only a renderer asks, so a headless run never pays for them.

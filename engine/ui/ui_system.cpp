@@ -363,6 +363,34 @@ void UiSystem::onEndFrame() {
     clippers_.clear();
 }
 
+namespace {
+
+// Nine quads: the sprite's corners at their own size (times the surface's scale, shrunk
+// together when the rectangle is smaller than two of them), its edges and middle stretched.
+void addSliced(const UiDrawItem& whole, float scale, std::vector<UiDrawItem>& out) {
+    const Sprite& s = *whole.sprite;
+    const UiRect& r = whole.rect;
+    // Drawn smaller than the sprite, the corners shrink with it: a small icon looks like the sprite.
+    const float shrink = std::min({1.f, r.width() / (static_cast<float>(s.width) * scale),
+                                   r.height() / (static_cast<float>(s.height) * scale)});
+    const float b = std::min({s.border * scale * shrink, r.width() / 2.f, r.height() / 2.f});
+    const float u = s.border / static_cast<float>(s.width), v = s.border / static_cast<float>(s.height);
+    const float xs[4] = {r.min.x, r.min.x + b, r.max.x - b, r.max.x};
+    const float ys[4] = {r.min.y, r.min.y + b, r.max.y - b, r.max.y};
+    const float us[4] = {0.f, u, 1.f - u, 1.f};
+    const float vs[4] = {0.f, v, 1.f - v, 1.f};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            UiDrawItem part = whole;
+            part.rect = {{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}};
+            if (part.rect.empty() || part.rect.intersect(part.clip).empty()) continue;
+            part.uv = {{us[i], vs[j]}, {us[i + 1], vs[j + 1]}};
+            out.push_back(std::move(part));
+        }
+}
+
+}  // namespace
+
 void UiSystem::buildDrawLists() {
     drawLists_.clear();
     for (const Surface& s : surfaces_) {
@@ -439,6 +467,11 @@ void UiSystem::buildDrawLists() {
                         item.fillClockwise = img->fillClockwise;
                     }
                 }
+                if (img->type == ImageType::Simple && item.rotation == 0.f && !item.preserveAspect && item.sprite &&
+                    item.sprite->border > 0.f) {
+                    addSliced(item, std::abs(n.scale.x), out.items);
+                    continue;
+                }
             } else if (const auto* txt = dynamic_cast<const Text*>(g)) {
                 if (txt->text.empty()) continue;
                 item.kind = UiDrawItem::Kind::Text;
@@ -449,6 +482,9 @@ void UiSystem::buildDrawLists() {
                 item.wrap = txt->wrap;
                 item.bold = txt->bold;
                 item.font = txt->font;
+                if (txt->bestFit)
+                    item.minFontSize = std::min(item.fontSize, static_cast<float>(std::max(1, txt->minFontSize)) *
+                                                                   std::abs(n.scale.y));
             } else {
                 continue;
             }

@@ -4,6 +4,7 @@
 #include "game/presentation/cutscene_handler.h"
 #include "game/presentation/cutscene_level_handler.h"
 #include "game/presentation/level_cutscene_play.h"
+#include "game/presentation/key_prompt.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void registerPresentationTypes(engine::TypeRegistry& t) {
     t.add<CutsceneHandler>("CutsceneHandler");
     t.add<CutsceneLevelHandler>("CutsceneLevelHandler");
     t.add<LevelCutscenePlay>("LevelCutscenePlay").op("selectchoice", &LevelCutscenePlay::selectchoice);
+    t.add<KeyPrompt>("KeyPrompt");
 }
 
 }  // namespace game

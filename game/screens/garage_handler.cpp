@@ -27,6 +27,7 @@ void GarageHandler::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, Values);
     CP_FIELD(v, Play);
     CP_FIELD(v, Buy);
+    CP_FIELD(v, Owned);
     CP_FIELD(v, Shop);
     CP_FIELD(v, leftButton);
     CP_FIELD(v, rightButton);
@@ -72,6 +73,7 @@ void GarageHandler::ownershipButtons() {
     const bool has = owned(ID);
     if (engine::GameObject* b = Buy.get()) b->setActive(!has);
     if (engine::GameObject* p = Play.get()) p->setActive(has);
+    if (engine::GameObject* o = Owned.get()) o->setActive(has);
 }
 
 void GarageHandler::showPrice() {
@@ -153,6 +155,7 @@ void GarageHandler::BuyCar() {
     prefs.setInt(keys::Coins, coins - *price);
     if (engine::GameObject* b = Buy.get()) b->setActive(false);
     if (engine::GameObject* p = Play.get()) p->setActive(true);
+    if (engine::GameObject* o = Owned.get()) o->setActive(true);
     setText(TotalScore, std::to_string(prefs.getInt(keys::Coins, 0)));
 }
 

@@ -26,6 +26,7 @@ public:
     std::vector<int> Values;
     engine::Ref<engine::GameObject> Play;
     engine::Ref<engine::GameObject> Buy;
+    engine::Ref<engine::GameObject> Owned;  // "OWNED", shown beside the price of an owned vehicle
     engine::Ref<engine::GameObject> Shop;
     engine::Ref<engine::GameObject> leftButton, rightButton;
     engine::Ref<engine::GameObject> TouchPanel;

@@ -56,6 +56,7 @@ void LevelSelectionHandler::start() {
             continue;
         }
         if (btn) btn->interactable = true;
+        if (btn) btn->focusFirst = b == u;  // the keyboard focus starts on the next mission
         if (txt) txt->gameObject().setActive(true);
         if (auto* img = btn ? dynamic_cast<engine::Image*>(btn->graphic()) : nullptr)
             img->sprite = b == u ? Cleared : Clear;

@@ -2,6 +2,7 @@
 
 #include "engine/core/types.h"
 #include "game/screens/congratulations_handler.h"
+#include "game/screens/controls_panel.h"
 #include "game/screens/daily_reward_handler.h"
 #include "game/screens/garage_handler.h"
 #include "game/screens/level_complete_handler.h"
@@ -15,6 +16,7 @@
 #include "game/screens/popup_panel.h"
 #include "game/screens/settings.h"
 #include "game/screens/swipe.h"
+#include "game/screens/volume_slider.h"
 
 namespace game {
 
@@ -58,8 +60,13 @@ void registerScreenTypes(engine::TypeRegistry& t) {
         .op("GoToModeSelection", &LevelSelectionHandler::GoToModeSelection)
         .op("SnapTo",
             static_cast<void (LevelSelectionHandler::*)(const std::string&)>(&LevelSelectionHandler::SnapTo));
-    t.add<swipe>("swipe");
+    t.add<swipe>("swipe").op("PreviousPage", &swipe::PreviousPage).op("NextPage", &swipe::NextPage);
     t.add<Swipe_Menu>("Swipe_Menu");
+    t.add<VolumeSlider>("VolumeSlider").op("Quieter", &VolumeSlider::Quieter).op("Louder", &VolumeSlider::Louder);
+    t.add<ControlsPanel>("ControlsPanel")
+        .op("Open", &ControlsPanel::Open)
+        .op("Rebind", &ControlsPanel::Rebind)
+        .op("ResetToDefaults", &ControlsPanel::ResetToDefaults);
 
     t.add<LoadingGameHandler>("LoadingGameHandler")
         .op("PromoGameA", &LoadingGameHandler::PromoGameA)

@@ -19,6 +19,12 @@ void SettingsPanel::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, MusicOff);
     CP_FIELD(v, SoundOn);
     CP_FIELD(v, SoundOff);
+    CP_FIELD(v, steeringMarks);
+}
+
+void SettingsPanel::showSteering(int mode) {
+    for (std::size_t k = 0; k < steeringMarks.size(); ++k)
+        if (engine::GameObject* m = steeringMarks[k].get()) m->setActive(static_cast<int>(k) == mode);
 }
 
 void SettingsPanel::showStoredSwitches() {
@@ -30,6 +36,7 @@ void SettingsPanel::showStoredSwitches() {
     i = prefs.getInt(Manager::SoundsEnabledKey, 0);
     b = i != 0;
     if (engine::Toggle* t = soundToggle.get()) t->setIsOn(b);
+    showSteering(prefs.getInt(keys::Controls, 0));
 }
 
 namespace {
@@ -58,6 +65,7 @@ void SettingsPanel::SetMobileController(int index) {
     // The shown driving controls change at once; "controls" keeps the choice for later levels.
     engine().service<vehicles::MobileController>().setMode(index);
     engine().prefs().setInt(keys::Controls, index);
+    showSteering(index);
 }
 
 }  // namespace game

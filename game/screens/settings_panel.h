@@ -1,6 +1,8 @@
 #pragma once
 // What the settings and the pause screen share: the music and sound switches with their
 // on/off images, and the steering input.
+#include <vector>
+
 #include "game/core/popup_screen.h"
 
 namespace engine {
@@ -19,6 +21,8 @@ public:
     engine::Ref<engine::GameObject> MusicOff;
     engine::Ref<engine::GameObject> SoundOn;
     engine::Ref<engine::GameObject> SoundOff;
+    // One mark per steering mode (0, 1, 2), shown on the chosen one.
+    std::vector<engine::Ref<engine::GameObject>> steeringMarks;
 
     void reflect(engine::FieldVisitor& v) override;
 
@@ -28,8 +32,9 @@ public:
     void SetMobileController(int index);
 
 protected:
-    // Puts the toggles where the stored switches are.
+    // Puts the toggles where the stored switches are, and the mark on the stored steering.
     void showStoredSwitches();
+    void showSteering(int mode);
 };
 
 }  // namespace game

@@ -1,11 +1,13 @@
 #include "game/screens/swipe.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
+#include "game/screens/screen_common.h"
 
 namespace game {
 
@@ -40,17 +42,21 @@ float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.f, 
 
 // What both scrollers do each frame: rebuild the page positions, follow the pointer while it is
 // held, else glide to the page in whose window the scroller settles. Returns d, the page spacing.
+// A bar moved by someone else since the last frame (the keyboard focus scrolling to a level)
+// counts as where the player let go.
 float settle(engine::Engine& e, engine::GameObject& pages, engine::Scrollbar* bar, float& scrollPos,
-             std::vector<float>& pos) {
+             std::vector<float>& pos, float& lastBar) {
     float d = 0;
     pos = pagePositions(static_cast<int>(pages.children().size()), d);
     if (!bar) return d;
-    if (pointerHeld(e)) {
+    if (pointerHeld(e) || (lastBar >= 0.f && std::abs(bar->value - lastBar) > 1e-3f)) {
         scrollPos = bar->value;
-    } else {
+    }
+    if (!pointerHeld(e)) {
         for (int i : pagesAround(pos, d, scrollPos))
             bar->setValue(lerp(bar->value, pos[static_cast<std::size_t>(i)], 0.1f));
     }
+    lastBar = bar->value;
     return d;
 }
 
@@ -67,6 +73,57 @@ void swipe::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, time);
     CP_FIELD(v, takeTheBtn);
     CP_FIELD(v, btnNumber);
+    CP_FIELD(v, previousPage);
+    CP_FIELD(v, nextPage);
+    CP_FIELD(v, hint);
+    CP_FIELD(v, pageHints);
+}
+
+int swipe::currentPage() const {
+    float d = 0;
+    const std::vector<float> at = pagePositions(static_cast<int>(gameObject().children().size()), d);
+    const std::vector<int> around = pagesAround(at, d, scroll_pos);
+    return around.empty() ? 0 : around.front();
+}
+
+void swipe::showPage(int page) {
+    const int n = static_cast<int>(gameObject().children().size());
+    if (n < 2) return;
+    float d = 0;
+    const std::vector<float> at = pagePositions(n, d);
+    scroll_pos = at[static_cast<std::size_t>(std::clamp(page, 0, n - 1))];
+    runIt = false;  // a page chosen by arrow or key wins over a page button's glide
+}
+
+void swipe::PreviousPage() {
+    showPage(currentPage() - 1);
+    playClick();
+}
+
+void swipe::NextPage() {
+    showPage(currentPage() + 1);
+    playClick();
+}
+
+void swipe::pageKeys() {
+    const auto& in = engine().service<engine::Input>();
+    const auto& pad = in.gamepad();
+    const bool lb = pad.connected && pad.buttons[engine::PadLB], rb = pad.connected && pad.buttons[engine::PadRB];
+    const bool back = in.keyPressed("PageUp") || (lb && !shoulderWas_[0]);
+    const bool ahead = in.keyPressed("PageDown") || (rb && !shoulderWas_[1]);
+    shoulderWas_[0] = lb;
+    shoulderWas_[1] = rb;
+    if (back) showPage(currentPage() - 1);
+    if (ahead) showPage(currentPage() + 1);
+}
+
+void swipe::updatePageParts() {
+    const int page = currentPage();
+    const int last = static_cast<int>(gameObject().children().size()) - 1;
+    if (engine::GameObject* p = previousPage.get()) p->setActive(page > 0);
+    if (engine::GameObject* n = nextPage.get()) n->setActive(page < last);
+    if (engine::Text* t = hint.get(); t && static_cast<std::size_t>(page) < pageHints.size())
+        t->text = pageHints[static_cast<std::size_t>(page)];
 }
 
 engine::Scrollbar* swipe::bar() const {
@@ -96,7 +153,9 @@ void swipe::update() {
             time = 0;
         }
     }
-    settle(e, gameObject(), sb, scroll_pos, pos);
+    settle(e, gameObject(), sb, scroll_pos, pos, lastBar_);
+    pageKeys();
+    updatePageParts();
 
     const auto& pages = gameObject().children();
     const std::vector<engine::GameObject*> empty;
@@ -155,7 +214,7 @@ void Swipe_Menu::reflect(engine::FieldVisitor& v) {
 void Swipe_Menu::update() {
     engine::GameObject* o = Scrollbar.get();
     engine::Scrollbar* sb = o ? o->getComponent<engine::Scrollbar>() : nullptr;
-    const float d = settle(engine(), gameObject(), sb, scroll_pos, pos);
+    const float d = settle(engine(), gameObject(), sb, scroll_pos, pos, lastBar_);
     const auto& pages = gameObject().children();
     for (int i : pagesAround(pos, d, scroll_pos))
         for (std::size_t j = 0; j < pages.size(); ++j) scaleToward(*pages[j], static_cast<int>(j) == i ? 1.f : 0.8f);

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/input/key_bindings.h"
 #include "packages/helicopter/flight_stick.h"
 #include "packages/helicopter/helicopter_controller.h"
 #include "packages/vehicles/vehicle_scene.h"
@@ -22,12 +23,8 @@ float axis(const engine::GamepadState& pad, int i) {
     return std::fabs(v) < kDeadZone ? 0.f : v;
 }
 
-float keyAxis(const engine::Input& in, const char* neg1, const char* neg2, const char* pos1,
-              const char* pos2) {
-    float v = 0;
-    if (in.key(neg1) || (neg2 && in.key(neg2))) v -= 1;
-    if (in.key(pos1) || (pos2 && in.key(pos2))) v += 1;
-    return v;
+float keyAxis(const engine::KeyBindings& keys, engine::KeyBindings::Action neg, engine::KeyBindings::Action pos) {
+    return (keys.held(pos) ? 1.f : 0.f) - (keys.held(neg) ? 1.f : 0.f);
 }
 
 }  // namespace
@@ -56,11 +53,13 @@ void FlightControls::startPlayersEngine() {
     }
 }
 
-vehicles::FlightInput FlightControls::fromKeys(const engine::Input& in) {
+vehicles::FlightInput FlightControls::fromKeys(const engine::Input& in) const {
     vehicles::FlightInput f;
-    f.forward = keyAxis(in, "S", nullptr, "W", nullptr);
-    f.turn = keyAxis(in, "A", "Left", "D", "Right");
-    f.lift = keyAxis(in, "Down", "LeftShift", "Up", "Space");
+    using B = engine::KeyBindings;
+    const auto& keys = engine().service<B>();
+    f.forward = keyAxis(keys, B::FlyBack, B::FlyForward);
+    f.turn = keyAxis(keys, B::FlyLeft, B::FlyRight);
+    f.lift = keyAxis(keys, B::FlyDescend, B::FlyClimb);
     const engine::GamepadState& pad = in.gamepad();
     if (f.forward == 0) f.forward = -axis(pad, kLeftY);
     if (f.turn == 0) f.turn = axis(pad, kLeftX);

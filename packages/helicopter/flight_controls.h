@@ -29,7 +29,7 @@ class FlightControls : public engine::Behaviour {
     void onDisable() override;
 
     // What the keyboard and gamepad ask this frame, and what the on-screen sticks ask.
-    static vehicles::FlightInput fromKeys(const engine::Input& input);
+    vehicles::FlightInput fromKeys(const engine::Input& input) const;
     vehicles::FlightInput fromSticks() const;
 
   private:

@@ -26,17 +26,30 @@ GlUiRenderer::GlUiRenderer(engine::Engine& engine, std::string fontDir) : engine
 
 GlUiRenderer::~GlUiRenderer() = default;
 
-bool GlUiRenderer::init(std::string& error) { return batch_.init(error) && particles_.init(error) && text_.init(error); }
+bool GlUiRenderer::init(std::string& error) {
+    if (!batch_.init(error) || !particles_.init(error) || !text_.init(error)) return false;
+    if (atlas_.init()) text_.setAtlas(&atlas_);
+    return true;
+}
 
-GLuint GlUiRenderer::textureOf(const std::shared_ptr<const engine::Sprite>& s) {
+GlUiRenderer::Placed GlUiRenderer::textureOf(const std::shared_ptr<const engine::Sprite>& s) {
     auto it = sprites_.find(s.get());
     if (it != sprites_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture;
+        SpriteTexture& t = it->second;
+        t.lastUsed = frame_;
+        if (t.texture) return {t.texture, {0.f, 0.f, 1.f, 1.f}};
+        if (t.generation == atlas_.generation()) return {atlas_.texture(), t.uv};
+        sprites_.erase(it);  // the atlas started over: pack it again
     }
     const std::size_t expected = static_cast<std::size_t>(std::max(s->width, 0)) * static_cast<std::size_t>(std::max(s->height, 0)) * 4;
-    if (s->width <= 0 || s->height <= 0 || s->pixels().size() < expected) return 0;
+    if (s->width <= 0 || s->height <= 0 || s->pixels().size() < expected) return {};
     SpriteTexture t{s, {}, frame_};
+    if (auto uv = atlas_.add(s->pixels().data(), s->width, s->height, s->width)) {
+        t.uv = *uv;
+        t.generation = atlas_.generation();
+        sprites_.emplace(s.get(), std::move(t));
+        return {atlas_.texture(), *uv};
+    }
     t.texture.create();
     glBindTexture(GL_TEXTURE_2D, t.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -46,12 +59,14 @@ GLuint GlUiRenderer::textureOf(const std::shared_ptr<const engine::Sprite>& s) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLuint id = t.texture;
     sprites_.emplace(s.get(), std::move(t));
-    return sprites_[s.get()].texture;
+    return {id, {0.f, 0.f, 1.f, 1.f}};
 }
 
 void GlUiRenderer::draw(int screenW, int screenH, const GlSceneRenderer& scene) {
     ++frame_;
+    atlas_.resetIfFull();
     auto* ui = engine_.findService<engine::UiSystem>();
     batch_.begin(screenW, screenH);
     particles_.resetCount();
@@ -62,7 +77,11 @@ void GlUiRenderer::draw(int screenW, int screenH, const GlSceneRenderer& scene) 
                 if (item.kind == engine::UiDrawItem::Kind::Text) {
                     drawText(item);
                 } else if (item.kind == engine::UiDrawItem::Kind::Particles) {
-                    GLuint texture = item.sprite ? textureOf(item.sprite) : 0;
+                    // Particles sample a whole texture: a sprite packed into the atlas draws
+                    // them as plain quads of their colour.
+                    const Placed placed = item.sprite ? textureOf(item.sprite) : Placed{};
+                    const bool whole = placed.uv.x == 0.f && placed.uv.y == 0.f && placed.uv.z == 1.f && placed.uv.w == 1.f;
+                    const GLuint texture = whole ? placed.texture : 0;
                     batch_.interrupt();
                     particles_.draw(item.particles, texture ? texture : batch_.whiteTexture(), screenW, screenH);
                 } else {
@@ -102,11 +121,20 @@ void GlUiRenderer::drawQuad(const engine::UiDrawItem& item, const GlSceneRendere
                 return;  // the camera has not drawn yet
             }
         } else {
-            texture = textureOf(item.sprite);
+            const Placed placed = textureOf(item.sprite);
+            texture = placed.texture;
+            // The item's part of the sprite, inside the sprite's place in its texture.
+            const engine::Vec4 box = placed.uv;
+            uv = {box.x + (box.z - box.x) * uv.x, box.y + (box.w - box.y) * uv.y, box.x + (box.z - box.x) * uv.z,
+                  box.y + (box.w - box.y) * uv.w};
             if (item.sprite->height > 0)
                 aspect = static_cast<float>(item.sprite->width) * (item.uv.max.x - item.uv.min.x) /
                          (static_cast<float>(item.sprite->height) * (item.uv.max.y - item.uv.min.y));
         }
+    }
+    if (!item.sprite) {
+        texture = atlas_.texture();  // a plain rectangle: the atlas's white, no switch of texture
+        uv = atlas_.white();
     }
     if (item.preserveAspect && aspect > 0 && r.h > 0) {
         const float boxAspect = r.w / r.h;
@@ -201,14 +229,34 @@ void GlUiRenderer::drawText(const engine::UiDrawItem& item) {
         std::string error;
         if (auto file = engine_.content().resolve(item.font, error)) style.fontFile = file->string();
     }
-    const TextTexture* t = text_.get(item.text, style);
+    const TextTexture* t = nullptr;
+    if (item.minFontSize > 0.f) {
+        // Best fit: the written lines at the largest size that fits, wrapped only at the least.
+        const int least = std::max(1, static_cast<int>(std::lround(item.minFontSize)));
+        const int wrapWidth = style.wrapWidth;
+        style.wrapWidth = 0;
+        for (;;) {
+            t = text_.get(item.text, style);
+            const bool fits = t && static_cast<float>(t->width) <= item.rect.width() + 0.5f &&
+                              static_cast<float>(t->height) <= item.rect.height() + 0.5f;
+            if (fits || !t) break;
+            if (style.pixelSize <= least) {
+                style.wrapWidth = wrapWidth;
+                t = text_.get(item.text, style);
+                break;
+            }
+            style.pixelSize = std::max(least, style.pixelSize * 9 / 10);
+        }
+    } else {
+        t = text_.get(item.text, style);
+    }
     if (!t) return;
     const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
     const PixelRect box = toPixels(item.rect);
     float x = column == 0 ? box.x : column == 1 ? box.x + (box.w - w) / 2 : box.x + box.w - w;
     float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - h) / 2 : box.y + box.h - h;
     // Whole pixels keep the glyphs sharp.
-    batch_.quad(t->texture, {std::round(x), std::round(y), w, h}, {0.f, 0.f, 1.f, 1.f}, item.color);
+    batch_.quad(t->id, {std::round(x), std::round(y), w, h}, t->uv, item.color);
 }
 
 void GlUiRenderer::drawHighlight() {
@@ -241,7 +289,7 @@ void GlUiRenderer::drawNotice(int screenW, int screenH) {
     const float x = std::round((static_cast<float>(screenW) - w) / 2 - pad);
     const float y = static_cast<float>(screenH) - margin - h - 2 * pad;
     batch_.quad(batch_.whiteTexture(), {x, y, w + 2 * pad, h + 2 * pad}, {0, 0, 1, 1}, {0.45f, 0.05f, 0.05f, 0.85f});
-    batch_.quad(t->texture, {x + pad, y + pad, w, h}, {0.f, 0.f, 1.f, 1.f}, engine::Color(1.f));
+    batch_.quad(t->id, {x + pad, y + pad, w, h}, t->uv, engine::Color(1.f));
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/sdl/gl_particles.h"
 #include "platform/sdl/gl_ui_batch.h"
 #include "platform/sdl/text_cache.h"
+#include "platform/sdl/ui_atlas.h"
 
 namespace engine {
 class Engine;
@@ -42,10 +43,16 @@ public:
 private:
     struct SpriteTexture {
         std::shared_ptr<const engine::Sprite> sprite;  // keeps the address from being reused
-        GlTexture texture;
+        GlTexture texture;                             // its own, when the atlas has no room
         std::uint64_t lastUsed = 0;
+        engine::Vec4 uv{0.f, 0.f, 1.f, 1.f};            // its place in the atlas
+        std::uint64_t generation = 0;                  // the atlas's, when it is in there
     };
-    GLuint textureOf(const std::shared_ptr<const engine::Sprite>& s);
+    struct Placed {
+        GLuint texture = 0;
+        engine::Vec4 uv{0.f, 0.f, 1.f, 1.f};  // the sprite's rectangle in that texture
+    };
+    Placed textureOf(const std::shared_ptr<const engine::Sprite>& s);
     void drawQuad(const engine::UiDrawItem& item, const GlSceneRenderer& scene);
     void drawRadial(const engine::UiDrawItem& item, GLuint texture, engine::Vec4 uv, const PixelRect& r);
     void drawTurned(const engine::UiDrawItem& item, GLuint texture, engine::Vec4 uv, const PixelRect& r);
@@ -56,6 +63,7 @@ private:
     engine::Engine& engine_;
     GlUiBatch batch_;
     GlParticles particles_;
+    UiAtlas atlas_;
     TextCache text_;
     std::map<const engine::Sprite*, SpriteTexture> sprites_;
     std::optional<engine::UiRect> highlight_;

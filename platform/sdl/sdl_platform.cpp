@@ -10,11 +10,12 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/prefs/desktop_settings.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_scene.h"
+#include "engine/ui/menu_focus.h"
 #include "platform/sdl/gl_scene_renderer.h"
 #include "platform/sdl/gl_ui_renderer.h"
-#include "platform/sdl/menu_focus.h"
 #include "platform/sdl/mixer_audio_backend.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_input.h"
@@ -25,7 +26,6 @@ SdlPlatform::SdlPlatform(engine::Engine& engine, std::string contentDir)
     : engine_(engine), contentDir_(std::move(contentDir)) {}
 
 SdlPlatform::~SdlPlatform() {
-    focus_.reset();
     // GL objects go before their context.
     ui_.reset();
     scene_.reset();
@@ -46,7 +46,6 @@ bool SdlPlatform::open(const WindowConfig& config, std::string& error) {
     if (!config.offscreen) {
         input_ = std::make_unique<SdlInput>(engine_.service<engine::Input>());
         input_->init();
-        focus_ = std::make_unique<MenuFocus>(engine_);
     }
     resized();
     return true;
@@ -76,7 +75,10 @@ bool SdlPlatform::pumpEvents(bool feedInput) {
             case SDL_QUIT: closed_ = true; break;
             case SDL_WINDOWEVENT: handleWindowEvent(&e); break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) window_.toggleFullscreen();
+                if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
+                    window_.toggleFullscreen();
+                    if (remembersWindow) engine_.service<engine::DesktopSettings>().setFullscreen(window_.fullscreen());
+                }
                 if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12) keyScreenshot();
                 break;
             default: break;
@@ -89,8 +91,13 @@ bool SdlPlatform::pumpEvents(bool feedInput) {
 void SdlPlatform::handleWindowEvent(const void* sdlEvent) {
     const auto& e = *static_cast<const SDL_Event*>(sdlEvent);
     switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: resized(); break;
+        case SDL_WINDOWEVENT_RESIZED:
+            // The windowed size, in window coordinates, is what the next start opens with.
+            if (remembersWindow && !window_.fullscreen())
+                engine_.service<engine::DesktopSettings>().setWindowSize(e.window.data1, e.window.data2);
+            resized();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
             engine_.prefs().saveIfChanged(engine_.time().realtimeSinceStartup);
@@ -99,12 +106,6 @@ void SdlPlatform::handleWindowEvent(const void* sdlEvent) {
         case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
         default: break;
     }
-}
-
-void SdlPlatform::updateFocus() {
-    if (!focus_) return;
-    focus_->update();
-    ui_->setHighlight(focus_->highlight());
 }
 
 void SdlPlatform::render() {
@@ -124,10 +125,14 @@ void SdlPlatform::render() {
     ui_->setNotice(prefs.saveFailing()                                   ? "Progress could not be saved"
                    : prefs.mode() == engine::PrefStore::Mode::NotSaving ? "Progress is not being saved"
                                                                           : "");
+    const auto* focus = engine_.findService<engine::MenuFocus>();
+    ui_->setHighlight(focus ? focus->highlight() : std::nullopt);
     ui_->draw(w, h, *scene_);
 }
 
 void SdlPlatform::present() { window_.swap(); }
+
+int SdlPlatform::uiDrawCalls() const { return ui_ ? ui_->drawCallsLastFrame() : 0; }
 
 bool SdlPlatform::screenshot(const std::string& path, std::string& error) {
     if (!window_.isOpen()) {
@@ -167,7 +172,6 @@ void SdlPlatform::runInteractive() {
         const double dt = std::clamp(static_cast<double>(frameStart - last) / freq, 0.0, 0.1);
         last = frameStart;
         engine_.step(dt);
-        updateFocus();
         render();
         present();
         // The game's target, else the display's rate with vsync, else 60.

@@ -13,7 +13,6 @@ namespace platform {
 
 class GlSceneRenderer;
 class GlUiRenderer;
-class MenuFocus;
 class SdlInput;
 
 // The desktop front end around one engine: the window (or an offscreen GL context), the
@@ -34,8 +33,6 @@ public:
     // Pumps pending window events, and input and controller events into the engine unless
     // `feedInput` is false (scripted runs). False once the window was closed.
     bool pumpEvents(bool feedInput = true);
-    // After a frame of play: moves or presses the menu focus from that frame's keys.
-    void updateFocus();
     // Draws the engine's current frame into the back buffer.
     void render();
     void present();
@@ -47,6 +44,8 @@ public:
     void runInteractive();
 
     int width() const { return window_.width(); }
+    // Draw calls the interface took in the last render.
+    int uiDrawCalls() const;
     int height() const { return window_.height(); }
     bool isOpen() const { return window_.isOpen(); }
 
@@ -54,6 +53,8 @@ public:
     std::function<void()> onFocusLost;
     // Folder where F12 writes its screenshots.
     std::string screenshotDir = ".";
+    // The player's own window: its size and full screen are kept in the desktop settings.
+    bool remembersWindow = false;
 
 private:
     void handleWindowEvent(const void* sdlEvent);
@@ -66,7 +67,6 @@ private:
     std::unique_ptr<GlSceneRenderer> scene_;
     std::unique_ptr<GlUiRenderer> ui_;
     std::unique_ptr<SdlInput> input_;
-    std::unique_ptr<MenuFocus> focus_;  // windows only; scripts drive menus themselves
     bool closed_ = false;
     int shotCounter_ = 0;
 };

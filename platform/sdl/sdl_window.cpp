@@ -75,6 +75,7 @@ bool SdlWindow::open(const WindowConfig& config, std::string& error) {
     offscreenH_ = config.height;
     vsync_ = !offscreen_ && config.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsync_) SDL_GL_SetSwapInterval(0);
+    if (config.fullscreen && !offscreen_) toggleFullscreen();
     return true;
 }
 

@@ -13,6 +13,7 @@ struct WindowConfig {
     // display (headless screenshots).
     bool offscreen = false;
     bool vsync = true;
+    bool fullscreen = false;  // the desktop's size, borderless
 };
 
 // An SDL window with an OpenGL 3.3 core context, loaded through epoxy. Opening initialises

@@ -63,8 +63,13 @@ const TextTexture* TextCache::get(const std::string& text, const TextStyle& styl
     Key key{text, style.pixelSize, style.bold, std::max(0, style.wrapWidth), style.align, style.fontFile};
     auto it = entries_.find(key);
     if (it != entries_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second.tex;
+        const TextTexture& t = it->second.tex;
+        // Packed before the atlas started over: render it again.
+        if (t.generation == 0 || (atlas_ && t.generation == atlas_->generation())) {
+            it->second.lastUsed = frame_;
+            return &it->second.tex;
+        }
+        entries_.erase(it);
     }
     TTF_Font* f = font(style);
     if (!f) return nullptr;
@@ -82,7 +87,18 @@ const TextTexture* TextCache::get(const std::string& text, const TextStyle& styl
     e.lastUsed = frame_;
     e.tex.width = rgba->w;
     e.tex.height = rgba->h;
+    if (atlas_) {
+        if (auto uv = atlas_->add(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch / 4)) {
+            e.tex.id = atlas_->texture();
+            e.tex.uv = *uv;
+            e.tex.generation = atlas_->generation();
+            SDL_FreeSurface(rgba);
+            auto [pos, ok] = entries_.emplace(std::move(key), std::move(e));
+            return &pos->second.tex;
+        }
+    }
     e.tex.texture.create();
+    e.tex.id = e.tex.texture;
     glBindTexture(GL_TEXTURE_2D, e.tex.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);

@@ -7,7 +7,9 @@
 #include <string>
 #include <tuple>
 
+#include "engine/core/math.h"
 #include "platform/sdl/gl_object.h"
+#include "platform/sdl/ui_atlas.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -27,9 +29,12 @@ struct TextStyle {
 
 // A text rendered white on transparent into a texture; the draw tints it.
 struct TextTexture {
-    GlTexture texture;
+    GlTexture texture;  // its own, when the shared atlas had no room
+    GLuint id = 0;      // what to draw with: the atlas or `texture`
+    engine::Vec4 uv{0.f, 0.f, 1.f, 1.f};
     int width = 0;
     int height = 0;
+    std::uint64_t generation = 0;  // the atlas's, when it is in there
 };
 
 // Text textures through SDL2_ttf, cached by text and style; an entry unused for a few
@@ -43,6 +48,8 @@ public:
 
     // False with `error` when SDL2_ttf cannot start or the shipped fonts are missing.
     bool init(std::string& error);
+    // Texts are packed into `atlas` when there is room (none: each has its own texture).
+    void setAtlas(UiAtlas* atlas) { atlas_ = atlas; }
     // The texture for `text`, or null for an empty text (or a font that failed to load).
     const TextTexture* get(const std::string& text, const TextStyle& style);
     // Height in pixels of one line at this style.
@@ -70,6 +77,7 @@ private:
     TTF_Font* font(const TextStyle& style);
 
     std::string fontDir_;
+    UiAtlas* atlas_ = nullptr;
     bool started_ = false;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // by file and size
     std::map<Key, Entry> entries_;

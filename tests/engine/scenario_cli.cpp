@@ -100,7 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"NowOnThirtiethFebruary", "--headless --script SCRIPT --now 2026-02-30T10:00:00+01:00", "", 2,
                "--now \"2026-02-30T10:00:00+01:00\" is not an ISO 8601 time"},
         BadRun{"NowOnALeapDayOfNoLeapYear", "--headless --script SCRIPT --now 2025-02-29T10:00:00Z", "", 2, "--now"},
-        BadRun{"NowOnALeapSecond", "--headless --script SCRIPT --now 2026-12-31T23:59:60Z", "", 2, "--now"}),
+        BadRun{"NowOnALeapSecond", "--headless --script SCRIPT --now 2026-12-31T23:59:60Z", "", 2, "--now"},
+        BadRun{"PadUnknownButton", "--headless --script SCRIPT", kAfter + "pad Z down\n" + kNotReached, 1,
+               "unknown button or axis \"Z\""},
+        BadRun{"PadButtonHeldSideways", "--headless --script SCRIPT", kAfter + "pad A sideways\n" + kNotReached, 1,
+               "pad BUTTON down|up"},
+        BadRun{"PadTriggerBelowZero", "--headless --script SCRIPT", kAfter + "pad LT -0.5\n" + kNotReached, 1,
+               "LT, RT from 0 to 1"},
+        BadRun{"PadStickPastOne", "--headless --script SCRIPT", kAfter + "pad LX 1.5\n" + kNotReached, 1,
+               "from -1 to 1"},
+        BadRun{"SizeTooSmall", "--headless --script SCRIPT --size 100x50", "", 2, "--size expects WxH"},
+        BadRun{"SizeNotANumber", "--headless --script SCRIPT --size widexhigh", "", 2, "--size expects WxH"}),
     [](const auto& p) { return std::string(p.param.label); });
 
 TEST(ScenarioRun, StateAndPrefExpectationsReportAndFailTheRun) {

@@ -34,6 +34,9 @@ TEST(Garage, FirstVisitShowsVehicleZeroOwned) {
     EXPECT_EQ(garage->Player->tag(), "Player");
     EXPECT_TRUE(garage->Play->activeSelf());
     EXPECT_FALSE(garage->Buy->activeSelf());
+    ASSERT_TRUE(garage->Owned);
+    EXPECT_TRUE(garage->Owned->activeSelf()) << "an owned vehicle says so in a label of its own";
+    EXPECT_EQ(garage->CarValue->text, "0") << "the price label keeps the price";
     EXPECT_EQ(garage->TotalScore->text, "0");
     EXPECT_TRUE(garage->Cam_Script) << "the orbit camera sits on the showroom camera";
 }
@@ -52,6 +55,7 @@ TEST_P(GarageBuy, SpendsTheExactPriceOrOpensTheShop) {
     GarageHandler* garage = openGarage(g);
     ASSERT_NE(garage, nullptr);
     garage->NextCar();
+    EXPECT_FALSE(garage->Owned->activeSelf()) << "a vehicle for sale shows no OWNED label";
     const int price = garage->Values[1];
     ASSERT_GT(price, 0);
     const int coins = price + c.coinsOverPrice;
@@ -62,6 +66,8 @@ TEST_P(GarageBuy, SpendsTheExactPriceOrOpensTheShop) {
     EXPECT_EQ(garage->Shop->activeSelf(), !c.bought);
     EXPECT_EQ(garage->Play->activeSelf(), c.bought);
     EXPECT_EQ(garage->Buy->activeSelf(), !c.bought);
+    EXPECT_EQ(garage->Owned->activeSelf(), c.bought);
+    EXPECT_EQ(garage->CarValue->text, std::to_string(price));
     if (c.bought) {
         EXPECT_EQ(garage->TotalScore->text, "0");
     }

@@ -119,6 +119,31 @@ TEST_F(OffscreenRender, TextIsDrawnInsideItsRectangle) {
     EXPECT_EQ(outside, 0);
 }
 
+// Texts and rectangles share one texture, so a screen full of labelled panels is a handful
+// of draw calls, and each label still lands in its own panel.
+TEST_F(OffscreenRender, AScreenOfLabelsAndPanelsTakesAHandfulOfDrawCalls) {
+    GameObject& ui = canvas("Ui");
+    for (int i = 0; i < 24; ++i) {
+        const Vec2 at{-800.f + static_cast<float>(i % 6) * 320.f, 300.f - static_cast<float>(i / 6) * 200.f};
+        Image& panel = image(ui, "Panel" + std::to_string(i), at, {280, 150});
+        panel.color = {0.1f, 0.1f, 0.3f, 1.f};
+        auto& t = rect(panel.gameObject(), "Label", {0, 0}, {260, 120}).addComponent<Text>();
+        t.text = "Label " + std::to_string(i);
+        t.fontSize = 40;
+        t.color = {1.f, 1.f, 1.f, 1.f};
+        t.alignment = TextAlign::MiddleCenter;
+    }
+    frame();
+    const Png p = shoot();
+    EXPECT_LE(platform->uiDrawCalls(), 3) << "one texture for every label and panel";
+    // The last label (row 4, column 6) is drawn in its panel.
+    int lit = 0;
+    for (int y = 840 - 60; y < 840 + 60; ++y)
+        for (int x = 1760 - 130; x < 1760 + 130; ++x)
+            if (const auto c = p.at(x, y); c[0] + c[1] + c[2] > 600) ++lit;
+    EXPECT_GT(lit, 100);
+}
+
 TEST_F(OffscreenRender, InstancedBoxesTakeTheirColourAndTheLight) {
     GameObject& camObj = eng.createObject("Camera");
     camObj.addComponent<Camera>().setClearColour({0.f, 0.f, 0.f, 1.f});

@@ -1,0 +1,190 @@
+#include "engine/ui/menu_focus.h"
+
+#include "engine/ui_fixture.h"
+
+namespace {
+
+using namespace uitest;
+
+class MenuFocusTest : public UiFixture {
+protected:
+    MenuFocusTest() {
+        dispatcher();
+        eng.service<MenuFocus>();
+    }
+    MenuFocus& focus() { return eng.service<MenuFocus>(); }
+    // Presses and releases a key over two frames.
+    void key(const char* name) {
+        input().queueKey(name, true);
+        frame();
+        input().queueKey(name, false);
+        frame();
+    }
+    void pad(int button) {
+        input().queueGamepadButton(button, true);
+        frame();
+        input().queueGamepadButton(button, false);
+        frame();
+    }
+    std::string focusedName() { return focus().focused() ? focus().focused()->gameObject().name() : "none"; }
+};
+
+TEST_F(MenuFocusTest, ArrowsMoveBetweenUsableControlsAndReturnPressesTheFocusedOne) {
+    GameObject& menu = canvas("Menu");
+    int a = 0, b = 0, locked = 0, c = 0, below = 0;
+    button(menu, "A", {-300, 0}, {200, 80}, a);
+    button(menu, "B", {0, 0}, {200, 80}, b);
+    button(menu, "Locked", {300, 0}, {200, 80}, locked).interactable = false;
+    button(menu, "C", {600, 0}, {200, 80}, c);
+    button(menu, "Below", {0, -200}, {200, 80}, below);
+    frame();
+
+    EXPECT_FALSE(focus().highlight()) << "no focus shows before a navigation key";
+    key("Right");  // the first key only shows the focus
+    EXPECT_EQ(focusedName(), "A");
+    ASSERT_TRUE(focus().highlight());
+    EXPECT_NEAR(focus().highlight()->center().x, 960 - 300, 1);
+
+    key("Right");
+    EXPECT_EQ(focusedName(), "B");
+    key("Right");
+    EXPECT_EQ(focusedName(), "C") << "a locked control is skipped";
+    key("Right");
+    EXPECT_EQ(focusedName(), "C") << "nothing further right: the focus stays";
+    key("Left");
+    key("Down");
+    EXPECT_EQ(focusedName(), "Below");
+    key("Return");
+    EXPECT_EQ(below, 1);
+    EXPECT_EQ(a + b + c + locked, 0);
+
+    // Using the pointer hides the focus again.
+    tap({10, 10});
+    EXPECT_FALSE(focus().highlight());
+}
+
+TEST_F(MenuFocusTest, OnlyTheTopmostSurfaceIsNavigatedAndAGoneControlHandsOverTheFocus) {
+    int under = 0, top = 0;
+    GameObject& back = canvas("Back", 0);
+    button(back, "Under", {0, 0}, {200, 80}, under);
+    GameObject& dialog = canvas("Dialog", 5);
+    button(dialog, "Ok", {0, -100}, {200, 80}, top);
+    frame();
+    key("Down");
+    EXPECT_EQ(focusedName(), "Ok");
+
+    // The dialog closes: the focus moves to what is left.
+    eng.destroy(dialog);
+    frame();
+    frame();
+    EXPECT_EQ(focusedName(), "Under");
+    key("Return");
+    EXPECT_EQ(under, 1);
+}
+
+// A panel on the same surface as the screen: its dimmer covers the screen's buttons, so the
+// focus stays inside it, starts on its primary button and comes back to the opener after.
+TEST_F(MenuFocusTest, AnOpenPanelHoldsTheFocusAndHandsItBackWhenItCloses) {
+    GameObject& menu = canvas("Menu");
+    int play = 0, exit = 0, stay = 0, quit = 0;
+    button(menu, "Play", {0, 200}, {300, 80}, play);
+    Button& exitButton = button(menu, "Exit", {0, 0}, {300, 80}, exit);
+    GameObject& panel = image(menu, "Panel", {0, 0}, {1920, 1080}).gameObject();
+    Button& stayButton = button(panel, "Stay", {-200, -300}, {300, 80}, stay);
+    stayButton.pressedByBack = true;
+    button(panel, "Quit", {200, -300}, {300, 80}, quit).focusFirst = true;
+    exitButton.clicked.add([&panel] { panel.setActive(true); });
+    stayButton.clicked.add([&panel] { panel.setActive(false); });
+    panel.setActive(false);
+    frame();
+
+    key("Down");
+    key("Down");
+    EXPECT_EQ(focusedName(), "Exit");
+    key("Return");
+    ASSERT_TRUE(panel.activeSelf());
+    frame();
+    EXPECT_EQ(focusedName(), "Quit") << "the panel's primary button takes the focus";
+    for (const char* k : {"Up", "Up", "Left", "Down"}) key(k);
+    EXPECT_EQ(focusedName(), "Stay") << "arrows never leave the panel";
+    key("Right");
+    key("Escape");
+    EXPECT_FALSE(panel.activeSelf()) << "Escape presses the panel's close button";
+    EXPECT_EQ(quit, 0);
+    frame();
+    EXPECT_EQ(focusedName(), "Exit") << "the focus returns to the button that opened the panel";
+    EXPECT_EQ(play, 0);
+}
+
+TEST_F(MenuFocusTest, MovingOntoAControlScrolledOutOfViewScrollsItsViewToIt) {
+    GameObject& menu = canvas("Menu");
+    GameObject& view = image(menu, "View", {0, 0}, {600, 200}).gameObject();
+    view.addComponent<RectMask>();
+    GameObject& content = rect(view, "Content", {0, 0}, {1800, 200});
+    auto& crt = *content.getComponent<RectTransform>();
+    crt.anchorMin = crt.anchorMax = {0.f, 0.5f};
+    crt.pivot = {0.f, 0.5f};
+    crt.anchoredPosition = {0.f, 0.f};
+    auto& scroll = view.addComponent<ScrollRect>();
+    scroll.content = Ref<RectTransform>(&crt);
+    scroll.vertical = false;
+    int clicks[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        Button& b = button(content, "Tile" + std::to_string(i), {0, 0}, {200, 150}, clicks[i]);
+        auto& rt = *b.gameObject().getComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = {0.f, 0.5f};
+        rt.anchoredPosition = {150.f + 300.f * static_cast<float>(i), 0.f};
+    }
+    int outside = 0;
+    button(menu, "Below", {0, -300}, {200, 80}, outside);
+    frame();
+
+    key("Right");
+    EXPECT_EQ(focusedName(), "Tile0");
+    for (int i = 0; i < 4; ++i) key("Right");
+    EXPECT_EQ(focusedName(), "Tile4") << "tiles beyond the view are reached";
+    EXPECT_NEAR(scroll.horizontalNormalizedPosition(), 0.875f, 0.01f) << "the view centres the focused tile";
+    ASSERT_TRUE(focus().highlight());
+    EXPECT_NEAR(focus().highlight()->width(), 200.f, 1.f) << "the tile is wholly in view";
+    key("Return");
+    EXPECT_EQ(clicks[4], 1);
+    key("Right");
+    EXPECT_NEAR(scroll.horizontalNormalizedPosition(), 1.f, 0.01f);
+    for (int i = 0; i < 5; ++i) key("Left");
+    EXPECT_EQ(focusedName(), "Tile0");
+    EXPECT_NEAR(scroll.horizontalNormalizedPosition(), 0.f, 0.01f);
+}
+
+TEST_F(MenuFocusTest, ControllerDpadAButtonAndBWithoutABackButton) {
+    GameObject& menu = canvas("Menu");
+    int a = 0, b = 0, backs = 0;
+    button(menu, "A", {0, 100}, {200, 80}, a);
+    button(menu, "B", {0, -100}, {200, 80}, b);
+    focus().onBack = [&backs] { ++backs; };
+    input().queueGamepadConnected(true);
+    frame();
+    pad(PadDown);
+    pad(PadDown);
+    EXPECT_EQ(focusedName(), "B");
+    pad(PadA);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(a, 0);
+    pad(PadB);
+    EXPECT_EQ(backs, 1) << "no control answers B: the game's back action runs";
+}
+
+TEST_F(MenuFocusTest, WhileTheGameHoldsTheKeysOnlyEscapeReachesIt) {
+    GameObject& menu = canvas("Menu");
+    int pedal = 0, backs = 0;
+    Button& b = button(menu, "Pedal", {0, 0}, {200, 80}, pedal);
+    b.pressedByBack = true;
+    focus().menusActive = [] { return false; };
+    focus().onBack = [&backs] { ++backs; };
+    frame();
+    for (const char* k : {"Down", "Return", "Return", "Escape"}) key(k);
+    EXPECT_EQ(pedal, 0);
+    EXPECT_EQ(backs, 1);
+    EXPECT_FALSE(focus().highlight());
+}
+
+}  // namespace
