@@ -46,4 +46,22 @@ void BM_PreLoadAssets(benchmark::State& state) {
 }
 BENCHMARK(BM_PreLoadAssets)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 
+// The first level build after boot: it also parses the city, the mission and the vehicle, which
+// a boot leaves for their first use.
+void BM_PreLoadAssetsFirst(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = bootToMainMenu();
+        e->prefs().setInt("Mode", 0);
+        e->prefs().setInt("Level_Number", static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        game::Manager::PreLoadAssets();
+        e->step(1.0 / 60);
+        state.PauseTiming();
+        e.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PreLoadAssetsFirst)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
+
 }  // namespace
