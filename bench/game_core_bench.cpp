@@ -2,8 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "app/wiring.h"
+#include "engine/content/content.h"
+#include "engine/content/template.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/manager.h"
@@ -63,5 +66,26 @@ void BM_PreLoadAssetsFirst(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PreLoadAssetsFirst)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// Parsing the city's map template (and its meshes) into a fresh content store.
+void BM_ParseCityMap(benchmark::State& state) {
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = std::make_unique<engine::Engine>(engine::Engine::Config{CP_CONTENT_DIR, ""});
+        app::registerEverything(*e);
+        state.ResumeTiming();
+        std::string error;
+        auto t = e->content().loadTemplate("templates/city/map.json", error);
+        if (!t) state.SkipWithError(error.c_str());
+        else objects = t->objectCount();
+        state.PauseTiming();
+        t.reset();
+        e.reset();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_ParseCityMap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
