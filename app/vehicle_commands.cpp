@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "app/scenario.h"
 #include "engine/content/content.h"
@@ -52,9 +53,10 @@ bool number(const std::string& s, float& out) {
     return true;
 }
 
-// Puts the player vehicle at `pos`, level and facing the way it faced, with no motion.
-void place(engine::GameObject& v, engine::Vec3 pos) {
-    const float heading = engine::headingOf(v.transform().rotation());
+// Puts the player vehicle at `pos`, level and facing `heading` (the way it faced without one),
+// with no motion.
+void place(engine::GameObject& v, engine::Vec3 pos, std::optional<float> turn = std::nullopt) {
+    const float heading = turn ? *turn : engine::headingOf(v.transform().rotation());
     v.transform().setRotation(engine::quatFromEuler({0.f, heading, 0.f}));
     v.transform().setPosition(pos);
     if (auto* rb = v.getComponent<engine::Rigidbody>()) {
@@ -155,14 +157,16 @@ void addVehicleCommands(ScenarioRunner& runner, engine::Engine& engine) {
     }, false);
 
     runner.addCommand("teleport", [&engine](const std::vector<Token>& a) {
-        const std::string usage = "usage: teleport ZONE [N] or teleport X Y Z";
+        const std::string usage = "usage: teleport ZONE [N] or teleport X Y Z [HEADING]";
         engine::GameObject* v = game::Manager::stageInstance.get();
-        if (a.size() == 3) {
+        if (a.size() == 3 || a.size() == 4) {
             engine::Vec3 p;
-            if (!number(a[0].text, p.x) || !number(a[1].text, p.y) || !number(a[2].text, p.z))
+            float heading = 0;
+            if (!number(a[0].text, p.x) || !number(a[1].text, p.y) || !number(a[2].text, p.z) ||
+                (a.size() == 4 && !number(a[3].text, heading)))
                 return Result::fatalError(usage);
             if (!v || v->destroyPending()) return Result::fatalError("teleport: there is no player vehicle");
-            place(*v, p);
+            place(*v, p, a.size() == 4 ? std::optional<float>(heading) : std::nullopt);
             return Result::pass();
         }
         if (a.empty() || a.size() > 2) return Result::fatalError(usage);

@@ -2,8 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "app/wiring.h"
+#include "engine/content/content.h"
+#include "engine/content/template.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/manager.h"
@@ -45,5 +48,44 @@ void BM_PreLoadAssets(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PreLoadAssets)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// The first level build after boot: it also parses the city, the mission and the vehicle, which
+// a boot leaves for their first use.
+void BM_PreLoadAssetsFirst(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = bootToMainMenu();
+        e->prefs().setInt("Mode", 0);
+        e->prefs().setInt("Level_Number", static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        game::Manager::PreLoadAssets();
+        e->step(1.0 / 60);
+        state.PauseTiming();
+        e.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PreLoadAssetsFirst)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// Parsing the city's map template (and its meshes) into a fresh content store.
+void BM_ParseCityMap(benchmark::State& state) {
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = std::make_unique<engine::Engine>(engine::Engine::Config{CP_CONTENT_DIR, ""});
+        app::registerEverything(*e);
+        state.ResumeTiming();
+        std::string error;
+        auto t = e->content().loadTemplate("templates/city/map.json", error);
+        if (!t) state.SkipWithError(error.c_str());
+        else objects = t->objectCount();
+        state.PauseTiming();
+        t.reset();
+        e.reset();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_ParseCityMap)->Unit(benchmark::kMillisecond);
 
 }  // namespace

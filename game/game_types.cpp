@@ -46,8 +46,12 @@ bool rootCarries(engine::Engine& e, const engine::Template& t, const std::string
     return false;
 }
 
+// `atStart`: the boot itself instantiates it (the first menu, its camera), so it is loaded now.
 void checkTemplate(engine::Engine& e, const TemplateRef& t, const std::string& where, const char* cls,
-                   std::vector<std::string>& problems) {
+                   std::vector<std::string>& problems, bool atStart = false) {
+    // Otherwise a template that waits for its first use is only known to name a file here: what
+    // its root carries is checked by --check-content, which loads everything at once.
+    if (t.pending() && !atStart) return;
     if (!t) {
         problems.push_back("config.json: " + where + " is not set");
         return;
@@ -110,7 +114,7 @@ void checkConfig(engine::Engine& e, std::vector<std::string>& problems) {
                                                     "bikeGamePlayManager"};
     for (std::size_t i = 0; i < std::size(screens); ++i)
         checkTemplate(e, *screens[i].first, std::string("gameGUI.") + kScreenFields[i], screens[i].second,
-                      problems);
+                      problems, screens[i].first == &g.mainMenuScreen);
 
     const GamePlay& p = cfg->gamePlay;
     checkTemplate(e, p.Map, "gamePlay.Map", "EnvironmentHandler", problems);
@@ -139,7 +143,7 @@ void checkConfig(engine::Engine& e, std::vector<std::string>& problems) {
     checkLength(o.InitialRotation, kLevels, "gameOptions.InitialRotation", problems);
     checkLength(o.ChinockPosition, kLevels, "gameOptions.ChinockPosition", problems);
     checkLength(o.ChinockRotation, kLevels, "gameOptions.ChinockRotation", problems);
-    checkTemplate(e, cfg->cameraOptions.SimpleCam, "cameraOptions.SimpleCam", "Camera", problems);
+    checkTemplate(e, cfg->cameraOptions.SimpleCam, "cameraOptions.SimpleCam", "Camera", problems, true);
     checkTemplate(e, cfg->cameraOptions.CarControllerCam, "cameraOptions.CarControllerCam", "ChaseCamera",
                   problems);
 }

@@ -25,6 +25,7 @@ import math
 import os
 from dataclasses import dataclass, field
 
+import city_meshes
 import city_top_view
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -765,8 +766,23 @@ def dumps_lists(data):
     return "{" + ",\n".join(f"{json.dumps(k)}:{value(v)}" for k, v in data.items()) + "}\n"
 
 
-def template_of(group):
-    return {"name": group.name, "children": [part_object(p, i) for i, p in enumerate(group.parts)]}
+def collider_object(p, index):
+    """A solid part's box collider alone: what it looks like is drawn by its group's mesh."""
+    obj = part_object(p, index)
+    obj["components"] = [c for c in obj["components"] if c["type"] != "MeshRenderer"]
+    return obj
+
+
+def mesh_path(group, chunk):
+    return f"city/{file_name(group)[:-5]}_{chunk + 2}.glb"
+
+
+def template_of(group, chunks):
+    """The group as its mesh chunks, drawn, and its solid parts' colliders."""
+    meshes = [{"name": f"Mesh{chunk + 2}", "static": True, "components": [
+        {"type": "MeshRenderer", "fields": {"model": mesh_path(group, chunk)}}]} for chunk in chunks]
+    colliders = [collider_object(p, i) for i, p in enumerate(group.parts) if p.solid]
+    return {"name": group.name, "children": meshes + [c for c in colliders if len(c["components"])]}
 
 
 def file_name(group):
@@ -909,7 +925,7 @@ def clear_owned(root):
         folder = os.path.join(root, rel)
         if os.path.isdir(folder):
             for name in os.listdir(folder):
-                if name.endswith(".json"):
+                if name.endswith((".json", ".glb")):
                     os.remove(os.path.join(folder, name))
 
 
@@ -918,7 +934,10 @@ def write_city(preset, root):
     junctions, lanes, landmarks, groups = city_layout(preset)
     groups = [g for g in groups if g.parts]
     for g in groups:
-        write_text(root, f"templates/city/{file_name(g)}", dumps_lists(template_of(g)))
+        meshes = city_meshes.group_meshes(g, PALETTE)
+        for chunk, mesh in meshes.items():
+            write_bytes(root, mesh_path(g, chunk), city_meshes.glb(mesh))
+        write_text(root, f"templates/city/{file_name(g)}", dumps_lists(template_of(g, meshes)))
     write_text(root, "templates/city/map.json", json.dumps(map_template(groups), indent=1) + "\n")
     sizes = model_sizes()
     for m in TRAFFIC_MODELS:

@@ -46,6 +46,9 @@ run "$scripts/city.txt"
 # Traffic on the avenue and at a junction, from the chase camera of a car level.
 sed "s|shots/|$out/|" tools/scenarios/traffic.txt >"$scripts/traffic.txt"
 run "$scripts/traffic.txt" --pref policy=1 --pref Mode=0 --pref Level_Number=0 --pref CarID=0
+# In play, with the HUD and minimap: the chase camera by each landmark, and a junction's traffic.
+sed "s|shots/|$out/|" tools/scenarios/city_landmarks.txt >"$scripts/city_landmarks.txt"
+run "$scripts/city_landmarks.txt" --pref policy=1 --pref Mode=0 --pref Level_Number=0 --pref CarID=0
 
 # The menus as a player walks through them (the walk's own first line gives its options).
 if [ -f tools/scenarios/menu_walk.txt ]; then

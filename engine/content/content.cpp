@@ -19,6 +19,19 @@ std::shared_ptr<const void> loadAsset(Content& content, std::type_index type, st
     return content.load(type, path, error);
 }
 
+std::function<std::shared_ptr<const void>()> deferAsset(Content& content, std::type_index type,
+                                                        std::string_view path, std::string& error) {
+    // A content check loads everything at once, so that every problem is found.
+    if (content.checking() || !content.loadsOnFirstUse(type)) return {};
+    if (!content.resolve(path, error)) return {};
+    return [&content, type, rel = std::string(path)]() -> std::shared_ptr<const void> {
+        std::string why;
+        auto asset = content.load(type, rel, why);
+        if (!asset) content.log().error(why);
+        return asset;
+    };
+}
+
 namespace {
 
 // Limits that keep a hostile or broken file from exhausting the stack or the memory; the
@@ -327,6 +340,8 @@ Content::Content(std::string root, TypeRegistry& types, Log& log) : root_(std::m
         }
         return std::make_shared<const Template>(rel, b.takeObjects());
     });
+    // Most templates a configuration names are needed by a level or a later screen only.
+    loadOnFirstUse(typeid(Template));
 }
 
 Content::~Content() = default;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -41,6 +42,10 @@ public:
     std::optional<std::filesystem::path> resolve(std::string_view relPath, std::string& error) const;
 
     void addLoader(std::type_index type, Loader loader) { loaders_[type] = std::move(loader); }
+    // Asset fields of this kind hold their path and load it when first used (outside a check);
+    // the store must outlive the records holding them.
+    void loadOnFirstUse(std::type_index type) { deferred_.insert(type); }
+    bool loadsOnFirstUse(std::type_index type) const { return deferred_.count(type) > 0; }
     std::shared_ptr<const void> load(std::type_index type, std::string_view relPath, std::string& error);
     std::shared_ptr<const Template> loadTemplate(std::string_view relPath, std::string& error);
     template <class T>
@@ -81,6 +86,7 @@ private:
     TypeRegistry& types_;
     Log& log_;
     std::map<std::type_index, Loader> loaders_;
+    std::set<std::type_index> deferred_;
     std::map<std::string, std::shared_ptr<const void>, std::less<>> cache_;
     std::map<std::string, std::string, std::less<>> failed_;  // key -> the error it gave
     bool nestingHit_ = false;  // a load below the current one hit the nesting limit

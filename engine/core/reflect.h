@@ -5,6 +5,7 @@
 // field named after its member; engine::field(v, "name", member) where content names it
 // otherwise. (How a behaviour is registered: engine/core/types.h.)
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,28 +77,60 @@ public:
     virtual void visit(std::string_view name, ListSlot& v) = 0;
 };
 
-// A shared, immutable asset by content path. Empty when not set.
+// A shared, immutable asset by content path. Empty when not set. Some kinds (templates) load on
+// first use: the field holds the path, checked to name a file, and the first get() (or test
+// for truth) parses it; copies share that one load.
 template <class T>
 class Asset {
 public:
+    using Loader = std::function<std::shared_ptr<const void>()>;
     Asset() = default;
     Asset(std::shared_ptr<const T> p, std::string path) : ptr_(std::move(p)), path_(std::move(path)) {}
-    const T* get() const { return ptr_.get(); }
-    const T* operator->() const { return ptr_.get(); }
-    const T& operator*() const { return *ptr_; }
-    explicit operator bool() const { return ptr_ != nullptr; }
+    static Asset onFirstUse(Loader load, std::string path) {
+        Asset a;
+        a.pending_ = std::make_shared<Pending>();
+        a.pending_->load = std::move(load);
+        a.path_ = std::move(path);
+        return a;
+    }
+    const T* get() const { return shared().get(); }
+    const T* operator->() const { return get(); }
+    const T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
     const std::string& path() const { return path_; }
-    const std::shared_ptr<const T>& shared() const { return ptr_; }
-    friend bool operator==(const Asset& a, const Asset& b) { return a.ptr_ == b.ptr_; }
+    const std::shared_ptr<const T>& shared() const {
+        if (pending_) {
+            if (pending_->load) {
+                pending_->ptr = std::static_pointer_cast<const T>(pending_->load());
+                pending_->load = nullptr;  // loaded or failed: either way only once
+            }
+            ptr_ = pending_->ptr;
+            pending_.reset();
+        }
+        return ptr_;
+    }
+    // Still waiting for its first use.
+    bool pending() const { return pending_ && pending_->load; }
+    friend bool operator==(const Asset& a, const Asset& b) { return a.shared() == b.shared(); }
 
 private:
-    std::shared_ptr<const T> ptr_;
+    struct Pending {
+        Loader load;
+        std::shared_ptr<const T> ptr;
+    };
+    mutable std::shared_ptr<const T> ptr_;
+    mutable std::shared_ptr<Pending> pending_;
     std::string path_;
 };
 
 // Loads any asset type through the content store (defined in content.cpp).
 std::shared_ptr<const void> loadAsset(Content& content, std::type_index type, std::string_view path,
                                       std::string& error);
+// For kinds that load on first use (and while content is not being checked): a loader of
+// `path`, after checking that it names a file. Empty (with `error` clear) for other kinds;
+// empty with `error` set when the path names nothing.
+std::function<std::shared_ptr<const void>()> deferAsset(Content& content, std::type_index type,
+                                                        std::string_view path, std::string& error);
 
 namespace detail {
 
@@ -127,6 +160,11 @@ public:
             a_ = {};
             return true;
         }
+        if (auto later = deferAsset(content, typeid(T), path, error)) {
+            a_ = Asset<T>::onFirstUse(std::move(later), std::string(path));
+            return true;
+        }
+        if (!error.empty()) return false;
         auto p = loadAsset(content, typeid(T), path, error);
         if (!p) return false;
         a_ = Asset<T>(std::static_pointer_cast<const T>(p), std::string(path));

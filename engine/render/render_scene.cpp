@@ -10,6 +10,9 @@ namespace engine {
 namespace {
 // Vertices per batch; larger groups split so no single buffer grows without bound.
 constexpr std::size_t kMaxBatchVertices = 1u << 18;
+// A content mesh this large is a merged piece already (a chunk of the city): combining it would
+// only copy it, and cost the culling of its chunk.
+constexpr std::size_t kMergedMeshVertices = 4096;
 }  // namespace
 
 RenderScene::RenderScene(Engine& e) : Service(e) {}
@@ -247,6 +250,7 @@ int RenderScene::combineStatic(GameObject& root) {
 
     for (MeshRenderer* r : root.getComponentsInChildren<MeshRenderer>(true)) {
         if (r->batched_ || !r->gameObject().isStatic()) continue;
+        if (r->model() && r->model()->data.positions.size() >= kMergedMeshVertices) continue;
         const MeshKind kind = r->meshKind();
         // A content mesh brings its own geometry; a name that is neither draws as a cube.
         const MeshData& geometry = r->model() ? r->model()->data

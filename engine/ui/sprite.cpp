@@ -131,25 +131,42 @@ std::shared_ptr<const Sprite> loadPng(const std::filesystem::path& file, const s
     }
     int w = 0, h = 0, channels = 0;
     // The size from the header, before anything is decoded: the same cap as generated sprites.
-    if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
-                              &channels) &&
-        (w > kMaxSide || h > kMaxSide)) {
+    const bool headerRead = stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                                  static_cast<int>(bytes.size()), &w, &h, &channels);
+    if (headerRead && (w > kMaxSide || h > kMaxSide)) {
         error = rel + ": the image is " + std::to_string(w) + " x " + std::to_string(h) + " pixels; at most " +
                 std::to_string(kMaxSide) + " a side";
         return nullptr;
     }
-    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                          &w, &h, &channels, 4);
-    if (!data) {
-        error = rel + ": not a readable image (" + std::string(stbi_failure_reason() ? stbi_failure_reason() : "?") + ")";
-        return nullptr;
-    }
     auto s = std::make_shared<Sprite>();
     s->name = std::filesystem::path(rel).stem().string();
+    if (!headerRead) {
+        // Not even a header: decode now for stb's reason.
+        stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+        if (!data) {
+            error = rel + ": not a readable image (" + std::string(stbi_failure_reason() ? stbi_failure_reason() : "?") +
+                    ")";
+            return nullptr;
+        }
+        stbi_image_free(data);
+    }
     s->width = w;
     s->height = h;
-    s->setPixels(std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4));
-    stbi_image_free(data);
+    // Decoded when a renderer first asks, from the compressed bytes kept here (a picture of the
+    // city is a few kilobytes as a PNG and megabytes as pixels); a body that fails to decode
+    // leaves no pixels, which a renderer draws as nothing.
+    auto png = std::make_shared<const std::string>(std::move(bytes));
+    s->drawPixelsLater([png, w, h](std::vector<std::uint8_t>& pixels) {
+        int dw = 0, dh = 0, dc = 0;
+        stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png->data()),
+                                              static_cast<int>(png->size()), &dw, &dh, &dc, 4);
+        if (data && dw == w && dh == h)
+            pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        else
+            pixels.clear();
+        stbi_image_free(data);
+    });
     return s;
 }
 

@@ -26,8 +26,8 @@ struct Sprite {
     // rounded shape keeps its radius; 0: the whole sprite stretches.
     float border = 0.f;
 
-    // width × height × 4 bytes. A generated sprite draws them the first time they are asked for:
-    // only a renderer asks, so a headless run never pays for them.
+    // width × height × 4 bytes. A generated sprite, and a PNG, draw (decode) them the first time
+    // they are asked for: only a renderer asks, so a headless run never pays for them.
     const std::vector<std::uint8_t>& pixels() const {
         if (draw_) {
             draw_(pixels_);
@@ -38,12 +38,24 @@ struct Sprite {
     void setPixels(std::vector<std::uint8_t> p) {
         pixels_ = std::move(p);
         draw_ = nullptr;
+        redraw_ = nullptr;
     }
-    void drawPixelsLater(std::function<void(std::vector<std::uint8_t>&)> draw) { draw_ = std::move(draw); }
+    void drawPixelsLater(std::function<void(std::vector<std::uint8_t>&)> draw) {
+        draw_ = draw;
+        redraw_ = std::move(draw);
+    }
+    // Frees the pixels of a sprite that can draw them again (a renderer keeps its own copy);
+    // the next pixels() draws them anew. Set pixels stay.
+    void releasePixels() const {
+        if (!redraw_) return;
+        std::vector<std::uint8_t>().swap(pixels_);
+        draw_ = redraw_;
+    }
 
 private:
     mutable std::vector<std::uint8_t> pixels_;
     mutable std::function<void(std::vector<std::uint8_t>&)> draw_;
+    std::function<void(std::vector<std::uint8_t>&)> redraw_;
 };
 
 // A generated sprite: the shape's coverage, anti-aliased over one pixel, in `color`.

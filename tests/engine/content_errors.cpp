@@ -223,6 +223,44 @@ TEST(ContentLoad, GoodTemplateLoadsWithItsValues) {
     EXPECT_EQ(w->other->name(), "Ok");
 }
 
+// A template field waits for its first use; a content check loads it at once, so a broken one
+// is still found there, and a path naming no file is refused when the owner loads.
+TEST(ContentLoad, TemplateFieldsLoadOnFirstUseAndOnceForEveryCopy) {
+    TempDir dir;
+    writeFile(dir / "templates/ok.json", R"({"name": "Ok"})");
+    writeFile(dir / "templates/broken.json", "{\"name\": ");
+    writeFile(dir / "templates/t.json", widget(R"({"other": "templates/ok.json"})"));
+    writeFile(dir / "templates/u.json", widget(R"({"other": "templates/broken.json"})"));
+    engine::Engine e({dir.path().string(), {}});
+    e.types().add<Widget>("Widget");
+    std::string error;
+    auto t = e.content().loadTemplate("templates/t.json", error);
+    ASSERT_TRUE(t) << error;
+    const auto& other = t->root().findChild("B")->getComponent<Widget>()->other;
+    EXPECT_TRUE(other.pending());
+    engine::GameObject& copy = e.instantiate(*t);
+    const auto& copied = copy.findChild("B")->getComponent<Widget>()->other;
+    ASSERT_TRUE(copied);  // the first use loads it ...
+    EXPECT_FALSE(other.pending());  // ... for the prototype too
+    EXPECT_EQ(other.get(), copied.get());
+    EXPECT_EQ(copied->name(), "Ok");
+
+    // The broken file fails where it is used, with its message in the log, and only once.
+    auto u = e.content().loadTemplate("templates/u.json", error);
+    ASSERT_TRUE(u) << error;
+    const auto& bad = u->root().findChild("B")->getComponent<Widget>()->other;
+    EXPECT_FALSE(bad);
+    EXPECT_TRUE(e.log().contains("templates/broken.json", engine::LogLevel::Error));
+    EXPECT_FALSE(bad.pending());
+
+    engine::Engine checking({dir.path().string(), {}});
+    checking.types().add<Widget>("Widget");
+    const auto problems = checking.content().checkAll();
+    EXPECT_NE(::testing::PrintToString(problems).find("templates/u.json.children[1].components[0] (Widget).other"),
+              std::string::npos)
+        << ::testing::PrintToString(problems);
+}
+
 TEST(ContentCheck, BadFolderFailsWithEveryProblemGoodFolderPasses) {
     TempDir dir;
     const fs::path root = dir / "content";

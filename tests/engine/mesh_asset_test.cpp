@@ -264,6 +264,35 @@ TEST(MeshAsset, RenderersOfOneModelShareADrawAndStaticOnesBatchWithTheirColours)
     EXPECT_NEAR(b.mesh.positions[3].y, -3.f, 1e-6f);
 }
 
+// A merged piece of scenery (thousands of vertices) is left as it is by the batcher: copying it
+// would double its memory and lose the culling of its piece; small static models still combine.
+TEST(MeshAsset, LargeMergedModelsStayOutOfStaticBatches) {
+    Engine e;
+    auto model = [](std::size_t triangles, const char* path) {
+        auto mesh = std::make_shared<MeshAsset>();
+        mesh->path = path;
+        for (std::size_t i = 0; i < triangles * 3; ++i) {
+            mesh->data.positions.push_back({static_cast<float>(i % 7), static_cast<float>(i % 3), 0});
+            mesh->data.normals.push_back({0, 0, -1});
+            mesh->data.colours.push_back(Color(1, 1, 1, 1));
+            mesh->data.indices.push_back(static_cast<std::uint32_t>(i));
+        }
+        mesh->bounds = {{3, 1, 0}, {3, 1, 0}};
+        return Asset<MeshAsset>(mesh, path);
+    };
+    auto& root = e.createObject("City");
+    const std::pair<const char*, Asset<MeshAsset>> pieces[] = {
+        {"Chunk", model(1366, "city/chunk.glb")}, {"Prop", model(1365, "city/prop.glb")}};
+    for (const auto& [name, asset] : pieces) {
+        auto& o = e.createObject(name, &root);
+        o.setStatic(true);
+        o.addComponent<MeshRenderer>().setModel(asset);
+    }
+    EXPECT_EQ(StaticBatchRoot::combine(root), 1);
+    EXPECT_FALSE(e.find("Chunk")->getComponent<MeshRenderer>()->isBatched());  // 4,098 vertices
+    EXPECT_TRUE(e.find("Prop")->getComponent<MeshRenderer>()->isBatched());    // 4,095
+}
+
 TEST(MeshAsset, AViewTakesTheNearestLitPointLights) {
     Engine e;
     auto& cam = e.createObject("Cam").addComponent<Camera>();

@@ -41,4 +41,26 @@ TEST(UiSprite, LoadsPngsAndShapesAndRefusesBadFiles) {
     EXPECT_EQ(rounded->pixels()[(10 * 40 + 20) * 4 + 3], 255);
 }
 
+// A renderer frees a sprite's pixels once it holds them: a PNG or a shape draws them again when
+// asked, the same bytes; pixels set by hand have nothing to draw from and stay.
+TEST(UiSprite, ReleasedPixelsAreDrawnAgainAndSetOnesStay) {
+    Engine eng{Engine::Config{CP_TEST_DATA, {}}};
+    registerBuiltinTypes(eng);
+    std::string error;
+    auto dot = eng.content().loadAs<Sprite>("ui/Dot.png", error);
+    ASSERT_TRUE(dot) << error;
+    auto star = makeShapeSprite("Star", "circle", 8, 8, 0, Color(1.f));
+    for (const Sprite* s : {dot.get(), static_cast<const Sprite*>(star.get())}) {
+        const std::vector<std::uint8_t> first = s->pixels();
+        ASSERT_EQ(first.size(), static_cast<std::size_t>(s->width * s->height * 4)) << s->name;
+        s->releasePixels();
+        EXPECT_EQ(s->pixels(), first) << s->name;
+    }
+    Sprite plain;
+    plain.width = plain.height = 1;
+    plain.setPixels({1, 2, 3, 4});
+    plain.releasePixels();
+    EXPECT_EQ(plain.pixels(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+}
+
 }  // namespace

@@ -71,17 +71,22 @@ state
 teleport 10 0 -20
 frames 1
 state
+teleport 10 0 -40 200
+frames 1
+state
 teleport ReFuel 1
 )");
     EXPECT_EQ(r.status, 1);
     const auto v = vehicles(r.out);
-    ASSERT_EQ(v.size(), 2u) << r.out;
+    ASSERT_EQ(v.size(), 3u) << r.out;
     EXPECT_EQ(v[0]["kind"], "truck");
     EXPECT_NEAR(v[0]["position"][0].get<double>(), 50.0, 0.01);
     EXPECT_NEAR(v[0]["position"][2].get<double>(), 118.0, 0.01);
     EXPECT_NEAR(v[0]["heading"].get<double>(), 90.0, 0.01) << "keeps its heading";
     EXPECT_NEAR(v[1]["position"][0].get<double>(), 10.0, 0.01);
     EXPECT_LT(v[1]["speed"].get<double>(), 5.0);
+    EXPECT_NEAR(v[2]["heading"].get<double>(), 200.0, 0.01) << "turned as asked";
+    EXPECT_NEAR(v[2]["position"][2].get<double>(), -40.0, 0.01);
     EXPECT_NE(r.out.find("1 live, active zone(s) named ReFuel, no zone 1"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("1 passed, 1 failed"), std::string::npos) << r.out;
 }
