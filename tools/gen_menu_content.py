@@ -425,7 +425,7 @@ def level_selection(file, name, op, heading):
         node(f"Dot{i + 1}", [rt(size=(32, 32), pos=(-30 + 60 * i, 0)), img(MUTED, S["dot"], False)]) for i in range(2)])
     bar = node("Bar", [rt(Anchor.BOTTOM_EDGE, (0, 12), (0, -40)), img("#00000000", raycast=False),
                        {"type": "Scrollbar", "fields": {"size": 0.5}}])
-    hint = label("Hint", "Swipe for levels 6 to 10", 36, MUTED, Align.MIDDLE_CENTER, rect=rt(Anchor.BOTTOM, (900, 60), (0, 250)))
+    hint = label("Hint", "Swipe for levels 6 to 10", 36, MUTED, Align.MIDDLE_CENTER, rect=rt(Anchor.CENTRE, (900, 60), (0, -275)))
     content = Ref(None)  # the swipe, made below around the arrows that name it
     arrows = []
     # Beside the page dots under the levels: inside the width of a 4:3 screen.
