@@ -19,6 +19,7 @@
 #include "engine/prefs/desktop_settings.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_scene.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/menu_keys.h"
 
 #ifndef CP_CONTENT_DIR
@@ -156,6 +157,9 @@ void GameApp::boot() {
                                                                 static_cast<float>(options_.height))
                                                  : input.screenSize();
     engine_->service<engine::RenderScene>().setScreenSize(size);
+    // The window (or a screenshot's offscreen context) builds the draw data when it draws.
+    engine_->service<engine::RenderScene>().setBuildEachFrame(false);
+    engine_->service<engine::UiSystem>().setBuildEachFrame(false);
     // The player's volumes reach the mixer before the first clip plays.
     engine_->service<engine::DesktopSettings>();
     game::installMenuKeys(*engine_);

@@ -130,7 +130,13 @@ class RenderScene final : public Service {
     int combineStatic(GameObject& root);
     const std::vector<std::unique_ptr<StaticBatch>>& batches() const { return batches_; }
 
-    void onRender() override { build(); }
+    // Whether the render phase of every frame builds the draw data. A platform that draws builds
+    // it itself right before drawing, so the game turns this off: a headless run then spends
+    // nothing on draw data nobody reads. On by default for engines without a platform (tests).
+    void setBuildEachFrame(bool on) { buildEachFrame_ = on; }
+    void onRender() override {
+        if (buildEachFrame_) build();
+    }
 
     // ---- used by the components as they are enabled and disabled
     void add(Camera& c) { addTo(cameras_, c); }
@@ -190,6 +196,7 @@ class RenderScene final : public Service {
 
     FrameDrawData frame_;
     std::vector<Frustum> frusta_;  // per camera of this frame
+    bool buildEachFrame_ = true;
     bool allHidden_ = false;       // no camera last frame: every renderer already marked unseen
 };
 

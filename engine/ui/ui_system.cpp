@@ -353,7 +353,7 @@ void UiSystem::handle(const PointerEvent& e) {
 
 void UiSystem::onRender() {
     updateLayout();
-    buildDrawLists();
+    if (buildEachFrame_) buildDrawLists();
 }
 
 void UiSystem::onEndFrame() {

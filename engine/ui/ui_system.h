@@ -90,6 +90,10 @@ public:
     // Draw lists of the last render phase (or of the last buildDrawLists call).
     const std::vector<UiCanvasDraw>& drawLists() const { return drawLists_; }
     void buildDrawLists();
+    // Whether the render phase builds the draw lists every frame. The game turns it off: its
+    // renderer builds them right before it draws, so a headless run spends nothing on them.
+    void setBuildEachFrame(bool on) { buildEachFrame_ = on; }
+    bool buildsEachFrame() const { return buildEachFrame_; }
 
     // Screen size in pixels, and conversions between screen space (top-left, y down) and canvas
     // world space (bottom-left, y up).
@@ -147,6 +151,7 @@ private:
     std::unordered_map<const GameObject*, Where> index_;
     std::unordered_map<const GameObject*, bool> clippers_;
     std::vector<UiCanvasDraw> drawLists_;
+    bool buildEachFrame_ = true;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<ScrollRect>> scrolls_;
     std::vector<Ref<Scrollbar>> bars_;

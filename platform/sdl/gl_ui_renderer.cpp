@@ -69,6 +69,11 @@ void GlUiRenderer::draw(int screenW, int screenH, const GlSceneRenderer& scene) 
     ++frame_;
     atlas_.resetIfFull();
     auto* ui = engine_.findService<engine::UiSystem>();
+    // Drawn after the frame's sweep, which dropped the frame's layout: lay it out again first.
+    if (ui && !ui->buildsEachFrame()) {
+        ui->updateLayout();
+        ui->buildDrawLists();
+    }
     batch_.begin(screenW, screenH);
     particles_.resetCount();
     if (ui) {
