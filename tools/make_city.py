@@ -778,7 +778,7 @@ def map_template(groups):
         {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {"type": "directional",
                                                                                           "intensity": 1}}]},
         *[{"template": f"templates/city/{file_name(g)}"} for g in groups],
-        {"name": "Gates", "active": False},
+        level5_gates(),
         {"name": "Routes", "components": [{"type": "Route"}]},
         traffic_manager(),
     ]
@@ -787,6 +787,59 @@ def map_template(groups):
         {"type": "StaticBatchRoot"},
         {"type": "RoadNetwork", "fields": {"graph": "city/road_graph.json"}},
     ], "children": children}
+
+
+# ---------------------------------------------------------------- the escort's gates
+
+ESCORT_GATES = ((-75, 80), (-75, 160))   # junctions on the protocol car's way to Central Parking
+GATE_OPEN, GATE_SHUT = -80, 0            # arm pitch, degrees: up, and across the side road
+
+
+def _gate_arm(name, x, z, yaw):
+    # Pivots on its post's top, 1.1 m above the road (the gate's origin stands 2 m up).
+    return {"name": name, "position": [_num(x), -0.9, _num(z)], "rotation": [GATE_OPEN, yaw, 0], "children": [
+        {"name": "Bar", "position": [0, 0, 4.6], "scale": [0.22, 0.22, 9.2],
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": "cube", "colour": "#e53935ff"}}]},
+        {"name": "Band", "position": [0, 0, 6.5], "scale": [0.26, 0.26, 1.2],
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": "cube", "colour": "#ffffffff"}}]}]}
+
+
+def _gate_clip(name, length, frm, to):
+    def keys(yaw):
+        return [{"time": 0, "value": [frm, yaw, 0]}, {"time": length, "value": [to, yaw, 0]}]
+    return {"name": name, "length": length, "tracks": [{"path": "ArmW", "property": "rotation", "keys": keys(0)},
+                                                       {"path": "ArmE", "property": "rotation", "keys": keys(180)}]}
+
+
+def level5_gates():
+    """The map's Gates (held inactive until the escort level's play screen shows them): at each
+    junction of the escort's way a "Gate" zone over the crossing whose animator lowers barrier
+    arms across both side roads while the player is inside ("Close"), and raises them after."""
+    half = 1 * LANE_WIDTH + SHOULDER        # the side roads have one lane each way
+    gates = []
+    for gx, gz in ESCORT_GATES:
+        mouth = half + 1.5
+        gates.append({"name": f"Gate_{gx}_{gz}", "tag": "Gate", "position": [gx, 2, gz], "components": [
+            {"type": "BoxCollider", "fields": {"size": [2 * half, 4, 22], "isTrigger": True}},
+            {"type": "Animator", "fields": {
+                "states": [_gate_clip("Open", 0.1, GATE_OPEN, GATE_OPEN), _gate_clip("Closing", 0.8, GATE_OPEN, GATE_SHUT),
+                           _gate_clip("Closed", 0.1, GATE_SHUT, GATE_SHUT), _gate_clip("Opening", 0.8, GATE_SHUT, GATE_OPEN)],
+                "transitions": [
+                    {"from": "Open", "to": "Closing", "parameter": "Close", "value": True},
+                    {"from": "Opening", "to": "Closing", "parameter": "Close", "value": True},
+                    {"from": "Closing", "to": "Closed", "atEnd": True},
+                    {"from": "Closed", "to": "Opening", "parameter": "Close", "value": False},
+                    {"from": "Closing", "to": "Opening", "parameter": "Close", "value": False},
+                    {"from": "Opening", "to": "Open", "atEnd": True}],
+                "parameters": [{"name": "Close", "value": False}]}}],
+            "children": [
+                {"name": "PostW", "position": [-mouth, -0.95, -half - 0.6], "scale": [0.4, 2.1, 0.4],
+                 "components": [{"type": "MeshRenderer", "fields": {"mesh": "cube", "colour": "#ffd21fff"}}]},
+                {"name": "PostE", "position": [mouth, -0.95, half + 0.6], "scale": [0.4, 2.1, 0.4],
+                 "components": [{"type": "MeshRenderer", "fields": {"mesh": "cube", "colour": "#ffd21fff"}}]},
+                _gate_arm("ArmW", -mouth, -half - 0.6, 0),
+                _gate_arm("ArmE", mouth, half + 0.6, 180)]})
+    return {"name": "Gates", "active": False, "children": gates}
 
 
 # City traffic: the car models without their police lenses, each tinted a colour of its own, as
