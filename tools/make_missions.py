@@ -290,6 +290,28 @@ def spot_zone(name, tag, spot, pad_colour, pad=True, grow=3.0):
     return trigger(name, tag, (x, ZONE_HEIGHT / 2, z), (w + grow, ZONE_HEIGHT, l + grow), heading, children=kids)
 
 
+def bay(graph, lane_id, spot, length=16.0):
+    """A truck's stop: the stretch of the lane beside the landmark's spot, marked on the road; a
+    truck stops there rather than swinging off the road. Returns (zone, the route's end on it)."""
+    lane = graph.index[lane_id]
+    along, (x, z), _ = graph.nearest_on(lane, spot[:2])
+    heading = heading_of(graph.start_direction(lane))
+    zone = trigger("TruckBay", "Levelcomplete", (x, ZONE_HEIGHT / 2, z), (4.5, ZONE_HEIGHT, length), heading, children=[
+        mesh("Pad", (0, 0.08 - ZONE_HEIGHT / 2, 0), (3.2, 0.02, length - 1), "#2ecc71aa"),
+        mesh("LineL", (-1.75, 0.09 - ZONE_HEIGHT / 2, 0), (0.2, 0.02, length), "#ffd21fff"),
+        mesh("LineR", (1.75, 0.09 - ZONE_HEIGHT / 2, 0), (0.2, 0.02, length), "#ffd21fff")])
+    return zone, (x, z)
+
+
+def truck_to(m, graph, start, spot, lane_id, part, badges=0, prefix=""):
+    zone, goal = bay(graph, lane_id, spot)
+    leg = Leg(graph, start, goal)
+    m.legs.append((m.name + ("" if part == 0 else " part 2"), leg))
+    route_zones(m, graph, leg, part, badges, prefix)
+    m.parts[part].append(zone)
+    return goal
+
+
 def landing_zone(at, size=20.0, height=24.0):
     x, z = at[0], at[-1] if len(at) == 2 else at[2]
     return trigger("LandingZone", "Levelcomplete", (x, height / 2, z), (size, height, size), 0, children=[
@@ -580,11 +602,10 @@ def ground_missions(graph, spots):
     m.final = goal
     ms.append(m)
 
-    # Level 4: the truck from the east to the police station.
-    start, h = lane_spawn(graph, "z-80_75_140_W0", 20)
+    # Level 4: the truck up the main avenue to the police station (a truck takes the wide roads).
+    start, h = lane_spawn(graph, "x0_-240_-160_N1", 10)
     m = Mission("Level_4", start, h)
-    goal, _ = drive_to(m, graph, start[::2], spots["PoliceStation"], "x0_0_80_N1", 0)
-    m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["PoliceStation"], "#2ecc71aa", grow=5))
+    goal = truck_to(m, graph, start[::2], spots["PoliceStation"], "x0_0_80_N1", 0)
     m.targets = [goal, goal]
     m.final = goal
     ms.append(m)
@@ -623,14 +644,13 @@ def ground_missions(graph, spots):
     leg = Leg(graph, start[::2], load)
     m.legs.append(("Level_7", leg))
     route_zones(m, graph, leg, 0)
-    seaport, _ = drive_to(m, graph, truck[::2], spots["Seaport"], "x140_80_160_N1", 1, prefix="Truck")
-    m.parts[1].append(spot_zone("ParkingSpot", "Levelcomplete", spots["Seaport"], "#2ecc71aa", grow=5))
+    seaport = truck_to(m, graph, truck[::2], spots["Seaport"], "x140_80_160_N1", 1, prefix="Truck")
     m.targets = [load, seaport]
     m.final = seaport
     ms.append(m)
 
-    # Level 8: the truck out of town to the countryside parking.
-    start, h = lane_spawn(graph, "z80_-150_-75_E0", 20)
+    # Level 8: the truck up the main avenue, out of town to the countryside parking.
+    start, h = lane_spawn(graph, "x0_-80_0_N1", 10)
     m = Mission("Level_8", start, h)
     goal, _ = drive_to(m, graph, start[::2], spots["CountrySideParking"], "x0_240_410_N1", 0)
     m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["CountrySideParking"], "#2ecc71aa", grow=5))
@@ -722,18 +742,17 @@ def air_missions(graph, spots):
     gate = ring("FinishGate", finish, 20, colour="#2ecc71ff", behaviour="LevelCompleteChinock")
     ms.append(flight("Air_4", heli_start, 0, finish, 4, finish_zone=gate))
 
-    # Air 5: the car to the waiting truck, the truck to the helipad.
-    start, h = lane_spawn(graph, "z80_-150_-75_E0", 20)
+    # Air 5: the car down the east road to the truck waiting on it, the truck on to the helipad.
+    start, h = lane_spawn(graph, "z240_75_140_W0", 10)
     m = Mission("Air_5", start, h)
-    truck, th = lane_spawn(graph, "z80_0_75_E0", 22)
+    truck, th = lane_spawn(graph, "x75_80_160_S0", 30)
     m.handler.update(Truck=True, SpawnPosition=vec(*truck), SpawnRotation=vec(0, th, 0))
     m.parts[0] += [truck_display((truck[0], 0, truck[2]), th), loading_zone(truck, th, 8.6)]
     load = behind(truck, th, 7.5)
     leg = Leg(graph, start[::2], load)
     m.legs.append(("Air_5", leg))
     route_zones(m, graph, leg, 0)
-    goal, _ = drive_to(m, graph, truck[::2], pad, pad_lane, 1, prefix="Truck")
-    m.parts[1].append(spot_zone("Helipad", "Levelcomplete", pad, "#2ecc7166", pad=False, grow=0))
+    goal = truck_to(m, graph, truck[::2], pad, pad_lane, 1, prefix="Truck")
     m.targets = [load, goal]
     m.final = goal
     ms.append(m)
