@@ -98,6 +98,11 @@ class Manager : public engine::Behaviour {
     static void TruckVehicle();
     static void BikeVehicle();
     static void ChinockVehicle();
+    // A copy of `vehicle` as the player's vehicle (stageInstance) under the level root, with the
+    // zone handler attached, at the pose given (none: where the template put it). Null, after an
+    // error in the log, when the template is missing.
+    static engine::GameObject* SpawnPlayerVehicle(const TemplateRef& vehicle, const engine::Vec3* position,
+                                                  const engine::Vec3* eulerAngles);
 
     // ---- play screens, cameras, pause, end of game
     static engine::Ref<game::GamePlayManager> GamePlayManager;

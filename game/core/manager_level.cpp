@@ -102,19 +102,27 @@ void Manager::spawn(const TemplateRef& vehicle, bool chinookPose) {
     const auto* rot =
         entryAt(chinookPose ? opts.ChinockRotation : opts.InitialRotation, Index,
                 chinookPose ? "GameOptions.ChinockRotation" : "GameOptions.InitialRotation", e->log());
+    // A pose list shorter than the level index leaves the vehicle where its template put it.
+    SpawnPlayerVehicle(vehicle, pos, rot);
+}
+
+engine::GameObject* Manager::SpawnPlayerVehicle(const TemplateRef& vehicle, const engine::Vec3* position,
+                                                const engine::Vec3* eulerAngles) {
+    auto* e = engineOrNull();
+    if (!e) return nullptr;
     if (!vehicle) {
         e->log().error(
             "Vehicle blueprint not found! Make sure you have set the blueprint correctly in the Global "
             "Editor");
-        return;
+        return nullptr;
     }
     engine::GameObject& copy = e->instantiate(*vehicle);
     stageInstance = engine::Ref<engine::GameObject>(&copy);
     if (engine::GameObject* root = gameEngine.get()) copy.setParent(root);
     copy.addComponent<ControlsScript>();
-    // A pose list shorter than the level index leaves the vehicle where its template put it.
-    if (rot) copy.transform().setEulerAngles(*rot);
-    if (pos) copy.transform().setPosition(*pos);
+    if (eulerAngles) copy.transform().setEulerAngles(*eulerAngles);
+    if (position) copy.transform().setPosition(*position);
+    return &copy;
 }
 
 namespace {

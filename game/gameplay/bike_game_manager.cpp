@@ -1,5 +1,6 @@
 #include "game/gameplay/bike_game_manager.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/controls.h"
@@ -7,9 +8,13 @@
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
 #include "game/gameplay/environment_handler.h"
+#include "game/gameplay/level_end_steps.h"
+#include "game/gameplay/mission_clock.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/play_screen_pause.h"
 #include "game/services/analytics.h"
+#include "game/services/mediation_manager.h"
+#include "packages/minimap/route.h"
 #include "packages/motorcycle/bike_controller.h"
 #include "packages/traffic/traffic_system.h"
 #include "packages/vehicles/mobile_controller.h"
@@ -34,6 +39,8 @@ void BikeGameManager::reflect(engine::FieldVisitor& v) {
 }
 
 void BikeGameManager::start() {
+    Analytics::progression(engine(), ProgressionStatus::Complete, "BikeGamePlayScene");
+    if (removeOnStart) RemoveParent();
     instance = engine::Ref<BikeGameManager>(this);
     if (engine::GameObject* c = Controller.get()) c->setActive(false);
     // The city's traffic lives around this screen's vehicle.
@@ -42,6 +49,7 @@ void BikeGameManager::start() {
         tc->player = Manager::stageInstance;
         tc->setEnabled(true);
     }
+    if (engine::AudioSource* music = Manager::musicSource.get()) music->setVolume(0.1f);
     playerBikeVehicle = Manager::stageInstance;
     if (engine::GameObject* map = Manager::Environment.get())
         environmentHandler = engine::Ref<EnvironmentHandler>(map->getComponent<EnvironmentHandler>());
@@ -49,11 +57,38 @@ void BikeGameManager::start() {
     engine().service<vehicles::MobileController>().loadStored();
 }
 
-void BikeGameManager::RemoveParent() {}
+void BikeGameManager::RemoveParent() {
+    gameObject().setParent(nullptr);
+}
 
-void BikeGameManager::RestartGame() {}
+void BikeGameManager::RestartGame() {
+    ResumeGame();
+    removeLevelTraffic(engine());
+    Manager::PreLoadAssets();
+    if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.ButtonClickSound);
+    Analytics::progression(engine(), ProgressionStatus::Start, "RestartFromGameplay");
+}
 
-void BikeGameManager::onLevelComplete() {}
+void BikeGameManager::onLevelComplete() {
+    engine::Engine& e = engine();
+    engine::PrefStore& prefs = e.prefs();
+    if (EnvironmentHandler* env = environmentHandler.get())
+        if (engine::GameObject* routes = env->Routes.get()) routes->setActive(false);
+    // The bike screen raises the ground key on every completion, in either mode.
+    prefs.setInt(keys::LevelUnlock, prefs.getInt(keys::LevelUnlock, 0) + 1);
+    prefs.setInt(keys::Coins, prefs.getInt(keys::Coins, 0) + 500);
+    if (hasEndCutscene(Index)) {
+        Manager::ShowEndCutScene();
+        e.destroy(gameObject());
+    } else {
+        Manager::StartCongratulationScreen();
+    }
+    if (engine::GameObject* zone = e.findWithTag("Levelcomplete")) e.destroy(*zone);
+    removeLevelTraffic(e);
+    stopClock();
+    if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->spawnCanvas();
+    // The player rank comes with the services.
+}
 
 void BikeGameManager::startEngine() {
     const int mode = engine().prefs().getInt(keys::Mode, 0);
@@ -72,10 +107,18 @@ void BikeGameManager::BikeEngine() {
             controller->InitializeSounds();
             controller->startEngine = true;
         }
-    // The mission clock's first-play flag is set here once the clock lands.
-    if (MissionHandler* mission = Manager::Mission.get()) mission->setEnabled(true);
+    if (Clock* clock = Clock::instance.get()) clock->playfirst = true;
+    MissionHandler* mission = Manager::Mission.get();
+    if (mission) mission->setEnabled(true);
+    // The bike always rides to the first leg's target.
     if (EnvironmentHandler* env = environmentHandler.get())
-        if (engine::GameObject* routes = env->Routes.get()) routes->setActive(true);
+        if (engine::GameObject* routes = env->Routes.get()) {
+            if (auto* route = routes->getComponent<minimap::Route>()) {
+                route->startingPoint = playerBikeVehicle;
+                if (mission) route->destinationPoint = mission->target(0);
+            }
+            routes->setActive(true);
+        }
 }
 
 void BikeGameManager::ChinockEngine() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
+#include "engine/ui/sprite.h"
 
 namespace game {
 
@@ -9,11 +10,24 @@ class ControlsScript : public engine::Behaviour {
   public:
     int Index = 0;  // the stored "Level_Number" at start
 
+    // How long a turn hint stays up, in game seconds.
+    static constexpr double kTurnHintSeconds = 2;
+
     void reflect(engine::FieldVisitor& v) override;
     void start() override;
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerStay(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
+
+  private:
+    void collectBadge(engine::GameObject& badge);
+    void parked(engine::GameObject& zone);
+    // "TurnLeft", "TurnRight" or "Straight": its clip, and its sprite on each screen.
+    void turnHint(engine::GameObject& zone, const char* tag);
+    void levelFail();
+    void cutscene(engine::GameObject& zone);
+    void showParkingButtons();
+    engine::Routine hideTurnHintLater();
 };
 
 }  // namespace game

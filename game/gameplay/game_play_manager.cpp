@@ -9,6 +9,8 @@
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
 #include "game/gameplay/environment_handler.h"
+#include "game/gameplay/level_end_steps.h"
+#include "game/gameplay/mission_clock.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/play_screen_pause.h"
 #include "game/services/analytics.h"
@@ -55,7 +57,14 @@ void GamePlayManager::reflect(engine::FieldVisitor& v) {
 }
 
 void GamePlayManager::start() {
+    engine::Engine& e = engine();
+    engine::PrefStore& prefs = e.prefs();
     playerVehicle = Manager::stageInstance;
+    Analytics::progression(e, ProgressionStatus::Complete, "VehicleGamePlayScene");
+    if (engine::AudioSource* music = Manager::musicSource.get()) music->setVolume(0.1f);
+    e.log().info("Level_Number:" + std::to_string(prefs.getInt(keys::LevelNumber, 0)));
+    e.log().info("Level_Unlock:" + std::to_string(prefs.getInt(keys::LevelUnlock, 0)));
+    if (removeOnStart) RemoveParent();
     instance = engine::Ref<GamePlayManager>(this);
     if (engine::GameObject* c = Controller.get(); c && c->activeSelf()) c->setActive(false);
     // The city's traffic lives around this screen's vehicle.
@@ -64,29 +73,100 @@ void GamePlayManager::start() {
         tc->player = Manager::stageInstance;
         tc->setEnabled(true);
     }
-    if (engine::GameObject* map = Manager::Environment.get())
-        environmentHandler = engine::Ref<EnvironmentHandler>(map->getComponent<EnvironmentHandler>());
+    Index = prefs.getInt(keys::LevelNumber, 0);
+    EnvironmentHandler* env = nullptr;
+    if (engine::GameObject* map = Manager::Environment.get()) env = map->getComponent<EnvironmentHandler>();
+    // Ground level 4's gates come up with the screen (the map hid them).
+    if (Index == 4 && env)
+        if (engine::GameObject* gates = env->Gates.get()) gates->setActive(true);
+    environmentHandler = engine::Ref<EnvironmentHandler>(env);
+    checkif_fuellevel();
     // The garage may have written "controls" without telling the package.
-    engine().service<vehicles::MobileController>().loadStored();
+    e.service<vehicles::MobileController>().loadStored();
     changeContrsprite();
-    SirenController = engine::Ref<vehicles::PoliceSiren>(engine().findObjectOfType<vehicles::PoliceSiren>());
+    SirenController = engine::Ref<vehicles::PoliceSiren>(e.findObjectOfType<vehicles::PoliceSiren>());
     if (engine::Button* b = _Siren.get()) b->clicked.add(*this, [this] { toggleSiren(); });
     if (engine::Button* b = Controller_btn.get()) b->clicked.add(*this, [this] { toggleController(); });
-    if (ChinockController && Manager::Index == 8) {
+    const MissionHandler* mission = Manager::Mission.get();
+    if (mission && mission->ChinockController && Manager::Index == 8) {
         if (engine::GameObject* s = StartEngineBtn.get()) s->setActive(false);
         ChinockEngine();
     }
 }
 
-void GamePlayManager::update() {}
+void GamePlayManager::checkif_fuellevel() {
+    if (Index == 8) fuel = true;
+    if (Index != 1 && Index != 8 && Index != 9) return;
+    engine::Image* panel = Collector_Bg.get();
+    if (!panel) return;
+    if (fuel) {
+        panel->sprite = FuelBG;
+        const auto& children = panel->gameObject().children();
+        if (children.size() >= 1) children[0]->setActive(true);
+        if (children.size() >= 2) children[1]->setActive(false);
+    }
+    panel->gameObject().setActive(true);
+}
 
-void GamePlayManager::RemoveParent() {}
+void GamePlayManager::update() {
+    if (engine::Text* t = RingCheckPointText.get()) t->text = std::to_string(myScore);
+}
 
-void GamePlayManager::onLevelComplete() {}
+void GamePlayManager::RemoveParent() {
+    gameObject().setParent(nullptr);
+}
 
-void GamePlayManager::onLevelFAil() {}
+void GamePlayManager::removeTraffic() {
+    removeLevelTraffic(engine());
+    if (engine::GameObject* holder = TrafficHolder.get()) engine().destroy(*holder);
+}
 
-void GamePlayManager::RestartGame() {}
+void GamePlayManager::onLevelComplete() {
+    engine::Engine& e = engine();
+    engine::PrefStore& prefs = e.prefs();
+    const int mode = prefs.getInt(keys::Mode, 0);
+    if (mode == 0 || mode == 1) {
+        const char* levelKey = mode == 1 ? keys::LevelNumb : keys::LevelNumber;
+        const char* unlockKey = mode == 1 ? keys::LevelUnloc : keys::LevelUnlock;
+        // Only the newest open level opens the next; replays pay but unlock nothing.
+        const int unlock = prefs.getInt(unlockKey, 0);
+        if (prefs.getInt(levelKey, 0) == unlock) prefs.setInt(unlockKey, unlock + 1);
+    }
+    if (EnvironmentHandler* env = environmentHandler.get())
+        if (engine::GameObject* routes = env->Routes.get()) routes->setActive(false);
+    prefs.setInt(keys::Coins, prefs.getInt(keys::Coins, 0) + 500);
+    if (hasEndCutscene(Index)) {
+        Manager::ShowEndCutScene();
+        e.destroy(gameObject());
+    } else {
+        Manager::StartCongratulationScreen();
+    }
+    cleanSkidmarks(e);
+    if (engine::GameObject* car = playerVehicle.get())
+        if (auto* body = car->getComponent<engine::Rigidbody>()) body->setDrag(10);
+    if (engine::GameObject* zone = e.findWithTag("Levelcomplete")) e.destroy(*zone);
+    removeTraffic();
+    parking_engaged = true;
+    stopClock();
+    if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->spawnCanvas();
+    // The player rank and the "LevelComplete" analytics event come with the services.
+}
+
+void GamePlayManager::onLevelFAil() {
+    removeTraffic();
+    Manager::StartLevelFailScreen();
+    stopClock();
+    cleanSkidmarks(engine());
+    // The "LevelFail" analytics event comes with the services.
+    engine().destroy(gameObject());
+}
+
+void GamePlayManager::RestartGame() {
+    removeTraffic();
+    Manager::PauseGame(false);
+    Manager::PreLoadAssets();
+    Analytics::progression(engine(), ProgressionStatus::Start, "RestartFromGameplay");
+}
 
 void GamePlayManager::startEngine() {
     const int mode = engine().prefs().getInt(keys::Mode, 0);
@@ -98,6 +178,7 @@ void GamePlayManager::startEngine() {
         else
             ChinockEngine();
     }
+    if (Clock* clock = Clock::instance.get()) clock->playfirst = true;
     Analytics::progression(engine(), ProgressionStatus::Start, "StartEngine");
 }
 
@@ -114,13 +195,23 @@ void GamePlayManager::CarEngine() {
             if (auto* route = routes->getComponent<minimap::Route>()) route->startingPoint = playerVehicle;
             routes->setActive(true);
         }
-    if (MissionHandler* mission = Manager::Mission.get())
-        if (mission->gameObject().name().find("Level_3") != std::string::npos)
-            if (engine::GameObject* traffic = TrafficHolder.get()) traffic->setActive(false);
-    // The destination comes from the mission's targets (entry 1 for "Level_7", "Level_10" and
-    // the truck part of "Level_Numb" 4); it is set here once the mission carries them. Until
-    // then the route stays inactive: it needs both points.
+    if (MissionHandler::CurrentNameContains("Level_3"))
+        if (engine::GameObject* traffic = TrafficHolder.get()) traffic->setActive(false);
+    if (MissionHandler* mission = Manager::Mission.get()) mission->LevelPlayManager();
+    // The route's destination: the second leg for these missions and for the truck part of
+    // "Level_Numb" 4 (read in either mode), else the first.
+    int leg = MissionHandler::CurrentNameContains("Level_7") || MissionHandler::CurrentNameContains("Level_10") ? 1 : 0;
+    if (engine().prefs().getInt(keys::LevelNumb, 0) == 4) leg = MissionHandler::TruckDestination ? 1 : 0;
+    setRouteDestination(leg);
     engine().prefs().setInt(keys::Car, 1);
+}
+
+void GamePlayManager::setRouteDestination(int leg) {
+    EnvironmentHandler* env = environmentHandler.get();
+    engine::GameObject* routes = env ? env->Routes.get() : nullptr;
+    auto* route = routes ? routes->getComponent<minimap::Route>() : nullptr;
+    MissionHandler* mission = Manager::Mission.get();
+    if (route && mission) route->destinationPoint = mission->target(leg);
 }
 
 void GamePlayManager::ChinockEngine() {

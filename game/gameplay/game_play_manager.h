@@ -81,6 +81,9 @@ class GamePlayManager : public PlayScreen {
     void CarEngine();
     void ChinockEngine();
     void checkif_fuellevel();
+    void setRouteDestination(int leg);
+    // The level's traffic, and the holder this screen found, go.
+    void removeTraffic();
     void changeContrsprite();
     void toggleController();
     void toggleSiren();

@@ -26,6 +26,12 @@ class LevelController_Handler : public engine::Behaviour {
     void update() override;
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
+
+  private:
+    void showSeconds();
+    void setCounterShown(bool on);
+    // Back to a full count from 11 seconds, shown as its last digit.
+    void reset();
 };
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -36,6 +37,18 @@ class MissionHandler : public engine::Behaviour {
     void EndCutscene();
     // Starts the extra vehicle's engine (ground level 4).
     void LevelPlayManager();
+
+    // The route destination of leg `leg` (0 first, 1 second), or none after an error in the
+    // log when the mission has too few targets.
+    engine::Ref<engine::GameObject> target(int leg) const;
+
+    // Whether the running mission's object name (Manager.Mission) holds `part`; levels are
+    // told apart by such names ("Level_3").
+    static bool CurrentNameContains(std::string_view part);
+
+  private:
+    void spawnHere(const TemplateRef& vehicle);
+    void removeCurrentVehicle();
 };
 
 }  // namespace game

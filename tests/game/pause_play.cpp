@@ -92,7 +92,8 @@ TEST_F(PausePlay, CarLevelShowsThePauseScreenOverItAndResumeRemovesIt) {
 
     play->GamePaused();  // again: no second pause screen, but the click and the event count
     EXPECT_EQ(pauseScreens(), 1);
-    EXPECT_EQ(analytics(), (std::vector<std::string>{"start PausedGame", "start PausedGame"}));
+    EXPECT_EQ(analytics(), (std::vector<std::string>{"complete VehicleGamePlayScene", "start PausedGame",
+                                                     "start PausedGame"}));
 
     Manager::PauseGame(false);
     EXPECT_DOUBLE_EQ(eng.timeScale(), 1.5);
@@ -114,7 +115,8 @@ TEST_F(PausePlay, BikeLevelPauseScreenBecomesTheCurrentScreen) {
     bike->ResumeGame();
     EXPECT_DOUBLE_EQ(eng.timeScale(), 1.5);
     EXPECT_EQ(pauseScreens(), 0);
-    EXPECT_EQ(analytics(), (std::vector<std::string>{"start PausedGame", "start ResumeGame"}));
+    EXPECT_EQ(analytics(),
+              (std::vector<std::string>{"complete BikeGamePlayScene", "start PausedGame", "start ResumeGame"}));
 }
 
 TEST_F(PausePlay, MissingPauseTemplatePausesWithNothingShown) {

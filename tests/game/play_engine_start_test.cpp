@@ -96,18 +96,30 @@ TEST_F(PlayEngineStart, ChinookModeStartsTheCarOnEvenLevelsAndTheHelicopterOnOdd
     }
 }
 
-TEST_F(PlayEngineStart, ChinookLevel8ShowsTheHelicopterControlsAtStartWithoutTheButton) {
+TEST_F(PlayEngineStart, ChinookLevel8StartsTheHelicopterByItselfOnlyOnceItsSecondPartFlies) {
     prefs().setInt("Mode", 1);
     prefs().setInt("Level_Numb", 8);
     Manager::PreLoadAssets();
-    Manager::StartGamePlayScreen();
-    game::GamePlayManager* play = Manager::GamePlayManager.get();
-    ASSERT_NE(play, nullptr);
-    engine::GameObject& button = eng.createObject("StartEngine", &play->gameObject());
-    play->StartEngineBtn = engine::Ref<engine::GameObject>(&button);
-    frame();
-    EXPECT_FALSE(button.activeSelf());
-    EXPECT_TRUE(active(play->ChinockController));
+    game::MissionHandler* mission = Manager::Mission.get();
+    ASSERT_NE(mission, nullptr);
+    // A new play screen with its start button, started.
+    const auto screenWithButton = [&]() -> engine::GameObject& {
+        Manager::StartGamePlayScreen();
+        game::GamePlayManager* play = Manager::GamePlayManager.get();
+        engine::GameObject& button = eng.createObject("StartEngine", &play->gameObject());
+        play->StartEngineBtn = engine::Ref<engine::GameObject>(&button);
+        if (auto* heli = play->ChinockController.get()) heli->setActive(false);
+        frame();
+        return button;
+    };
+    engine::GameObject& first = screenWithButton();
+    EXPECT_TRUE(first.activeSelf());  // the level opens with a car
+    EXPECT_EQ(prefs().getInt("Chinook", 0), 0);
+
+    mission->ChinockController = true;  // what the Chinook exchange sets on level 8
+    engine::GameObject& second = screenWithButton();
+    EXPECT_FALSE(second.activeSelf());
+    EXPECT_TRUE(active(Manager::GamePlayManager->ChinockController));
     EXPECT_EQ(prefs().getInt("Chinook", 0), 1);
 }
 
