@@ -3,6 +3,7 @@
 #include "packages/consent/consent_types.h"
 #include "packages/daily_reward/daily_reward_types.h"
 #include "packages/helicopter/helicopter_types.h"
+#include "packages/hud/hud_types.h"
 #include "packages/minimap/minimap_types.h"
 #include "packages/motorcycle/motorcycle_types.h"
 #include "packages/slide_in/slide_in_types.h"
@@ -14,6 +15,7 @@ void registerPackageTypes(engine::TypeRegistry& t) {
     consent::registerTypes(t);
     daily_reward::registerTypes(t);
     helicopter::registerTypes(t);
+    hud::registerTypes(t);
     minimap::registerTypes(t);
     motorcycle::registerTypes(t);
     slide_in::registerTypes(t);

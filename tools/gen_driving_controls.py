@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the on-screen driving controls: their sprites, the controls canvas template with one
-group per controller mode, and the engine-start and controller-mode buttons of the two play
-screens (patched into their templates by name, so the rest of each screen stays as it is).
+group per controller mode, the engine-start and controller-mode buttons and the heads-up display
+(tools/hud_widgets.py) of the two play screens (patched into their templates by name, so the
+rest of each screen stays as it is).
 
 python3 tools/gen_driving_controls.py [--out DIR]   (default: the repository's content/)
 tools/check_generated.py (a ctest) regenerates into a temporary folder and compares.
@@ -12,6 +13,7 @@ import math
 import os
 import sys
 
+import hud_widgets
 from content_writer import CONTENT, Writer, cov, main, sd_box, sd_seg
 
 W = Writer()  # set by generate()
@@ -134,6 +136,7 @@ def sprites():
 
 
 S = {}  # the sprites' paths by role, set by generate()
+HUD = {}  # the heads-up display's sprites, set by generate()
 
 
 # ------------------------------------------------------------------ building blocks
@@ -266,6 +269,7 @@ def controller_shortcut():
 def siren_toggle():  # beside the shortcut; the screen registers its handler at start
     return node("SirenToggle", [rt((1, 1), size=(120, 120), pos=(-230, -240)), img("#000000aa", S["round"]),
                                 {"type": "Button", "fields": {"onClick": []}}], [
+        hud_widgets.siren_lit(HUD),
         label("Label", "SIREN", rt((0.5, 0.5), size=(120, 40)), 24),
     ])
 
@@ -329,6 +333,9 @@ def patch_screen(rel, cls, shortcut):
     controller["children"] = [{"name": "ControlsCanvas", "template": CANVAS}]
     put_child(screen, engine_button(cls), before="PauseButton")
     put_child(screen, minimap(cls), before="StartEngine")
+    hud, hud_fields = hud_widgets.widgets(HUD, cls)
+    for widget in hud:
+        put_child(screen, widget, before="BigMap")
     put_child(screen, big_map())
     put_child(screen, big_map_view())
     ui = {"type": "GameUI", "fields": {
@@ -340,11 +347,12 @@ def patch_screen(rel, cls, shortcut):
     screen["components"] = [c for c in screen["components"] if c["type"] != "TrafficSystem"]
     screen["components"].append({"type": "TrafficSystem", "enabled": False})
     handler["fields"]["Tc_System"] = "."
+    handler["fields"].update(hud_fields)
     if shortcut:
         put_child(screen, controller_shortcut(), before="PauseButton")
         put_child(screen, siren_toggle(), before="PauseButton")
         handler["fields"].update({"StartEngineBtn": "StartEngine", "Controller_btn": "ControllerShortcut",
-                                  "_Siren": "SirenToggle",
+                                  "_Siren": "SirenToggle", "Siren_Lights": "SirenToggle/Lit",
                                   "Shortcut_ControllerBg": "ControllerShortcut/Icon",
                                   "Steering": S["steering"], "Arrow": S["arrow"]})
     write(rel, screen)
@@ -354,6 +362,7 @@ def generate(writer):
     global W
     W = writer
     S.update(sprites())
+    HUD.update(hud_widgets.sprites(writer))
     controls_canvas()
     patch_screen("templates/screens/game_play.json", "GamePlayManager", True)
     patch_screen("templates/screens/bike_game_play.json", "BikeGameManager", False)

@@ -2,7 +2,7 @@
 # Boots the game in a real window under Xvfb (1280x720) and takes screenshots: the renderer
 # test scene, the vehicle models, the city, a first launch, the main menu of a later start, the
 # menu walk of tools/scenarios/menu_walk.txt, the play screen in each controller mode and the
-# truck's camera, each vehicle kind driving on the test track, and every screen template under
+# truck's camera, the HUD of each vehicle kind, each vehicle kind driving on the test track, and every screen template under
 # content/templates/screens/ shown on its own.
 # Usage: tools/screenshots.sh [OUTPUT_DIR]     (default build/screenshots)
 #        HEADLESS=1 tools/screenshots.sh       the same through the offscreen context, no X
@@ -59,6 +59,19 @@ sed "s|shots/|$out/|" tools/scenarios/play_controls.txt >"$scripts/play_controls
 run "$scripts/play_controls.txt" --pref policy=1 --pref controls=0
 sed "s|shots/|$out/|" tools/scenarios/play_truck.txt >"$scripts/play_truck.txt"
 run "$scripts/play_truck.txt" --pref policy=1 --pref Level_Number=3
+
+# The HUD of each vehicle kind in a level over the city (and the big map once).
+hud() {  # hud KIND [ARGS...]
+    local kind=$1
+    shift
+    sed "s|shots/|$out/|" "tools/scenarios/hud_$kind.txt" >"$scripts/hud_$kind.txt"
+    run "$scripts/hud_$kind.txt" --pref policy=1 "$@"
+}
+hud car --pref Level_Number=1
+hud fuel --pref Level_Number=8
+hud truck --pref Level_Number=3
+hud bike --pref Level_Number=5
+hud helicopter --pref Mode=1 --pref Level_Numb=1
 
 # Each vehicle kind driving on the test track, and the helicopter in flight over its airfield.
 sed "s|shots/|$out/|" tools/scenarios/vehicles.txt >"$scripts/vehicles.txt"

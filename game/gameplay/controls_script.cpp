@@ -104,9 +104,11 @@ void ControlsScript::parked(engine::GameObject& zone) {
     removeLevelTraffic(engine());
     zone.setActive(false);
     if (MissionHandler::CurrentNameContains("Level_7"))
-        if (BikeGameManager* screen = BikeGameManager::instance.get()) deactivateRoutes(screen->environmentHandler);
+        if (BikeGameManager* screen = BikeGameManager::instance.get())
+            deactivateRoutes(screen->environmentHandler);
     if (MissionHandler::CurrentNameContains("Level_10"))
-        if (GamePlayManager* screen = GamePlayManager::instance.get()) deactivateRoutes(screen->environmentHandler);
+        if (GamePlayManager* screen = GamePlayManager::instance.get())
+            deactivateRoutes(screen->environmentHandler);
     if (MissionHandler* mission = Manager::Mission.get()) mission->PlayParts();
 }
 
@@ -146,7 +148,8 @@ void ControlsScript::levelFail() {
 }
 
 void ControlsScript::cutscene(engine::GameObject& zone) {
-    if (!MissionHandler::CurrentNameContains("Level_2") && !MissionHandler::CurrentNameContains("Level_3")) return;
+    if (!MissionHandler::CurrentNameContains("Level_2") && !MissionHandler::CurrentNameContains("Level_3"))
+        return;
     if (MissionHandler* mission = Manager::Mission.get()) mission->ShowCutScene();
     if (GamePlayManager* screen = GamePlayManager::instance.get()) {
         screen->gameObject().setActive(false);

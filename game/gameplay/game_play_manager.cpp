@@ -200,7 +200,9 @@ void GamePlayManager::CarEngine() {
     if (MissionHandler* mission = Manager::Mission.get()) mission->LevelPlayManager();
     // The route's destination: the second leg for these missions and for the truck part of
     // "Level_Numb" 4 (read in either mode), else the first.
-    int leg = MissionHandler::CurrentNameContains("Level_7") || MissionHandler::CurrentNameContains("Level_10") ? 1 : 0;
+    const bool secondLeg =
+        MissionHandler::CurrentNameContains("Level_7") || MissionHandler::CurrentNameContains("Level_10");
+    int leg = secondLeg ? 1 : 0;
     if (engine().prefs().getInt(keys::LevelNumb, 0) == 4) leg = MissionHandler::TruckDestination ? 1 : 0;
     setRouteDestination(leg);
     engine().prefs().setInt(keys::Car, 1);

@@ -23,7 +23,8 @@ bool hasEndCutscene(int index) {
     const GlobalInfo* config = Manager::config.get();
     if (!config || !config->hasGamePlay || index < 0) return false;
     const auto& levels = config->gamePlay.Level;
-    return static_cast<std::size_t>(index) < levels.size() && levels[static_cast<std::size_t>(index)].EndCutScenes;
+    return static_cast<std::size_t>(index) < levels.size() &&
+           levels[static_cast<std::size_t>(index)].EndCutScenes;
 }
 
 void stopClock() {

@@ -32,6 +32,10 @@ void MissionHandler::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, ChinockController);
 }
 
+void MissionHandler::checkContent(const engine::ContentCheck& c) const {
+    if (Parts.size() == 1) c.fail("Parts", "one entry cannot be switched: give the second part, or none");
+}
+
 bool MissionHandler::CurrentNameContains(std::string_view part) {
     MissionHandler* m = Manager::Mission.get();
     return m && m->gameObject().name().find(part) != std::string::npos;

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/types.h"
 #include "game/core/global_info.h"
 
 namespace game {
@@ -26,10 +27,12 @@ class MissionHandler : public engine::Behaviour {
     bool Truck = false;
     bool Chinock = false;
     std::vector<engine::Ref<engine::GameObject>> targets;  // route destination per leg
-    bool ChinockController = false;  // the second part's Chinook starts by itself
+    bool ChinockController = false;                        // the second part's Chinook starts by itself
 
     void reflect(engine::FieldVisitor& v) override;
     void start() override;
+    // Level data the switch cannot use is refused by the content check.
+    void checkContent(const engine::ContentCheck& c) const;
 
     // Switches to the second part and exchanges the vehicle as the flags say.
     void PlayParts();

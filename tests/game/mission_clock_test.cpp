@@ -1,12 +1,13 @@
 // Time in a level: the mission clock with its 59-second minute, and the countdown zone of
 // ground level 4 (first run from the level's own length, later runs from 11, failing below one
 // second).
+#include "game/gameplay/mission_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game/gameplay/level_controller_handler.h"
-#include "game/gameplay/mission_clock.h"
 #include "game/services/analytics.h"
 #include "tests/game/mission_fixture.h"
 

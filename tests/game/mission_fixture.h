@@ -51,7 +51,8 @@ class MissionFixture : public CoreFixture {
     template <class Screen>
     void giveHud(Screen& s) {
         engine::GameObject& root = s.gameObject();
-        s.Checpoints = engine::Ref<engine::Text>(&eng.createObject("Badges", &root).addComponent<engine::Text>());
+        s.Checpoints =
+            engine::Ref<engine::Text>(&eng.createObject("Badges", &root).addComponent<engine::Text>());
         engine::GameObject& arrow = eng.createObject("DirectionArrow", &root);
         eng.createObject("Sprite", &arrow).addComponent<engine::Image>();
         arrow.setActive(false);

@@ -24,7 +24,9 @@ using game::Manager;
 using game::MissionHandler;
 
 int ringsArmed = 0;
-void armNextRing() { ++ringsArmed; }
+void armNextRing() {
+    ++ringsArmed;
+}
 
 class LevelEnd : public MissionFixture {
   protected:
@@ -184,7 +186,8 @@ TEST_F(LevelEnd, TheRouteLeadsToTheTargetOfTheMissionsLeg) {
             targets.emplace_back(&eng.createObject("Target" + std::to_string(i)));
         mission().targets = targets;
         const bool bikeScreen = c.mode == 0 && c.level == 6;
-        game::EnvironmentHandler* env = bikeScreen ? bike().environmentHandler.get() : play().environmentHandler.get();
+        game::EnvironmentHandler* env =
+            bikeScreen ? bike().environmentHandler.get() : play().environmentHandler.get();
         ASSERT_NE(env, nullptr);
         auto& route = env->Routes->addComponent<minimap::Route>();
         if (bikeScreen)
@@ -264,7 +267,8 @@ TEST_F(LevelEnd, Level4GatesAreDownUntilTheVehicleScreenStarts) {
     prefs().setInt("Level_Number", 4);
     Manager::PreLoadAssets();
     engine::GameObject& gates = eng.createObject("Gates", Manager::Environment.get());
-    Manager::Environment->getComponent<game::EnvironmentHandler>()->Gates = engine::Ref<engine::GameObject>(&gates);
+    Manager::Environment->getComponent<game::EnvironmentHandler>()->Gates =
+        engine::Ref<engine::GameObject>(&gates);
     frame();
     EXPECT_FALSE(gates.activeSelf());
     EXPECT_TRUE(Manager::Environment->isStatic());

@@ -22,7 +22,8 @@ class MissionParts : public MissionFixture {
     std::string vehicle() { return nameOf(Manager::stageInstance.get()); }
     vehicles::ChaseCamera* chase() {
         engine::GameObject* cam = Manager::Camera.get();
-        return cam && !cam->destroyPending() ? cam->getComponentInChildren<vehicles::ChaseCamera>(true) : nullptr;
+        return cam && !cam->destroyPending() ? cam->getComponentInChildren<vehicles::ChaseCamera>(true)
+                                             : nullptr;
     }
 };
 

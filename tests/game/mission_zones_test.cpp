@@ -131,7 +131,8 @@ TEST_F(MissionZones, ParkingSpotGoes) {
 
 TEST_F(MissionZones, LevelFailOpensTheFailScreenAndStopsTheClock) {
     startLevel(0, 0);
-    engine::GameObject& clockObject = eng.createObject("Clock", &game::GamePlayManager::instance->gameObject());
+    engine::GameObject& clockObject =
+        eng.createObject("Clock", &game::GamePlayManager::instance->gameObject());
     auto& clock = clockObject.addComponent<game::Clock>();
     engine::GameObject& holder = object("TrafficHolder");
     frame();

@@ -1,0 +1,18 @@
+#include "packages/hud/hud_types.h"
+
+#include "engine/core/types.h"
+#include "packages/hud/altimeter.h"
+#include "packages/hud/counter_panel.h"
+#include "packages/hud/fuel_gauge.h"
+#include "packages/hud/speedometer.h"
+
+namespace hud {
+
+void registerTypes(engine::TypeRegistry& t) {
+    t.add<Speedometer>("Speedometer");
+    t.add<Altimeter>("Altimeter");
+    t.add<FuelGauge>("FuelGauge");
+    t.add<CounterPanel>("CounterPanel");
+}
+
+}  // namespace hud

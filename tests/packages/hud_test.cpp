@@ -1,0 +1,237 @@
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/ui/graphics.h"
+#include "packages/hud/altimeter.h"
+#include "packages/hud/counter_panel.h"
+#include "packages/hud/fuel_gauge.h"
+#include "packages/hud/speedometer.h"
+#include "vehicle_fixture.h"
+
+namespace vehicletest {
+
+using namespace engine;
+
+namespace {
+
+// A gauge's holder with the panel it shows and hides, and the panel's label and image.
+struct Widget {
+    GameObject* holder;
+    GameObject* panel;
+    Text* text;
+    Text* text2;
+    Image* image;
+};
+
+Widget widget(Engine& e) {
+    GameObject& holder = e.createObject("Gauge");
+    GameObject& panel = e.createObject("Panel", &holder);
+    GameObject& second = e.createObject("Second", &panel);
+    return {&holder, &panel, &panel.addComponent<Text>(), &second.addComponent<Text>(), &panel.addComponent<Image>()};
+}
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+}  // namespace
+
+class HudTest : public VehicleTest {};
+
+TEST_F(HudTest, TheSpeedometerReadsTheDrivenCarAndFollowsAnExchange) {
+    Widget w = widget(engine);
+    auto& s = w.holder->addComponent<hud::Speedometer>();
+    s.panel = Ref<GameObject>(w.panel);
+    s.speedText = Ref<Text>(w.text);
+    s.arc = Ref<Image>(w.image);
+    GameObject& needle = engine.createObject("Needle", w.panel);
+    s.needle = Ref<GameObject>(&needle);
+    s.fullScale = 100;
+
+    frames(1);
+    EXPECT_FALSE(w.panel->activeSelf()) << "no vehicle: nothing to show";
+
+    GameObject& v = spawn("templates/vehicles/car_0.json");
+    car(v).StartEngine();
+    key("W", true);
+    seconds(3);
+    const float kmh = car(v).speedKmh();
+    ASSERT_GT(kmh, 30.f);
+    EXPECT_TRUE(w.panel->activeSelf());
+    EXPECT_EQ(w.text->text, std::to_string(static_cast<int>(kmh)));
+    // 270 degrees of dial, the gap's first half (45 degrees) before the band starts.
+    EXPECT_NEAR(w.image->fillAmount, (45.f + kmh / 100.f * 270.f) / 360.f, 1e-4f);
+    const float turn = needle.transform().localEulerAngles().z - (135.f - kmh / 100.f * 270.f);
+    EXPECT_NEAR(std::remainder(turn, 360.f), 0.f, 0.05f) << "counter-clockwise from the lower left";
+    key("W", false);
+
+    // A truck takes over: the gauge reads it at once; a bike is not for this gauge.
+    GameObject& truck = spawn("templates/vehicles/truck_0.json", {20.f, 0.f, 0.f});
+    frames(1);
+    EXPECT_EQ(w.text->text, "0");
+    EXPECT_TRUE(w.panel->activeSelf());
+    spawn("templates/vehicles/bike_0.json", {-20.f, 0.f, 0.f});
+    frames(1);
+    EXPECT_FALSE(w.panel->activeSelf());
+    player = Ref<GameObject>(&truck);
+    frames(1);
+    EXPECT_TRUE(w.panel->activeSelf());
+    truck.setActive(false);
+    frames(1);
+    EXPECT_FALSE(w.panel->activeSelf()) << "an inactive vehicle is not driven";
+}
+
+TEST_F(HudTest, TheDialShareStaysOnTheDial) {
+    struct Case {
+        float kmh, scale, share;
+    } cases[] = {{0, 150, 0}, {75, 150, 0.5f}, {150, 150, 1}, {300, 150, 1}, {-10, 150, 0},
+                 {50, 0, 0},  {50, -5, 0},     {kNaN, 150, 0}, {50, kNaN, 0}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(hud::Speedometer::dialShare(c.kmh, c.scale), c.share) << c.kmh << " on " << c.scale;
+}
+
+TEST_F(HudTest, TheAltimeterReadsTheHeightAboveWhatIsUnderTheHelicopter) {
+    Widget w = widget(engine);
+    auto& a = w.holder->addComponent<hud::Altimeter>();
+    a.panel = Ref<GameObject>(w.panel);
+    a.heightText = Ref<Text>(w.text);
+    a.climbText = Ref<Text>(w.text2);
+    a.bar = Ref<Image>(w.image);
+    a.fullScale = 100;
+
+    // A car is not for this gauge.
+    spawn("templates/vehicles/car_0.json", {40.f, 0.f, 0.f});
+    frames(1);
+    EXPECT_FALSE(w.panel->activeSelf());
+
+    // Over the open ground, then over a roof 12 m high.
+    GameObject& roof = engine.createObject("Roof");
+    roof.transform().setPosition({0.f, 6.f, 100.f});
+    roof.addComponent<BoxCollider>().setSize({20.f, 12.f, 20.f});
+    struct Case {
+        Vec3 at;
+        int metres;
+    } cases[] = {{{0.f, 30.f, 0.f}, 30}, {{0.f, 30.f, 100.f}, 18}};
+    for (const Case& c : cases) {
+        GameObject& h = spawn("templates/vehicles/chinock.json", c.at);
+        frames(1);
+        EXPECT_TRUE(w.panel->activeSelf());
+        const float got = a.height();
+        EXPECT_NEAR(got, static_cast<float>(c.metres), 0.05f);
+        EXPECT_EQ(w.text->text, std::to_string(static_cast<int>(got)));
+        EXPECT_NEAR(w.image->fillAmount, got / 100.f, 1e-4f);
+        // Its engine off, it drops: the climb rate reads negative.
+        seconds(0.5);
+        EXPECT_EQ(w.text2->text.front(), '-') << w.text2->text;
+        engine.destroy(h);
+        frames(1);
+    }
+}
+
+TEST_F(HudTest, TheClimbRateReadsWithItsSignAndOneDecimal) {
+    struct Case {
+        float rate;
+        const char* text;
+    } cases[] = {{2.46f, "+2.5 m/s"}, {-0.8f, "-0.8 m/s"}, {0.04f, "0.0 m/s"}, {-0.04f, "0.0 m/s"},
+                 {0.f, "0.0 m/s"},    {12.f, "+12.0 m/s"}, {kNaN, "0.0 m/s"}};
+    for (const Case& c : cases) EXPECT_EQ(hud::Altimeter::climbLabel(c.rate), c.text) << c.rate;
+}
+
+TEST_F(HudTest, TheFuelGaugeShowsTheTankOfACarThatBurnsFuel) {
+    Widget w = widget(engine);
+    auto& g = w.holder->addComponent<hud::FuelGauge>();
+    g.panel = Ref<GameObject>(w.panel);
+    g.bar = Ref<Image>(w.image);
+    g.fuelText = Ref<Text>(w.text);
+
+    GameObject& v = spawn("templates/vehicles/car_0.json");
+    auto& c = car(v);
+    frames(1);
+    EXPECT_FALSE(w.panel->activeSelf()) << "a car that burns no fuel has no gauge";
+
+    c.useFuelConsumption = true;
+    c.fuelCapacity = 80;
+    struct Case {
+        float fuel;
+        float share;
+        const char* litres;
+        bool low;
+    } cases[] = {{80, 1, "80 L", false}, {40, 0.5f, "40 L", false}, {19.2f, 0.24f, "20 L", true},
+                 {0.3f, 0.00375f, "1 L", true}, {0, 0, "0 L", true}};
+    for (const Case& k : cases) {
+        c.fuel = k.fuel;
+        frames(1);
+        EXPECT_TRUE(w.panel->activeSelf());
+        EXPECT_NEAR(w.image->fillAmount, k.share, 1e-4f) << k.fuel;
+        EXPECT_EQ(w.text->text, k.litres);
+        EXPECT_EQ(w.image->color == g.lowColor, k.low) << k.fuel;
+    }
+
+    // The engine running, the gauge falls as the tank empties.
+    c.fuel = 40;
+    c.fuelConsumptionRate = 4;
+    c.StartEngine();
+    key("W", true);
+    seconds(2);
+    EXPECT_LT(w.image->fillAmount, 0.5f - 0.05f);
+    key("W", false);
+
+    spawn("templates/vehicles/chinock.json", {30.f, 0.f, 0.f});
+    frames(1);
+    EXPECT_FALSE(w.panel->activeSelf()) << "the helicopter has no such tank";
+}
+
+TEST_F(HudTest, TheTankShareIsNeverOffTheBar) {
+    EXPECT_FLOAT_EQ(hud::FuelGauge::tankShare(50, 100), 0.5f);
+    EXPECT_FLOAT_EQ(hud::FuelGauge::tankShare(150, 100), 1.f);
+    EXPECT_FLOAT_EQ(hud::FuelGauge::tankShare(-3, 100), 0.f);
+    EXPECT_FLOAT_EQ(hud::FuelGauge::tankShare(50, 0), 0.f);
+    EXPECT_FLOAT_EQ(hud::FuelGauge::tankShare(kNaN, 100), 0.f);
+}
+
+TEST_F(HudTest, ACounterShowsWhileItsZonesStandOrOnceItCounts) {
+    Widget w = widget(engine);
+    auto& p = w.holder->addComponent<hud::CounterPanel>();
+    p.panel = Ref<GameObject>(w.panel);
+    p.count = Ref<Text>(w.text);
+    p.zoneTag = "Badge";
+    p.searchInterval = 0.5f;
+    w.text->text = "0";
+
+    frames(1);
+    EXPECT_FALSE(w.panel->activeSelf()) << "no badges in this level";
+
+    GameObject& badge = engine.createObject("Badge");
+    badge.setTag("Badge");
+    seconds(0.6);
+    EXPECT_TRUE(w.panel->activeSelf()) << "found at the next look";
+
+    engine.destroy(badge);
+    seconds(0.6);
+    EXPECT_FALSE(w.panel->activeSelf()) << "gone, and nothing counted";
+
+    w.text->text = "3";
+    frames(1);
+    EXPECT_TRUE(w.panel->activeSelf()) << "a count above zero shows at once";
+    for (const char* t : {"", "0", "-2", "x", "3x"}) EXPECT_FALSE(hud::CounterPanel::countsAboveZero(t)) << t;
+    EXPECT_TRUE(hud::CounterPanel::countsAboveZero("12"));
+}
+
+TEST_F(HudTest, TheRingCounterShowsWhileAHelicopterFlies) {
+    Widget w = widget(engine);
+    auto& p = w.holder->addComponent<hud::CounterPanel>();
+    p.panel = Ref<GameObject>(w.panel);
+    p.count = Ref<Text>(w.text);
+    p.whileFlying = true;
+    w.text->text = "0";
+    spawn("templates/vehicles/car_0.json");
+    frames(2);
+    EXPECT_FALSE(w.panel->activeSelf()) << "no rings for a car";
+    GameObject& heli = spawn("templates/vehicles/chinock.json", {30.f, 0.f, 0.f});
+    frames(1);
+    EXPECT_TRUE(w.panel->activeSelf()) << "at once, not at the next look through the scene";
+    heli.setActive(false);
+    frames(1);
+    EXPECT_FALSE(w.panel->activeSelf());
+}
+
+}  // namespace vehicletest
