@@ -391,11 +391,22 @@ def behind(pos, heading, metres):
     return (pos[0] - math.sin(h) * metres, pos[2] - math.cos(h) * metres)
 
 
-def loading_zone(pos, heading, length):
-    """The "Parked" zone at the back of a waiting vehicle: from its middle to 5 m behind it."""
+def loading_zone(pos, heading, length, side=0.0, width=3.6):
+    """The "Parked" zone at the back of a waiting vehicle: from its middle to 5 m behind it, `width`
+    wide and `side` metres to its right (a truck on the road takes the whole carriageway, so
+    that a driver in the next lane loads too)."""
     x, z = behind(pos, heading, length / 2 - 0.5)
-    return trigger("LoadingZone", "Parked", (x, ZONE_HEIGHT / 2, z), (3.6, ZONE_HEIGHT, length + 1), heading, children=[
-        mesh("Ramp", (0, 0.2 - ZONE_HEIGHT / 2, -length / 4), (3.0, 0.04, length / 2), "#2ecc71aa")])
+    h = math.radians(heading)
+    x, z = x + math.cos(h) * side, z - math.sin(h) * side
+    return trigger("LoadingZone", "Parked", (x, ZONE_HEIGHT / 2, z), (width, ZONE_HEIGHT, length + 1), heading, children=[
+        mesh("Ramp", (-side, 0.2 - ZONE_HEIGHT / 2, -length / 4), (3.0, 0.04, length / 2), "#2ecc71aa")])
+
+
+def truck_on_lane(graph, lane_id, along):
+    """A waiting truck on a lane, its display copy and the loading zone across the carriageway."""
+    truck, th = lane_spawn(graph, lane_id, along)
+    side, width = carriageway(graph, graph.index[lane_id])
+    return truck, th, [truck_display((truck[0], 0, truck[2]), th), loading_zone(truck, th, 8.6, side, width)]
 
 
 # ---------------------------------------------------------------- landmarks
@@ -547,7 +558,7 @@ def protocol_car(graph, lane_id, along, stop):
                                      "roadLineWidth": 0.01, "roadLineColour": [0, 0, 0, 0]}},
         {"type": "RouteDriver", "fields": {"cruiseSpeed": 32, "leadDistance": 35}},
     ]
-    car["children"].append(trigger("Countdown", "", (0, ZONE_HEIGHT / 2, -22), (16, ZONE_HEIGHT, 44), 0, behaviours=[
+    car["children"].append(trigger("Countdown", "", (0, ZONE_HEIGHT / 2, -20), (16, ZONE_HEIGHT, 40), 0, behaviours=[
         {"type": "LevelController_Handler", "fields": {"realstartingtime": 15, "seconds": 15,
                                                        "Countertext": "CountdownCanvas/Countertext"}}]))
     canvas = {"name": "CountdownCanvas", "components": [
@@ -610,14 +621,15 @@ def ground_missions(graph, spots):
     m.final = goal
     ms.append(m)
 
-    # Level 5: behind the protocol car up the west road to Central Parking; gates close the side
+    # Level 5: behind the protocol car round the north-west corner to Central Parking, right turns
+    # only (no waiting to turn across the traffic); gates close the side
     # roads while the player passes (they are the map's, shown for this level).
-    start, h = lane_spawn(graph, "x-150_-80_0_N0", 8)
+    start, h = lane_spawn(graph, "x-150_160_240_N0", 4)
     m = Mission("Level_5", start, h)
     goal, leg = drive_to(m, graph, start[::2], spots["CentralParking"], "x0_160_240_S1", 0)
     m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["CentralParking"], "#2ecc71aa"))
     stop = graph.point_at(graph.index["x0_160_240_S1"], 62)
-    car, canvas = protocol_car(graph, "x-150_-80_0_N0", 58, stop)
+    car, canvas = protocol_car(graph, "x-150_160_240_N0", 50, stop)
     m.root_children += [car, canvas]
     m.handler["Level_Res"] = "ProtocolCar"
     m.targets = [goal, goal]
@@ -637,9 +649,9 @@ def ground_missions(graph, spots):
     # Level 7: the bike to the truck waiting by the fuel station, then the truck to the seaport.
     start, h = lane_spawn(graph, "x-150_-160_-80_N0", 10)
     m = Mission("Level_7", start, h)
-    truck, th = lane_spawn(graph, "z0_-150_-75_E1", 45)
+    truck, th, waiting = truck_on_lane(graph, "z0_-150_-75_E1", 45)
     m.handler.update(Truck=True, SpawnPosition=vec(*truck), SpawnRotation=vec(0, th, 0))
-    m.parts[0] += [truck_display((truck[0], 0, truck[2]), th), loading_zone(truck, th, 8.6)]
+    m.parts[0] += waiting
     load = behind(truck, th, 7.5)
     leg = Leg(graph, start[::2], load)
     m.legs.append(("Level_7", leg))
@@ -674,9 +686,9 @@ def ground_missions(graph, spots):
     # Level 10: the car onto the truck waiting on the airport road, badges, then the truck on.
     start, h = lane_spawn(graph, "x0_0_80_S1", 20)
     m = Mission("Level_10", start, h)
-    truck, th = lane_spawn(graph, "x0_-240_-160_S1", 40)
+    truck, th, waiting = truck_on_lane(graph, "x0_-240_-160_S1", 40)
     m.handler.update(Truck=True, SpawnPosition=vec(*truck), SpawnRotation=vec(0, th, 0))
-    m.parts[0] += [truck_display((truck[0], 0, truck[2]), th), loading_zone(truck, th, 8.6)]
+    m.parts[0] += waiting
     load = behind(truck, th, 7.5)
     leg = Leg(graph, start[::2], load)
     m.legs.append(("Level_10", leg))
@@ -745,9 +757,9 @@ def air_missions(graph, spots):
     # Air 5: the car down the east road to the truck waiting on it, the truck on to the helipad.
     start, h = lane_spawn(graph, "z240_75_140_W0", 10)
     m = Mission("Air_5", start, h)
-    truck, th = lane_spawn(graph, "x75_80_160_S0", 30)
+    truck, th, waiting = truck_on_lane(graph, "x75_80_160_S0", 30)
     m.handler.update(Truck=True, SpawnPosition=vec(*truck), SpawnRotation=vec(0, th, 0))
-    m.parts[0] += [truck_display((truck[0], 0, truck[2]), th), loading_zone(truck, th, 8.6)]
+    m.parts[0] += waiting
     load = behind(truck, th, 7.5)
     leg = Leg(graph, start[::2], load)
     m.legs.append(("Air_5", leg))
