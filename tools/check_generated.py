@@ -16,6 +16,7 @@ CONTENT = os.path.normpath(os.path.join(TOOLS, "..", "content"))
 # file there that it no longer writes is stale too.
 GENERATORS = {
     "gen_menu_content.py": [],
+    "make_cutscenes.py": ["templates/cutscenes", "templates/effects"],
     "make_render_test.py": [],
     "gen_driving_controls.py": ["templates/controls"],
     "make_models.py": ["models", "templates/vehicles/models"],

@@ -70,6 +70,21 @@ def arrow_icon(x, y, left):
     d = min(sd_seg(x, y, 22, 12, 42, 32, 5), sd_seg(x, y, 42, 32, 22, 52, 5))
     return (255, 255, 255, int(255 * cov(d)))
 
+def clock_icon(x, y):
+    d = math.hypot(x - 32, y - 32)
+    rim = cov(abs(d - 26) - 4)
+    hands = cov(min(sd_seg(x, y, 32, 32, 32, 14, 3), sd_seg(x, y, 32, 32, 45, 38, 3)))
+    return (229, 229, 229, int(255 * max(rim, hands)))
+
+def star_icon(x, y):  # a five-pointed star, the level-complete badge
+    a = math.atan2(y - 64, x - 64) + math.pi / 2
+    d = math.hypot(x - 64, y - 64)
+    k = math.cos(math.pi / 5) / math.cos((a % (2 * math.pi / 5)) - math.pi / 5)
+    edge = d - (30 + 30 * (k - math.cos(math.pi / 5)) / (1 - math.cos(math.pi / 5)))
+    inside = cov(edge)
+    shine = 1.0 if y < 64 else 0.85
+    return (int(252 * shine), int(190 * shine), int(40 * shine), int(255 * inside))
+
 def sprites():
     s = {}
     s["btn_gold"] = shape("ButtonGold", "rounded", 256, 96, 28, GOLD)
@@ -95,6 +110,8 @@ def sprites():
     s["coin"] = png("Coin", 64, 64, coin_icon)
     s["left"] = png("ArrowLeft", 64, 64, lambda x, y: arrow_icon(x, y, True))
     s["right"] = png("ArrowRight", 64, 64, lambda x, y: arrow_icon(x, y, False))
+    s["clock"] = png("Clock", 64, 64, clock_icon)
+    s["star_big"] = png("StarBadge", 128, 128, star_icon)
     return s
 
 S = {}  # the sprites' paths by role, set by generate()
@@ -483,6 +500,85 @@ def daily_reward():
         "Coins": ref(coins), "dailyRewardPanel": calendar, "dailyRewards": calendar},
         bg="#14213dcc"))
 
+# ------------------------------------------------------------------ level end screens
+CONFETTI = ["#fca311ff", "#3a86ffff", "#e63946ff", "#2a9d8fff", "#ffffffff", "#ffd166ff", "#c77dffff"]
+
+def confetti(name, anchor, direction, spread, speed, count, seed, pos=(0, 0)):
+    """A burst of confetti thrown from a point of the screen (canvas units, y up)."""
+    return node(name, [rt(anchor, (10, 10), pos), {"type": "ParticleEmitter", "fields": {
+        "burstCount": count, "lifetime": 4.2, "lifetimeJitter": 0.2, "speed": speed, "speedJitter": 0.35,
+        "direction": direction, "spread": spread, "gravity": [0, -900, 0], "drag": 1.1,
+        "size": [26, 14], "sizeJitter": 0.35, "spin": 420, "tumble": 10, "colours": CONFETTI, "seed": seed}}])
+
+def result_row(name, caption, icon, value, y):
+    """A caption with its icon on the left and a value on the right; returns (row, the value label)."""
+    v = label("Value", value, 72, WHITE, Align.MIDDLE_RIGHT, True, rect=rt(Anchor.STRETCH, (-80, 0), (-40, 0)))
+    row = node(name, [rt(Anchor.TOP_EDGE, (-160, 130), (0, y)), img(WHITE, S["pill"], False)], [
+        node("Icon", [rt(Anchor.LEFT, (80, 80), (70, 0)), img(WHITE, S[icon], False)]),
+        label("Caption", caption, 48, MUTED, Align.MIDDLE_LEFT, True, rect=rt(Anchor.STRETCH, (-160, 0), (140, 0))),
+        v])
+    return row, v
+
+def end_window(heading, colour, number, body, buttons, height=820):
+    return node("Window", [rt(size=(1300, height), pos=(0, -20)), img(WHITE, S["panel"])], [
+        node("Band", [rt(Anchor.TOP_EDGE, (0, 160), (0, 0), Pivot.TOP), img("#2b3a67ff", raycast=False)], [
+            node("Stripe", [rt(Anchor.BOTTOM_EDGE, (0, 10), (0, 5)), img(colour, raycast=False)]),
+            label("Heading", heading, 72, colour, Align.MIDDLE_LEFT, True, rect=rt(Anchor.STRETCH, (-100, 0), (0, 0))),
+            number]),
+    ] + body + buttons)
+
+def end_buttons(cls, entries):
+    """Buttons along the bottom of a window, left to right."""
+    n = len(entries)
+    out = []
+    for k, (name, text, op, sprite, colour) in enumerate(entries):
+        x = (k - (n - 1) / 2) * 400
+        out.append(button(name, text, bind(cls, op), rt(Anchor.BOTTOM, (360, 130), (x, 110)), sprite, 48,
+                          text_color=colour))
+    return out
+
+def level_number():
+    return label("LevelNo", "LEVEL", 64, WHITE, Align.MIDDLE_RIGHT, True, rect=rt(Anchor.STRETCH, (-100, 0), (0, 0)))
+
+def congratulations():
+    banner = node("Banner", [rt(size=(1400, 460), pos=(0, 60))], [
+        node("Star", [rt(size=(220, 220), pos=(0, 150)), img(WHITE, S["star_big"], False)]),
+        label("Title", "CONGRATULATIONS!", 120, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.MIDDLE_ROW, (0, 160), (0, -40))),
+        label("Sub", "MISSION COMPLETE", 56, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.MIDDLE_ROW, (0, 80), (0, -150))),
+    ])
+    reward = node("Reward", [rt(Anchor.BOTTOM, (480, 120), (0, 230)), img(WHITE, S["pill"], False)], [
+        node("Icon", [rt(Anchor.LEFT, (84, 84), (70, 0)), img(WHITE, S["coin"], False)]),
+        label("Amount", "+500", 64, GOLD, Align.MIDDLE_CENTER, True, rect=rt(Anchor.STRETCH, (-120, 0), (50, 0)))])
+    bursts = node("Confetti", [stretch()], [
+        confetti("Centre", Anchor.CENTRE, 90, 180, 950, 110, 3, (0, 120)),
+        confetti("Left", Anchor.BOTTOM_LEFT, 62, 16, 1900, 130, 1, (60, 0)),
+        confetti("Right", Anchor.BOTTOM_RIGHT, 118, 16, 1900, 130, 2, (-60, 0)),
+    ])
+    write("templates/screens/congratulations.json", screen("Congratulations", "CongratulationsHandler",
+                                                           [banner, reward, bursts], bg="#0b132b99"))
+
+def level_complete():
+    coins_row, coins = result_row("CoinsRow", "COINS", "coin", "0", -250)
+    time_row, time = result_row("TimeRow", "TIME", "clock", "0 : 0", -410)
+    number = level_number()
+    body = [node("Star", [rt(Anchor.TOP, (150, 150), (0, 40)), img(WHITE, S["star_big"], False)]), coins_row, time_row]
+    win = end_window("LEVEL COMPLETE", GOLD, number, body, end_buttons("LevelCompleteHandler", [
+        ("MainMenu", "MAIN MENU", "GoToMainMenu", S["btn_dark"], WHITE),
+        ("Restart", "REPLAY", "ReStartLevel", S["btn_blue"], WHITE),
+        ("Next", "NEXT LEVEL", "GoToNextLevel", S["btn_gold"], NAVY)]), height=760)
+    write("templates/screens/level_complete.json", screen("LevelComplete", "LevelCompleteHandler", [win], {
+        "CoinsText": ref(coins), "TimeText": ref(time), "LevelNo": ref(number)}, bg="#0b132bcc"))
+
+def level_fail():
+    number = level_number()
+    body = [label("Body", "The mission is over.\nEvery officer gets a second chance.", 52, LIGHT, Align.MIDDLE_CENTER,
+                  False, rect=rt(Anchor.MIDDLE_ROW, (-160, 240), (0, 40)))]
+    win = end_window("MISSION FAILED", RED, number, body, end_buttons("LevelFailHandler", [
+        ("MainMenu", "MAIN MENU", "GoToMainMenu", S["btn_dark"], WHITE),
+        ("Restart", "RETRY", "ReStartLevel", S["btn_gold"], NAVY)]), height=640)
+    write("templates/screens/level_fail.json", screen("LevelFail", "LevelFailHandler", [win], {"LevelNo": ref(number)},
+                                                      bg="#0b132bcc"))
+
 # ------------------------------------------------------------------ display vehicles and garage scene
 def mesh(name, m, colour, pos, scale, rot=None):
     o = {"name": name, "position": pos, "scale": scale,
@@ -520,6 +616,7 @@ def generate(writer):
     level_selection("templates/screens/chinock_level_selection.json", "ChinockLevelSelection", "ChinockModeController",
                     "CHINOOK MISSIONS")
     loading(); objectives(); garage(); daily_reward(); display_vehicles(); garage_scene()
+    congratulations(); level_complete(); level_fail()
 
 
 if __name__ == "__main__":

@@ -79,6 +79,12 @@ run "$scripts/vehicles.txt" --pref policy=1
 sed "s|shots/|$out/|" tools/scenarios/vehicles_helicopter.txt >"$scripts/vehicles_helicopter.txt"
 run "$scripts/vehicles_helicopter.txt" --pref policy=1 --pref Mode=1 --pref Level_Numb=1
 
+# The level-end screens with the confetti, and the two mid-level cutscenes over a built level.
+sed "s|shots/|$out/|" tools/scenarios/level_end.txt >"$scripts/level_end.txt"
+run "$scripts/level_end.txt" --pref policy=1 --pref Level_Number=2 --pref Coins=2500 --pref Min=1 --pref Sec=5
+sed "s|shots/|$out/|" tools/scenarios/cutscenes.txt >"$scripts/cutscenes.txt"
+run "$scripts/cutscenes.txt" --pref policy=1 --pref Level_Number=2
+
 {
     echo "# Every screen template, shown on its own over the booted game."
     echo "wait 1"

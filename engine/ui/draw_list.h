@@ -14,8 +14,16 @@
 
 namespace engine {
 
+// One particle of a particle item: a turned rectangle, pixels.
+struct UiParticle {
+    Vec2 centre{0.f};
+    Vec2 size{0.f};
+    float rotation = 0.f;  // degrees clockwise on screen
+    Color color{1.f};
+};
+
 struct UiDrawItem {
-    enum class Kind { Quad, Text };
+    enum class Kind { Quad, Text, Particles };
     Kind kind = Kind::Quad;
     UiRect rect;  // where to draw, pixels; for a horizontal or vertical fill already cut down
     UiRect clip;  // draw nothing outside it (a scissor rectangle), pixels
@@ -44,6 +52,9 @@ struct UiDrawItem {
     bool wrap = true;
     bool bold = false;
     std::string font;
+
+    // Particles: every particle of an emitter, in `sprite` (none: plain), drawn in one go.
+    std::vector<UiParticle> particles;
 
     std::string object;  // the scene object's name, for debugging
 };

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/particle_emitter.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 
@@ -27,6 +28,7 @@ void registerUiTypes(Engine& engine) {
     t.add<PointerArea>("PointerArea");
     t.add<Scrollbar>("Scrollbar");
     t.add<ScrollRect>("ScrollRect");
+    t.add<ParticleEmitter>("ParticleEmitter").op("Burst", &ParticleEmitter::Burst);
 
     engine.content().addLoader(typeid(Sprite), [](Content&, const std::filesystem::path& file,
                                                   const std::string& rel, std::string& error) {

@@ -2,11 +2,15 @@
 
 #include "engine/core/types.h"
 #include "game/presentation/cutscene_handler.h"
+#include "game/presentation/cutscene_level_handler.h"
+#include "game/presentation/level_cutscene_play.h"
 
 namespace game {
 
 void registerPresentationTypes(engine::TypeRegistry& t) {
     t.add<CutsceneHandler>("CutsceneHandler");
+    t.add<CutsceneLevelHandler>("CutsceneLevelHandler");
+    t.add<LevelCutscenePlay>("LevelCutscenePlay").op("selectchoice", &LevelCutscenePlay::selectchoice);
 }
 
 }  // namespace game

@@ -84,8 +84,14 @@ void registerScreenTypes(engine::TypeRegistry& t) {
         .op("DailyReward2X", &DailyRewardHandler::DailyReward2X);
     t.add<DailyReward_Animations>("DailyReward_Animations");
 
-    t.add<LevelCompleteHandler>("LevelCompleteHandler");
-    t.add<LevelFailHandler>("LevelFailHandler");
+    t.add<LevelCompleteHandler>("LevelCompleteHandler")
+        .op("GoToMainMenu", &LevelCompleteHandler::GoToMainMenu)
+        .op("ReStartLevel", &LevelCompleteHandler::ReStartLevel)
+        .op("GoToNextLevel", &LevelCompleteHandler::GoToNextLevel);
+    t.add<LevelFailHandler>("LevelFailHandler")
+        .op("GoToMainMenu", &LevelFailHandler::GoToMainMenu)
+        .op("ReStartLevel", &LevelFailHandler::ReStartLevel)
+        .op("SkipLevel", &LevelFailHandler::SkipLevel);
     t.add<CongratulationsHandler>("CongratulationsHandler");
 }
 

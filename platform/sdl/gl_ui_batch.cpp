@@ -114,8 +114,7 @@ void GlUiBatch::triangles(GLuint texture, const std::vector<UiVertex>& vertices)
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
 }
 
-void GlUiBatch::flush() {
-    if (vertices_.empty()) return;
+void GlUiBatch::applyClip() {
     if (clip_) {
         const int x = static_cast<int>(std::floor(clip_->x));
         const int y = static_cast<int>(std::floor(clip_->y));
@@ -126,6 +125,14 @@ void GlUiBatch::flush() {
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
+}
+
+void GlUiBatch::flush() {
+    if (vertices_.empty()) return;
+    applyClip();
+    // Another drawer may have run since the last call (interrupt).
+    shader_.use();
+    glBindVertexArray(vao_);
     glBindTexture(GL_TEXTURE_2D, texture_ ? texture_ : white_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data(),
@@ -133,6 +140,12 @@ void GlUiBatch::flush() {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     ++drawCalls_;
     vertices_.clear();
+}
+
+void GlUiBatch::interrupt() {
+    flush();
+    applyClip();
+    texture_ = 0;
 }
 
 void GlUiBatch::end() {

@@ -37,11 +37,15 @@ public:
     void quad(GLuint texture, const PixelRect& r, engine::Vec4 uv, engine::Color colour);
     void triangles(GLuint texture, const std::vector<UiVertex>& vertices);
     void end();
+    // Ends the current run of triangles so a caller can draw between items, with the same
+    // blending and the current clip applied.
+    void interrupt();
     GLuint whiteTexture() const { return white_; }
     int drawCalls() const { return drawCalls_; }
 
 private:
     void flush();
+    void applyClip();
     void bindTexture(GLuint texture);
 
     GlShader shader_;

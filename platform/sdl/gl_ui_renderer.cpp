@@ -26,7 +26,7 @@ GlUiRenderer::GlUiRenderer(engine::Engine& engine, std::string fontDir) : engine
 
 GlUiRenderer::~GlUiRenderer() = default;
 
-bool GlUiRenderer::init(std::string& error) { return batch_.init(error) && text_.init(error); }
+bool GlUiRenderer::init(std::string& error) { return batch_.init(error) && particles_.init(error) && text_.init(error); }
 
 GLuint GlUiRenderer::textureOf(const std::shared_ptr<const engine::Sprite>& s) {
     auto it = sprites_.find(s.get());
@@ -54,14 +54,20 @@ void GlUiRenderer::draw(int screenW, int screenH, const GlSceneRenderer& scene) 
     ++frame_;
     auto* ui = engine_.findService<engine::UiSystem>();
     batch_.begin(screenW, screenH);
+    particles_.resetCount();
     if (ui) {
         for (const auto& surface : ui->drawLists()) {
             for (const auto& item : surface.items) {
                 batch_.setClip(toPixels(item.clip));
-                if (item.kind == engine::UiDrawItem::Kind::Text)
+                if (item.kind == engine::UiDrawItem::Kind::Text) {
                     drawText(item);
-                else
+                } else if (item.kind == engine::UiDrawItem::Kind::Particles) {
+                    GLuint texture = item.sprite ? textureOf(item.sprite) : 0;
+                    batch_.interrupt();
+                    particles_.draw(item.particles, texture ? texture : batch_.whiteTexture(), screenW, screenH);
+                } else {
                     drawQuad(item, scene);
+                }
             }
         }
     }

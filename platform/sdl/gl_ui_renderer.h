@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/ui/draw_list.h"
+#include "platform/sdl/gl_particles.h"
 #include "platform/sdl/gl_ui_batch.h"
 #include "platform/sdl/text_cache.h"
 
@@ -21,7 +22,7 @@ class GlSceneRenderer;
 
 // Draws the UI surfaces of the frame's draw lists over the 3D view: plain and sprite
 // rectangles (horizontal and vertical fills arrive cut; radial fills are cut here as a fan),
-// texts through the text cache, everything clipped by its item's clip rectangle. A sprite
+// texts through the text cache, particle items as instanced quads, everything clipped by its item's clip rectangle. A sprite
 // named "RenderTarget:NAME" shows what the camera drawing into target NAME saw (a minimap).
 class GlUiRenderer {
 public:
@@ -36,7 +37,7 @@ public:
     void setHighlight(std::optional<engine::UiRect> r) { highlight_ = r; }
     // A one-line notice at the bottom centre, over everything; empty: none.
     void setNotice(std::string text) { notice_ = std::move(text); }
-    int drawCallsLastFrame() const { return batch_.drawCalls(); }
+    int drawCallsLastFrame() const { return batch_.drawCalls() + particles_.drawCalls(); }
 
 private:
     struct SpriteTexture {
@@ -54,6 +55,7 @@ private:
 
     engine::Engine& engine_;
     GlUiBatch batch_;
+    GlParticles particles_;
     TextCache text_;
     std::map<const engine::Sprite*, SpriteTexture> sprites_;
     std::optional<engine::UiRect> highlight_;
