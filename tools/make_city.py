@@ -792,7 +792,7 @@ def map_template(groups, roads):
 # ---------------------------------------------------------------- the escort's gates
 
 # Junctions on the protocol car's way to Central Parking, with the side roads their barriers close.
-ESCORT_GATES = (((-75, 240), ("S",)), ((0, 240), ("N", "E")))
+ESCORT_GATES = (((0, 240), ("W", "E")),)
 GATE_OPEN, GATE_SHUT = -80, 0            # arm pitch, degrees: up, and across the side road
 ARM_YAW = {"N": 270, "S": 90, "E": 0, "W": 180}
 

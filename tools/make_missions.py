@@ -363,6 +363,10 @@ def ring_line(a, b, count, height=RING_HEIGHT):
 
 
 def confetti(at):
+    """The success effect the congratulations screen shows: the fireworks burst where there is one,
+    else paper bits over the finish."""
+    if os.path.exists(os.path.join(CONTENT, FIREWORKS)):
+        return {"name": "Confetti", "template": FIREWORKS}
     colours = ["#ff4d6dff", "#ffd166ff", "#06d6a0ff", "#118ab2ff", "#f78c6bff", "#c77dffff"]
     bits = []
     for i in range(24):
@@ -371,6 +375,9 @@ def confetti(at):
         bits.append(mesh(f"Bit{i}", (r * math.cos(a), 2.5 + (i * 37 % 11) * 0.35, r * math.sin(a)),
                          (0.25, 0.04, 0.18), colours[i % len(colours)], rot=(i * 29 % 90, i * 53 % 360, 0)))
     return {"name": "Confetti", "position": vec(at[0], 0, at[1]), "children": bits}
+
+
+FIREWORKS = "templates/effects/fireworks.json"
 
 
 def truck_display(pos, heading):
@@ -530,10 +537,11 @@ def sea_fail():
     return trigger("SeaFail", "LevelFail", (0, -2.2, 0), (1600, 1.6, 2000))
 
 
-def cutscene_zone(graph, leg, name):
-    lane, along = leg.points_every(10.0, 30.0)[len(leg.points_every(10.0, 30.0)) // 2]
-    return road_zone(graph, "CutsceneZone", "cutscene", lane, along, 4.0, children=[
-        mesh("Beacon", (0, 2.5 - ZONE_HEIGHT / 2 + 2, 0), (1.0, 1.0, 1.0), "#7b61ffff", "sphere")])
+def cutscene_zone(graph, leg):
+    """The mid-level cutscene's trigger, early on the way, before the first badge and turn hint."""
+    lane, along, _ = leg.pieces[0]
+    return road_zone(graph, "CutsceneZone", "cutscene", lane, along + 22, 4.0, children=[
+        mesh("Beacon", (0, 2.5, 0), (1.0, 1.0, 1.0), "#7b61ffff", "sphere")])
 
 
 def existing_cutscene(name):
@@ -558,7 +566,7 @@ def protocol_car(graph, lane_id, along, stop):
                                      "roadLineWidth": 0.01, "roadLineColour": [0, 0, 0, 0]}},
         {"type": "RouteDriver", "fields": {"cruiseSpeed": 32, "leadDistance": 35}},
     ]
-    car["children"].append(trigger("Countdown", "", (0, ZONE_HEIGHT / 2, -20), (16, ZONE_HEIGHT, 40), 0, behaviours=[
+    car["children"].append(trigger("Countdown", "", (0, ZONE_HEIGHT / 2, -20), (40, ZONE_HEIGHT, 40), 0, behaviours=[
         {"type": "LevelController_Handler", "fields": {"realstartingtime": 15, "seconds": 15,
                                                        "Countertext": "CountdownCanvas/Countertext"}}]))
     canvas = {"name": "CountdownCanvas", "components": [
@@ -595,7 +603,7 @@ def ground_missions(graph, spots):
     cut = existing_cutscene("level2_cutscene")
     if cut:
         m.handler["cutscene"] = cut
-        m.parts[0].append(cutscene_zone(graph, leg, "CutsceneZone"))
+        m.parts[0].append(cutscene_zone(graph, leg))
     m.targets = [goal, goal]
     m.final = goal
     ms.append(m)
@@ -608,7 +616,7 @@ def ground_missions(graph, spots):
     cut = existing_cutscene("level3_cutscene")
     if cut:
         m.handler["cutscene"] = cut
-        m.parts[0].append(cutscene_zone(graph, leg, "CutsceneZone"))
+        m.parts[0].append(cutscene_zone(graph, leg))
     m.targets = [goal, goal]
     m.final = goal
     ms.append(m)
@@ -621,15 +629,16 @@ def ground_missions(graph, spots):
     m.final = goal
     ms.append(m)
 
-    # Level 5: behind the protocol car round the north-west corner to Central Parking, right turns
-    # only (no waiting to turn across the traffic); gates close the side
-    # roads while the player passes (they are the map's, shown for this level).
-    start, h = lane_spawn(graph, "x-150_160_240_N0", 4)
+    # Level 5: behind the protocol car down the main avenue from the north to Central Parking,
+    # straight on (no waiting to turn across the traffic); a gate closes the side roads of the
+    # crossing while the player passes (the map's gates, shown for this level).
+    start, h = lane_spawn(graph, "x0_240_410_S1", 14)
     m = Mission("Level_5", start, h)
     goal, leg = drive_to(m, graph, start[::2], spots["CentralParking"], "x0_160_240_S1", 0)
     m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["CentralParking"], "#2ecc71aa"))
-    stop = graph.point_at(graph.index["x0_160_240_S1"], 62)
-    car, canvas = protocol_car(graph, "x-150_160_240_N0", 50, stop)
+    # It stops just past the parking, its countdown zone (wide enough) over the spot.
+    stop = graph.point_at(graph.index["x0_160_240_S1"], 46)
+    car, canvas = protocol_car(graph, "x0_240_410_S1", 60, stop)
     m.root_children += [car, canvas]
     m.handler["Level_Res"] = "ProtocolCar"
     m.targets = [goal, goal]
@@ -718,8 +727,8 @@ def air_missions(graph, spots):
     pad_lane = "x75_0_80_S0"
     heli_start = (pad[0], 1, pad[1])
 
-    # Air 1: the car to the helipad.
-    start, h = lane_spawn(graph, "z80_-150_-75_E0", 15)
+    # Air 1: the car along the north street and down the east road to the helipad.
+    start, h = lane_spawn(graph, "z240_0_75_E0", 8)
     m = Mission("Air_1", start, h)
     goal, _ = drive_to(m, graph, start[::2], pad, pad_lane, 0)
     m.parts[0].append(spot_zone("Helipad", "Levelcomplete", pad, "#2ecc7166", pad=False, grow=0))
