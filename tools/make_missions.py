@@ -727,8 +727,9 @@ def air_missions(graph, spots):
     pad_lane = "x75_0_80_S0"
     heli_start = (pad[0], 1, pad[1])
 
-    # Air 1: the car along the north street and down the east road to the helipad.
-    start, h = lane_spawn(graph, "z240_0_75_E0", 8)
+    # Air 1: the car down the east road to the helipad (straight on: a first level has no
+    # waiting to turn into the traffic).
+    start, h = lane_spawn(graph, "x75_160_240_S0", 4)
     m = Mission("Air_1", start, h)
     goal, _ = drive_to(m, graph, start[::2], pad, pad_lane, 0)
     m.parts[0].append(spot_zone("Helipad", "Levelcomplete", pad, "#2ecc7166", pad=False, grow=0))
