@@ -22,6 +22,7 @@ GENERATORS = {
     "make_models.py": ["models", "templates/vehicles/models"],
     "make_city.py": ["templates/city", "city", "scenes/city"],
     "make_test_track.py": [],
+    "make_missions.py": ["templates/missions"],
 }
 
 

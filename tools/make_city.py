@@ -789,12 +789,12 @@ def file_name(group):
     return "".join("_" + c.lower() if c.isupper() and i else c.lower() for i, c in enumerate(group.name)) + ".json"
 
 
-def map_template(groups):
+def map_template(groups, roads):
     children = [
         {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {"type": "directional",
                                                                                           "intensity": 1}}]},
         *[{"template": f"templates/city/{file_name(g)}"} for g in groups],
-        {"name": "Gates", "active": False},
+        level5_gates(roads),
         {"name": "Routes", "components": [{"type": "Route"}]},
         traffic_manager(),
     ]
@@ -803,6 +803,69 @@ def map_template(groups):
         {"type": "StaticBatchRoot"},
         {"type": "RoadNetwork", "fields": {"graph": "city/road_graph.json"}},
     ], "children": children}
+
+
+# ---------------------------------------------------------------- the escort's gates
+
+# Junctions on the protocol car's way to Central Parking, with the side roads their barriers close.
+ESCORT_GATES = (((0, 240), ("W", "E")),)
+GATE_OPEN, GATE_SHUT = -80, 0            # arm pitch, degrees: up, and across the side road
+ARM_YAW = {"N": 270, "S": 90, "E": 0, "W": 180}
+
+
+def _half_width(roads, axis, line):
+    return next(r.half_width for r in roads if r.axis == axis and r.line == line)
+
+
+def _gate_arm(name, x, z, yaw, length):
+    # Pivots on its post's top, 1.1 m above the road (the gate's origin stands 2 m up).
+    return {"name": name, "position": [_num(x), -0.9, _num(z)], "rotation": [GATE_OPEN, yaw, 0], "children": [
+        {"name": "Bar", "position": [0, 0, _num(length / 2)], "scale": [0.22, 0.22, _num(length)],
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": "cube", "colour": "#e53935ff"}}]},
+        {"name": "Band", "position": [0, 0, _num(length * 0.7)], "scale": [0.26, 0.26, 1.2],
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": "cube", "colour": "#ffffffff"}}]}]}
+
+
+def _gate_clip(name, length, arms, frm, to):
+    return {"name": name, "length": length, "tracks": [
+        {"path": arm, "property": "rotation", "keys": [{"time": 0, "value": [frm, yaw, 0]},
+                                                        {"time": length, "value": [to, yaw, 0]}]}
+        for arm, yaw in arms]}
+
+
+def level5_gates(roads):
+    """The map's Gates (held inactive until the escort level's play screen shows them): at each
+    junction of the escort's way a "Gate" zone over the crossing whose animator lowers barrier
+    arms across its side roads while the player is inside ("Close"), and raises them after."""
+    gates = []
+    for (gx, gz), sides in ESCORT_GATES:
+        hx, hz = _half_width(roads, "ns", gx), _half_width(roads, "ew", gz)
+        children, arms = [], []
+        for side in sides:
+            across = hx if side in "NS" else hz      # half width of the side road
+            out = (hz if side in "NS" else hx) + 1.5  # the mouth, clear of the crossing
+            kerb = across + 0.6
+            px, pz = {"S": (-kerb, -out), "N": (kerb, out), "E": (out, -kerb), "W": (-out, kerb)}[side]
+            children.append({"name": f"Post{side}", "position": [_num(px), -0.95, _num(pz)], "scale": [0.4, 2.1, 0.4],
+                             "components": [{"type": "MeshRenderer", "fields": {"mesh": "cube", "colour": "#ffd21fff"}}]})
+            children.append(_gate_arm(f"Arm{side}", px, pz, ARM_YAW[side], 2 * kerb))
+            arms.append((f"Arm{side}", ARM_YAW[side]))
+        clips = [_gate_clip("Open", 0.1, arms, GATE_OPEN, GATE_OPEN), _gate_clip("Closing", 0.8, arms, GATE_OPEN, GATE_SHUT),
+                 _gate_clip("Closed", 0.1, arms, GATE_SHUT, GATE_SHUT), _gate_clip("Opening", 0.8, arms, GATE_SHUT, GATE_OPEN)]
+        gates.append({"name": f"Gate_{gx}_{gz}", "tag": "Gate", "position": [gx, 2, gz], "components": [
+            {"type": "BoxCollider", "fields": {"size": [_num(2 * hx + 6), 4, _num(2 * hz + 6)], "isTrigger": True}},
+            {"type": "Animator", "fields": {
+                "states": clips,
+                "transitions": [
+                    {"from": "Open", "to": "Closing", "parameter": "Close", "value": True},
+                    {"from": "Opening", "to": "Closing", "parameter": "Close", "value": True},
+                    {"from": "Closing", "to": "Closed", "atEnd": True},
+                    {"from": "Closed", "to": "Opening", "parameter": "Close", "value": False},
+                    {"from": "Closing", "to": "Opening", "parameter": "Close", "value": False},
+                    {"from": "Opening", "to": "Open", "atEnd": True}],
+                "parameters": [{"name": "Close", "value": False}]}}],
+            "children": children})
+    return {"name": "Gates", "active": False, "children": gates}
 
 
 # City traffic: the car models without their police lenses, each tinted a colour of its own, as
@@ -938,7 +1001,7 @@ def write_city(preset, root):
         for chunk, mesh in meshes.items():
             write_bytes(root, mesh_path(g, chunk), city_meshes.glb(mesh))
         write_text(root, f"templates/city/{file_name(g)}", dumps_lists(template_of(g, meshes)))
-    write_text(root, "templates/city/map.json", json.dumps(map_template(groups), indent=1) + "\n")
+    write_text(root, "templates/city/map.json", json.dumps(map_template(groups, preset.roads), indent=1) + "\n")
     sizes = model_sizes()
     for m in TRAFFIC_MODELS:
         write_text(root, f"templates/city/traffic_{m}.json", json.dumps(traffic_car(m, sizes[m]["size"]), indent=1) + "\n")

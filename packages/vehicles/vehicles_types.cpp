@@ -6,6 +6,7 @@
 #include "packages/vehicles/mobile_controls.h"
 #include "packages/vehicles/police_siren.h"
 #include "packages/vehicles/skidmarks.h"
+#include "packages/vehicles/starting_fuel.h"
 #include "packages/vehicles/steering_wheel.h"
 #include "packages/vehicles/tilt_steering.h"
 #include "packages/vehicles/touch_input.h"
@@ -23,6 +24,7 @@ void registerTypes(engine::TypeRegistry& t) {
     t.add<Skidmarks>("Skidmarks").op("CleanSkidmarks", &Skidmarks::CleanSkidmarks);
     t.add<VehicleSound>("VehicleSound");
     t.add<ZoneCounter>("ZoneCounter");
+    t.add<StartingFuel>("StartingFuel");
     // On-screen driving controls.
     t.add<MobileControls>("MobileControls");
     t.add<TouchInput>("TouchInput");
