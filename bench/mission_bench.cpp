@@ -1,7 +1,9 @@
 // One frame of a real level at 60 Hz, headless, as the game builds it: the city with its 40
 // traffic cars, the level's own mission (every zone of it live) and the player's vehicle on its
 // play screen with the engine started and the throttle held. The bar is 0.17 ms a frame.
-// The argument is mode * 100 + level index; the two picked are the missions with the most zones.
+// The argument is mode * 100 + level index: ground level 2 holds the most zones. (With the
+// throttle simply held, the other levels end early: a loading zone beside the spawn takes the
+// car and its traffic away, or the escort's countdown fails the level, so they say less.)
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -73,6 +75,6 @@ void MissionFrame(benchmark::State& state) {
     state.counters["traffic"] = traffic ? traffic->activeCars() : 0;
     state.counters["zones"] = zones;
 }
-BENCHMARK(MissionFrame)->Arg(9)->Arg(108)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MissionFrame)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
