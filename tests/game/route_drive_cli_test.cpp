@@ -21,18 +21,18 @@ TEST(RouteDrive, FailsWithoutARouteAndWhenGameTimeStandsStill) {
                              std::string(CP_CONTENT_DIR) + " --script " + script;
     struct Case {
         const char* label;
-        const char* lines;  // after the level is up and its engine started
+        const char* lines;  // after the level is up (its route comes with the engine start)
         const char* message;
     };
     const Case cases[] = {
-        {"no route", "state\ndrive 1\n", "FAIL line 8: drive: there is no active route"},
-        {"paused", "route -18.5 0 206\nstate\ncall Manager.PauseGame true\ndrive 5\n",
+        {"no route", "state\ndrive 1\n", "FAIL line 7: drive: there is no active route"},
+        {"paused", "press GamePlayManager.startEngine\nroute -18.5 0 206\nstate\ncall Manager.PauseGame true\ndrive 5\n",
          "FAIL line 10: drive: game time stood still for a second (paused?)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         writeFile(script, std::string("frames 2\ncall Manager.PreLoadAssets\nframes 1\ncall Manager.StartGamePlayScreen\n"
-                                      "frames 2\npress GamePlayManager.startEngine\n") +
+                                      "frames 2\n") +
                               c.lines);
         const auto r = runGame(args);
         EXPECT_EQ(r.status, 1) << r.out << r.err;
