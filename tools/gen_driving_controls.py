@@ -334,8 +334,10 @@ def patch_screen(rel, cls, shortcut):
     put_child(screen, engine_button(cls), before="PauseButton")
     put_child(screen, minimap(cls), before="StartEngine")
     hud, hud_fields = hud_widgets.widgets(HUD, cls)
-    for widget in hud:
-        put_child(screen, widget, before="BigMap")
+    # The HUD's widgets stand under its root only (an older screen had them at the top).
+    widget_names = {w["name"] for w in hud["children"]}
+    screen["children"] = [k for k in screen["children"] if k.get("name") not in widget_names]
+    put_child(screen, hud, before="BigMap")
     put_child(screen, big_map())
     put_child(screen, big_map_view())
     ui = {"type": "GameUI", "fields": {

@@ -346,7 +346,8 @@ def siren_lit(S):
 
 
 def widgets(S, cls):
-    """The HUD nodes of a play screen, in drawing order, and the fields they bind on `cls`."""
+    """The HUD of a play screen (one root over the whole screen that fades out while the game is
+    paused) and the fields it binds on `cls`."""
     parts = {}
     arrow = direction_arrow(S)
     park = parking_button(S, "Parking_btn", cls, -430, "P", "PARK", BLUE)
@@ -363,4 +364,5 @@ def widgets(S, cls):
     else:
         nodes += [arrow, park, bike_speed(S)]
     fields["Checpoints"] = ref(parts["BadgeCounter"])
-    return nodes, fields
+    root = node("Hud", [stretch(), {"type": "CanvasGroup"}, {"type": "HideWhilePaused"}], nodes)
+    return root, fields

@@ -46,12 +46,14 @@ void Altimeter::update() {
     const engine::Vec3 pos = v->transform().position();
     const engine::Vec3 from = pos + engine::Vec3(0.f, kProbeLift, 0.f);
     const float range = std::max(probeRange, 1.f);
-    const auto hit = engine().service<engine::PhysicsWorld>().castSegment(from, from - engine::Vec3(0.f, range, 0.f), body);
+    const auto hit = engine().service<engine::PhysicsWorld>().castSegment(
+        from, from - engine::Vec3(0.f, range, 0.f), body);
     // Over nothing at all, the height above the world's zero level.
     height_ = std::max(0.f, hit ? hit->distance - kProbeLift : pos.y);
     if (engine::Text* t = heightText.get()) t->text = std::to_string(static_cast<int>(height_));
     if (engine::Text* t = climbText.get()) t->text = climbLabel(body ? body->velocity().y : 0.f);
-    if (engine::Image* b = bar.get()) b->fillAmount = fullScale > 0 ? std::clamp(height_ / fullScale, 0.f, 1.f) : 0.f;
+    if (engine::Image* b = bar.get())
+        b->fillAmount = fullScale > 0 ? std::clamp(height_ / fullScale, 0.f, 1.f) : 0.f;
 }
 
 }  // namespace hud

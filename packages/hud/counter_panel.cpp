@@ -25,7 +25,9 @@ bool CounterPanel::countsAboveZero(const std::string& text) {
     return ec == std::errc{} && ptr == end && n > 0;
 }
 
-bool CounterPanel::zonesStand() const { return !zoneTag.empty() && engine().findWithTag(zoneTag); }
+bool CounterPanel::zonesStand() const {
+    return !zoneTag.empty() && engine().findWithTag(zoneTag);
+}
 
 bool CounterPanel::flying() const {
     if (!whileFlying) return false;

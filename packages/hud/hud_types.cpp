@@ -4,6 +4,7 @@
 #include "packages/hud/altimeter.h"
 #include "packages/hud/counter_panel.h"
 #include "packages/hud/fuel_gauge.h"
+#include "packages/hud/hide_while_paused.h"
 #include "packages/hud/speedometer.h"
 
 namespace hud {
@@ -13,6 +14,7 @@ void registerTypes(engine::TypeRegistry& t) {
     t.add<Altimeter>("Altimeter");
     t.add<FuelGauge>("FuelGauge");
     t.add<CounterPanel>("CounterPanel");
+    t.add<HideWhilePaused>("HideWhilePaused");
 }
 
 }  // namespace hud

@@ -15,11 +15,11 @@ namespace hud {
 
 class Speedometer : public engine::Behaviour {
   public:
-    engine::Ref<engine::GameObject> panel;  // shown while a car or truck is the player's
-    engine::Ref<engine::Text> speedText;    // whole km/h
-    engine::Ref<engine::Image> arc;         // radial fill from the bottom, clockwise
-    engine::Ref<engine::GameObject> needle; // turned about its centre
-    float fullScale = 0;                    // km/h at the end of the dial; 0: the vehicle's top speed
+    engine::Ref<engine::GameObject> panel;   // shown while a car or truck is the player's
+    engine::Ref<engine::Text> speedText;     // whole km/h
+    engine::Ref<engine::Image> arc;          // radial fill from the bottom, clockwise
+    engine::Ref<engine::GameObject> needle;  // turned about its centre
+    float fullScale = 0;                     // km/h at the end of the dial; 0: the vehicle's top speed
     // The dial sweeps this many degrees, its gap centred at the bottom.
     float sweepDegrees = 270;
 

@@ -2,10 +2,12 @@
 #include <limits>
 #include <string>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "packages/hud/altimeter.h"
 #include "packages/hud/counter_panel.h"
 #include "packages/hud/fuel_gauge.h"
+#include "packages/hud/hide_while_paused.h"
 #include "packages/hud/speedometer.h"
 #include "vehicle_fixture.h"
 
@@ -28,7 +30,8 @@ Widget widget(Engine& e) {
     GameObject& holder = e.createObject("Gauge");
     GameObject& panel = e.createObject("Panel", &holder);
     GameObject& second = e.createObject("Second", &panel);
-    return {&holder, &panel, &panel.addComponent<Text>(), &second.addComponent<Text>(), &panel.addComponent<Image>()};
+    return {&holder, &panel, &panel.addComponent<Text>(), &second.addComponent<Text>(),
+            &panel.addComponent<Image>()};
 }
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -83,7 +86,7 @@ TEST_F(HudTest, TheSpeedometerReadsTheDrivenCarAndFollowsAnExchange) {
 TEST_F(HudTest, TheDialShareStaysOnTheDial) {
     struct Case {
         float kmh, scale, share;
-    } cases[] = {{0, 150, 0}, {75, 150, 0.5f}, {150, 150, 1}, {300, 150, 1}, {-10, 150, 0},
+    } cases[] = {{0, 150, 0}, {75, 150, 0.5f}, {150, 150, 1},  {300, 150, 1}, {-10, 150, 0},
                  {50, 0, 0},  {50, -5, 0},     {kNaN, 150, 0}, {50, kNaN, 0}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(hud::Speedometer::dialShare(c.kmh, c.scale), c.share) << c.kmh << " on " << c.scale;
@@ -155,8 +158,11 @@ TEST_F(HudTest, TheFuelGaugeShowsTheTankOfACarThatBurnsFuel) {
         float share;
         const char* litres;
         bool low;
-    } cases[] = {{80, 1, "80 L", false}, {40, 0.5f, "40 L", false}, {19.2f, 0.24f, "20 L", true},
-                 {0.3f, 0.00375f, "1 L", true}, {0, 0, "0 L", true}};
+    } cases[] = {{80, 1, "80 L", false},
+                 {40, 0.5f, "40 L", false},
+                 {19.2f, 0.24f, "20 L", true},
+                 {0.3f, 0.00375f, "1 L", true},
+                 {0, 0, "0 L", true}};
     for (const Case& k : cases) {
         c.fuel = k.fuel;
         frames(1);
@@ -232,6 +238,24 @@ TEST_F(HudTest, TheRingCounterShowsWhileAHelicopterFlies) {
     heli.setActive(false);
     frames(1);
     EXPECT_FALSE(w.panel->activeSelf());
+}
+
+TEST_F(HudTest, TheHudFadesOutAndTakesNoHitsWhilePaused) {
+    GameObject& root = engine.createObject("Hud");
+    auto& group = root.addComponent<CanvasGroup>();
+    root.addComponent<hud::HideWhilePaused>();
+    GameObject& widget = engine.createObject("Widget", &root);
+    frames(1);
+    EXPECT_FLOAT_EQ(group.alpha, 1.f);
+    engine.setTimeScale(0);
+    frames(1);
+    EXPECT_FLOAT_EQ(group.alpha, 0.f);
+    EXPECT_FALSE(group.blocksRaycasts);
+    EXPECT_TRUE(widget.activeInHierarchy()) << "the widgets keep their own state";
+    engine.setTimeScale(1);
+    frames(1);
+    EXPECT_FLOAT_EQ(group.alpha, 1.f);
+    EXPECT_TRUE(group.blocksRaycasts);
 }
 
 }  // namespace vehicletest
