@@ -21,7 +21,7 @@ TEST(RouteDrive, FailsWithoutARouteAndWhenGameTimeStandsStill) {
                              std::string(CP_CONTENT_DIR) + " --script " + script;
     struct Case {
         const char* label;
-        const char* lines;  // after the level is up (the engine start routes to the mission's target)
+        const char* lines;  // after the level is up (its route comes with the engine start)
         const char* message;
     };
     const Case cases[] = {
