@@ -474,6 +474,13 @@ class Mission:
         self.final = None           # where the confetti bursts
         self.legs = []
 
+    def ends_at(self, first, second=None):
+        """The route's two legs (a copy of the first where there is no second) and where the level
+        ends: every mission has a targets[1], since a rule of the other mode reads it."""
+        last = first if second is None else second
+        self.targets = [first, last]
+        self.final = last
+
     def template(self):
         targets = [{"name": f"Target{i}", "position": vec(t[0], 0, t[1])} for i, t in enumerate(self.targets)]
         targets += [{"name": k, "position": vec(t[0], 0, t[1])} for k, t in self.markers.items()]
@@ -591,8 +598,7 @@ def ground_missions(graph, spots):
     m = Mission("Level_1", start, h)
     goal, _ = drive_to(m, graph, start[::2], spots["PoliceStation"], "x0_0_80_N1", 0)
     m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["PoliceStation"], "#2ecc71aa"))
-    m.targets = [goal, goal]
-    m.final = goal
+    m.ends_at(goal)
     ms.append(m)
 
     # Level 2: up the west avenue, round to Central Parking, badges and a mid-level cutscene.
@@ -604,8 +610,7 @@ def ground_missions(graph, spots):
     if cut:
         m.handler["cutscene"] = cut
         m.parts[0].append(cutscene_zone(graph, leg))
-    m.targets = [goal, goal]
-    m.final = goal
+    m.ends_at(goal)
     ms.append(m)
 
     # Level 3: down the main avenue and west to the fuel station, no traffic, a question on the way.
@@ -617,16 +622,14 @@ def ground_missions(graph, spots):
     if cut:
         m.handler["cutscene"] = cut
         m.parts[0].append(cutscene_zone(graph, leg))
-    m.targets = [goal, goal]
-    m.final = goal
+    m.ends_at(goal)
     ms.append(m)
 
     # Level 4: the truck up the main avenue to the police station (a truck takes the wide roads).
     start, h = lane_spawn(graph, "x0_-240_-160_N1", 10)
     m = Mission("Level_4", start, h)
     goal = truck_to(m, graph, start[::2], spots["PoliceStation"], "x0_0_80_N1", 0)
-    m.targets = [goal, goal]
-    m.final = goal
+    m.ends_at(goal)
     ms.append(m)
 
     # Level 5: behind the protocol car down the main avenue from the north to Central Parking,
@@ -641,9 +644,8 @@ def ground_missions(graph, spots):
     car, canvas = protocol_car(graph, "x0_240_410_S1", 60, stop)
     m.root_children += [car, canvas]
     m.handler["Level_Res"] = "ProtocolCar"
-    m.targets = [goal, goal]
+    m.ends_at(goal)
     m.markers["ProtocolStop"] = stop
-    m.final = goal
     ms.append(m)
 
     # Level 6: the bike to Central Parking with badges.
@@ -651,8 +653,7 @@ def ground_missions(graph, spots):
     m = Mission("Level_6", start, h)
     goal, _ = drive_to(m, graph, start[::2], spots["CentralParking"], "x0_160_240_S1", 0, badges=6)
     m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["CentralParking"], "#2ecc71aa"))
-    m.targets = [goal, goal]
-    m.final = goal
+    m.ends_at(goal)
     ms.append(m)
 
     # Level 7: the bike to the truck waiting by the fuel station, then the truck to the seaport.
@@ -666,8 +667,7 @@ def ground_missions(graph, spots):
     m.legs.append(("Level_7", leg))
     route_zones(m, graph, leg, 0)
     seaport = truck_to(m, graph, truck[::2], spots["Seaport"], "x140_80_160_N1", 1, prefix="Truck")
-    m.targets = [load, seaport]
-    m.final = seaport
+    m.ends_at(load, seaport)
     ms.append(m)
 
     # Level 8: the truck up the main avenue, out of town to the countryside parking.
@@ -675,8 +675,7 @@ def ground_missions(graph, spots):
     m = Mission("Level_8", start, h)
     goal, _ = drive_to(m, graph, start[::2], spots["CountrySideParking"], "x0_240_410_N1", 0)
     m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["CountrySideParking"], "#2ecc71aa", grow=5))
-    m.targets = [goal, goal]
-    m.final = goal
+    m.ends_at(goal)
     ms.append(m)
 
     # Level 9: a part-empty tank; the fuel station lies on the way west along the main street to
@@ -688,8 +687,7 @@ def ground_missions(graph, spots):
     m.parts[0].append(refuel_zone(spots["FuelStation"]))
     m.parts[1].append(spot_zone("ParkingSpot", "Levelcomplete", layby, "#2ecc71aa"))
     m.root_children.append({"name": "Tank", "components": [{"type": "StartingFuel", "fields": {"litres": 30}}]})
-    m.targets = [goal, goal]
-    m.final = goal
+    m.ends_at(goal)
     ms.append(m)
 
     # Level 10: the car onto the truck waiting on the airport road, badges, then the truck on.
@@ -705,8 +703,7 @@ def ground_missions(graph, spots):
     airport, _ = drive_to(m, graph, truck[::2], spots["AirPort"], "x0_-330_-240_S0", 1, badges=2, prefix="Truck")
     m.parts[1].append(spot_zone("ParkingSpot", "Levelcomplete", spots["AirPort"], "#2ecc71aa", grow=5))
     # The car's engine start routes to the airport: the truck stands on that way.
-    m.targets = [airport, airport]
-    m.final = airport
+    m.ends_at(airport)
     ms.append(m)
     return ms
 
@@ -733,8 +730,7 @@ def air_missions(graph, spots):
     m = Mission("Air_1", start, h)
     goal, _ = drive_to(m, graph, start[::2], pad, pad_lane, 0)
     m.parts[0].append(spot_zone("Helipad", "Levelcomplete", pad, "#2ecc7166", pad=False, grow=0))
-    m.targets = [goal, goal]
-    m.final = goal
+    m.ends_at(goal)
     ms.append(m)
 
     def flight(name, start, heading, finish, rings, part=0, finish_zone=None):
@@ -743,8 +739,7 @@ def air_missions(graph, spots):
         zone = finish_zone or landing_zone(finish)
         final = f"{{PART}}/{zone['name']}"
         m.parts[part] += [ring_course(points, final), zone]
-        m.targets = [finish[:2], finish[:2]]
-        m.final = finish[:2]
+        m.ends_at(finish[:2])
         return m
 
     # Air 2: rings to Central Parking.
@@ -755,8 +750,7 @@ def air_missions(graph, spots):
     m = Mission("Air_3", start, h)
     goal, _ = drive_to(m, graph, start[::2], pad, pad_lane, 0, badges=5)
     m.parts[0].append(spot_zone("Helipad", "Levelcomplete", pad, "#2ecc7166", pad=False, grow=0))
-    m.targets = [goal, goal]
-    m.final = goal
+    m.ends_at(goal)
     ms.append(m)
 
     # Air 4: rings over the east of the city, then the finish gate.
@@ -775,8 +769,7 @@ def air_missions(graph, spots):
     m.legs.append(("Air_5", leg))
     route_zones(m, graph, leg, 0)
     goal = truck_to(m, graph, truck[::2], pad, pad_lane, 1, prefix="Truck")
-    m.targets = [load, goal]
-    m.final = goal
+    m.ends_at(load, goal)
     ms.append(m)
 
     # Air 6: rings out to the seaport quay, landing on its check point.
@@ -788,8 +781,7 @@ def air_missions(graph, spots):
     goal, _ = drive_to(m, graph, start[::2], pad, pad_lane, 0)
     m.parts[0].append(refuel_zone(spots["FuelStation"]))
     m.parts[1].append(spot_zone("Helipad", "Levelcomplete", pad, "#2ecc7166", pad=False, grow=0))
-    m.targets = [goal, goal]
-    m.final = goal
+    m.ends_at(goal)
     ms.append(m)
 
     # Air 8: rings north to the countryside parking.
@@ -808,7 +800,7 @@ def air_missions(graph, spots):
     leg = Leg(graph, start[::2], load)
     m.legs.append(("Air_9", leg))
     route_zones(m, graph, leg, 0)
-    m.targets = [load, load]
+    m.ends_at(load)
     ms.append(m)
 
     # Air 10: from the airport apron along the shore to the port parking.
