@@ -141,6 +141,25 @@ class Writer:
 
 
 # Signed distances for drawing sprites (negative inside), and the coverage of one pixel.
+
+# ---- interface building blocks shared by the play-screen generators (anchors as min/max pairs)
+def rect(amin=(0.5, 0.5), amax=None, size=(100, 100), pos=(0, 0), pivot=(0.5, 0.5)):
+    amax = amax or amin
+    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax),
+            "pivot": list(pivot), "sizeDelta": list(size), "anchoredPosition": list(pos)}}
+
+
+def stretch_rect():
+    return rect((0, 0), (1, 1), (0, 0))
+
+
+def image(color="#ffffffff", sprite=None, raycast=True, **extra):
+    f = {"color": color, "raycastTarget": raycast}
+    if sprite:
+        f["sprite"] = sprite
+    f.update(extra)
+    return {"type": "Image", "fields": f}
+
 def cov(d):
     return max(0.0, min(1.0, 0.5 - d))
 

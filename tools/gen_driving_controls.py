@@ -14,7 +14,7 @@ import os
 import sys
 
 import hud_widgets
-from content_writer import CONTENT, Writer, cov, main, sd_box, sd_seg
+from content_writer import CONTENT, Writer, cov, image, main, rect, sd_box, sd_seg, stretch_rect
 
 W = Writer()  # set by generate()
 
@@ -140,22 +140,12 @@ HUD = {}  # the heads-up display's sprites, set by generate()
 
 
 # ------------------------------------------------------------------ building blocks
-def rt(amin=(0.5, 0.5), amax=None, size=(100, 100), pos=(0, 0), pivot=(0.5, 0.5)):
-    amax = amax or amin
-    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax),
-            "pivot": list(pivot), "sizeDelta": list(size), "anchoredPosition": list(pos)}}
-
-
-def stretch():
-    return rt((0, 0), (1, 1), (0, 0))
+rt = rect
+stretch = stretch_rect
 
 
 def img(color=WHITE, sprite=None, raycast=True, **extra):
-    f = {"color": color, "raycastTarget": raycast}
-    if sprite:
-        f["sprite"] = sprite
-    f.update(extra)
-    return {"type": "Image", "fields": f}
+    return image(color, sprite, raycast, **extra)
 
 
 def txt(t, size=36, color=WHITE, bold=True):

@@ -9,7 +9,7 @@ the turn hint above the vehicle, the parking buttons on the right between the si
 pedals, the speedometer (or the altimeter) at the bottom centre."""
 import math
 
-from content_writer import cov, ref, sd_box, sd_seg
+from content_writer import cov, image, rect, ref, sd_box, sd_seg, stretch_rect
 
 WHITE = "#ffffffff"
 INK = (11, 19, 43)          # the controls' dark blue
@@ -198,22 +198,12 @@ def sprites(W):
 
 
 # ------------------------------------------------------------------ building blocks
-def rt(amin=(0.5, 0.5), amax=None, size=(100, 100), pos=(0, 0), pivot=(0.5, 0.5)):
-    amax = amax or amin
-    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax),
-            "pivot": list(pivot), "sizeDelta": list(size), "anchoredPosition": list(pos)}}
-
-
-def stretch():
-    return rt((0, 0), (1, 1), (0, 0))
+rt = rect
+stretch = stretch_rect
 
 
 def img(color=WHITE, sprite=None, raycast=False, **extra):
-    f = {"color": color, "raycastTarget": raycast}
-    if sprite:
-        f["sprite"] = sprite
-    f.update(extra)
-    return {"type": "Image", "fields": f}
+    return image(color, sprite, raycast, **extra)
 
 
 def txt(t, size=36, color=WHITE, align=4, bold=True):
