@@ -89,7 +89,16 @@ void Input::queueScreenSize(int width, int height) {
     queue_.push_back(q);
 }
 
+void Input::queueWheel(float notches) {
+    if (!std::isfinite(notches) || notches == 0) return;
+    Queued q;
+    q.kind = Queued::Wheel;
+    q.value = notches;
+    queue_.push_back(q);
+}
+
 void Input::onInput() {
+    wheel_ = 0;
     pressed_.clear();
     released_.clear();
     pointerPressed_ = pointerReleased_ = false;
@@ -137,6 +146,7 @@ void Input::onInput() {
                 width_ = q.w;
                 height_ = q.h;
                 break;
+            case Queued::Wheel: wheel_ += q.value; break;
         }
     }
     pointerDelta_ = pointerPos_ - pointerPrev_;

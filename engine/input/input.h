@@ -51,6 +51,8 @@ public:
     void queueGamepadButton(int button, bool down);
     void queueGamepadConnected(bool connected);
     void queueScreenSize(int width, int height);
+    // Mouse wheel notches (positive: away from the player, "up").
+    void queueWheel(float notches);
     // The frame's input phase: ends the previous frame's presses and applies the queue.
     void onInput() override;
 
@@ -69,6 +71,8 @@ public:
     bool pointerReleased() const { return pointerReleased_; }  // went up this frame
     Vec2 pointerPosition() const { return pointerPos_; }
     Vec2 pointerDelta() const { return pointerDelta_; }
+    // Mouse wheel notches turned this frame (positive: up).
+    float wheel() const { return wheel_; }
     // Held by the mouse or by any finger.
     bool anyPointerHeld() const;
     // Horizontal pointer movement this frame in axis units ("Mouse X"): the mouse's, or the
@@ -96,7 +100,7 @@ public:
 
 private:
     struct Queued {
-        enum Kind { Key, Pointer, Finger, Axis, Button, Pad, Screen } kind = Key;
+        enum Kind { Key, Pointer, Finger, Axis, Button, Pad, Screen, Wheel } kind = Key;
         std::string name;
         bool down = false;
         int index = 0;
@@ -111,6 +115,7 @@ private:
     std::set<std::string> held_, pressed_, released_;
     bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
     Vec2 pointerPos_{0.f}, pointerPrev_{0.f}, pointerDelta_{0.f};
+    float wheel_ = 0;
     std::vector<Touch> touches_;
     std::map<int, Vec2> touchPrev_;
     GamepadState gamepad_;

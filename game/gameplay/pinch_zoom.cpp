@@ -49,6 +49,10 @@ void PinchZoom::update() {
             drag(false, input.pointerPosition());
         }
         if (!input.pointerHeld()) mouseDragging_ = false;
+        // A desktop has no second finger: each wheel notch up zooms in by a tenth.
+        if (input.wheel() != 0)
+            cam->setOrthographicSize(
+                std::clamp(cam->orthographicSize() * std::pow(0.9f, input.wheel()), minCamSize, maxCamSize));
     }
     if (touches.size() == 2) {
         const engine::Touch& a = touches[0];

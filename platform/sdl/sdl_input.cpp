@@ -86,6 +86,10 @@ void SdlInput::handle(const SDL_Event& e, int drawableW, int drawableH, float sc
             input_.queuePointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
                                 mouse(e.button.x, e.button.y));
             return;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+            input_.queueWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+            return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
             input_.queuePointer(PointerAction::Move, mouse(e.motion.x, e.motion.y));

@@ -91,6 +91,18 @@ TEST_F(MapViewTest, APinchZoomsFromWhereItBeganAndKeepsWithinTheSizes) {
     EXPECT_FALSE(cam->enabled()) << "the map camera never draws the world";
 }
 
+TEST_F(MapViewTest, TheMouseWheelZoomsWithinTheSizes) {
+    auto& input = engine.service<Input>();
+    input.queueWheel(2);  // two notches up: in by a tenth each
+    frame();
+    EXPECT_NEAR(cam->orthographicSize(), 81, 1e-3f);
+    frame();
+    EXPECT_NEAR(cam->orthographicSize(), 81, 1e-3f) << "a notch zooms once";
+    input.queueWheel(-40);
+    frame();
+    EXPECT_NEAR(cam->orthographicSize(), 400, 1e-3f) << "out to the largest size";
+}
+
 TEST(MapViewSwitch, OpeningWithNoPlayScreenStillSwitchesThePanels) {
     Engine engine{{CP_CONTENT_DIR, {}}};
     app::registerEverything(engine);
