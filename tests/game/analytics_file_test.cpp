@@ -45,16 +45,24 @@ TEST(AnalyticsFile, ALevelRunWritesTheRankAndLevelEventsInOrder) {
     auto r = runGame("--headless --data " CP_CONTENT_DIR " --script " + kLevel + " " + scriptArgs(kLevel) +
                      " --analytics " + file);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
+    // Boot, the main menu, the level built and played, the rank ("Level_Unlock" is 1 after
+    // the first level), the level's own event, the level-complete screen; nothing else.
+    const char* expected[] = {
+        R"({"kind":"progression","status":"start","name":"OpenGame"})",
+        R"({"kind":"progression","status":"start","name":"MainMenuScene"})",
+        R"({"kind":"progression","status":"complete","name":"VehicleGamePlayScene"})",
+        R"({"kind":"progression","status":"start","name":"StartEngine"})",
+        R"({"kind":"progression","status":"complete","name":"PlayerRankComplete","name2":"Patrol Officer"})",
+        R"({"kind":"named","name":"LevelComplete","params":{"Complete":1}})",
+        R"({"kind":"progression","status":"start","name":"LevelCompletePanel"})",
+    };
     std::ifstream in(file);
-    std::vector<nlohmann::json> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front()["name"], "OpenGame");
-    std::size_t rank = 0;
-    while (rank < lines.size() && lines[rank]["name"] != "PlayerRankComplete") ++rank;
-    ASSERT_LT(rank + 1, lines.size());
-    EXPECT_EQ(lines[rank]["name2"], "Patrol Officer");  // "Level_Unlock" is 1 after the first level
-    EXPECT_EQ(lines[rank + 1], nlohmann::json::parse(R"({"kind":"named","name":"LevelComplete","params":{"Complete":1}})"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines, std::vector<std::string>(std::begin(expected), std::end(expected)));
 }
 
 TEST(AnalyticsFile, AFileThatCannotBeWrittenLeavesTheRunAlone) {
