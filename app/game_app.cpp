@@ -21,6 +21,7 @@
 #include "engine/render/render_scene.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/menu_keys.h"
+#include "game/services/analytics.h"
 
 #ifndef CP_CONTENT_DIR
 #define CP_CONTENT_DIR "content"
@@ -69,6 +70,14 @@ std::string GameApp::prefsPath(bool fresh) {
     return (fs::path(tempDir_) / "prefs.json").string();
 }
 
+// Next to the preference store unless named: the player's data folder in play, the run's own
+// temporary folder for a script or the demo.
+std::string GameApp::analyticsPath(const std::string& prefsFile) const {
+    if (!options_.analyticsFile.empty()) return options_.analyticsFile;
+    if (prefsFile.empty()) return {};
+    return (fs::path(prefsFile).parent_path() / "analytics.jsonl").string();
+}
+
 bool GameApp::buildEngine(bool freshStore) {
     engine::Engine::Config cfg;
     cfg.contentDir = contentDir();
@@ -77,6 +86,7 @@ bool GameApp::buildEngine(bool freshStore) {
     // The store said what is wrong with the path.
     if (!engine_->prefs().usable()) return false;
     registerEverything(*engine_);
+    engine_->service<game::Analytics>().setOutput(analyticsPath(cfg.prefsFile));
     engine_->log().setForceOn(options_.log);
     if (!options_.now.empty()) engine_->clock().setFromIso(options_.now);
     for (auto& [k, v] : options_.prefInts) engine_->prefs().setInt(k, v);

@@ -29,6 +29,7 @@ private:
     // The store of this run: the named one, the player's own, or (scripts and the demo) a
     // fresh one in a private temporary folder; empty (in memory) when none can be made.
     std::string prefsPath(bool fresh);
+    std::string analyticsPath(const std::string& prefsFile) const;
     // The engine with its store and the values of the command line; false (after saying
     // why) when the store or the content cannot serve.
     bool buildEngine(bool freshStore);

@@ -602,7 +602,7 @@ def daily_reward():
         label("BalanceCaption", "BALANCE", 32, MUTED, Align.MIDDLE_LEFT, True, rect=rt(Anchor.BOTTOM_LEFT, (300, 50), (210, 140))),
         balance,
         claim,
-        button("Double", "WATCH x2", bind("DailyRewardHandler", "DailyReward2X"),
+        button("Double", "WATCH AD", bind("DailyRewardHandler", "DailyReward2X"),
                rt(Anchor.BOTTOM_RIGHT, (320, 110), (-220, 100)), S["btn_blue"], 44),
     ], position=[0, -1100, 0])
     calendar.node = panel

@@ -10,6 +10,7 @@
 #include "game/gameplay/mission_handler.h"
 #include "game/presentation/cutscene_handler.h"
 #include "game/services/mediation_manager.h"
+#include "game/services/player_leveler.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void resetStatics() {
     Checkpoint::checkPoint_instance.reset();
     GameUI::gameUI.reset();
     Mediation_Manager::Ads.reset();
+    PlayerLeveler::Instace.reset();
     CutsceneHandler::start = false;
     MissionHandler::TruckDestination = false;
     Clock::instance.reset();

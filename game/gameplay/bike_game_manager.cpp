@@ -14,6 +14,7 @@
 #include "game/gameplay/play_screen_pause.h"
 #include "game/services/analytics.h"
 #include "game/services/mediation_manager.h"
+#include "game/services/player_leveler.h"
 #include "packages/minimap/route.h"
 #include "packages/motorcycle/bike_controller.h"
 #include "packages/traffic/traffic_system.h"
@@ -87,7 +88,7 @@ void BikeGameManager::onLevelComplete() {
     removeLevelTraffic(e);
     stopClock();
     if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->spawnCanvas();
-    // The player rank comes with the services.
+    if (PlayerLeveler* rank = PlayerLeveler::Instace.get()) rank->Initialize();
 }
 
 void BikeGameManager::startEngine() {

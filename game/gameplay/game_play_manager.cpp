@@ -15,6 +15,7 @@
 #include "game/gameplay/play_screen_pause.h"
 #include "game/services/analytics.h"
 #include "game/services/mediation_manager.h"
+#include "game/services/player_leveler.h"
 #include "packages/minimap/route.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/traffic/traffic_system.h"
@@ -149,7 +150,8 @@ void GamePlayManager::onLevelComplete() {
     parking_engaged = true;
     stopClock();
     if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->spawnCanvas();
-    // The player rank and the "LevelComplete" analytics event come with the services.
+    if (PlayerLeveler* rank = PlayerLeveler::Instace.get()) rank->Initialize();
+    Analytics::named(e, "LevelComplete", "Complete", 1);
 }
 
 void GamePlayManager::onLevelFAil() {
@@ -157,7 +159,7 @@ void GamePlayManager::onLevelFAil() {
     Manager::StartLevelFailScreen();
     stopClock();
     cleanSkidmarks(engine());
-    // The "LevelFail" analytics event comes with the services.
+    Analytics::named(engine(), "LevelFail", "Fail", 1);
     engine().destroy(gameObject());
 }
 

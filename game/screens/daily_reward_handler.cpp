@@ -46,7 +46,8 @@ void DailyRewardHandler::GoToMainMenu() {
 }
 
 void DailyRewardHandler::DailyReward2X() {
-    // Shows a rewarded video once the ad network is in; nothing is credited for it.
+    // Shows a rewarded video once the ad network is in. Nothing is credited for it, so the
+    // button's label promises no double prize.
     playClick();
 }
 

@@ -10,6 +10,8 @@
 #include "game/core/progress_keys.h"
 #include "game/screens/screen_common.h"
 #include "game/services/analytics.h"
+#include "game/services/mediation_manager.h"
+#include "game/services/player_leveler.h"
 
 namespace game {
 
@@ -72,7 +74,8 @@ void LevelSelectionHandler::levelButton(int mode, int index) {
     if (index <= k->largestStored) engine().prefs().setInt(k->levelKey, index);
     Manager::StartGarageScreen();
     playClick();
-    // The player rank and the ad overlay join here once they exist.
+    if (PlayerLeveler* rank = PlayerLeveler::Instace.get()) rank->startinitial(index);
+    if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->spawnCanvas();
 }
 
 void LevelSelectionHandler::LevelControler(int Level_index) { levelButton(0, Level_index); }

@@ -46,3 +46,24 @@ TEST(DailyRewardScreen, ABalanceAtTheTopOfTheRangeStaysThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// The video button credits nothing, so no label on the screen may offer a doubled prize.
+TEST(DailyRewardScreen, TheVideoButtonPaysNothingAndPromisesNoDouble) {
+    menutest::Game g([](engine::PrefStore& p) { p.setInt(game::keys::Coins, 40); });
+    game::Manager::StartDailyReward();
+    g.frames(3);
+    auto* screen = g.current<game::DailyRewardHandler>();
+    ASSERT_NE(screen, nullptr);
+    screen->DailyReward2X();
+    g.frames(2);
+    EXPECT_EQ(g.pref(game::keys::Coins), 40);
+    for (engine::Text* t : screen->gameObject().getComponentsInChildren<engine::Text>(true)) {
+        SCOPED_TRACE(t->text);
+        EXPECT_EQ(t->text.find("x2"), std::string::npos);
+        EXPECT_EQ(t->text.find("X2"), std::string::npos);
+    }
+}
+
+}  // namespace

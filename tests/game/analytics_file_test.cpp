@@ -1,0 +1,74 @@
+// The events file a run writes: one JSON object a line, in the order the game sent them, and a
+// file that cannot be written never stops the run.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "game/services/analytics.h"
+#include "tests/engine/core_support.h"
+
+namespace {
+
+using coretest::runGame;
+using coretest::TempDir;
+
+const std::string kLevel = CP_CONTENT_DIR "/../tests/scenarios/level_ground_1.txt";
+
+// The script's own "#! ..." arguments, as the scenario runner passes them.
+std::string scriptArgs(const std::string& script) {
+    std::ifstream in(script);
+    std::string first;
+    std::getline(in, first);
+    return first.rfind("#!", 0) == 0 ? first.substr(2) : std::string();
+}
+
+TEST(AnalyticsFile, EventLinesAreSelfContainedJson) {
+    struct Case {
+        game::AnalyticsEvent ev;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"progression", "start", "OpenGame"}, R"({"kind":"progression","status":"start","name":"OpenGame"})"},
+        {{"progression", "complete", "PlayerRankComplete", "Cap \"10\""},
+         R"({"kind":"progression","status":"complete","name":"PlayerRankComplete","name2":"Cap \"10\""})"},
+        {{"named", "", "LevelFail", "", "Fail", 1}, R"({"kind":"named","name":"LevelFail","params":{"Fail":1}})"},
+        {{"design", "", "bad \xff text"}, "{\"kind\":\"design\",\"name\":\"bad \xef\xbf\xbd text\"}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game::Analytics::toJsonLine(c.ev), c.line);
+}
+
+TEST(AnalyticsFile, ALevelRunWritesTheRankAndLevelEventsInOrder) {
+    TempDir dir;
+    const std::string file = (dir / "events.jsonl").string();
+    auto r = runGame("--headless --data " CP_CONTENT_DIR " --script " + kLevel + " " + scriptArgs(kLevel) +
+                     " --analytics " + file);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    // Boot, the main menu, the level built and played, the rank ("Level_Unlock" is 1 after
+    // the first level), the level's own event, the level-complete screen; nothing else.
+    const char* expected[] = {
+        R"({"kind":"progression","status":"start","name":"OpenGame"})",
+        R"({"kind":"progression","status":"start","name":"MainMenuScene"})",
+        R"({"kind":"progression","status":"complete","name":"VehicleGamePlayScene"})",
+        R"({"kind":"progression","status":"start","name":"StartEngine"})",
+        R"({"kind":"progression","status":"complete","name":"PlayerRankComplete","name2":"Patrol Officer"})",
+        R"({"kind":"named","name":"LevelComplete","params":{"Complete":1}})",
+        R"({"kind":"progression","status":"start","name":"LevelCompletePanel"})",
+    };
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines, std::vector<std::string>(std::begin(expected), std::end(expected)));
+}
+
+TEST(AnalyticsFile, AFileThatCannotBeWrittenLeavesTheRunAlone) {
+    auto r = runGame("--headless --data " CP_CONTENT_DIR " --script " + kLevel + " " + scriptArgs(kLevel) +
+                     " --analytics /nonexistent-folder/events.jsonl");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
+}  // namespace
