@@ -44,6 +44,13 @@ GameApp::~GameApp() {
 
 std::string GameApp::contentDir() const {
     if (!options_.dataDir.empty()) return options_.dataDir;
+    // An installed game keeps its content beside its binary: PREFIX/share/citypatrol/content.
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "citypatrol" / "content";
+        if (fs::is_directory(installed / "scenes", ec)) return installed.string();
+    }
     return CP_CONTENT_DIR;
 }
 

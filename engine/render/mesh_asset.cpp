@@ -192,8 +192,10 @@ class Flattener {
             if (!readFloats(m_, it->second, 3, normals, error_)) return false;
         }
         if (auto it = p.attributes.find("COLOR_0"); it != p.attributes.end()) {
-            const auto& a = m_.accessors.at(static_cast<std::size_t>(it->second));
-            const int want = a.type == TINYGLTF_TYPE_VEC4 ? 4 : 3;
+            // Its shape picks RGB or RGBA; a missing accessor is readFloats' error.
+            const bool known = it->second >= 0 && it->second < static_cast<int>(m_.accessors.size());
+            const int want =
+                known && m_.accessors[static_cast<std::size_t>(it->second)].type == TINYGLTF_TYPE_VEC4 ? 4 : 3;
             if (!readFloats(m_, it->second, want, colours, error_)) return false;
             if (want == 3) {
                 std::vector<float> rgba;

@@ -168,12 +168,15 @@ TEST(MeshAsset, BadFilesSayWhatIsWrong) {
     lines.node({}, {}, true);
     Gltf badIndex = good();
     badIndex.m.buffers[0].data[sizeof(float) * 9 + 12 + 2] = 7;  // the second index: 7 of 3
+    Gltf colourNowhere = good();
+    colourNowhere.m.meshes[0].primitives[0].attributes["COLOR_0"] = 7;
     const std::vector<Case> cases = {
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a binary glTF"},
         {"truncated", truncated, ""},
         {"accessor past its buffer", pastEnd.glb(), "past the end"},
         {"no triangles", lines.glb(), "no triangles"},
         {"index past the vertices", badIndex.glb(), "index 7"},
+        {"colours from a missing accessor", colourNowhere.glb(), "accessor 7 does not exist"},
     };
     for (const auto& c : cases) {
         MeshAsset mesh;

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang 16 (libFuzzer, AddressSanitizer, UBSan) in build/fuzz
+# and runs them.
+#   tools/fuzz.sh                  each target over 2000 inputs (what ./test runs)
+#   tools/fuzz.sh --long [SECS]    each target for SECS seconds (default 600), in turn
+#   tools/fuzz.sh --long SECS NAME one target (prefs, content, mesh, scenario)
+# Crashing inputs land in build/fuzz/fuzz_found/NAME-crash-*; new inputs that reach new code
+# in build/fuzz/fuzz_found/NAME (copy the telling ones into tests/fuzz/NAME/corpus).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/deps.sh clang-16 libclang-rt-16-dev >&2
+build=build/fuzz
+jobs=${CP_JOBS:-$(nproc)}
+CC=clang-16 CXX=clang++-16 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCP_FUZZ=ON \
+  -DCP_BUILD_TESTS=OFF -DCP_BUILD_BENCH=OFF -DCP_WERROR=OFF >/dev/null
+cmake --build "$build" -j"$jobs" --target fuzzers
+export ASAN_OPTIONS="detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+if [ "${1:-}" = "--long" ]; then
+  secs=${2:-600}
+  names=("${@:3}")
+  [ ${#names[@]} -eq 0 ] && names=(prefs content mesh scenario)
+  for n in "${names[@]}"; do
+    mkdir -p "$build/fuzz_found/$n"
+    "$build/tests/fuzz/${n}_fuzz" -max_total_time="$secs" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+      -artifact_prefix="$build/fuzz_found/$n-" "$build/fuzz_found/$n" "tests/fuzz/$n/corpus"
+  done
+else
+  ctest --test-dir "$build" -L fuzz --output-on-failure -j"$jobs"
+fi
