@@ -63,7 +63,7 @@ struct Sample {
     long rss = 0;
 };
 
-TEST(Soak, HundredLevelMovesHoldNoMoreObjectsOrMemory) {
+TEST(Soak, RestartsAndNextLevelsHoldNoMoreObjectsOrMemory) {
     menutest::Game g([](engine::PrefStore& p) {
         p.setInt(keys::Mode, 0);
         p.setInt(keys::LevelNumber, 0);
