@@ -160,6 +160,20 @@ def image(color="#ffffffff", sprite=None, raycast=True, **extra):
     f.update(extra)
     return {"type": "Image", "fields": f}
 
+
+# ---- pixel colours of generated sprites: (r, g, b, a) tuples in 0..255
+def white(a):
+    return (255, 255, 255, int(round(255 * max(0.0, min(1.0, a)))))
+
+
+def over(top, bottom):
+    """Straight-alpha 'top over bottom' of two (r, g, b, a) tuples in 0..255."""
+    ta, ba = top[3] / 255, bottom[3] / 255
+    a = ta + ba * (1 - ta)
+    if a <= 0:
+        return (0, 0, 0, 0)
+    return tuple(int(round((top[i] * ta + bottom[i] * ba * (1 - ta)) / a)) for i in range(3)) + (int(round(a * 255)),)
+
 def cov(d):
     return max(0.0, min(1.0, 0.5 - d))
 

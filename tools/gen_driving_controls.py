@@ -14,7 +14,7 @@ import os
 import sys
 
 import hud_widgets
-from content_writer import CONTENT, Writer, cov, image, main, rect, sd_box, sd_seg, stretch_rect
+from content_writer import CONTENT, Writer, cov, image, main, over, rect, sd_box, sd_seg, stretch_rect, white
 
 W = Writer()  # set by generate()
 
@@ -39,17 +39,6 @@ def shape(name, kind, w, h, r, color):
     return W.shape(name, kind, w, h, r, color)
 
 
-def white(a):
-    return (255, 255, 255, int(round(255 * a)))
-
-
-def over(top, bottom):
-    """Straight-alpha 'top over bottom' of two (r, g, b, a) tuples in 0..255."""
-    ta, ba = top[3] / 255, bottom[3] / 255
-    a = ta + ba * (1 - ta)
-    if a <= 0:
-        return (0, 0, 0, 0)
-    return tuple(int(round((top[i] * ta + bottom[i] * ba * (1 - ta)) / a)) for i in range(3)) + (int(round(a * 255)),)
 
 
 def chevron(x, y, cx, cy, s, left):

@@ -9,7 +9,7 @@ the turn hint above the vehicle, the parking buttons on the right between the si
 pedals, the speedometer (or the altimeter) at the bottom centre."""
 import math
 
-from content_writer import cov, image, rect, ref, sd_box, sd_seg, stretch_rect
+from content_writer import cov, image, over, rect, ref, sd_box, sd_seg, stretch_rect, white
 
 WHITE = "#ffffffff"
 INK = (11, 19, 43)          # the controls' dark blue
@@ -21,17 +21,6 @@ GREEN = "#2ec4b6ff"
 
 
 # ------------------------------------------------------------------ drawing
-def white(a):
-    return (255, 255, 255, int(round(255 * max(0.0, min(1.0, a)))))
-
-
-def over(top, bottom):
-    """Straight-alpha 'top over bottom' of two (r, g, b, a) tuples in 0..255."""
-    ta, ba = top[3] / 255, bottom[3] / 255
-    a = ta + ba * (1 - ta)
-    if a <= 0:
-        return (0, 0, 0, 0)
-    return tuple(int(round((top[i] * ta + bottom[i] * ba * (1 - ta)) / a)) for i in range(3)) + (int(round(a * 255)),)
 
 
 def tint(rgb, a):
