@@ -1,8 +1,10 @@
 #pragma once
 // The game's side of the two analytics services: every event the game sends goes through
 // here. Until the services themselves exist, events are kept in order so tests can read them.
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/core/service.h"
@@ -10,14 +12,25 @@
 namespace game {
 
 enum class ProgressionStatus { Start, Complete, Fail };
+// As the progression service names them.
+enum class AdAction { Clicked, Show, Request };
+enum class AdType { Interstitial, Banner };
+
+// One typed parameter of a named event.
+struct AnalyticsParam {
+    std::string name;
+    std::variant<std::string, double> value;
+};
 
 struct AnalyticsEvent {
-    std::string kind;    // "progression", "design" or "named"
-    std::string status;  // "start", "complete", "fail" for progression events
-    std::string name;
-    std::string name2 = {};  // a progression event's second name, when it has one
-    std::string param = {};  // a named event's one integer parameter
+    std::string kind;    // "progression", "design", "ad" or "named"
+    std::string status;  // "start", "complete", "fail" for progression events; the action of an ad event
+    std::string name;    // an ad event's placement
+    std::string name2 = {};  // a progression event's second name; an ad event's ad type
+    std::string param = {};  // a named event's one integer parameter; an ad event's SDK name
     int value = 0;
+    double designValue = 0;  // a design event's value
+    std::vector<AnalyticsParam> params = {};  // a named event's typed parameters
 };
 
 class Analytics : public engine::Service {
@@ -28,12 +41,18 @@ class Analytics : public engine::Service {
                             std::string_view name2 = {});
     // An event-analytics event with one integer parameter.
     static void named(engine::Engine& e, std::string_view name, std::string_view param, int value);
-    static void design(engine::Engine& e, std::string_view name);
+    // A named event with a list of typed parameters.
+    static void named(engine::Engine& e, std::string_view name, std::vector<AnalyticsParam> params);
+    static void design(engine::Engine& e, std::string_view name, float value = 0);
+    static void ad(engine::Engine& e, AdAction action, AdType type, std::string_view sdk,
+                   std::string_view placement);
 
     ~Analytics() override;
 
+    // Read on the main thread between frames (tests, the end-of-frame write).
     const std::vector<AnalyticsEvent>& events() const { return events_; }
     void clear() {
+        std::lock_guard lock(mutex_);
         events_.clear();
         written_ = 0;
     }
@@ -48,6 +67,9 @@ class Analytics : public engine::Service {
     static std::string toJsonLine(const AnalyticsEvent& ev);
 
   private:
+    // Ad callbacks may send from another thread.
+    void push(AnalyticsEvent ev);
+    std::mutex mutex_;
     std::vector<AnalyticsEvent> events_;
     std::string output_;
     std::size_t written_ = 0;  // events_ already in the file

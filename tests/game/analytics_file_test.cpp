@@ -34,7 +34,7 @@ TEST(AnalyticsFile, EventLinesAreSelfContainedJson) {
         {{"progression", "complete", "PlayerRankComplete", "Cap \"10\""},
          R"({"kind":"progression","status":"complete","name":"PlayerRankComplete","name2":"Cap \"10\""})"},
         {{"named", "", "LevelFail", "", "Fail", 1}, R"({"kind":"named","name":"LevelFail","params":{"Fail":1}})"},
-        {{"design", "", "bad \xff text"}, "{\"kind\":\"design\",\"name\":\"bad \xef\xbf\xbd text\"}"},
+        {{"design", "", "bad \xff text"}, "{\"kind\":\"design\",\"name\":\"bad \xef\xbf\xbd text\",\"value\":0.0}"},
     };
     for (const Case& c : cases) EXPECT_EQ(game::Analytics::toJsonLine(c.ev), c.line);
 }
