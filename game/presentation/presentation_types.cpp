@@ -5,6 +5,16 @@
 #include "game/presentation/cutscene_level_handler.h"
 #include "game/presentation/level_cutscene_play.h"
 #include "game/presentation/key_prompt.h"
+#include "game/presentation/ai_bike_controller.h"
+#include "game/presentation/builder.h"
+#include "game/presentation/debigger.h"
+#include "game/presentation/demo_siren.h"
+#include "game/presentation/line_controller.h"
+#include "game/presentation/load_addressable_scene.h"
+#include "game/presentation/remove_parent.h"
+#include "game/presentation/rendering_object_list.h"
+#include "game/presentation/rotate_with_axis.h"
+#include "game/presentation/scene_node_index_changer.h"
 
 namespace game {
 
@@ -13,6 +23,17 @@ void registerPresentationTypes(engine::TypeRegistry& t) {
     t.add<CutsceneLevelHandler>("CutsceneLevelHandler");
     t.add<LevelCutscenePlay>("LevelCutscenePlay").op("selectchoice", &LevelCutscenePlay::selectchoice);
     t.add<KeyPrompt>("KeyPrompt");
+    // Scene utility behaviours.
+    t.add<Builder>("Builder").op("Build", &Builder::Build);
+    t.add<LineController>("LineController");
+    t.add<SceneNodeIndexChanger>("SceneNodeIndexChanger");
+    t.add<RemoveParent>("RemoveParent").op("RemoveParentT", &RemoveParent::RemoveParentT);
+    t.add<RotateWith_Axis>("RotateWith_Axis");
+    t.add<AIBikeController>("AIBikeController");
+    t.add<DemoSiren>("DemoSiren");
+    t.add<Debigger>("Debigger");
+    t.add<LoadAddressableScene>("LoadAddressableScene");
+    t.add<RenderingObjectList>("RenderingObjectList");
 }
 
 }  // namespace game
