@@ -704,9 +704,31 @@ def mesh(name, m, colour, pos, scale, rot=None):
 def display_vehicles():
     # The garage and the main menu show the same models the player drives (slots 0-3).
     for i, model in enumerate(["sedan", "suv", "sports", "hatchback"]):
-        write(f"templates/display/car_{i}.json", {"name": f"DisplayCar{i}", "tag": "Player", "components": [],
+        # On show the light bar flashes by itself; the siren of the vehicles in play is the package's.
+        siren = {"type": "DemoSiren", "fields": {"sirenMode": 1, "redLights": ["Model/SirenRed"],
+                                                 "blueLights": ["Model/SirenBlue"]}}
+        write(f"templates/display/car_{i}.json", {"name": f"DisplayCar{i}", "tag": "Player", "components": [siren],
                                                   "children": [{"name": "Model",
                                                                 "template": f"templates/vehicles/models/{model}.json"}]})
+    # A bollard for the row along the garage's back wall; static, so the row draws as one.
+    write("templates/display/bollard.json", {"name": "Bollard", "static": True, "components": [], "children": [
+        {**mesh("Post", "cylinder", "#3d4a73ff", [0, 0.45, 0], [0.35, 0.45, 0.35]), "static": True},
+        {**mesh("Band", "cylinder", "#fca311ff", [0, 0.75, 0], [0.37, 0.06, 0.37]), "static": True}]})
+
+
+def bike_ride():
+    """A motorbike doing laps behind the turntable, over a painted loop (the line runs through
+    the same waypoints the rider follows)."""
+    corners = [[-10, 0.03, 5], [-10, 0.03, 9.5], [10, 0.03, 9.5], [10, 0.03, 5]]  # just over the floor
+    points = [{"name": f"W{k}", "position": p, "components": []} for k, p in enumerate(corners)]
+    waypoints = {"name": "Waypoints", "components": [], "children": points}
+    track = {"name": "Track", "components": [
+        {"type": "LineRenderer", "fields": {"width": 0.18, "colour": "#fca311ff", "flat": True}},
+        {"type": "LineController", "fields": {"Points": [ref(p) for p in points + points[:1]]}}]}
+    rider = {"name": "Bike", "position": [0, 0.03, 5], "rotation": [0, -90, 0], "components": [
+        {"type": "AIBikeController", "fields": {"waypoints": [ref(p) for p in points], "movementSpeed": 4}}],
+        "children": [{"name": "Model", "template": "templates/vehicles/models/bike_street.json"}]}
+    return {"name": "BikeRide", "components": [], "children": [waypoints, track, rider]}
 
 def garage_scene():
     write("scenes/garage.json", {"name": "Garage changing", "objects": [
@@ -719,6 +741,10 @@ def garage_scene():
         mesh("LeftWall", "cube", "#1f2f57ff", [-14, 4, 0], [0.5, 8, 30]),
         mesh("RightWall", "cube", "#1f2f57ff", [14, 4, 0], [0.5, 8, 30]),
         mesh("Stripe", "cube", "#fca311ff", [0, 1, 11.7], [40, 0.3, 0.1]),
+        {"name": "Bollards", "position": [-10, 0, 11], "components": [
+            {"type": "Builder", "fields": {"_blueprint": "templates/display/bollard.json", "_grid": [6, 1],
+                                           "_offset": [4, 0]}}]},
+        bike_ride(),
     ]})
 
 def generate(writer):

@@ -272,10 +272,17 @@ def road_zone(graph, name, tag, lane, along, depth, children=()):
 BADGE_GOLD = "#f4c430ff"
 
 
+BADGE_SPIN = 2  # degrees a frame about its own up: a turn in three seconds at 60 frames a second
+
+
 def badge(graph, n, lane, along):
-    disc = [mesh("Coin", (0, 0.2, 0), (1.3, 0.16, 1.3), BADGE_GOLD, "cylinder", rot=(90, 0, 0)),
-            mesh("Star", (0, 0.2, -0.1), (0.55, 0.55, 0.06), "#fff2b0ff", rot=(0, 0, 45))]
-    return road_zone(graph, f"Badge{n}", "Badge", lane, along, 3.0, children=disc)
+    disc = [mesh("Coin", (0, 0, 0), (1.3, 0.16, 1.3), BADGE_GOLD, "cylinder", rot=(90, 0, 0)),
+            # A star on each face, standing proud of the disc (the cylinder is 2 units tall).
+            mesh("Star", (0, 0, -0.18), (0.55, 0.55, 0.06), "#fff2b0ff", rot=(0, 0, 45)),
+            mesh("StarBack", (0, 0, 0.18), (0.55, 0.55, 0.06), "#fff2b0ff", rot=(0, 0, 45))]
+    spin = {"name": "Spin", "position": vec(0, 0.2, 0), "children": disc,
+            "components": [{"type": "RotateWith_Axis", "fields": {"Axies": vec(0, BADGE_SPIN, 0)}}]}
+    return road_zone(graph, f"Badge{n}", "Badge", lane, along, 3.0, children=[spin])
 
 
 def spot_zone(name, tag, spot, pad_colour, pad=True, grow=3.0):

@@ -85,6 +85,9 @@ run "$scripts/vehicles_helicopter.txt" --pref policy=1 --pref Mode=1 --pref Leve
 # The level-end screens with the confetti, and the two mid-level cutscenes over a built level.
 sed "s|shots/|$out/|" tools/scenarios/level_end.txt >"$scripts/level_end.txt"
 run "$scripts/level_end.txt" --pref policy=1 --pref Level_Number=2 --pref Coins=2500 --pref Min=1 --pref Sec=5
+# The display car's flashing light bar and the bike behind it in the garage; level 2's spinning badges.
+sed "s|shots/|$out/|" tools/scenarios/scene_utilities.txt >"$scripts/scene_utilities.txt"
+run "$scripts/scene_utilities.txt" --pref policy=1 --pref Mode=0 --pref Level_Unlock=2 --pref CarID=0
 sed "s|shots/|$out/|" tools/scenarios/cutscenes.txt >"$scripts/cutscenes.txt"
 run "$scripts/cutscenes.txt" --pref policy=1 --pref Level_Number=2
 
