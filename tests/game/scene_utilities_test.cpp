@@ -19,6 +19,7 @@
 #include "game/presentation/debigger.h"
 #include "game/presentation/demo_siren.h"
 #include "game/presentation/line_controller.h"
+#include "game/presentation/presentation_types.h"
 #include "game/presentation/load_addressable_scene.h"
 #include "game/presentation/remove_parent.h"
 #include "game/presentation/rendering_object_list.h"
@@ -33,7 +34,10 @@ constexpr double kFrame = 1.0 / 60;
 
 struct Utilities : ::testing::Test {
     engine::Engine e;
-    Utilities() { engine::registerBuiltinTypes(e); }
+    Utilities() {
+        engine::registerBuiltinTypes(e);
+        game::registerPresentationTypes(e.types());  // so copies carry the behaviours
+    }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) e.step(kFrame);
@@ -156,6 +160,34 @@ TEST_F(Utilities, RemoveParentDetachesAtCreationKeepingTheWorldPose) {
     prototype->RemoveParentT();
     EXPECT_EQ(held.parent(), nullptr);
     EXPECT_TRUE(near(held.transform().position(), heldWorld));
+}
+
+// In a copy of a tree the child leaves at once, from where the copy put it, and outlives the
+// copy's root.
+TEST_F(Utilities, RemoveParentInACopyLeavesTheCopyWhereItWasPlaced) {
+    auto& source = e.createObject("Effect");
+    auto& spark = e.createObject("Spark", &source);
+    spark.transform().setLocalPosition({0, 0, 3});
+    auto prototype = std::make_shared<game::RemoveParent>();
+    prototype->removeOnStart = false;  // the source keeps its child
+    spark.addComponent(prototype);
+    prototype->removeOnStart = true;  // copies take it as it stands now
+
+    auto& host = e.createObject("Host");
+    host.transform().setPosition({20, 0, 0});
+    GameObject& copy = e.instantiate(source, &host);
+    EXPECT_TRUE(copy.children().empty());
+    GameObject* loose = nullptr;
+    for (GameObject* o : e.allObjects())
+        if (o->name() == "Spark" && o != &spark) loose = o;
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->parent(), nullptr);
+    EXPECT_TRUE(near(loose->transform().position(), {20, 0, 3}));
+    const engine::Ref<GameObject> alive(loose);
+    e.destroy(host);
+    frames(1);
+    EXPECT_TRUE(alive);
+    EXPECT_EQ(spark.parent(), &source);
 }
 
 // ---- RotateWith_Axis
