@@ -8,7 +8,7 @@
 #include "game/gameplay/bike_game_manager.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/mission_handler.h"
-#include "game/presentation/cutscene_handler.h"
+#include "game/presentation/cut_scene_handler.h"
 #include "packages/vehicles/chase_camera.h"
 
 namespace game {
@@ -96,7 +96,7 @@ void Manager::ShowEndCutScene() {
     // The ground list in both modes.
     if (const Missions* m = entryAt(config->gamePlay.Level, Index, "GamePlay.Level", e->log())) {
         if (m->EndCutScenes) {
-            CutsceneHandler::start = false;
+            CutSceneHandler::start = false;
             e->instantiate(*m->EndCutScenes);
         }
     }
