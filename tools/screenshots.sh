@@ -87,6 +87,12 @@ sed "s|shots/|$out/|" tools/scenarios/level_end.txt >"$scripts/level_end.txt"
 run "$scripts/level_end.txt" --pref policy=1 --pref Level_Number=2 --pref Coins=2500 --pref Min=1 --pref Sec=5
 sed "s|shots/|$out/|" tools/scenarios/cutscenes.txt >"$scripts/cutscenes.txt"
 run "$scripts/cutscenes.txt" --pref policy=1 --pref Level_Number=2
+# The loading screen's indicators and the start cutscene of ground level 4 after it; the end
+# cutscenes of ground levels 5 and 10 with the congratulations screen.
+sed "s|shots/|$out/|" tools/scenarios/cutscenes_start.txt >"$scripts/cutscenes_start.txt"
+run "$scripts/cutscenes_start.txt" --pref policy=1 --pref Mode=0 --pref Level_Number=3
+sed "s|shots/|$out/|" tools/scenarios/cutscenes_end.txt >"$scripts/cutscenes_end.txt"
+run "$scripts/cutscenes_end.txt" --pref policy=1 --pref Mode=0 --pref Level_Number=4
 
 {
     echo "# Every screen template, shown on its own over the booted game."

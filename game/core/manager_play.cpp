@@ -105,6 +105,25 @@ void Manager::ShowEndCutScene() {
     if (game::BikeGameManager* b = BikeGameManager.get()) b->gameObject().setActive(false);
 }
 
+const TemplateRef* Manager::LevelStartCutScene() {
+    auto* e = engineOrNull();
+    if (!e || !config || !config->hasGamePlay) return nullptr;
+    if (e->prefs().getInt(keys::Mode, 0) != 0) return nullptr;
+    const auto& levels = config->gamePlay.Level;
+    if (Index < 0 || static_cast<std::size_t>(Index) >= levels.size()) return nullptr;
+    const TemplateRef& cutscene = levels[static_cast<std::size_t>(Index)].StartCutScenes;
+    return cutscene ? &cutscene : nullptr;
+}
+
+bool Manager::ShowStartCutScene() {
+    auto* e = engineOrNull();
+    const TemplateRef* cutscene = LevelStartCutScene();
+    if (!e || !cutscene) return false;
+    CutSceneHandler::start = true;
+    e->instantiate(**cutscene);
+    return true;
+}
+
 void Manager::AfterStartCutScene() {
     auto* e = engineOrNull();
     if (!e || !config) return;
