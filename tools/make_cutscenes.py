@@ -205,15 +205,15 @@ def level4_start(spawn, heading):
 
 
 def level8_start(spawn, heading):
-    # Ground level 8: a look far north over the open land to the Country Side Parking, then back
-    # down the avenue to the truck waiting at the spawn point.
+    # Ground level 8: a look far north over the open land to the Country Side Parking, a turn
+    # round over the city, and down the avenue onto the truck coming up to the spawn point.
     x, _, z = spawn
     truck = vehicle("Truck", "truck_flatbed", 10, [(0, ahead(x, z, heading, -30)), (10, [x, 0, z])], heading)
     passing = vehicle("Traffic", "hatchback", 10, [(0, ahead(x - 3.5, z, heading, 60)), (10, ahead(x - 3.5, z, heading, -40))],
                       (heading + 180) % 360)
     keys = shot([(0, (60, 80, 330), (40, 0, 412)),
                  (4, (30, 70, 160), (x, 0, z + 120)),
-                 (10, (x + 8, 7, z - 18), (x, 1, z + 10))])
+                 (10, (x - 6, 7, z + 24), (x, 1, z - 4))])
     return handled("Level8Start", START_TIMER, 10, keys,
                    "Control: a long run north to the Country Side Parking today. Take the truck, officer.",
                    [truck, passing])
@@ -237,10 +237,11 @@ def level10_end():
     heli = vehicle("Helicopter", "helicopter", 8 + END_LINGER,
                    [(0, [ax + 20, 0, az - 10]), (3, [ax + 20, 2, az - 10]), (8, [ax + 20, 40, az + 50]),
                     (8 + END_LINGER, [ax + 20, 70, az + 110])], 0)
+    # The camera stays above the helicopter, so the airport and the city stand behind it.
     keys = shot([(0, (ax - 40, 12, az - 40), (ax + 20, 2, az - 10)),
-                 (4, (ax - 30, 25, az - 5), (ax + 20, 10, az + 5)),
-                 (8, (ax - 10, 45, az + 20), (ax + 20, 40, az + 50)),
-                 (8 + END_LINGER, (ax - 5, 60, az + 40), (ax + 20, 70, az + 110))])
+                 (4, (ax - 35, 30, az - 30), (ax + 20, 8, az + 2)),
+                 (8, (ax - 25, 62, az + 5), (ax + 20, 40, az + 50)),
+                 (8 + END_LINGER, (ax - 20, 88, az + 45), (ax + 20, 70, az + 110))])
     return handled("Level10End", END_TIMER, 8, keys, "Control: every call answered today. Outstanding work, officer.",
                    [heli], END_LINGER)
 
