@@ -148,9 +148,10 @@ def vehicle(name, model, length, path, heading):
 
 
 def skip_button():
-    """Inactive in the template: the handler shows it after half a second of game time."""
+    """Inactive in the template: the handler shows it after half a second of game time. Return, A,
+    Escape or B press it."""
     b = button("Skip", "SKIP  >>", bind("CutSceneHandler", "DestroyImediately"),
-               rt(Anchor.TOP_RIGHT, (280, 90), (-175, -65)), BUTTON, 40, first=True)
+               rt(Anchor.TOP_RIGHT, (280, 90), (-175, -65)), BUTTON, 40, first=True, back=True)
     b["active"] = False
     return b
 

@@ -120,4 +120,62 @@ TEST(CutSceneHandler, EndCutsceneShowsCongratulationsThenStaysFiveGameSeconds) {
     EXPECT_FALSE(run.root);
 }
 
+// The level set-up with the real content: a ground level with a start cutscene waits for it
+// to build its mission and vehicle, and the loading screen hands over to it.
+TEST(CutSceneHandler, LevelsWithAStartCutsceneAreBuiltAfterIt) {
+    struct Case {
+        int mode, index;
+        bool start;
+    } cases[] = {{0, 3, true}, {0, 7, true}, {0, 0, false}, {0, 4, false}, {1, 3, false}, {1, 7, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << ", level " << c.index);
+        menutest::Game g([&](engine::PrefStore& p) {
+            p.setInt(game::keys::Mode, c.mode);
+            p.setInt(game::keys::LevelNumber, c.mode == 0 ? c.index : 0);
+            p.setInt(game::keys::LevelNumb, c.mode == 1 ? c.index : 0);
+        });
+        Manager::PreLoadAssets();
+        g.frames(2);
+        EXPECT_EQ(Manager::LevelStartCutScene() != nullptr, c.start);
+        EXPECT_EQ(g.e.findObjectsOfType<game::MissionHandler>(true).size(), c.start ? 0u : 1u);
+        EXPECT_EQ(static_cast<bool>(Manager::stageInstance), !c.start);
+        g.seconds(6.5);  // the loading screen's count and its last second
+        auto* handler = g.find<CutSceneHandler>();
+        ASSERT_EQ(handler != nullptr, c.start);
+        if (!c.start) {
+            EXPECT_NE(g.current<game::ObjectivesHandler>(), nullptr);
+            continue;
+        }
+        EXPECT_TRUE(CutSceneHandler::start);
+        EXPECT_EQ(Manager::currentScreen.get(), nullptr) << "the cutscene in place of the objectives";
+        ASSERT_TRUE(handler->Skip);
+        EXPECT_GT(handler->destroyTimer, CutSceneHandler::kSkipAfter);
+        handler->DestroyImediately();
+        g.frames(1);
+        EXPECT_NE(g.current<game::ObjectivesHandler>(), nullptr);
+        EXPECT_EQ(g.e.findObjectsOfType<game::MissionHandler>(true).size(), 1u);
+        EXPECT_TRUE(Manager::stageInstance);
+    }
+}
+
+// Every end cutscene of the content times itself and hides its skip button until it may show.
+TEST(CutSceneHandler, EveryEndCutsceneOfTheContentCarriesTheHandler) {
+    menutest::Game g;
+    int found = 0;
+    for (const auto& level : Manager::config->gamePlay.Level) {
+        if (!level.EndCutScenes) continue;
+        SCOPED_TRACE(level.EndCutScenes.path());
+        ++found;
+        engine::GameObject& copy = g.e.instantiate(*level.EndCutScenes);
+        auto* handler = copy.getComponent<CutSceneHandler>();
+        ASSERT_NE(handler, nullptr);
+        ASSERT_TRUE(handler->Skip);
+        EXPECT_FALSE(handler->Skip->activeSelf());
+        EXPECT_GT(handler->destroyTimer, CutSceneHandler::kSkipAfter);
+        g.e.destroy(copy);
+        g.frames(1);
+    }
+    EXPECT_GT(found, 0) << "the content has end cutscenes";
+}
+
 }  // namespace
