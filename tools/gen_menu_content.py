@@ -464,6 +464,8 @@ def level_selection(file, name, op, heading):
         "Coins": ref(coins), "scrollRect": [ref(scroll)], "contentPanel": [ref(content.node)]}))
 
 # ------------------------------------------------------------------ loading and objectives
+SKYLINES = [f"sprites/Skyline{i + 1}.png" for i in range(3)]
+
 def loading():
     boxes = [node(f"Box{i + 1}", [stretch(), img(GOLD, S["box"], False)], active=(i == 0)) for i in range(3)]
     slots = [node(f"Slot{i + 1}", [rt(size=(70, 70), pos=(-110 + 110 * i, 0)), img("#2b3a67ff", S["box"], False)], [box])
@@ -477,10 +479,20 @@ def loading():
             node("Band", [rt(Anchor.TOP_EDGE, (-40, 14), (0, -24)), img(c, raycast=False)]),
             label("Name", t, 40, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.STRETCH, (0, -30), (0, -10)))]))
     percent = label("Loading", "0%", 180, GOLD, Align.MIDDLE_CENTER, True, rect=rt(size=(800, 220), pos=(0, 140)))
-    children = [title("LOADING MISSION", -150, 72), percent,
-                node("Boxes", [rt(size=(400, 80), pos=(0, -20))], slots),
+    # The city skyline behind, switched once through a dip of the backdrop (skylines written by
+    # make_cutscenes.py), dimmed for the texts over it.
+    backdrop = node("Backdrop", [stretch(), img(WHITE, SKYLINES[0], False), {"type": "CanvasGroup", "fields": {}}])
+    backdrop["components"].append({"type": "ImageDOCrossfade", "fields": {"canvasGroup": ref(backdrop), "bgImage": SKYLINES}})
+    dim = node("Dim", [stretch(), img("#0b132bb0", raycast=False)])
+    # The status line under the boxes follows the count the screen feeds it.
+    status = node("Status", [rt(size=(900, 60), pos=(0, -95)), txt("Downloading Resources...", 40, LIGHT)])
+    status["components"] += [{"type": "DownloadProgress", "fields": {}}, {"type": "LoadingSpinner", "fields": {
+        "displayPercenet": ref(percent), "downnloadProgressScipt": ref(status), "DownloadStatus": ref(status)}}]
+    children = [backdrop, dim, title("LOADING MISSION", -150, 72), percent,
+                node("Boxes", [rt(size=(400, 80), pos=(0, -20))], slots), status,
                 label("More", "MORE GAMES FROM OUR TEAM", 40, MUTED, Align.MIDDLE_CENTER, rect=rt(Anchor.BOTTOM, (1200, 60), (0, 300)))] + promos
-    f = {"Loading": ref(percent), "Box1": ref(boxes[0]), "Box2": ref(boxes[1]), "Box3": ref(boxes[2]), "speed": 0.3}
+    f = {"Loading": ref(percent), "Box1": ref(boxes[0]), "Box2": ref(boxes[1]), "Box3": ref(boxes[2]), "speed": 0.3,
+         "Progress": ref(status)}
     write("templates/screens/loading.json", screen("Loading", "LoadingGameHandler", children, f))
 
 def objectives():

@@ -13,6 +13,7 @@ import os
 import sys
 
 from content_writer import CONTENT, Writer
+from level_cutscenes import cutscenes_of
 
 CITY = os.path.join(CONTENT, "city")
 TURN_HINT_BEFORE = 25.0   # metres before the junction where a turn hint stands
@@ -829,6 +830,10 @@ def config_with_poses(ground, air):
     opts["InitialRotation"] = [vec(0, m.heading, 0) for m in ground]
     opts["ChinockPosition"] = [vec(*m.spawn) for m in air]
     opts["ChinockRotation"] = [vec(0, m.heading, 0) for m in air]
+    for i, entry in enumerate(config["gamePlay"]["Level"]):
+        start, end = cutscenes_of(i)
+        entry["StartCutScenes"] = start or ""
+        entry["EndCutScenes"] = end or ""
     return config
 
 

@@ -90,6 +90,12 @@ sed "s|shots/|$out/|" tools/scenarios/scene_utilities.txt >"$scripts/scene_utili
 run "$scripts/scene_utilities.txt" --pref policy=1 --pref Mode=0 --pref Level_Unlock=2 --pref CarID=0
 sed "s|shots/|$out/|" tools/scenarios/cutscenes.txt >"$scripts/cutscenes.txt"
 run "$scripts/cutscenes.txt" --pref policy=1 --pref Level_Number=2
+# The loading screen's indicators and the start cutscene of ground level 4 after it; the end
+# cutscenes of ground levels 5 and 10 with the congratulations screen.
+sed "s|shots/|$out/|" tools/scenarios/cutscenes_start.txt >"$scripts/cutscenes_start.txt"
+run "$scripts/cutscenes_start.txt" --pref policy=1 --pref Mode=0 --pref Level_Number=3
+sed "s|shots/|$out/|" tools/scenarios/cutscenes_end.txt >"$scripts/cutscenes_end.txt"
+run "$scripts/cutscenes_end.txt" --pref policy=1 --pref Mode=0 --pref Level_Number=4
 
 {
     echo "# Every screen template, shown on its own over the booted game."

@@ -115,6 +115,12 @@ class Manager : public engine::Behaviour {
     static void StartCongratulationScreen();
     static void ShowEndCutScene();
     static void AfterStartCutScene();
+    // The ground level's start cutscene (`StartCutScenes` of `GamePlay.Level` at `Index`, in
+    // the ground mode only), or null. A level that has one is built without its mission and
+    // vehicle: the cutscene's hand-back (AfterStartCutScene) makes them.
+    static const TemplateRef* LevelStartCutScene();
+    // Plays the level's start cutscene in place of the objectives screen; false without one.
+    static bool ShowStartCutScene();
     static void ChangeToCarControllerCamera();
     static void ChangeToSimpleCamera();
     static void PauseGame(bool pause);

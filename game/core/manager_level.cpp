@@ -57,7 +57,9 @@ void Manager::PreLoadAssets() {
         }
         // A stored level outside the lists builds no mission and no vehicle, but the level still
         // resumes below, so the player is never left frozen behind the loading screen.
-        if (mission && *mission) {
+        if (mission && *mission && LevelStartCutScene()) {
+            // Mission and vehicle come after the start cutscene.
+        } else if (mission && *mission) {
             engine::GameObject& copy = e->instantiate(**mission);
             Level = engine::Ref<engine::GameObject>(&copy);
             copy.setParent(&root);

@@ -8,7 +8,7 @@
 #include "game/gameplay/bike_game_manager.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/mission_handler.h"
-#include "game/presentation/cutscene_handler.h"
+#include "game/presentation/cut_scene_handler.h"
 #include "packages/vehicles/chase_camera.h"
 
 namespace game {
@@ -96,13 +96,32 @@ void Manager::ShowEndCutScene() {
     // The ground list in both modes.
     if (const Missions* m = entryAt(config->gamePlay.Level, Index, "GamePlay.Level", e->log())) {
         if (m->EndCutScenes) {
-            CutsceneHandler::start = false;
+            CutSceneHandler::start = false;
             e->instantiate(*m->EndCutScenes);
         }
     }
     HideScreen(currentScreen);
     if (game::GamePlayManager* g = GamePlayManager.get()) g->gameObject().setActive(false);
     if (game::BikeGameManager* b = BikeGameManager.get()) b->gameObject().setActive(false);
+}
+
+const TemplateRef* Manager::LevelStartCutScene() {
+    auto* e = engineOrNull();
+    if (!e || !config || !config->hasGamePlay) return nullptr;
+    if (e->prefs().getInt(keys::Mode, 0) != 0) return nullptr;
+    const auto& levels = config->gamePlay.Level;
+    if (Index < 0 || static_cast<std::size_t>(Index) >= levels.size()) return nullptr;
+    const TemplateRef& cutscene = levels[static_cast<std::size_t>(Index)].StartCutScenes;
+    return cutscene ? &cutscene : nullptr;
+}
+
+bool Manager::ShowStartCutScene() {
+    auto* e = engineOrNull();
+    const TemplateRef* cutscene = LevelStartCutScene();
+    if (!e || !cutscene) return false;
+    CutSceneHandler::start = true;
+    e->instantiate(**cutscene);
+    return true;
 }
 
 void Manager::AfterStartCutScene() {

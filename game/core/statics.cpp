@@ -8,7 +8,7 @@
 #include "game/gameplay/level_controller_handler.h"
 #include "game/gameplay/mission_clock.h"
 #include "game/gameplay/mission_handler.h"
-#include "game/presentation/cutscene_handler.h"
+#include "game/presentation/cut_scene_handler.h"
 #include "game/services/mediation_manager.h"
 #include "game/services/player_leveler.h"
 
@@ -26,7 +26,7 @@ void resetStatics() {
     GameUI::gameUI.reset();
     Mediation_Manager::Ads.reset();
     PlayerLeveler::Instace.reset();
-    CutsceneHandler::start = false;
+    CutSceneHandler::start = false;
     MissionHandler::TruckDestination = false;
     Clock::instance.reset();
     LevelController_Handler::Totaltime = 0;

@@ -8,7 +8,7 @@
 #include "game/gameplay/bike_game_manager.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/helicopter_camera.h"
-#include "game/presentation/cutscene_handler.h"
+#include "game/presentation/cut_scene_handler.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/vehicles/chase_camera.h"
 
@@ -152,7 +152,7 @@ engine::Ref<engine::GameObject> MissionHandler::target(int leg) const {
 
 void MissionHandler::ShowCutScene() {
     if (!cutscene) return;
-    CutsceneHandler::start = true;
+    CutSceneHandler::start = true;
     engine().instantiate(*cutscene);
 }
 

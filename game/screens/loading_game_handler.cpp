@@ -4,6 +4,7 @@
 #include "engine/ui/graphics.h"
 #include "game/build_settings.h"
 #include "game/core/manager.h"
+#include "game/presentation/download_progress.h"
 #include "game/screens/screen_common.h"
 
 namespace game {
@@ -23,6 +24,7 @@ void LoadingGameHandler::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, i);
     CP_FIELD(v, _time);
     CP_FIELD(v, _Animation);
+    CP_FIELD(v, Progress);
 }
 
 void LoadingGameHandler::start() {
@@ -37,11 +39,13 @@ engine::Routine LoadingGameHandler::LoadingBar() {
     i = 0;
     while (i < 101) {
         setText(Loading, std::to_string(static_cast<int>(i)) + "%");
+        if (DownloadProgress* p = Progress.get()) p->downloadProgressInput = static_cast<int>(i);
         co_await engine::waitSeconds(0.05);
         i += 1;
     }
     co_await engine::waitSeconds(1.0);
-    Manager::StartObjectScreen();
+    // A level with a start cutscene shows the objectives when the cutscene hands back.
+    if (!Manager::ShowStartCutScene()) Manager::StartObjectScreen();
     Manager::ReduceVolume();
     Manager::HideScreen(engine::Ref<PopupScreen>(this));
 }

@@ -11,6 +11,8 @@ class Text;
 
 namespace game {
 
+class DownloadProgress;
+
 // The loading screen: counts 0% to 100% while the level is built behind it, lights three
 // boxes in turn and offers four other games. Without a percentage label it is a timed overlay.
 class LoadingGameHandler : public PopupScreen {
@@ -24,6 +26,8 @@ public:
     float i = 0;         // the percentage shown
     float _time = 2;     // seconds the overlay form lives
     engine::Ref<slide_in::SlideIn> _Animation;
+    // The progress its indicators show: fed the count as it goes.
+    engine::Ref<DownloadProgress> Progress;
 
     void reflect(engine::FieldVisitor& v) override;
     void start() override;

@@ -9,7 +9,7 @@
 #include "game/gameplay/bike_game_manager.h"
 #include "game/gameplay/checkpoint.h"
 #include "game/gameplay/game_play_manager.h"
-#include "game/presentation/cutscene_handler.h"
+#include "game/presentation/cut_scene_handler.h"
 #include "game/services/mediation_manager.h"
 #include "tests/game/core_fixture.h"
 
@@ -143,7 +143,7 @@ TEST(CoreStatics, ANewGameStartsFromNothing) {
     game::GamePlayManager::instance = engine::Ref<game::GamePlayManager>(&o.addComponent<game::GamePlayManager>());
     game::BikeGameManager::instance = engine::Ref<game::BikeGameManager>(&o.addComponent<game::BikeGameManager>());
     game::Mediation_Manager::Ads = engine::Ref<game::Mediation_Manager>(&o.addComponent<game::Mediation_Manager>());
-    game::CutsceneHandler::start = true;
+    game::CutSceneHandler::start = true;
     game::Checkpoint::checkPoint_instance = engine::Ref<game::Checkpoint>(&o.addComponent<game::Checkpoint>());
 
     engine::Engine second({CP_TEST_DATA "/game", ""});
@@ -154,7 +154,7 @@ TEST(CoreStatics, ANewGameStartsFromNothing) {
     EXPECT_FALSE(game::GamePlayManager::instance.get());
     EXPECT_FALSE(game::BikeGameManager::instance.get());
     EXPECT_FALSE(game::Mediation_Manager::Ads.get());
-    EXPECT_FALSE(game::CutsceneHandler::start);
+    EXPECT_FALSE(game::CutSceneHandler::start);
     EXPECT_FALSE(game::Checkpoint::checkPoint_instance.get());
 }
 

@@ -9,7 +9,7 @@
 #include "game/gameplay/controls_script.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/mission_handler.h"
-#include "game/presentation/cutscene_handler.h"
+#include "game/presentation/cut_scene_handler.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/vehicles/chase_camera.h"
 #include "tests/game/core_fixture.h"
@@ -196,9 +196,9 @@ TEST_F(CoreLevel, EndCutSceneAndCongratulations) {
     Manager::PreLoadAssets();
     Manager::StartGamePlayScreen();
     frame();
-    game::CutsceneHandler::start = true;
+    game::CutSceneHandler::start = true;
     Manager::ShowEndCutScene();
-    EXPECT_FALSE(game::CutsceneHandler::start);
+    EXPECT_FALSE(game::CutSceneHandler::start);
     EXPECT_NE(eng.find("EndCut(Clone)"), nullptr);
     EXPECT_FALSE(Manager::GamePlayManager->gameObject().activeSelf());
 

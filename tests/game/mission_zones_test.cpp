@@ -9,7 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/gameplay/environment_handler.h"
 #include "game/gameplay/mission_clock.h"
-#include "game/presentation/cutscene_handler.h"
+#include "game/presentation/cut_scene_handler.h"
 #include "packages/vehicles/car_controller.h"
 #include "tests/game/mission_fixture.h"
 
@@ -155,12 +155,12 @@ TEST_F(MissionZones, CutsceneZonePlaysOnlyOnLevels2And3AndEndCutsceneResumes) {
         game::GamePlayManager* play = game::GamePlayManager::instance.get();
         engine::GameObject& holder = object("TrafficHolder");
         play->TrafficHolder = engine::Ref<engine::GameObject>(&holder);
-        game::CutsceneHandler::start = false;
+        game::CutSceneHandler::start = false;
         engine::Collider& trigger = zone("cutscene");
 
         enter(trigger);
         EXPECT_EQ(trigger.gameObject().activeSelf(), !plays);
-        EXPECT_EQ(game::CutsceneHandler::start, plays);
+        EXPECT_EQ(game::CutSceneHandler::start, plays);
         EXPECT_EQ(eng.find("EndCut(Clone)") != nullptr, plays);
         EXPECT_EQ(play->gameObject().activeSelf(), !plays);
         EXPECT_EQ(holder.activeSelf(), !plays);
