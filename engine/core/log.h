@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -44,8 +45,8 @@ public:
 
 private:
     static constexpr std::size_t kHistory = 256;
-    bool enabled_ = true;
-    bool forceOn_ = false;
+    std::atomic<bool> enabled_ = true;
+    std::atomic<bool> forceOn_ = false;
     Sink sink_;
     std::deque<Line> history_;
     // A service may write from its own thread (an analytics check completing off the frame loop).
