@@ -150,10 +150,14 @@ TEST(AnalyticsServices, InPlayTheCheckCompletesOnAWorkerThread) {
     std::thread::id ranOn;
     analytics::Continuation c = s.events.checkAndFixDependencies().continueWith([&](DependencyStatus) {
         ranOn = std::this_thread::get_id();
+        s.e.log().error("checked");  // what a failed check does, while the main thread logs too
         done = true;
     });
     // No frame runs: the check does not need the frame loop.
-    for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !done; ++i) {
+        s.e.log().info("waiting");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     ASSERT_TRUE(done);
     EXPECT_NE(ranOn, std::this_thread::get_id());
     // The queued event goes out from the main thread's next frame.
