@@ -22,6 +22,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/menu_keys.h"
 #include "game/services/analytics.h"
+#include "packages/analytics/event_analytics.h"
 
 #ifndef CP_CONTENT_DIR
 #define CP_CONTENT_DIR "content"
@@ -94,6 +95,11 @@ bool GameApp::buildEngine(bool freshStore) {
     if (!engine_->prefs().usable()) return false;
     registerEverything(*engine_);
     engine_->service<game::Analytics>().setOutput(analyticsPath(cfg.prefsFile));
+    // In play the event service's check completes off the frame loop, as a real one does; a
+    // script keeps it on the virtual clock.
+    engine_->service<analytics::EventAnalytics>().setDelivery(
+        options_.scripted() ? analytics::EventAnalytics::Delivery::NextFrame
+                            : analytics::EventAnalytics::Delivery::WorkerThread);
     engine_->log().setForceOn(options_.log);
     if (!options_.now.empty()) engine_->clock().setFromIso(options_.now);
     for (auto& [k, v] : options_.prefInts) engine_->prefs().setInt(k, v);

@@ -1,12 +1,39 @@
-# Runs one scenario script headless, with the arguments of its "#! ..." first line.
+# Runs one scenario script headless, with the arguments of its "#! ..." first line. A script
+# NAME.txt with a NAME.events beside it also has its analytics events checked: the file the run
+# writes must hold exactly the JSON lines of NAME.events ('#' lines there are comments).
 file(STRINGS ${SCRIPT} _first LIMIT_COUNT 1)
 set(_args "")
 if(_first MATCHES "^#!(.*)$")
   separate_arguments(_args UNIX_COMMAND "${CMAKE_MATCH_1}")
 endif()
 get_filename_component(_dir ${SCRIPT} DIRECTORY)
+get_filename_component(_name ${SCRIPT} NAME_WE)
+set(_expected ${_dir}/${_name}.events)
+if(EXISTS ${_expected})
+  get_filename_component(_eventsDir ${EVENTS} DIRECTORY)
+  file(MAKE_DIRECTORY ${_eventsDir})
+  file(REMOVE ${EVENTS})
+  list(APPEND _args --analytics ${EVENTS})
+endif()
 execute_process(COMMAND ${GAME} --headless --data ${DATA} --script ${SCRIPT} ${_args}
   WORKING_DIRECTORY ${_dir} RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "scenario ${SCRIPT} failed with status ${_rc}")
+endif()
+if(NOT EXISTS ${_expected})
+  return()
+endif()
+
+file(STRINGS ${_expected} _want REGEX "^[^#]")
+set(_got "")
+if(EXISTS ${EVENTS})
+  file(STRINGS ${EVENTS} _got)
+endif()
+if(NOT "${_got}" STREQUAL "${_want}")
+  list(LENGTH _want _nwant)
+  list(LENGTH _got _ngot)
+  string(REPLACE ";" "\n  " _wantText "${_want}")
+  string(REPLACE ";" "\n  " _gotText "${_got}")
+  message(FATAL_ERROR "scenario ${SCRIPT}: the events file differs from ${_name}.events\n"
+    "expected (${_nwant}):\n  ${_wantText}\nwritten (${_ngot}):\n  ${_gotText}")
 endif()

@@ -19,6 +19,7 @@ Log::Log()
       }) {}
 
 void Log::write(LogLevel level, std::string_view text) {
+    std::lock_guard lock(mutex_);
     const bool emit = enabled();
     if (history_.size() == kHistory) history_.pop_front();
     history_.push_back({level, std::string(text), emit});
@@ -26,6 +27,7 @@ void Log::write(LogLevel level, std::string_view text) {
 }
 
 bool Log::contains(std::string_view text, LogLevel level) const {
+    std::lock_guard lock(mutex_);
     for (const auto& line : history_)
         if (line.level == level && line.text.find(text) != std::string::npos) return true;
     return false;

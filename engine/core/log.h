@@ -1,7 +1,9 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -36,14 +38,19 @@ public:
     const std::deque<Line>& history() const { return history_; }
     // True when a line of `level` containing `text` was written (emitted or not).
     bool contains(std::string_view text, LogLevel level) const;
-    void clearHistory() { history_.clear(); }
+    void clearHistory() {
+        std::lock_guard lock(mutex_);
+        history_.clear();
+    }
 
 private:
     static constexpr std::size_t kHistory = 256;
-    bool enabled_ = true;
-    bool forceOn_ = false;
+    std::atomic<bool> enabled_ = true;
+    std::atomic<bool> forceOn_ = false;
     Sink sink_;
     std::deque<Line> history_;
+    // A service may write from its own thread (an analytics check completing off the frame loop).
+    mutable std::mutex mutex_;
 };
 
 const char* toString(LogLevel level);

@@ -1,6 +1,7 @@
 #pragma once
 // The game's side of the two analytics services: every event the game sends goes through
-// here. Until the services themselves exist, events are kept in order so tests can read them.
+// here and on to the progression service or the event service (packages/analytics). The
+// events are also kept in order, in memory, so tests can read what the game sent.
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -9,9 +10,15 @@
 
 #include "engine/core/service.h"
 
+namespace analytics {
+class ProgressionAnalytics;
+class EventAnalytics;
+class EventFile;
+}  // namespace analytics
+
 namespace game {
 
-enum class ProgressionStatus { Start, Complete, Fail };
+enum class ProgressionStatus { Start, Complete };
 // As the progression service names them.
 enum class AdAction { Clicked, Show, Request };
 enum class AdType { Interstitial, Banner };
@@ -24,7 +31,7 @@ struct AnalyticsParam {
 
 struct AnalyticsEvent {
     std::string kind;    // "progression", "design", "ad" or "named"
-    std::string status;  // "start", "complete", "fail" for progression events; the action of an ad event
+    std::string status;  // "start" or "complete" for progression events; the action of an ad event
     std::string name;    // an ad event's placement
     std::string name2 = {};  // a progression event's second name; an ad event's ad type
     std::string param = {};  // a named event's one integer parameter; an ad event's SDK name
@@ -35,7 +42,7 @@ struct AnalyticsEvent {
 
 class Analytics : public engine::Service {
   public:
-    using engine::Service::Service;
+    explicit Analytics(engine::Engine& e);
 
     static void progression(engine::Engine& e, ProgressionStatus status, std::string_view name,
                             std::string_view name2 = {});
@@ -47,33 +54,28 @@ class Analytics : public engine::Service {
     static void ad(engine::Engine& e, AdAction action, AdType type, std::string_view sdk,
                    std::string_view placement);
 
-    ~Analytics() override;
-
-    // Read on the main thread between frames (tests, the end-of-frame write).
+    // Read on the main thread between frames (tests).
     const std::vector<AnalyticsEvent>& events() const { return events_; }
     void clear() {
         std::lock_guard lock(mutex_);
         events_.clear();
-        written_ = 0;
     }
 
-    // Appends every later event to `path`, one JSON object a line, at the end of each frame.
-    // An empty path keeps events in memory only.
-    void setOutput(std::string path) { output_ = std::move(path); }
-    const std::string& output() const { return output_; }
-    void onEndFrame() override { flush(); }
+    // The services append every later event to `path`, one JSON object a line, at the end of
+    // each frame. An empty path keeps the events in memory only.
+    void setOutput(std::string path);
+    const std::string& output() const;
+    // Writes what the services may send now (they also do at the end of every frame).
     void flush();
-    bool writePending();
-    static std::string toJsonLine(const AnalyticsEvent& ev);
 
   private:
     // Ad callbacks may send from another thread.
-    void push(AnalyticsEvent ev);
+    void record(AnalyticsEvent ev);
+    analytics::ProgressionAnalytics& progression_;
+    analytics::EventAnalytics& eventService_;
+    analytics::EventFile& file_;
     std::mutex mutex_;
     std::vector<AnalyticsEvent> events_;
-    std::string output_;
-    std::size_t written_ = 0;  // events_ already in the file
-    bool writeFailed_ = false;
 };
 
 }  // namespace game

@@ -31,8 +31,9 @@ engine::Text& label(engine::Engine& e, GameObject& parent, const std::string& na
     return t;
 }
 
-void button(engine::Engine& e, GameObject& parent, GameObject& dialog, const std::string& name,
-            const std::string& caption, const std::string& op, Vec2 centre, Vec2 size, engine::Color colour) {
+engine::Button& button(engine::Engine& e, GameObject& parent, GameObject& dialog, const std::string& name,
+                       const std::string& caption, const std::string& op, Vec2 centre, Vec2 size,
+                       engine::Color colour) {
     GameObject& o = element(e, parent, name, centre, size);
     o.addComponent<engine::Image>().color = colour;
     auto& b = o.addComponent<engine::Button>();
@@ -42,6 +43,7 @@ void button(engine::Engine& e, GameObject& parent, GameObject& dialog, const std
     binding.op = op;
     b.onClick.push_back(binding);
     label(e, o, "Text", caption, Vec2(0.f), size, 40).color = engine::Color(1.f);
+    return b;
 }
 
 }  // namespace
@@ -111,8 +113,10 @@ TermsDialog& createTermsOfServiceDialog(engine::Engine& e) {
            Vec2(440.f, 100.f), link);
     button(e, panel, root, "PrivacyLink", "Privacy Policy", "OpenPrivacyPolicy", Vec2(250.f, -40.f),
            Vec2(440.f, 100.f), link);
+    // Keys and pads start on Accept: Return (or A) on a link would leave for the browser.
     button(e, panel, root, "Accept", "Accept", "AcceptTerms", Vec2(0.f, -220.f), Vec2(520.f, 130.f),
-           engine::Color(0.13f, 0.6f, 0.3f, 1.f));
+           engine::Color(0.13f, 0.6f, 0.3f, 1.f))
+        .focusFirst = true;
     return dialog;
 }
 

@@ -24,21 +24,6 @@ std::string scriptArgs(const std::string& script) {
     return first.rfind("#!", 0) == 0 ? first.substr(2) : std::string();
 }
 
-TEST(AnalyticsFile, EventLinesAreSelfContainedJson) {
-    struct Case {
-        game::AnalyticsEvent ev;
-        const char* line;
-    };
-    const Case cases[] = {
-        {{"progression", "start", "OpenGame"}, R"({"kind":"progression","status":"start","name":"OpenGame"})"},
-        {{"progression", "complete", "PlayerRankComplete", "Cap \"10\""},
-         R"({"kind":"progression","status":"complete","name":"PlayerRankComplete","name2":"Cap \"10\""})"},
-        {{"named", "", "LevelFail", "", "Fail", 1}, R"({"kind":"named","name":"LevelFail","params":{"Fail":1}})"},
-        {{"design", "", "bad \xff text"}, "{\"kind\":\"design\",\"name\":\"bad \xef\xbf\xbd text\",\"value\":0.0}"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(game::Analytics::toJsonLine(c.ev), c.line);
-}
-
 TEST(AnalyticsFile, ALevelRunWritesTheRankAndLevelEventsInOrder) {
     TempDir dir;
     const std::string file = (dir / "events.jsonl").string();

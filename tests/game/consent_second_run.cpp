@@ -58,5 +58,23 @@ TEST(ConsentSecondRun, AcceptanceIsRememberedAcrossRuns) {
     fs::remove_all(dir, ec);
 }
 
+// Leaving while the dialog is open stores nothing: the next launch asks again.
+TEST(ConsentSecondRun, LeavingWithTheDialogOpenAsksAgainNextTime) {
+    std::string pattern = (fs::temp_directory_path() / "cp-consent-XXXXXX").string();
+    const fs::path dir = ::mkdtemp(pattern.data());
+    const fs::path prefs = dir / "prefs.json";
+
+    const RunResult first = runScript(
+        dir, "first", "frames 2\nexpect object TermsDialog 1\npress OpenPrivacyPolicy\nwait 1\nquit\n", prefs);
+    EXPECT_EQ(first.status, 0) << first.out;
+    const RunResult second = runScript(
+        dir, "second",
+        "frames 2\nexpect pref policy missing\nexpect object TermsDialog 1\nexpect timescale 0\nexpect screen none\n",
+        prefs);
+    EXPECT_EQ(second.status, 0) << second.out;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
 }  // namespace
 }  // namespace gametest
