@@ -243,7 +243,9 @@ def steering_wheel_group():
 
 
 def controls_canvas():
-    groups = [touch_screen_group(), gyro_group(), steering_wheel_group()]
+    # The wheel first: the mode of a first level (the garage's first choice sets it), so its
+    # walk-through is the first one a script's field checks find.
+    groups = [steering_wheel_group(), touch_screen_group(), gyro_group()]
     for g in groups:
         for child in g.get("children", []):
             for c in child["components"]:
