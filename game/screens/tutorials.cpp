@@ -41,7 +41,7 @@ void Tutorials::start() {
         if (!hand || !hand->activeInHierarchy()) startRoutine(HandLater());
         return;
     }
-    if (!tutorial::listsUsable(btns, ButtonText, "Tutorials", e.log())) return;
+    if (!usable()) return;
     setText(Text, ButtonText.front());
     activated = false;
 }
@@ -54,10 +54,7 @@ engine::Routine Tutorials::HandLater() {
 void Tutorials::update() {
     engine::Engine& e = engine();
     e.log().info("Tutorial Entered");
-    if (btns.empty()) {
-        e.log().error("Tutorials has no buttons: no walk-through");
-        return;
-    }
+    if (!usable()) return;
     const engine::Button* first = btns.front().get();
     if (first && first->gameObject().activeInHierarchy() && !activated) {
         e.log().info("2Tutorial Entered");
@@ -72,6 +69,13 @@ void Tutorials::update() {
         }
     }
     if (e.prefs().getInt(keys::Controls, 0) == kSteeringWheelMode) dismiss();
+}
+
+bool Tutorials::usable() {
+    if (!btns.empty() && !ButtonText.empty()) return true;
+    if (!reported_) tutorial::listsUsable(btns, ButtonText, "Tutorials", engine().log());
+    reported_ = true;
+    return false;
 }
 
 void Tutorials::dismiss() {

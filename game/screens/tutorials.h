@@ -36,6 +36,9 @@ public:
 private:
     void step();
     void dismiss();
+    // Both lists given; an empty one is reported once and keeps the walk-through away.
+    bool usable();
+    bool reported_ = false;
     engine::Routine HandLater();
 };
 

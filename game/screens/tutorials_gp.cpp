@@ -23,17 +23,14 @@ void Tutorials_GP::reflect(engine::FieldVisitor& v) {
 }
 
 void Tutorials_GP::start() {
-    if (!tutorial::listsUsable(btns, ButtonText, "Tutorials_GP", engine().log())) return;
+    if (!usable()) return;
     setText(Text, ButtonText.front());
     activated = false;
 }
 
 void Tutorials_GP::update() {
     engine::Engine& e = engine();
-    if (btns.empty()) {
-        e.log().error("Tutorials_GP has no buttons: no walk-through");
-        return;
-    }
+    if (!usable()) return;
     const engine::Button* first = btns.front().get();
     if (!first || !first->gameObject().activeInHierarchy() || activated) return;
     activated = true;
@@ -46,6 +43,13 @@ void Tutorials_GP::update() {
         if (engine::GameObject* f = Fader.get()) f->setActive(false);
         gameObject().setActive(false);
     }
+}
+
+bool Tutorials_GP::usable() {
+    if (!btns.empty() && !ButtonText.empty()) return true;
+    if (!reported_) tutorial::listsUsable(btns, ButtonText, "Tutorials_GP", engine().log());
+    reported_ = true;
+    return false;
 }
 
 void Tutorials_GP::touchInput(int index, bool on) {

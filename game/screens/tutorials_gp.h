@@ -33,6 +33,9 @@ public:
 
 private:
     void step();
+    // Both lists given; an empty one is reported once and keeps the walk-through away.
+    bool usable();
+    bool reported_ = false;
     // The touch input of the vehicle package on button `index` (all of them when negative).
     void touchInput(int index, bool on);
 };
