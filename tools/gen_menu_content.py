@@ -237,14 +237,15 @@ def tutorial_fader(text, text_rect, rect=None):
     return node("TutorialFader", [rect or stretch(), img(FADE)], [pill], active=False), instruction
 
 def tutorial_hand(pos):
-    """The pointing hand, a child of the button it points at, nudging towards it."""
+    """The pointing hand, a child of the button it points at, nudging towards it; `pos` is its
+    centre from the button's bottom-right corner (the fingertip lands inside the button)."""
     nudge = {"type": "Animator", "fields": {"states": [{"name": "Point", "length": 0.9, "loop": True, "tracks": [
         {"path": "Icon", "property": "position", "keys": [
             {"time": 0, "value": [0, 0, 0]}, {"time": 0.45, "value": [-14, 14, 0]}, {"time": 0.9, "value": [0, 0, 0]}]}]}]}}
-    return node("TutorialHand", [rt(Anchor.BOTTOM_RIGHT, (130, 130), pos), nudge], [
+    return node("TutorialHand", [rt(Anchor.BOTTOM_RIGHT, (170, 170), pos), nudge], [
         node("Icon", [stretch(), img(WHITE, S["hand"], False)])], active=False)
 
-def tutorial(button_node, fader, instruction, text, hand_pos=(20, -45)):
+def tutorial(button_node, fader, instruction, text, hand_pos=(-40, -40)):
     """The walk-through of one screen: one button to press. Puts the hand on the button and
     returns the behaviour's object (drawn first; it shows nothing itself)."""
     hand = tutorial_hand(hand_pos)
@@ -518,7 +519,8 @@ def level_selection(file, name, op, heading):
     # page arrows, which lie on the scroll view's edge, over them.
     text = "Tap level 1, your first mission"
     fader, instruction = tutorial_fader(text, rt(Anchor.TOP, (1000, 110), (0, -265)))
-    walk = tutorial(pages[0]["children"][0], fader, instruction, text, (10, -10))
+    # The hand inside the scroll view's clip, below the tile.
+    walk = tutorial(pages[0]["children"][0], fader, instruction, text, (-30, 0))
     children = [walk, title(heading), badge, dots, legend, hint,
                 button("Back", "BACK", bind("LevelSelectionHandler", "GoToModeSelection"),
                        rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 100)), S["btn_dark"], back=True),
