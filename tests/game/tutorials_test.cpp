@@ -163,7 +163,7 @@ TEST(MenuWalkThrough, ShowsUntilTheFirstVehicleChoiceAndNeverInTheWheelMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MenuWalkThrough m(c.stored);
-        frame(m.eng, 3);
+        frame(m.eng, 150);  // past the 2 s after which a walk-through not dismissed shows its hand
         EXPECT_EQ(m.fader->activeSelf(), c.shown);
         EXPECT_EQ(m.hand->activeSelf(), c.shown);
         EXPECT_EQ(m.walkObject->activeSelf(), !c.dismissed);
