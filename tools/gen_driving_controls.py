@@ -14,7 +14,7 @@ import os
 import sys
 
 import hud_widgets
-from content_writer import CONTENT, Writer, cov, image, main, over, rect, sd_box, sd_seg, stretch_rect, white
+from content_writer import CONTENT, Writer, cov, image, main, over, rect, ref, sd_box, sd_seg, stretch_rect, white
 
 W = Writer()  # set by generate()
 
@@ -183,8 +183,33 @@ def brake(anchor=(1, 0), x=-400):
                          [label("Label", "BRAKE", rt((0.5, 0), size=(190, 40), pos=(0, -24)), 28)])
 
 
+# ------------------------------------------------------------------ the in-level walk-through
+FADE = "#05091ab8"
+
+
+def walk_through(steps, others=()):
+    """The children of a controls group with its walk-through: steps are (button, instruction)
+    in the order the player taps them. The walk-through's object comes first, then every
+    button but the first, the fader (with the instruction on it) and the first button: so the
+    fader stands at the index the step swap moves a tapped button to, and the next button
+    takes the tapped one's place in front of it. `others` are drawn above it all."""
+    text = {"name": "Text", "components": [rt((0, 0), (1, 1), (-60, 0)), txt(steps[0][1], 44)]}
+    pill = node("Instruction", [rt((0.5, 0.5), size=(1240, 130), pos=(0, 170)), img("#1f2f57f0", None, False)], [
+        node("Stripe", [rt((0, 0), (0, 1), (14, -36), (30, 0)), img(GOLD, raycast=False)]), text])
+    fader = node("TutorialFader", [stretch(), img(FADE)], [pill], active=False)
+    buttons = [b for b, _ in steps]
+    walk = node("Tutorial", [{"type": "Tutorials_GP", "fields": {
+        "btns": [ref(b) for b in buttons], "Fader": ref(fader), "Text": ref(text),
+        "ButtonText": [t for _, t in steps]}}])
+    return [walk] + buttons[1:] + [fader, buttons[0]] + list(others)
+
+
 def touch_screen_group():
-    return node("TouchScreen", [stretch()], [left_button(), right_button(), brake(), gas()])
+    return node("TouchScreen", [stretch()], walk_through([
+        (left_button(), "LEFT steers to the left: tap it"),
+        (right_button(), "RIGHT steers to the right: tap it"),
+        (gas(), "GAS drives forward: tap it"),
+        (brake(), "BRAKE slows down, and reverses once stopped: tap it")]))
 
 
 def gyro_group():
@@ -197,7 +222,9 @@ def gyro_group():
             node("Knob", [rt((0.5, 0.5), size=(50, 50)), img(WHITE, S["knob"], False)]),
         ]),
     ])
-    return node("Gyro", [stretch()], [brake((0, 0), 165), gas(), tilt], active=False)
+    return node("Gyro", [stretch()], walk_through([
+        (gas(), "Tilt to steer. GAS drives forward: tap it"),
+        (brake((0, 0), 165), "BRAKE slows down, and reverses once stopped: tap it")], [tilt]), active=False)
 
 
 def steering_wheel_group():
@@ -209,11 +236,16 @@ def steering_wheel_group():
         "maxAngle": 135, "returnSpeed": 540, "marker": "Wheel/Marker", "markerRadius": 170, "arc": "Wheel/Arc"}})
     # The wheel keeps its own colour while held: the arc and the marker show the turn.
     wheel["components"][3]["fields"]["heldColor"] = WHITE
-    return node("SteeringWheel", [stretch()], [wheel, brake(), gas()], active=False)
+    return node("SteeringWheel", [stretch()], walk_through([
+        (wheel, "Turn the WHEEL to steer: tap it"),
+        (gas(), "GAS drives forward: tap it"),
+        (brake(), "BRAKE slows down, and reverses once stopped: tap it")]), active=False)
 
 
 def controls_canvas():
-    groups = [touch_screen_group(), gyro_group(), steering_wheel_group()]
+    # The wheel first: the mode of a first level (the garage's first choice sets it), so its
+    # walk-through is the first one a script's field checks find.
+    groups = [steering_wheel_group(), touch_screen_group(), gyro_group()]
     for g in groups:
         for child in g.get("children", []):
             for c in child["components"]:
@@ -317,6 +349,9 @@ def patch_screen(rel, cls, shortcut):
     widget_names = {w["name"] for w in hud["children"]}
     screen["children"] = [k for k in screen["children"] if k.get("name") not in widget_names]
     put_child(screen, hud, before="BigMap")
+    # The driving controls come after the HUD: the walk-through's fader on them dims the rest.
+    screen["children"].remove(controller)
+    put_child(screen, controller, before="BigMap")
     put_child(screen, big_map())
     put_child(screen, big_map_view())
     ui = {"type": "GameUI", "fields": {

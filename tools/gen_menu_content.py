@@ -89,6 +89,22 @@ def star_icon(x, y):  # a five-pointed star, the level-complete badge
     shine = 1.0 if y < 64 else 0.85
     return (int(252 * shine), int(190 * shine), int(40 * shine), int(255 * inside))
 
+def hand_icon(x, y):
+    """A pointing hand, the index finger up and to the left: white with a navy outline."""
+    a = math.radians(35)
+    cx, cy = 64, 64
+    ux = cx + (x - cx) * math.cos(a) - (y - cy) * math.sin(a)
+    uy = cy + (x - cx) * math.sin(a) + (y - cy) * math.cos(a)
+    finger = sd_seg(ux, uy, 60, 66, 60, 16, 11)
+    fist = sd_box(ux, uy, 70, 88, 24, 22, 14)
+    thumb = sd_seg(ux, uy, 48, 84, 38, 68, 9)
+    d = min(finger, fist, thumb)
+    folds = min(sd_seg(ux, uy, 72, 70, 72, 80, 1.5), sd_seg(ux, uy, 84, 72, 84, 82, 1.5))
+    fill = cov(d + 4) * (1 - 0.8 * cov(folds))
+    outline = cov(d)
+    r, g, b = (int(20 + (255 - 20) * fill), int(33 + (255 - 33) * fill), int(61 + (255 - 61) * fill))
+    return (r, g, b, int(255 * outline))
+
 def sprites():
     s = {}
     s["btn_gold"] = shape("ButtonGold", "rounded", 256, 96, 28, GOLD)
@@ -116,6 +132,7 @@ def sprites():
     s["right"] = png("ArrowRight", 64, 64, lambda x, y: arrow_icon(x, y, False))
     s["clock"] = png("Clock", 64, 64, clock_icon)
     s["star_big"] = png("StarBadge", 128, 128, star_icon)
+    s["hand"] = png("TutorialHand", 128, 128, hand_icon)
     return s
 
 S = {}  # the sprites' paths by role, set by generate()
@@ -209,6 +226,34 @@ def close_button(panel, text="CLOSE", x=0, first=False):
     return button("Close", text, bind("PopupPanel", "ClosePanel", panel),
                   rt(Anchor.BOTTOM, (320, 110), (x, 100)), S["btn_dark"], back=True, first=first)
 
+# ------------------------------------------------------------------ menu walk-through
+FADE = "#05091ab8"  # the walk-through's fader: dark, the screen still shows through
+
+def tutorial_fader(text, text_rect, rect=None):
+    """The fader (with the instruction on it) and the instruction label; inactive until shown."""
+    instruction = label("Text", text, 46, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.STRETCH, (-60, 0)))
+    pill = node("Instruction", [text_rect, img(WHITE, S["btn_dark"], False)], [
+        node("Stripe", [rt(Anchor.LEFT_EDGE, (14, -36), (30, 0)), img(GOLD, raycast=False)]), instruction])
+    return node("TutorialFader", [rect or stretch(), img(FADE)], [pill], active=False), instruction
+
+def tutorial_hand(pos):
+    """The pointing hand, a child of the button it points at, nudging towards it; `pos` is its
+    centre from the button's bottom-right corner (the fingertip lands inside the button)."""
+    nudge = {"type": "Animator", "fields": {"states": [{"name": "Point", "length": 0.9, "loop": True, "tracks": [
+        {"path": "Icon", "property": "position", "keys": [
+            {"time": 0, "value": [0, 0, 0]}, {"time": 0.45, "value": [-14, 14, 0]}, {"time": 0.9, "value": [0, 0, 0]}]}]}]}}
+    return node("TutorialHand", [rt(Anchor.BOTTOM_RIGHT, (170, 170), pos), nudge], [
+        node("Icon", [stretch(), img(WHITE, S["hand"], False)])], active=False)
+
+def tutorial(button_node, fader, instruction, text, hand_pos=(-40, -40)):
+    """The walk-through of one screen: one button to press. Puts the hand on the button and
+    returns the behaviour's object (drawn first; it shows nothing itself)."""
+    hand = tutorial_hand(hand_pos)
+    button_node.setdefault("children", []).append(hand)
+    return node("Tutorial", [{"type": "Tutorials", "fields": {
+        "btns": [ref(button_node)], "Text": ref(instruction), "ButtonText": [text],
+        "Fader": ref(fader), "Hand": ref(hand)}}])
+
 # ------------------------------------------------------------------ main menu
 def main_menu():
     col = []
@@ -225,6 +270,14 @@ def main_menu():
         # Escape on the main menu asks whether to leave, as the exit button does.
         col.append(button(n, t, bind("MainMenuHandler", op), rt(Anchor.TOP_LEFT, (520, h), (260, y), Pivot.TOP), sp,
                           64 if i == 0 else 46, text_color=tc, first=n == "Play", back=n == "Exit"))
+    # The walk-through: PLAY drawn last in its column, the fader just under it. The fader hangs
+    # from the column's centre (390, -540 from the screen's top left) and covers any screen;
+    # its instruction stands right of PLAY.
+    play_text = "Tap PLAY to start your first patrol"
+    fader, instruction = tutorial_fader(play_text, rt(Anchor.CENTRE, (820, 130), (670, 270)),
+                                        rt(Anchor.CENTRE, (12000, 12000)))
+    walk = tutorial(col[0], fader, instruction, play_text)
+    col = col[1:] + [fader, col[0]]
     buttons = node("Buttons", [rt(Anchor.TOP_LEFT, (620, 760), (80, -160), Pivot.TOP_LEFT),
                                {"type": "SlideIn", "enabled": False,
                                 "fields": {"offset": [-800, 0], "duration": 0.6}}], col)
@@ -249,6 +302,7 @@ def main_menu():
                     ])
     rate_p["children"][0]["children"].append(close_button(rate_p, "LATER", -180))
     children = [
+        walk,
         node("TopBar", [rt(Anchor.TOP_EDGE, (0, 170), (0, 0), Pivot.TOP), img("#14213d99", raycast=False)], [
             label("Name", "CITY PATROL", 80, GOLD, Align.MIDDLE_LEFT, True, rect=rt(Anchor.STRETCH, (-120, 0), (20, 0)))]),
         badge, buttons, exit_p, rate_p, shutter,
@@ -269,11 +323,16 @@ def mode_select():
                    rt(Anchor.BOTTOM, (380, 120), (0, 100)), S["btn_gold"], 56, text_color=NAVY, first=mode == 0),
         ])
     badge, coins = coin_badge()
-    children = [title("SELECT MODE"), badge,
-                card("GroundMode", "GROUND PATROL", "Cars, trucks and bikes\nthrough the city streets", 0, -380, BLUE),
+    ground = card("GroundMode", "GROUND PATROL", "Cars, trucks and bikes\nthrough the city streets", 0, -380, BLUE)
+    # The walk-through brings the ground card forward, drawn last over the fader.
+    text = "Start on the ground: tap SELECT"
+    fader, instruction = tutorial_fader(text, rt(Anchor.BOTTOM, (900, 120), (0, 110)))
+    walk = tutorial(ground["children"][-1], fader, instruction, text)
+    children = [walk, title("SELECT MODE"), badge,
                 card("ChinookMode", "CHINOOK", "Fly the transport helicopter\nthrough the rings", 1, 380, GREEN),
                 button("Back", "BACK", bind("ModeHandler", "GoToMainMenu"), rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 100)),
-                       S["btn_dark"], back=True)]
+                       S["btn_dark"], back=True),
+                fader, ground]
     write("templates/screens/mode_select.json", screen("ModeSelect", "ModeHandler", children,
                                                        {"Coins": ref(coins)}))
 
@@ -456,9 +515,16 @@ def level_selection(file, name, op, heading):
         x += w + space
     legend = node("Legend", [rt(Anchor.BOTTOM, (total, 80), (0, 110))], row)
     badge, coins = coin_badge()
-    children = [title(heading), badge, scroll] + arrows + [dots, legend, hint,
+    # The walk-through: the level tiles drawn over the fader (only level 1 is open), and the
+    # page arrows, which lie on the scroll view's edge, over them.
+    text = "Tap level 1, your first mission"
+    fader, instruction = tutorial_fader(text, rt(Anchor.TOP, (1000, 110), (0, -265)))
+    # The hand inside the scroll view's clip, below the tile.
+    walk = tutorial(pages[0]["children"][0], fader, instruction, text, (-30, 0))
+    children = [walk, title(heading), badge, dots, legend, hint,
                 button("Back", "BACK", bind("LevelSelectionHandler", "GoToModeSelection"),
-                       rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 100)), S["btn_dark"], back=True)]
+                       rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 100)), S["btn_dark"], back=True),
+                fader, scroll] + arrows
     write(file, screen(name, "LevelSelectionHandler", children, {
         "Levels": levels, "LevelNumber": numbers, "Cleared": S["cleared"], "Clear": S["clear"], "Star": S["star"],
         "Coins": ref(coins), "scrollRect": [ref(scroll)], "contentPanel": [ref(content.node)]}))
@@ -544,10 +610,15 @@ def garage():
                  S["btn_green"], 64)
     play = button("Play", "PLAY", bind("GarageHandler", "SelectCar"), rt(Anchor.BOTTOM, (420, 140), (0, 150)),
                   S["btn_gold"], 64, text_color=NAVY, first=True)
+    # The walk-through: PLAY drawn last, over the fader.
+    text = "Your police car is ready: tap PLAY"
+    fader, instruction = tutorial_fader(text, rt(Anchor.TOP, (1000, 110), (0, -230)))
+    walk = tutorial(play, fader, instruction, text)
     ui = node("Ui_holder", [stretch()], [
-        title("GARAGE"), badge, stats, price, owned, left, right, buy, play,
+        walk, title("GARAGE"), badge, stats, price, owned, left, right, buy,
         button("Back", "BACK", bind("GarageHandler", "GoToLevelSelection"), rt(Anchor.BOTTOM_LEFT, (300, 110), (200, 100)),
                S["btn_dark"], back=True),
+        fader, play,
     ])
     touch = node("TouchPanel", [stretch(), {"type": "PointerArea", "fields": {
         "onDown": [bind("GarageHandler", "onPOinterDown")], "onUp": [bind("GarageHandler", "onPointerUp")]}}], active=False)

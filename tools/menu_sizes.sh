@@ -14,6 +14,6 @@ for size in 1280x720 1920x1080 1024x768 2560x1080; do
     mkdir -p "$out/$size"
     sed "s|shots/|$out/$size/|" tools/scenarios/menu_walk.txt >"$scripts/$size.txt"
     "$build/app/citypatrol" --data "$PWD/content" --headless --size "$size" --script "$scripts/$size.txt" \
-        --pref policy=1 --pref Level_Unlock=4
+        --pref policy=1 --pref Level_Unlock=4 --pref Tutorial=1 --pref Tutorials=1
 done
 echo "pictures under $out"

@@ -16,6 +16,8 @@
 #include "game/screens/popup_panel.h"
 #include "game/screens/settings.h"
 #include "game/screens/swipe.h"
+#include "game/screens/tutorials.h"
+#include "game/screens/tutorials_gp.h"
 #include "game/screens/volume_slider.h"
 
 namespace game {
@@ -100,6 +102,9 @@ void registerScreenTypes(engine::TypeRegistry& t) {
         .op("ReStartLevel", &LevelFailHandler::ReStartLevel)
         .op("SkipLevel", &LevelFailHandler::SkipLevel);
     t.add<CongratulationsHandler>("CongratulationsHandler");
+
+    t.add<Tutorials>("Tutorials").op("showtutorial", &Tutorials::showtutorial).op("activehand", &Tutorials::activehand);
+    t.add<Tutorials_GP>("Tutorials_GP").op("showtutorial", &Tutorials_GP::showtutorial);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/content/content.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/rect_transform.h"
@@ -35,6 +36,8 @@ class DrivingControls : public ::testing::Test {
         root.addComponent<engine::GraphicRaycaster>();
         root.addComponent<engine::EventSystem>();
         root.addComponent<engine::InputModule>();
+        // The in-level walk-through, shown once, has its own tests.
+        eng.prefs().setInt("Tutorials", 1);
         std::string error;
         auto t = eng.content().loadTemplate("templates/controls/driving_controls.json", error);
         EXPECT_TRUE(t) << error;

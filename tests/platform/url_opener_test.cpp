@@ -111,7 +111,7 @@ TEST_F(StandInOpener, TheRateUsLinkOpensFromTheWindowAndIsRecordedHeadless) {
               "press OnRateUS\n"
               "state\n");
     const std::string run = std::string("'") + CP_GAME_BINARY + "' --script " + (dir_ / "s.txt").string() +
-                            " --pref policy=1 --data " CP_CONTENT_DIR;
+                            " --pref policy=1 --pref Tutorial=1 --data " CP_CONTENT_DIR;
     const std::string env = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
     ASSERT_EQ(std::system((env + run + " >" + (dir_ / "w.out").string() + " 2>&1").c_str()), 0)
         << readFile(dir_ / "w.out");

@@ -1,0 +1,85 @@
+#include "game/screens/tutorials_gp.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphics.h"
+#include "game/core/progress_keys.h"
+#include "game/screens/screen_common.h"
+#include "game/screens/tutorial_steps.h"
+#include "packages/vehicles/touch_input.h"
+
+namespace game {
+
+void Tutorials_GP::reflect(engine::FieldVisitor& v) {
+    Behaviour::reflect(v);
+    CP_FIELD(v, btns);
+    CP_FIELD(v, Fader);
+    CP_FIELD(v, activated);
+    CP_FIELD(v, count);
+    CP_FIELD(v, Text);
+    CP_FIELD(v, ButtonText);
+}
+
+void Tutorials_GP::start() {
+    if (!usable()) return;
+    setText(Text, ButtonText.front());
+    activated = false;
+}
+
+void Tutorials_GP::update() {
+    engine::Engine& e = engine();
+    if (!usable()) return;
+    const engine::Button* first = btns.front().get();
+    if (!first || !first->gameObject().activeInHierarchy() || activated) return;
+    activated = true;
+    const int shown = e.prefs().getInt(keys::Tutorials, 0);
+    if (shown == 0) {
+        e.prefs().setInt(keys::Tutorials, 1);
+        count = 0;
+        showtutorial();
+    } else if (shown == 1) {
+        if (engine::GameObject* f = Fader.get()) f->setActive(false);
+        gameObject().setActive(false);
+    }
+}
+
+bool Tutorials_GP::usable() {
+    if (!btns.empty() && !ButtonText.empty()) return true;
+    if (!reported_) tutorial::listsUsable(btns, ButtonText, "Tutorials_GP", engine().log());
+    reported_ = true;
+    return false;
+}
+
+void Tutorials_GP::touchInput(int index, bool on) {
+    for (std::size_t i = 0; i < btns.size(); ++i) {
+        if (index >= 0 && static_cast<std::size_t>(index) != i) continue;
+        engine::Button* b = btns[i].get();
+        if (!b) continue;
+        if (auto* touch = b->gameObject().getComponent<vehicles::TouchInput>()) touch->setEnabled(on);
+    }
+}
+
+void Tutorials_GP::showtutorial() {
+    if (engine::GameObject* f = Fader.get()) f->setActive(true);
+    if (count < 0 || static_cast<std::size_t>(count) >= btns.size()) return;
+    // Tapping the highlighted control moves the walk-through on; it does not drive.
+    touchInput(count, false);
+    if (engine::Button* b = btns[static_cast<std::size_t>(count)].get()) b->clicked.add(*this, [this] { step(); });
+}
+
+void Tutorials_GP::step() {
+    const int pressed = count;
+    count = pressed + 1;
+    if (static_cast<std::size_t>(count) < btns.size()) {
+        tutorial::bringNextForward(btns, pressed);
+        showtutorial();
+        setText(Text, tutorial::textAt(ButtonText, count));
+    } else {
+        if (engine::GameObject* f = Fader.get()) f->setActive(false);
+        touchInput(-1, true);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+// The in-level walk-through of the driving controls: the first time they appear, ever, a dark
+// fader covers the screen and one control at a time is brought in front of it with a short
+// instruction; tapping it moves on without driving the vehicle. Stored as "Tutorials" = 1 the
+// moment it starts, so a level left half-way never shows it again.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class Tutorials_GP : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::Button>> btns;  // in the order the player presses them
+    engine::Ref<engine::GameObject> Fader;
+    bool activated = false;
+    int count = 0;
+    engine::Ref<engine::Text> Text;
+    std::vector<std::string> ButtonText;
+
+    void reflect(engine::FieldVisitor& v) override;
+    void start() override;
+    void update() override;
+
+    void showtutorial();
+
+private:
+    void step();
+    // Both lists given; an empty one is reported once and keeps the walk-through away.
+    bool usable();
+    bool reported_ = false;
+    // The touch input of the vehicle package on button `index` (all of them when negative).
+    void touchInput(int index, bool on);
+};
+
+}  // namespace game
