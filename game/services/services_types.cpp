@@ -1,12 +1,18 @@
 #include "game/services/services_types.h"
 
 #include "engine/core/types.h"
+#include "game/services/mediation_manager.h"
+#include "game/services/mediation_network_manager.h"
 #include "game/services/player_leveler.h"
 #include "game/services/policy_manager.h"
 
 namespace game {
 
 void registerServicesTypes(engine::TypeRegistry& t) {
+    t.add<Mediation_Manager>("Mediation_Manager")
+        .op("spawnCanvas", &Mediation_Manager::spawnCanvas)
+        .op("ShowRewardedVideo", &Mediation_Manager::ShowRewardedVideo);
+    t.add<MediationNetworkManager>("MediationNetworkManager");
     t.add<PolicyManager>("PolicyManager");
     t.add<PlayerLeveler>("PlayerLeveler")
         .op("Initialize", &PlayerLeveler::Initialize)
