@@ -144,9 +144,11 @@ void UiSystem::layoutPass(const Scan& found) {
         const CanvasScaler* scaler = enabledComponent<CanvasScaler>(c->gameObject());
         s.scaleFactor = scaler ? scaler->computeScaleFactor(screen, input_.screenDpi()) : 1.f;
         c->setScaleFactor(s.scaleFactor);
-        Frame root{Vec2(0.f), Vec2(s.scaleFactor), {Vec2(0.f), screen / s.scaleFactor}};
+        const float top = c->sortOrder < reservedBelow_ ? std::clamp(reservedTop_, 0.f, screen.y) : 0.f;
+        const Vec2 area(screen.x, screen.y - top);
+        Frame root{Vec2(0.f), Vec2(s.scaleFactor), {Vec2(0.f), area / s.scaleFactor}};
         Inherited inh;
-        inh.clip = {Vec2(0.f), screen};
+        inh.clip = {Vec2(0.f), area};
         visit(c->gameObject(), root, inh, s, true);
         surfaces_.push_back(std::move(s));
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 #include "packages/ads/ad_views.h"
 
 namespace ads {
@@ -156,6 +158,22 @@ void AdNetwork::syncBanners() {
         }
     }
     std::erase_if(banners_, [](const BannerSlot& s) { return s.view.expired() && !s.strip.get(); });
+    reserveBannerSpace();
+}
+
+// The game's surfaces lay out below a top banner, so it covers none of their controls.
+void AdNetwork::reserveBannerSpace() {
+    auto& ui = engine().service<engine::UiSystem>();
+    float pixels = 0;
+    for (const BannerSlot& s : banners_) {
+        engine::GameObject* strip = s.strip.get();
+        std::shared_ptr<BannerView> view = s.view.lock();
+        if (!strip || strip->destroyPending() || !view || view->position() != BannerView::Position::Top) continue;
+        const auto* scaler = strip->getComponent<engine::CanvasScaler>();
+        const float scale = scaler ? scaler->computeScaleFactor(ui.screenSize(), 0.f) : 1.f;
+        pixels = std::max(pixels, bannerHeight(*view) * scale);
+    }
+    ui.reserveTop(pixels, kBannerSortOrder);
 }
 
 void AdNetwork::showFullScreen(const std::shared_ptr<AdObject>& ad, bool rewarded) {

@@ -92,6 +92,7 @@ class AdNetwork : public engine::Service {
     bool popDue(double now, Job& out);
     void workerLoop(std::stop_token stop);
     void syncBanners();
+    void reserveBannerSpace();
 
     AdMode mode_ = AdMode::Fill;
     bool threaded_ = false;

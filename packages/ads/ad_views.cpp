@@ -150,11 +150,19 @@ void AdFullScreen::Close() {
     if (auto* r = dynamic_cast<RewardedAd*>(a.get())) r->closedByPlayer();
 }
 
+float bannerHeight(const BannerView& view) { return 2.f * static_cast<float>(view.size().height); }
+
 GameObject& makeBannerStrip(engine::Engine& e, const std::shared_ptr<BannerView>& view) {
     GameObject& root = surface(e, "AdBanner", AdNetwork::kBannerSortOrder);
     const bool top = view->position() == BannerView::Position::Top;
-    // The standard banner at two canvas units a point: 640 x 100 at the edge's centre.
-    const Vec2 size(2.f * static_cast<float>(view->size().width), 2.f * static_cast<float>(view->size().height));
+    // The standard banner at two canvas units a point: 640 x 100 at the edge's centre, on a
+    // band across the screen that the game's surfaces leave to it.
+    const Vec2 size(2.f * static_cast<float>(view->size().width), bannerHeight(*view));
+    GameObject& band = element(e, root, "Band", Vec2(0.5f, top ? 1.f : 0.f), Vec2(0.f), Vec2(0.f, size.y));
+    auto* bandRect = band.getComponent<engine::RectTransform>();
+    bandRect->anchorMin = Vec2(0.f, top ? 1.f : 0.f);
+    bandRect->anchorMax = Vec2(1.f, top ? 1.f : 0.f);
+    fill(band, Color(0.043f, 0.075f, 0.169f, 1.f), false);
     GameObject& strip = element(e, root, "Strip", Vec2(0.5f, top ? 1.f : 0.f), Vec2(0.f), size);
     fill(strip, kPaper, true);
     auto& button = strip.addComponent<engine::Button>();

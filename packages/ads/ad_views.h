@@ -41,6 +41,8 @@ class AdFullScreen : public engine::Behaviour {
     std::weak_ptr<AdObject> ad;
 };
 
+// A banner's height in canvas units of its surface (1920 x 1080 reference).
+float bannerHeight(const BannerView& view);
 engine::GameObject& makeBannerStrip(engine::Engine& e, const std::shared_ptr<BannerView>& view);
 engine::GameObject& makeInterstitialScreen(engine::Engine& e, const std::shared_ptr<AdObject>& ad);
 engine::GameObject& makeRewardedScreen(engine::Engine& e, const std::shared_ptr<AdObject>& ad, double videoSeconds);
