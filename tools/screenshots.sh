@@ -88,6 +88,11 @@ run "$scripts/level_end.txt" --pref policy=1 --pref Level_Number=2 --pref Coins=
 sed "s|shots/|$out/|" tools/scenarios/cutscenes.txt >"$scripts/cutscenes.txt"
 run "$scripts/cutscenes.txt" --pref policy=1 --pref Level_Number=2
 
+# The ads with a network that fills: the banner over the screens, the overlay, an
+# interstitial and the daily reward's rewarded video (the script's own first line gives its options).
+sed "s|shots/|$out/|" tools/scenarios/ads.txt >"$scripts/ads.txt"
+run "$scripts/ads.txt" $(sed -n '1s/^#!//p' tools/scenarios/ads.txt)
+
 {
     echo "# Every screen template, shown on its own over the booted game."
     echo "wait 1"

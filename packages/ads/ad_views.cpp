@@ -1,5 +1,6 @@
 #include "packages/ads/ad_views.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -132,6 +133,8 @@ void AdFullScreen::reflect(engine::FieldVisitor& v) {
 void AdFullScreen::update() {
     if (!rewarded || rewardGiven) return;
     secondsLeft -= static_cast<float>(engine().time().unscaledDeltaTime);
+    if (engine::Image* bar = progress.get(); bar && videoSeconds > 0)
+        bar->fillAmount = std::clamp(1.f - secondsLeft / videoSeconds, 0.f, 1.f);
     if (secondsLeft > 0) {
         if (engine::Text* t = countdown.get()) t->text = fmt::format("Reward in {}", static_cast<int>(std::ceil(secondsLeft)));
         return;
@@ -184,7 +187,18 @@ GameObject& makeInterstitialScreen(engine::Engine& e, const std::shared_ptr<AdOb
 GameObject& makeRewardedScreen(engine::Engine& e, const std::shared_ptr<AdObject>& ad, double videoSeconds) {
     AdFullScreen* screen = nullptr;
     GameObject& root = fullScreen(e, "AdRewardedVideo", ad, true, screen);
-    screen->secondsLeft = static_cast<float>(videoSeconds);
+    screen->secondsLeft = screen->videoSeconds = static_cast<float>(videoSeconds);
+    if (GameObject* card = root.findChild("Card")) {
+        GameObject& track = element(e, *card, "Progress", Vec2(0.5f, 0.f), Vec2(60.f, 70.f), Vec2(840.f, 24.f));
+        fill(track, Color(0.8f, 0.8f, 0.78f, 1.f), false);
+        GameObject& bar = element(e, track, "Fill", Vec2(0.5f), Vec2(0.f), Vec2(0.f));
+        bar.getComponent<engine::RectTransform>()->stretch();
+        engine::Image& img = fill(bar, kAccent, false);
+        img.type = engine::ImageType::Filled;
+        img.fillMethod = engine::FillMethod::Horizontal;
+        img.fillAmount = 0;
+        screen->progress = engine::Ref<engine::Image>(&img);
+    }
     engine::Text& count = text(e, root, "Countdown", "", Vec2(0.f, 1.f), Vec2(40.f, -40.f), Vec2(520.f, 110.f), 52,
                                kPaper, true);
     count.alignment = engine::TextAlign::MiddleLeft;

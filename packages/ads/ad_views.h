@@ -10,6 +10,7 @@
 namespace engine {
 class Engine;
 class GameObject;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -35,8 +36,10 @@ class AdFullScreen : public engine::Behaviour {
 
     bool rewarded = false;
     float secondsLeft = 0;  // of the video, before the reward
+    float videoSeconds = 0;
     bool rewardGiven = false;
     engine::Ref<engine::Text> countdown;
+    engine::Ref<engine::Image> progress;  // the video's bar, filling as it plays
     engine::Ref<engine::GameObject> closeButton;
     std::weak_ptr<AdObject> ad;
 };
