@@ -177,8 +177,9 @@ void AdNetwork::reserveBannerSpace() {
 }
 
 void AdNetwork::showFullScreen(const std::shared_ptr<AdObject>& ad, bool rewarded) {
-    // One full-screen ad at a time: a second one shows over nothing else.
-    if (engine::GameObject* open = fullScreen_.get()) engine().destroy(*open);
+    // One full-screen ad at a time: one still up is closed first, and says so.
+    if (engine::GameObject* open = fullScreen_.get())
+        if (auto* screen = open->getComponent<AdFullScreen>()) screen->Close();
     engine::GameObject& screen = rewarded ? makeRewardedScreen(engine(), ad, latency.rewardedVideo)
                                           : makeInterstitialScreen(engine(), ad);
     fullScreen_ = engine::Ref<engine::GameObject>(&screen);
