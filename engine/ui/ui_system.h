@@ -96,7 +96,8 @@ public:
     bool buildsEachFrame() const { return buildEachFrame_; }
 
     // A band along the top of the screen, `pixels` high, that every surface of a sort order
-    // under `belowSortOrder` lays out (and draws) below: the place of a banner. 0: none.
+    // under `belowSortOrder` lays out (scaled to the rest of the screen) and draws below: the
+    // place of a banner. 0: none.
     void reserveTop(float pixels, int belowSortOrder) {
         reservedTop_ = pixels;
         reservedBelow_ = belowSortOrder;

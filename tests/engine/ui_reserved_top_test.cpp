@@ -2,6 +2,8 @@
 // sort order lay out, draw and take hits below it; those above keep the whole screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/engine/ui_fixture.h"
 
 namespace {
@@ -38,6 +40,25 @@ TEST_F(ReservedTop, SurfacesBelowTheBandLayOutUnderIt) {
     EXPECT_FLOAT_EQ(rt->worldRect().max.y, 1080.f);
     tap(Vec2(960.f, 50.f));
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ReservedTop, AScaledSurfaceScalesToTheScreenThatIsLeft) {
+    GameObject& game = canvas("Game", 0);
+    auto& scaler = game.addComponent<CanvasScaler>();
+    scaler.scaleMode = CanvasScaler::ScaleWithScreenSize;
+    scaler.matchWidthOrHeight = 0.5f;
+    GameObject& full = rect(game, "Full", Vec2(0.f), Vec2(0.f));
+    full.getComponent<RectTransform>()->stretch();
+    ui().reserveTop(108.f, 25000);  // a tenth of the height
+    ui().updateLayout();
+    EXPECT_NEAR(game.getComponent<Canvas>()->scaleFactor(), std::sqrt(0.9f), 1e-4f);
+    const UiRect r = full.getComponent<RectTransform>()->worldRect();
+    EXPECT_FLOAT_EQ(r.max.y, 972.f);
+    EXPECT_FLOAT_EQ(r.max.x, 1920.f);
+    // A band taller than the screen leaves a pixel, not a negative screen.
+    ui().reserveTop(5000.f, 25000);
+    ui().updateLayout();
+    EXPECT_GT(game.getComponent<Canvas>()->scaleFactor(), 0.f);
 }
 
 }  // namespace
