@@ -23,6 +23,7 @@
 #include "game/core/menu_keys.h"
 #include "game/services/analytics.h"
 #include "packages/analytics/event_analytics.h"
+#include "packages/ads/ad_network.h"
 
 #ifndef CP_CONTENT_DIR
 #define CP_CONTENT_DIR "content"
@@ -100,6 +101,9 @@ bool GameApp::buildEngine(bool freshStore) {
     engine_->service<analytics::EventAnalytics>().setDelivery(
         options_.scripted() ? analytics::EventAnalytics::Delivery::NextFrame
                             : analytics::EventAnalytics::Delivery::WorkerThread);
+    // Ads fill in play (a script sees none unless it asks: runScript); the network runs on the
+    // virtual clock until the window's own loop starts it on a thread of its own.
+    engine_->service<ads::AdNetwork>().setMode(ads::parseAdMode(options_.ads).value_or(ads::AdMode::Fill));
     engine_->log().setForceOn(options_.log);
     if (!options_.now.empty()) engine_->clock().setFromIso(options_.now);
     for (auto& [k, v] : options_.prefInts) engine_->prefs().setInt(k, v);
@@ -190,6 +194,7 @@ void GameApp::boot() {
 }
 
 int GameApp::runWindow() {
+    engine_->service<ads::AdNetwork>().setThreaded(true);
     boot();
     desktop_->runInteractive();
     return 0;
@@ -207,6 +212,7 @@ int GameApp::runScript() {
         }
         in = &file;
     }
+    if (options_.ads.empty()) engine_->service<ads::AdNetwork>().setMode(ads::AdMode::NoFill);
     ScenarioRunner runner(*engine_, options_.fps, std::cout);
     extendScenario(runner, *engine_);
     addPictureCommands(runner, *engine_, *desktop_);

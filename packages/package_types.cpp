@@ -1,5 +1,6 @@
 #include "packages/package_types.h"
 
+#include "packages/ads/ads_types.h"
 #include "packages/consent/consent_types.h"
 #include "packages/daily_reward/daily_reward_types.h"
 #include "packages/helicopter/helicopter_types.h"
@@ -12,6 +13,7 @@
 namespace packages {
 
 void registerPackageTypes(engine::TypeRegistry& t) {
+    ads::registerTypes(t);
     consent::registerTypes(t);
     daily_reward::registerTypes(t);
     helicopter::registerTypes(t);

@@ -776,6 +776,24 @@ def level_fail():
     write("templates/screens/level_fail.json", screen("LevelFail", "LevelFailHandler", [win], {"LevelNo": ref(number)},
                                                       bg="#0b132bcc"))
 
+# ------------------------------------------------------------------ ad overlay
+def ad_loading():
+    """The overlay put up before an interstitial: above every screen, it takes every touch and
+    goes by itself just over a second after it came (DestroyMe)."""
+    dots = node("Dots", [rt(size=(240, 40), pos=(0, -90))], [
+        node(f"Dot{i}", [rt(size=(32, 32), pos=((i - 1) * 80, 0)), img(GOLD if i == 1 else MUTED, S["dot"], False)])
+        for i in range(3)])
+    window = node("Window", [rt(size=(760, 320)), img(WHITE, S["panel"], False)], [
+        label("Text", "PLEASE WAIT", 72, WHITE, Align.MIDDLE_CENTER, True, rect=rt(Anchor.MIDDLE_ROW, (-80, 120), (0, 40))),
+        dots])
+    write("templates/overlays/ad_loading.json", {"name": "AdLoading", "components": [
+        stretch(),
+        {"type": "Canvas", "fields": {"sortOrder": 24000}},
+        {"type": "CanvasScaler", "fields": {"scaleMode": 1, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}},
+        {"type": "GraphicRaycaster"},
+        img("#0b132be6"),
+        {"type": "DestroyMe", "fields": {"destroytime": 1.1}}], "children": [window]})
+
 # ------------------------------------------------------------------ display vehicles and garage scene
 def mesh(name, m, colour, pos, scale, rot=None):
     o = {"name": name, "position": pos, "scale": scale,
@@ -839,7 +857,7 @@ def generate(writer):
     level_selection("templates/screens/chinock_level_selection.json", "ChinockLevelSelection", "ChinockModeController",
                     "CHINOOK MISSIONS")
     loading(); objectives(); garage(); daily_reward(); display_vehicles(); garage_scene()
-    congratulations(); level_complete(); level_fail()
+    congratulations(); level_complete(); level_fail(); ad_loading()
 
 
 if __name__ == "__main__":

@@ -103,6 +103,11 @@ run "$scripts/cutscenes_start.txt" --pref policy=1 --pref Mode=0 --pref Level_Nu
 sed "s|shots/|$out/|" tools/scenarios/cutscenes_end.txt >"$scripts/cutscenes_end.txt"
 run "$scripts/cutscenes_end.txt" --pref policy=1 --pref Mode=0 --pref Level_Number=4 "${seen[@]}"
 
+# The ads with a network that fills: the banner over the screens, the overlay, an
+# interstitial and the daily reward's rewarded video (the script's own first line gives its options).
+sed "s|shots/|$out/|" tools/scenarios/ads.txt >"$scripts/ads.txt"
+run "$scripts/ads.txt" $(sed -n '1s/^#!//p' tools/scenarios/ads.txt)
+
 {
     echo "# Every screen template, shown on its own over the booted game."
     echo "wait 1"

@@ -141,12 +141,16 @@ void UiSystem::layoutPass(const Scan& found) {
         Surface s;
         s.canvas = c;
         s.takesHits = enabledComponent<GraphicRaycaster>(c->gameObject()) != nullptr;
+        // Under a reserved band the surface scales to the screen that is left, as if it were
+        // the whole screen, so a layout that fits the screen fits there too.
+        const float top = c->sortOrder < reservedBelow_ ? std::clamp(reservedTop_, 0.f, screen.y - 1.f) : 0.f;
+        const Vec2 area(screen.x, screen.y - top);
         const CanvasScaler* scaler = enabledComponent<CanvasScaler>(c->gameObject());
-        s.scaleFactor = scaler ? scaler->computeScaleFactor(screen, input_.screenDpi()) : 1.f;
+        s.scaleFactor = scaler ? scaler->computeScaleFactor(area, input_.screenDpi()) : 1.f;
         c->setScaleFactor(s.scaleFactor);
-        Frame root{Vec2(0.f), Vec2(s.scaleFactor), {Vec2(0.f), screen / s.scaleFactor}};
+        Frame root{Vec2(0.f), Vec2(s.scaleFactor), {Vec2(0.f), area / s.scaleFactor}};
         Inherited inh;
-        inh.clip = {Vec2(0.f), screen};
+        inh.clip = {Vec2(0.f), area};
         visit(c->gameObject(), root, inh, s, true);
         surfaces_.push_back(std::move(s));
     }

@@ -95,6 +95,15 @@ public:
     void setBuildEachFrame(bool on) { buildEachFrame_ = on; }
     bool buildsEachFrame() const { return buildEachFrame_; }
 
+    // A band along the top of the screen, `pixels` high, that every surface of a sort order
+    // under `belowSortOrder` lays out (scaled to the rest of the screen) and draws below: the
+    // place of a banner. 0: none.
+    void reserveTop(float pixels, int belowSortOrder) {
+        reservedTop_ = pixels;
+        reservedBelow_ = belowSortOrder;
+    }
+    float reservedTop() const { return reservedTop_; }
+
     // Screen size in pixels, and conversions between screen space (top-left, y down) and canvas
     // world space (bottom-left, y up).
     Vec2 screenSize() const;
@@ -103,6 +112,8 @@ public:
     UiRect toScreen(const UiRect& world) const;
 
 private:
+    float reservedTop_ = 0;
+    int reservedBelow_ = 0;
     struct Frame {
         Vec2 origin{0.f};
         Vec2 scale{1.f};

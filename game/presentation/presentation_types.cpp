@@ -8,6 +8,7 @@
 #include "game/presentation/loading_panel.h"
 #include "game/presentation/loading_spinner.h"
 #include "game/presentation/text_increament.h"
+#include "game/presentation/destroy_me.h"
 #include "game/presentation/level_cutscene_play.h"
 #include "game/presentation/key_prompt.h"
 #include "game/presentation/ai_bike_controller.h"
@@ -37,6 +38,7 @@ void registerPresentationTypes(engine::TypeRegistry& t) {
     t.add<DownloadProgress>("DownloadProgress");
     t.add<LoadingSpinner>("LoadingSpinner");
     // Scene utility behaviours.
+    t.add<DestroyMe>("DestroyMe");
     t.add<Builder>("Builder").op("Build", &Builder::Build);
     t.add<LineController>("LineController");
     t.add<SceneNodeIndexChanger>("SceneNodeIndexChanger");

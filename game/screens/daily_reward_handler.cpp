@@ -9,6 +9,7 @@
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
 #include "game/screens/screen_common.h"
+#include "game/services/mediation_manager.h"
 #include "packages/daily_reward/daily_reward_calendar.h"
 #include "packages/tween/tween.h"
 
@@ -46,8 +47,8 @@ void DailyRewardHandler::GoToMainMenu() {
 }
 
 void DailyRewardHandler::DailyReward2X() {
-    // Shows a rewarded video once the ad network is in. Nothing is credited for it, so the
-    // button's label promises no double prize.
+    // Nothing is credited for the video, so the button's label promises no double prize.
+    if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->ShowRewardedVideo();
     playClick();
 }
 

@@ -7,6 +7,7 @@
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
 #include "game/screens/screen_common.h"
+#include "game/services/mediation_manager.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ void ModeHandler::GoToMainMenu() {
 void ModeHandler::GoToLevelSelection(int modeNo) {
     Manager::StartLevelSelection(modeNo);
     playClick();
-    // The ad manager's overlay comes here once the ad network is in.
+    if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->spawnCanvas();
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/core/manager.h"
 #include "game/screens/screen_common.h"
+#include "game/services/mediation_manager.h"
 #include "packages/traffic/traffic_manager.h"
 
 namespace game {
@@ -41,6 +42,7 @@ void PauseHandler::GoToMainMenu() {
     Manager::StartMainMenu();
     playClick();
     clearLevelLeftovers();
+    if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->spawnCanvas();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "game/services/analytics.h"
@@ -42,10 +43,17 @@ TEST(AnalyticsFile, ALevelRunWritesTheRankAndLevelEventsInOrder) {
         R"({"kind":"progression","status":"start","name":"LevelCompletePanel"})",
     };
     std::ifstream in(file);
+    // The ad manager's events (its load cycle runs all along) are checked in its own tests.
+    auto fromAds = [](const nlohmann::json& j) {
+        static const std::set<std::string> names = {"Interstitial_Ad_Loaded", "Request_To_Load_Interstitial_Ad",
+                                                    "Interstitial_Ad_Failed_to_Load",
+                                                    "Request_To_Show_Interstitial_Ad", "ad_impression"};
+        return j.value("kind", "") == "ad" || names.count(j.value("name", ""));
+    };
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
         EXPECT_TRUE(nlohmann::json::accept(line)) << line;
-        lines.push_back(line);
+        if (!nlohmann::json::accept(line) || !fromAds(nlohmann::json::parse(line))) lines.push_back(line);
     }
     EXPECT_EQ(lines, std::vector<std::string>(std::begin(expected), std::end(expected)));
 }
