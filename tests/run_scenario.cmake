@@ -1,6 +1,8 @@
 # Runs one scenario script headless, with the arguments of its "#! ..." first line. A script
 # NAME.txt with a NAME.events beside it also has its analytics events checked: the file the run
-# writes must hold exactly the JSON lines of NAME.events ('#' lines there are comments).
+# writes must hold exactly the JSON lines of NAME.events ('#' lines there are comments). The ad
+# manager's own cycle (banner requests, interstitial loads) runs through any level; unless
+# NAME.events lists ad events itself, they are left out of the comparison.
 file(STRINGS ${SCRIPT} _first LIMIT_COUNT 1)
 set(_args "")
 if(_first MATCHES "^#!(.*)$")
@@ -28,6 +30,13 @@ file(STRINGS ${_expected} _want REGEX "^[^#]")
 set(_got "")
 if(EXISTS ${EVENTS})
   file(STRINGS ${EVENTS} _got)
+endif()
+set(_adLine "\"kind\":\"ad\"|\"name\":\"(Request_To_Load_Interstitial_Ad|Interstitial_Ad_Loaded|Interstitial_Ad_Failed_to_Load|Request_To_Show_Interstitial_Ad|ad_impression)\"")
+list(FILTER _want INCLUDE REGEX "${_adLine}")
+list(LENGTH _want _wantAds)
+file(STRINGS ${_expected} _want REGEX "^[^#]")
+if(_wantAds EQUAL 0)
+  list(FILTER _got EXCLUDE REGEX "${_adLine}")
 endif()
 if(NOT "${_got}" STREQUAL "${_want}")
   list(LENGTH _want _nwant)

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <variant>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "game/presentation/destroy_me.h"
@@ -36,6 +39,21 @@ class AdsMediation : public gametest::CoreFixture {
     }
     ads::AdNetwork& net() { return eng.service<ads::AdNetwork>(); }
     void seconds(double s) { frame(static_cast<int>(std::lround(s * 60))); }
+    // An event in the events file's form, to compare with the catalogue's strings.
+    static std::string line(const game::AnalyticsEvent& ev) {
+        nlohmann::ordered_json j;
+        if (ev.kind == "ad") {
+            j = {{"kind", "ad"}, {"action", ev.status}, {"type", ev.name2}, {"sdk", ev.param}, {"placement", ev.name}};
+        } else if (ev.kind == "design") {
+            j = {{"kind", "design"}, {"name", ev.name}, {"value", ev.designValue}};
+        } else {
+            nlohmann::ordered_json params = nlohmann::ordered_json::object();
+            if (!ev.param.empty()) params[ev.param] = ev.value;
+            for (const game::AnalyticsParam& p : ev.params) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+            j = {{"kind", ev.kind}, {"name", ev.name}, {"params", params}};
+        }
+        return j.dump();
+    }
     // The ad events (catalogue 21-31) sent so far, as the events file has them.
     std::vector<std::string> adEvents() const {
         static const std::set<std::string> names = {
@@ -43,7 +61,7 @@ class AdsMediation : public gametest::CoreFixture {
             "Request_To_Show_Interstitial_Ad", "ad_impression"};
         std::vector<std::string> out;
         for (const auto& ev : eng.findService<game::Analytics>()->events())
-            if (ev.kind == "ad" || names.count(ev.name)) out.push_back(game::Analytics::toJsonLine(ev));
+            if (ev.kind == "ad" || names.count(ev.name)) out.push_back(line(ev));
         return out;
     }
     void clearEvents() { eng.service<game::Analytics>().clear(); }

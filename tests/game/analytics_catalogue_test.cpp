@@ -1,11 +1,14 @@
 // Every event the game sends, against the catalogue: each moment is played from a fresh launch
 // over the real content and the events file it writes is compared, line for line, with the
 // catalogue's rows. A moment lists the whole file from boot, so an extra event anywhere fails.
+// The ad manager's load cycle runs through every moment: the moments about ads list its rows,
+// the others are compared without them (the cycle's own timing is the ad manager's test).
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <stdexcept>
@@ -15,6 +18,8 @@
 #include "app/wiring.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
+#include "packages/ads/ad_network.h"
+#include "packages/ads/ad_views.h"
 #include "game/core/manager.h"
 #include "game/gameplay/bike_game_manager.h"
 #include "game/gameplay/game_play_manager.h"
@@ -38,9 +43,18 @@ ordered_json progression(const char* status, const char* name) {
 ordered_json named(const char* name, const char* param) {
     return {{"kind", "named"}, {"name", name}, {"params", {{param, 1}}}};
 }
+ordered_json ad(const char* action, const char* type, const char* sdk, const char* placement) {
+    return {{"kind", "ad"}, {"action", action}, {"type", type}, {"sdk", sdk}, {"placement", placement}};
+}
 
-// The catalogue by row number. Rows 9 and 20 carry the rank name as their second name. The ad
-// manager's rows (21 to 31) join here as it sends them.
+ordered_json impression() {
+    ordered_json params = {{"ad_platform", "admob"}, {"ad_source", "admob"}, {"ad_unit_name", "interstitial_Low"},
+                           {"ad_format", "interstitial"}, {"value", 0.0}, {"currency", "USD"}};
+    return {{"kind", "named"}, {"name", "ad_impression"}, {"params", params}};
+}
+
+// The catalogue by row number. Rows 9 and 20 carry the rank name as their second name, row 21
+// the ad manager's whole-second count and row 31 the paid value.
 const std::map<int, ordered_json>& catalogue() {
     static const std::map<int, ordered_json> rows = {
         {1, progression("start", "OpenGame")},
@@ -63,6 +77,17 @@ const std::map<int, ordered_json>& catalogue() {
         {18, progression("start", "RestartFromGameplay")},
         {19, progression("start", "LevelCompletePanel")},
         {20, progression("complete", "PlayerRankComplete")},
+        {21, ordered_json{{"kind", "design"}, {"name", "Interstitial_Ad_Loaded"}, {"value", 0.0}}},
+        {22, ad("show", "interstitial", "admob", "Interstitial_Request")},
+        {23, ad("show", "interstitial", "admob", "Interstitial_Simple")},
+        {24, ad("show", "interstitial", "admob", "Interstitial_Close")},
+        {25, ad("request", "banner", "Admob", "SmallBannerRequest")},
+        {26, ad("clicked", "banner", "Admob", "BannerClicked")},
+        {27, named("Request_To_Load_Interstitial_Ad", "complete")},
+        {28, named("Interstitial_Ad_Loaded", "complete")},
+        {29, named("Interstitial_Ad_Failed_to_Load", "complete")},
+        {30, named("Request_To_Show_Interstitial_Ad", "complete")},
+        {31, impression()},
         {32, named("LevelComplete", "Complete")},
         {33, named("LevelFail", "Fail")},
     };
@@ -72,19 +97,49 @@ const std::map<int, ordered_json>& catalogue() {
 struct Row {
     int n;
     std::string rank = {};  // rows 9 and 20
+    double value = 0;       // rows 21 and 31
 };
 
 std::string line(const Row& r) {
     ordered_json j = catalogue().at(r.n);
     if (r.n == 9 || r.n == 20) j["name2"] = r.rank;
+    if (r.n == 21) j["value"] = r.value;
+    if (r.n == 31) j["params"]["value"] = r.value;
     return j.dump();
+}
+
+bool isAdRow(int n) { return n >= 21 && n <= 31; }
+const std::vector<std::string>& adLines() {
+    static const std::vector<std::string> lines = [] {
+        std::vector<std::string> out;
+        for (const auto& [n, j] : catalogue()) {
+            if (!isAdRow(n)) continue;
+            ordered_json k = j;
+            k.erase("value");
+            if (k.contains("params")) k["params"].erase("value");
+            out.push_back(k.dump());
+        }
+        return out;
+    }();
+    return lines;
+}
+// Whether a written line is one of the ad rows, whatever its value.
+bool isAdLine(const std::string& l) {
+    ordered_json j = ordered_json::parse(l);
+    j.erase("value");
+    if (j.contains("params") && j["params"].is_object()) j["params"].erase("value");
+    const std::string k = j.dump();
+    for (const std::string& a : adLines())
+        if (a == k) return true;
+    return false;
 }
 
 // A fresh launch (consent given) over the real content, its events going to a file.
 class Launch {
   public:
-    explicit Launch(const std::map<std::string, int>& stored) : e({CP_CONTENT_DIR, {}}) {
+    Launch(const std::map<std::string, int>& stored, ads::AdMode adMode) : e({CP_CONTENT_DIR, {}}) {
         app::registerEverything(e);
+        e.service<ads::AdNetwork>().setMode(adMode);
         e.clock().setFromIso("2026-03-01T18:00:00+01:00");
         e.prefs().setInt("policy", 1);
         e.prefs().setInt("Tutorial", 1);
@@ -136,6 +191,9 @@ struct Moment {
     std::map<std::string, int> stored;
     std::function<void(Launch&)> play;
     std::vector<Row> rows;
+    // The moments about ads fill (or not) and list the ad rows; the others run as scripts do,
+    // with no fill, and leave the cycle's rows out.
+    std::optional<ads::AdMode> ads = std::nullopt;
 };
 
 const Moment kMoments[] = {
@@ -229,6 +287,35 @@ const Moment kMoments[] = {
              throw std::runtime_error("the duplicate stayed");
      },
      {{1}, {2}, {1}}},
+    // The banner is asked for at start; the two-second cycle loads an interstitial; the mode
+    // screen's overlay shows it a second after a mode is picked; the player closes it and taps
+    // the banner.
+    {"InterstitialShownAndBannerTapped",
+     {},
+     [](Launch& g) {
+         g.frames(60 * 3);
+         g.screen<game::MainMenuHandler>().GoToModeSelection();
+         g.frames(2);
+         g.screen<game::ModeHandler>().GoToLevelSelection(0);
+         g.frames(70);
+         engine::GameObject* ad = g.e.service<ads::AdNetwork>().fullScreen();
+         if (!ad) throw std::runtime_error("no interstitial on screen");
+         ad->getComponent<ads::AdFullScreen>()->Close();
+         g.frames(6);
+         auto* strip = g.e.findObjectOfType<ads::AdBannerStrip>();
+         if (!strip) throw std::runtime_error("no banner");
+         strip->Tap();
+         g.frames(6);
+     },
+     {{1}, {2}, {25}, {27}, {22}, {21, {}, 1}, {28}, {3}, {8}, {23}, {30}, {31, {}, 1250}, {24}, {26}},
+     ads::AdMode::Fill},
+    // With no fill every load of the cycle fails.
+    {"InterstitialNotFilled",
+     {},
+     [](Launch& g) { g.frames(60 * 3); },
+     // The banner, refused too, is asked for again a second later.
+     {{1}, {2}, {25}, {27}, {22}, {25}, {29}, {27}, {22}},
+     ads::AdMode::NoFill},
 };
 
 void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
@@ -244,11 +331,13 @@ class AnalyticsCatalogue : public testing::TestWithParam<Moment> {};
 
 TEST_P(AnalyticsCatalogue, TheFileHoldsTheMomentsRowsInOrder) {
     const Moment& m = GetParam();
-    Launch g(m.stored);
+    Launch g(m.stored, m.ads.value_or(ads::AdMode::NoFill));
     ASSERT_NO_THROW(m.play(g));
     std::vector<std::string> expected;
     for (const Row& r : m.rows) expected.push_back(line(r));
-    EXPECT_EQ(joined(g.lines()), joined(expected));
+    std::vector<std::string> written = g.lines();
+    if (!m.ads) std::erase_if(written, isAdLine);
+    EXPECT_EQ(joined(written), joined(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, AnalyticsCatalogue, testing::ValuesIn(kMoments),
