@@ -193,10 +193,16 @@ void addUiCommands(ScenarioRunner& runner, engine::Engine& engine) {
     // The first controller, through the same queue the platform fills from a real one; the
     // first command plugs it in.
     runner.addCommand("pad", [&engine, usage](const std::vector<Token>& a) {
-        const char* form = "pad BUTTON down|up (A, B, X, Y, Back, Start, LB, RB, LS, RS, Up, Down, Left, Right) "
-                           "or pad AXIS VALUE (LX, LY, RX, RY from -1 to 1; LT, RT from 0 to 1)";
-        if (a.size() != 2) return usage(form);
+        const char* form = "pad BUTTON down|up (A, B, X, Y, Back, Start, LB, RB, LS, RS, Up, Down, Left, Right), "
+                           "pad AXIS VALUE (LX, LY, RX, RY from -1 to 1; LT, RT from 0 to 1) "
+                           "or pad connect|disconnect";
         auto& input = engine.service<engine::Input>();
+        // Plugged in or out on its own, as a recorded session has it.
+        if (a.size() == 1 && (a[0].text == "connect" || a[0].text == "disconnect")) {
+            input.queueGamepadConnected(a[0].text == "connect");
+            return Result::pass();
+        }
+        if (a.size() != 2) return usage(form);
         if (const int b = engine::padButtonByName(a[0].text); b >= 0) {
             if (a[1].text != "down" && a[1].text != "up") return usage(form);
             if (!input.gamepad().connected) input.queueGamepadConnected(true);
@@ -219,6 +225,14 @@ void addUiCommands(ScenarioRunner& runner, engine::Engine& engine) {
         if (a.size() != 3 || !parseFloat(a[0].text, x) || !parseFloat(a[1].text, y) || !parseAction(a[2].text, act))
             return usage("pointer X Y down|move|up");
         engine.service<engine::Input>().queuePointer(act, {x, y});
+        return Result::pass();
+    }, false);
+
+    runner.addCommand("wheel", [&engine, usage](const std::vector<Token>& a) {
+        float n = 0;
+        if (a.size() != 1 || !parseFloat(a[0].text, n) || n == 0 || std::abs(n) > 1000)
+            return usage("wheel NOTCHES (positive: up, from -1000 to 1000, not 0)");
+        engine.service<engine::Input>().queueWheel(n);
         return Result::pass();
     }, false);
 
