@@ -157,6 +157,9 @@ def main():
         mem = peak_mb(game, True)
         add("peak memory, ground level 1 play-through, window (Xvfb)", mem, "MB", "< 150 MB", mem < 150)
 
+    # Timings under load say little: the table says how busy the machine was.
+    load = os.getloadavg()
+    print(f"{os.cpu_count()} cores, load average {load[0]:.1f} {load[1]:.1f} {load[2]:.1f} at the end")
     widths = [max(len(r[i]) for r in rows + [("measure", "value", "bar", "result")]) for i in range(4)]
     line = lambda r: "| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |"
     print(line(("measure", "value", "bar", "result")))
