@@ -57,6 +57,15 @@ def run_benchmarks(bench, repetitions):
     return medians
 
 
+def median_seconds(cmd, runs):
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        times.append(time.perf_counter() - start)
+    return statistics.median(times)
+
+
 def boot_seconds(game, runs):
     with tempfile.TemporaryDirectory() as tmp:
         script = os.path.join(tmp, "boot.txt")
@@ -79,20 +88,55 @@ def script_args(path):
     return shlex.split(first[2:]) if first.startswith("#!") else []
 
 
+def find_game(binary, ancestor):
+    """The pid of the process running `binary` below `ancestor`, or None."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            if os.readlink(f"/proc/{entry}/exe") != binary:
+                continue
+            pid = int(entry)
+            while pid > 1:
+                if pid == ancestor:
+                    return int(entry)
+                with open(f"/proc/{pid}/stat") as f:
+                    pid = int(f.read().rsplit(")", 1)[1].split()[1])
+        except OSError:
+            continue
+    return None
+
+
 def peak_mb(game, windowed):
+    """Peak resident memory of the level run (/usr/bin/time -v), and the largest anonymous and
+    file-backed parts seen while sampling /proc/PID/status (libraries' code is file-backed)."""
     cmd = ["/usr/bin/time", "-v"] + game + ([] if windowed else ["--headless"]) + ["--script", LEVEL_SCRIPT]
     cmd += script_args(LEVEL_SCRIPT)
     if windowed:
         cmd = XVFB + cmd
-    r = subprocess.run(cmd, capture_output=True, text=True)
-    if r.returncode != 0:
-        sys.exit(f"bench: the level run failed ({' '.join(cmd)}):\n{r.stdout[-2000:]}{r.stderr[-2000:]}")
-    if windowed and "headless" in r.stderr:
-        sys.exit(f"bench: the windowed level run opened no window:\n{r.stderr[-2000:]}")
-    m = re.search(r"Maximum resident set size \(kbytes\): (\d+)", r.stderr)
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    anon = files = 0
+    pid = None
+    while proc.poll() is None:
+        pid = pid or find_game(os.path.realpath(game[0]), proc.pid)
+        if pid:
+            try:
+                with open(f"/proc/{pid}/status") as f:
+                    status = dict(line.split(":", 1) for line in f if ":" in line)
+                anon = max(anon, int(status["RssAnon"].split()[0]))
+                files = max(files, int(status["RssFile"].split()[0]) + int(status["RssShmem"].split()[0]))
+            except (OSError, KeyError, ValueError):
+                pass
+        time.sleep(0.02)
+    out, err = proc.communicate()
+    if proc.returncode != 0:
+        sys.exit(f"bench: the level run failed ({' '.join(cmd)}):\n{out[-2000:]}{err[-2000:]}")
+    if windowed and "headless" in err:
+        sys.exit(f"bench: the windowed level run opened no window:\n{err[-2000:]}")
+    m = re.search(r"Maximum resident set size \(kbytes\): (\d+)", err)
     if not m:
         sys.exit("bench: /usr/bin/time -v gave no peak memory")
-    return int(m.group(1)) / 1024.0
+    return int(m.group(1)) / 1024.0, anon / 1024.0, files / 1024.0
 
 
 def fps(build, frames, scenes):
@@ -129,6 +173,8 @@ def main():
     boot = boot_seconds(game, a.boot_runs)
     add(f"boot to main menu and quit, headless process (median of {a.boot_runs})", boot * 1000, "ms", "<= 60 ms",
         boot <= 0.060)
+    start = median_seconds([game[0], "--help"], a.boot_runs)
+    rows.append(("  of which the process start and its libraries (--help)", f"{start * 1000:.1f} ms", "-", "-"))
     medians = run_benchmarks(os.path.join(build, "bench", "citypatrol_bench"), a.repetitions)
     for label, name, unit, bar in BENCHMARKS:
         if name not in medians:
@@ -151,11 +197,17 @@ def main():
                 rows.append((label, "missing", ">= 60 fps", "FAIL"))
             else:
                 add(label, v, "fps", ">= 60 fps", v >= 60)
-    mem = peak_mb(game, False)
+    def parts(anon, files):
+        rows.append(("  sampled: anonymous (heap, GL buffers) / file-backed (code)", f"{anon:.0f} / {files:.0f} MB",
+                     "-", "-"))
+
+    mem, anon, files = peak_mb(game, False)
     add("peak memory, ground level 1 play-through, headless", mem, "MB", "< 55 MB", mem < 55)
+    parts(anon, files)
     if not a.skip_window:
-        mem = peak_mb(game, True)
+        mem, anon, files = peak_mb(game, True)
         add("peak memory, ground level 1 play-through, window (Xvfb)", mem, "MB", "< 150 MB", mem < 150)
+        parts(anon, files)
 
     # Timings under load say little: the table says how busy the machine was.
     load = os.getloadavg()
@@ -166,7 +218,7 @@ def main():
     print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
     for r in rows:
         print(line(r))
-    return 0 if all(r[3] == "pass" for r in rows) else 1
+    return 0 if all(r[3] in ("pass", "-") for r in rows) else 1
 
 
 if __name__ == "__main__":
