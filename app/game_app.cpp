@@ -178,12 +178,16 @@ bool GameApp::openRecording() {
         std::cerr << "citypatrol: --record " << options_.record << " is a folder, not a file\n";
         return false;
     }
-    // Writing the recording over the script it records would lose the script.
-    if (!options_.script.empty() && options_.script != "-" && fs::exists(path, ec) &&
-        fs::equivalent(path, options_.script, ec)) {
-        std::cerr << "citypatrol: --record " << options_.record << " is the script itself; name another file\n";
-        return false;
-    }
+    // Writing the recording over a file the run reads or keeps would lose that file.
+    const std::pair<const char*, std::string> kept[] = {
+        {"the script", options_.script == "-" ? "" : options_.script},
+        {"the preference store", options_.prefsFile},
+        {"the analytics file", options_.analyticsFile}};
+    for (const auto& [what, other] : kept)
+        if (!other.empty() && fs::exists(path, ec) && fs::equivalent(path, other, ec)) {
+            std::cerr << "citypatrol: --record " << options_.record << " is " << what << " itself; name another file\n";
+            return false;
+        }
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) {
         std::cerr << "citypatrol: --record " << options_.record << ": the folder " << folder.string()

@@ -141,7 +141,7 @@ TEST(RecordReplay, ScriptedDriveReplaysToTheSameState) {
 
 struct BadRecord {
     const char* label;
-    std::string record;  // DIR stands for the test's folder, SCRIPT for the script
+    std::string record;  // DIR stands for the test's folder (with s.txt, the script, and store.json), SCRIPT for the script
     std::string message;
 };
 
@@ -153,13 +153,16 @@ TEST_P(RecordBadPaths, AreRefusedWithAClearMessage) {
     TempDir dir;
     const std::string script = (dir / "s.txt").string();
     writeFile(script, "frames 1\n");
+    writeFile(dir / "store.json", "{\"Coins\": 5}\n");
     std::string record = GetParam().record;
     for (auto [word, value] : {std::pair<std::string, std::string>{"SCRIPT", script}, {"DIR", dir.path().string()}})
-        if (auto at = record.find(word); at != std::string::npos) record.replace(at, word.size(), value);
+        for (auto at = record.find(word); at != std::string::npos; at = record.find(word, at + value.size()))
+            record.replace(at, word.size(), value);
     auto r = runGame("--headless --data " CP_TEST_DATA "/content --script " + script + " --record " + record);
     EXPECT_EQ(r.status, 2) << r.out << r.err;
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
     EXPECT_EQ(readFile(script), "frames 1\n");
+    EXPECT_EQ(readFile(dir / "store.json"), "{\"Coins\": 5}\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadRecord{"Folder", "DIR", "is a folder, not a file"},
                       BadRecord{"MissingFolder", "DIR/no/such/rec.txt", "does not exist"},
                       BadRecord{"TheScriptItself", "SCRIPT", "is the script itself"},
-                      BadRecord{"TheScriptByAnotherName", "DIR/./s.txt", "is the script itself"}),
+                      BadRecord{"TheScriptByAnotherName", "DIR/./s.txt", "is the script itself"},
+                      BadRecord{"TheStore", "DIR/store.json --prefs DIR/store.json", "is the preference store itself"}),
     [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace
