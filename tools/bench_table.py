@@ -66,7 +66,7 @@ def median_seconds(cmd, runs):
     return statistics.median(times)
 
 
-def boot_seconds(game, runs):
+def boot_seconds(game, runs, env=None):
     with tempfile.TemporaryDirectory() as tmp:
         script = os.path.join(tmp, "boot.txt")
         with open(script, "w") as f:
@@ -75,7 +75,7 @@ def boot_seconds(game, runs):
         for _ in range(runs):
             start = time.perf_counter()
             r = subprocess.run(game + ["--headless", "--pref", "policy=1", "--script", script],
-                               capture_output=True, text=True)
+                               capture_output=True, text=True, env=env)
             times.append(time.perf_counter() - start)
             if r.returncode != 0 or "2 passed, 0 failed" not in r.stdout:
                 sys.exit(f"bench: the boot run did not reach the main menu:\n{r.stdout}{r.stderr}")
@@ -175,6 +175,11 @@ def main():
         boot <= 0.060)
     start = median_seconds([game[0], "--help"], a.boot_runs)
     rows.append(("  of which the process start and its libraries (--help)", f"{start * 1000:.1f} ms", "-", "-"))
+    # A script's fresh store lives in TMPDIR; each save is made durable (fsync), which costs
+    # what the disk makes it cost.
+    if os.path.isdir("/dev/shm"):
+        shm = boot_seconds(game, a.boot_runs, dict(os.environ, TMPDIR="/dev/shm"))
+        rows.append(("  the same with the fresh store in memory (TMPDIR=/dev/shm)", f"{shm * 1000:.1f} ms", "-", "-"))
     medians = run_benchmarks(os.path.join(build, "bench", "citypatrol_bench"), a.repetitions)
     for label, name, unit, bar in BENCHMARKS:
         if name not in medians:
