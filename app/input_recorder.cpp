@@ -118,6 +118,7 @@ void InputRecorder::writeHeader(const std::vector<Input::Queued>& firstBatch) {
           << "#   citypatrol --script FILE $(sed -n '1s/^#!//p' FILE)\n";
     if (!lostKeys_.empty())
         file_ << "# Stored texts with a line break are not on that line:" << lostKeys_ << "\n";
+    file_.flush();
     headerDone_ = true;
 }
 
