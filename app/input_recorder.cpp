@@ -1,9 +1,11 @@
 #include "app/input_recorder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <variant>
 
+#include "app/scenario.h"
 #include "engine/core/engine.h"
 #include "engine/input/gamepad.h"
 #include "engine/prefs/pref_store.h"
@@ -122,6 +124,15 @@ void InputRecorder::writeHeader(const std::vector<Input::Queued>& firstBatch) {
     headerDone_ = true;
 }
 
+void InputRecorder::writeFramesTo(long frame) {
+    // A long pause takes several lines: one command runs a bounded number of frames.
+    while (frame > written_) {
+        const long n = std::min(frame - written_, ScenarioRunner::kMaxFrames);
+        file_ << "frames " << n << "\n";
+        written_ += n;
+    }
+}
+
 void InputRecorder::onFrame(const std::vector<Input::Queued>& batch) {
     const long frame = frame_++;
     if (!headerDone_) writeHeader(batch);
@@ -139,10 +150,7 @@ void InputRecorder::onFrame(const std::vector<Input::Queued>& batch) {
             }
         }
         // Commands queue for the next frame: run the frames before this one first.
-        if (!wrote && frame > written_) {
-            file_ << "frames " << (frame - written_) << "\n";
-            written_ = frame;
-        }
+        if (!wrote) writeFramesTo(frame);
         if (!wrote && frame < written_) file_ << "# taken in the first frame, which a replay runs before its script\n";
         file_ << line << "\n";
         wrote = true;
@@ -156,7 +164,7 @@ void InputRecorder::finish() {
     finished_ = true;
     if (engine_) engine_->service<Input>().setListener(nullptr);
     if (!headerDone_ && engine_) writeHeader({});
-    if (frame_ > written_) file_ << "frames " << (frame_ - written_) << "\n";
+    writeFramesTo(frame_);
     file_.flush();
     if (!file_) std::fprintf(stderr, "citypatrol: writing the recording %s failed\n", path_.c_str());
     file_.close();

@@ -38,6 +38,8 @@ public:
 private:
     void onFrame(const std::vector<engine::Input::Queued>& batch);
     void writeHeader(const std::vector<engine::Input::Queued>& firstBatch);
+    // `frames` lines until the replay has run `frame` frames.
+    void writeFramesTo(long frame);
 
     std::ofstream file_;
     std::string path_;

@@ -139,6 +139,33 @@ TEST(RecordReplay, ScriptedDriveReplaysToTheSameState) {
     EXPECT_EQ(after[0]["prefs"]["Who"], "O'Neil \"x\" $HOME");
 }
 
+// An idle hour and more between two inputs is written as several frames commands, each within
+// what one command may run, adding up to the frames that passed.
+TEST(RecordReplay, ALongPauseIsSplitIntoCommandsTheRunnerTakes) {
+    TempDir dir;
+    const std::string path = (dir / "rec.txt").string();
+    const long pause = app::ScenarioRunner::kMaxFrames * 2 + 5;
+    {
+        engine::Engine e;
+        app::InputRecorder recorder;
+        std::string error;
+        ASSERT_TRUE(recorder.open(path, error)) << error;
+        recorder.attach(e, 60, "");
+        auto& input = e.service<Input>();
+        for (long i = 0; i < pause + 1; ++i) input.onInput();  // the replay's own first frame, then the pause
+        input.queueKey("W", true);
+        input.onInput();  // takes the key
+        input.onInput();  // and one more: the replay ends after both
+        recorder.finish();
+    }
+    std::istringstream in(readFile(path));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        if (l.empty() || l[0] != '#') lines.push_back(l);
+    const std::vector<std::string> want = {"frames 216000", "frames 216000", "frames 5", "key W down", "frames 2"};
+    EXPECT_EQ(lines, want);
+}
+
 struct BadRecord {
     const char* label;
     std::string record;  // DIR stands for the test's folder (with s.txt, the script, and store.json), SCRIPT for the script
