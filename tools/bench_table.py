@@ -107,11 +107,11 @@ def find_game(binary, ancestor):
     return None
 
 
-def peak_mb(game, windowed):
-    """Peak resident memory of the level run (/usr/bin/time -v), and the largest anonymous and
+def peak_mb(game, windowed, script=LEVEL_SCRIPT):
+    """Peak resident memory of a run (/usr/bin/time -v), and the largest anonymous and
     file-backed parts seen while sampling /proc/PID/status (libraries' code is file-backed)."""
-    cmd = ["/usr/bin/time", "-v"] + game + ([] if windowed else ["--headless"]) + ["--script", LEVEL_SCRIPT]
-    cmd += script_args(LEVEL_SCRIPT)
+    cmd = ["/usr/bin/time", "-v"] + game + ([] if windowed else ["--headless"]) + ["--script", script]
+    cmd += script_args(script)
     if windowed:
         cmd = XVFB + cmd
     proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -212,6 +212,14 @@ def main():
     if not a.skip_window:
         mem, anon, files = peak_mb(game, True)
         add("peak memory, ground level 1 play-through, window (Xvfb)", mem, "MB", "< 150 MB", mem < 150)
+        parts(anon, files)
+        # What the window and the software renderer cost before any level: the main menu.
+        with tempfile.TemporaryDirectory() as tmp:
+            menu = os.path.join(tmp, "menu.txt")
+            with open(menu, "w") as f:
+                f.write("#! --pref policy=1\nwait 2\nexpect screen MainMenuHandler\n")
+            mem, anon, files = peak_mb(game, True, menu)
+        rows.append(("  the main menu alone, window (Xvfb)", f"{mem:.1f} MB", "-", "-"))
         parts(anon, files)
 
     # Timings under load say little: the table says how busy the machine was.
