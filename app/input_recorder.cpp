@@ -105,7 +105,7 @@ std::string InputRecorder::commandFor(const Input::Queued& q) {
         }
         case Input::Queued::Pad: return q.down ? "pad connect" : "pad disconnect";
         case Input::Queued::Wheel: return "wheel " + number(q.value);
-        case Input::Queued::Screen: return {};
+        case Input::Queued::Screen: return "screen " + std::to_string(q.w) + " " + std::to_string(q.h);
     }
     return {};
 }
@@ -138,17 +138,12 @@ void InputRecorder::onFrame(const std::vector<Input::Queued>& batch) {
     if (!headerDone_) writeHeader(batch);
     bool wrote = false;
     for (const auto& q : batch) {
+        // The first frame's size is on the command line.
+        if (q.kind == Input::Queued::Screen && frame == 0) continue;
         std::string line = commandFor(q);
-        if (line.empty()) {
-            if (q.kind == Input::Queued::Screen) {
-                // The first frame's size is on the command line; a later change cannot be replayed.
-                if (frame == 0) continue;
-                line = "# the screen became " + std::to_string(q.w) + "x" + std::to_string(q.h) + " here";
-            } else {
-                line = "# an input no command replays (" + std::to_string(static_cast<int>(q.kind)) + ", " +
-                       std::to_string(q.index) + ")";
-            }
-        }
+        if (line.empty())
+            line = "# an input no command replays (" + std::to_string(static_cast<int>(q.kind)) + ", " +
+                   std::to_string(q.index) + ")";
         // Commands queue for the next frame: run the frames before this one first.
         if (!wrote) writeFramesTo(frame);
         if (!wrote && frame < written_) file_ << "# taken in the first frame, which a replay runs before its script\n";

@@ -15,7 +15,7 @@ namespace app {
 // replays to the same state: a first line "#! ARGS" with what the replay's command line needs
 // (screen size, frame rate, the wall clock and the stored values at the start), then `frames N`
 // for the frames between inputs and, for each input, the command that queues it (`key`,
-// `pointer`, `touch`, `pad`, `wheel`). The replay runs its first frame before the script's first
+// `pointer`, `touch`, `pad`, `wheel`, `screen` for a window that changed size). The replay runs its first frame before the script's first
 // line, as every script does, so input is written from the second frame on.
 class InputRecorder {
 public:

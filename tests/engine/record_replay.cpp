@@ -47,7 +47,7 @@ Queued pad(Queued::Kind kind, int index, float value, bool down = false) {
 
 bool same(const Queued& a, const Queued& b) {
     return a.kind == b.kind && a.name == b.name && a.down == b.down && a.index == b.index && a.action == b.action &&
-           a.pos == b.pos && a.value == b.value;
+           a.pos == b.pos && a.value == b.value && a.w == b.w && a.h == b.h;
 }
 
 std::string describe(const Queued& q) {
@@ -76,6 +76,13 @@ TEST(RecordReplay, EveryInputComesBackExactlyFromItsCommand) {
         pad(Queued::Button, engine::PadRight, 0, false),
         pad(Queued::Pad, 0, 0, false),
         pad(Queued::Wheel, 0, -0.3f),
+        [] {
+            Queued q;
+            q.kind = Queued::Screen;
+            q.w = 2560;
+            q.h = 1080;
+            return q;
+        }(),
     };
     for (const Queued& want : cases) {
         const std::string command = app::InputRecorder::commandFor(want);
