@@ -3,8 +3,10 @@
 
 Run through tools/bench.sh, which builds the release binaries first. Every number comes from
 the release build on this machine:
-  - boot: the headless process from exec to an interactive main menu and quit (median of
-    several runs), and BM_BootToMainMenu (in process);
+  - boot: the headless process from exec to an interactive main menu and quit (wall clock,
+    median of several runs), and BM_BootToMainMenu (in process);
+  - every Google Benchmark row is the median CPU time of its repetitions (the bars are for one
+    core; on a busy machine wall time also counts the waits for a core);
   - level build: BM_PreLoadAssetsFirst (the first after boot) and BM_PreLoadAssets (later);
   - simulation: MissionFrame (a real level with its traffic) and LevelFrame/40;
   - draw: tools/measure_fps.sh in a 1280x720 window under Xvfb (offscreen is faster, so not
@@ -53,7 +55,8 @@ def run_benchmarks(bench, repetitions):
     medians = {}
     for b in data["benchmarks"]:
         if b.get("aggregate_name", "median") == "median" and not b.get("error_occurred"):
-            medians[b["run_name"]] = b["real_time"] * TO_MS[b["time_unit"]]
+            # The bars are for one core: CPU time, which a loaded machine's waits do not inflate.
+            medians[b["run_name"]] = b["cpu_time"] * TO_MS[b["time_unit"]]
     return medians
 
 
