@@ -96,8 +96,8 @@ bool Desktop::presentFrame() {
     return open;
 }
 
-void Desktop::runInteractive() {
-    if (isOpen()) platform_->runInteractive();
+void Desktop::runInteractive(double fixedStep) {
+    if (isOpen()) platform_->runInteractive(fixedStep);
     engine_.prefs().saveAtQuit();
     engine_.service<engine::DesktopSettings>().saveAtQuit();
 }
@@ -128,7 +128,7 @@ bool Desktop::openWindow(bool, std::string& error) {
 }
 bool Desktop::ensureOffscreen(std::string& error) { return openWindow(false, error); }
 bool Desktop::presentFrame() { return false; }
-void Desktop::runInteractive() {
+void Desktop::runInteractive(double) {
     engine_.prefs().saveAtQuit();
     engine_.service<engine::DesktopSettings>().saveAtQuit();
 }

@@ -43,7 +43,8 @@ public:
     // once the window was closed.
     bool presentFrame();
     // Real-time play until the window closes or the game quits; the store is saved after.
-    void runInteractive();
+    // `fixedStep` > 0: every frame advances the game by that many seconds (a recorded session).
+    void runInteractive(double fixedStep = 0);
     // Draws the current frame and writes it as PNG.
     bool screenshot(const std::string& path, std::string& error);
 

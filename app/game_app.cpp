@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +38,7 @@ namespace fs = std::filesystem;
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+    recorder_.finish();
     desktop_.reset();
     engine_.reset();
     if (!tempDir_.empty()) {
@@ -139,6 +142,8 @@ int GameApp::run() {
         return 2;
     }
 
+    if (!options_.record.empty() && !openRecording()) return 2;
+
     // Without a window and without a script the demo runs, on a store of its own: it never
     // touches the player's progress (nor accepts the privacy policy for the player).
     const bool scripted = options_.scripted();
@@ -176,6 +181,43 @@ int GameApp::run() {
     return runScript();
 }
 
+bool GameApp::openRecording() {
+    const fs::path path = options_.record;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        std::cerr << "citypatrol: --record " << options_.record << " is a folder, not a file\n";
+        return false;
+    }
+    // Writing the recording over a file the run reads or keeps would lose that file.
+    const std::pair<const char*, std::string> kept[] = {
+        {"the script", options_.script == "-" ? "" : options_.script},
+        {"the preference store", options_.prefsFile},
+        {"the analytics file", options_.analyticsFile}};
+    for (const auto& [what, other] : kept)
+        if (!other.empty() && fs::exists(path, ec) && fs::equivalent(path, other, ec)) {
+            std::cerr << "citypatrol: --record " << options_.record << " is " << what << " itself; name another file\n";
+            return false;
+        }
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) {
+        std::cerr << "citypatrol: --record " << options_.record << ": the folder " << folder.string()
+                  << " does not exist\n";
+        return false;
+    }
+    std::string error;
+    if (!recorder_.open(options_.record, error)) {
+        std::cerr << "citypatrol: --record: " << error << " (" << std::strerror(errno) << ")\n";
+        return false;
+    }
+    return true;
+}
+
+void GameApp::startRecording() {
+    if (options_.record.empty()) return;
+    // The ad network changes what the session sees; the rest of the start is on the line already.
+    recorder_.attach(*engine_, options_.fps, "--ads " + std::string(ads::toString(engine_->service<ads::AdNetwork>().mode())));
+}
+
 void GameApp::boot() {
     // The 3D view and the interface agree on the screen size from the first frame on (the
     // window, when there is one, tells both again once it knows its own).
@@ -194,9 +236,13 @@ void GameApp::boot() {
 }
 
 int GameApp::runWindow() {
-    engine_->service<ads::AdNetwork>().setThreaded(true);
+    // A recorded session keeps the ads on the frame clock, as a script has them, so the replay
+    // meets the same ads at the same frames.
+    if (options_.record.empty()) engine_->service<ads::AdNetwork>().setThreaded(true);
+    startRecording();
     boot();
-    desktop_->runInteractive();
+    // A recorded session runs at the fixed frame time of a script, so that the script replays it.
+    desktop_->runInteractive(options_.record.empty() ? 0.0 : 1.0 / options_.fps);
     return 0;
 }
 
@@ -223,6 +269,7 @@ int GameApp::runScript() {
             if (!desktop_->presentFrame()) engine_->app().quit();
         });
     }
+    startRecording();
     boot();
     runner.runFrames(1);  // the launch scene loads at the end of the first frame
     const int status = runner.run(*in);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "app/input_recorder.h"
 #include "app/options.h"
 
 namespace engine {
@@ -35,7 +36,12 @@ private:
     bool buildEngine(bool freshStore);
     void boot();
 
+    // Opens the --record file; false after saying why it cannot be written.
+    bool openRecording();
+    void startRecording();
+
     Options options_;
+    InputRecorder recorder_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<Desktop> desktop_;  // the window, or the offscreen context for pictures
     std::string tempDir_;               // removed at exit

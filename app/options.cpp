@@ -39,6 +39,9 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--ads", o.ads, "Local ad network: fill, nofill or offline")
         ->check(CLI::IsMember({"fill", "nofill", "offline"}));
     cli.add_flag("--check-content", o.checkContent, "Validate all content and exit");
+    cli.add_option("--record", o.record,
+                   "Write the input of this session (keys, pointer, touches, gamepad) to FILE as a scenario "
+                   "script that --script replays; frame time is fixed at 1/fps");
     std::string size;
     cli.add_option("--size", size, "Window (or headless screen) size of this run, WxH");
     try {

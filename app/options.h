@@ -22,6 +22,7 @@ struct Options {
     std::string ads;  // fill | nofill | offline; empty for the default of the run
     bool checkContent = false;
     int width = 0, height = 0;  // --size WxH; 0: the default window (1280 x 720) or screen (1920 x 1080)
+    std::string record;  // --record FILE: the session's input, written as a script
 
     bool scripted() const { return !script.empty() || demo; }
 };

@@ -29,8 +29,7 @@ bool parseAmount(const std::string& s, double& out) {
     return parseDouble(s, out);
 }
 
-// One wait or frames command runs at most this many frames: an hour at 60 fps.
-constexpr long kMaxFrames = 216000;
+constexpr long kMaxFrames = ScenarioRunner::kMaxFrames;
 // One clock command moves the wall clock at most ten years.
 constexpr double kMaxClockHours = 87600;
 

@@ -37,6 +37,8 @@ public:
     using Command = std::function<Result(const std::vector<Token>& args)>;
     using StateField = std::function<nlohmann::ordered_json()>;
     using FrameRunner = std::function<void()>;
+    // One wait or frames command runs at most this many frames: an hour at 60 fps.
+    static constexpr long kMaxFrames = 216000;
 
     ScenarioRunner(engine::Engine& engine, int fps, std::ostream& out);
 

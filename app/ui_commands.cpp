@@ -10,6 +10,7 @@
 #include "app/scenario.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/render/render_scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
@@ -193,10 +194,16 @@ void addUiCommands(ScenarioRunner& runner, engine::Engine& engine) {
     // The first controller, through the same queue the platform fills from a real one; the
     // first command plugs it in.
     runner.addCommand("pad", [&engine, usage](const std::vector<Token>& a) {
-        const char* form = "pad BUTTON down|up (A, B, X, Y, Back, Start, LB, RB, LS, RS, Up, Down, Left, Right) "
-                           "or pad AXIS VALUE (LX, LY, RX, RY from -1 to 1; LT, RT from 0 to 1)";
-        if (a.size() != 2) return usage(form);
+        const char* form = "pad BUTTON down|up (A, B, X, Y, Back, Start, LB, RB, LS, RS, Up, Down, Left, Right), "
+                           "pad AXIS VALUE (LX, LY, RX, RY from -1 to 1; LT, RT from 0 to 1) "
+                           "or pad connect|disconnect";
         auto& input = engine.service<engine::Input>();
+        // Plugged in or out on its own, as a recorded session has it.
+        if (a.size() == 1 && (a[0].text == "connect" || a[0].text == "disconnect")) {
+            input.queueGamepadConnected(a[0].text == "connect");
+            return Result::pass();
+        }
+        if (a.size() != 2) return usage(form);
         if (const int b = engine::padButtonByName(a[0].text); b >= 0) {
             if (a[1].text != "down" && a[1].text != "up") return usage(form);
             if (!input.gamepad().connected) input.queueGamepadConnected(true);
@@ -219,6 +226,30 @@ void addUiCommands(ScenarioRunner& runner, engine::Engine& engine) {
         if (a.size() != 3 || !parseFloat(a[0].text, x) || !parseFloat(a[1].text, y) || !parseAction(a[2].text, act))
             return usage("pointer X Y down|move|up");
         engine.service<engine::Input>().queuePointer(act, {x, y});
+        return Result::pass();
+    }, false);
+
+    // A window that changed size during a recorded session (full screen, a drag): the interface
+    // lays out for it from the next frame on, the 3D view at once, as the window's own resize does.
+    runner.addCommand("screen", [&engine, usage](const std::vector<Token>& a) {
+        long w = 0, h = 0;
+        auto whole = [](const std::string& s, long& out) {
+            char* end = nullptr;
+            out = std::strtol(s.c_str(), &end, 10);
+            return !s.empty() && *end == 0;
+        };
+        if (a.size() != 2 || !whole(a[0].text, w) || !whole(a[1].text, h) || w < 1 || h < 1 || w > 16384 || h > 16384)
+            return usage("screen WIDTH HEIGHT (pixels, 1 to 16384)");
+        engine.service<engine::Input>().queueScreenSize(static_cast<int>(w), static_cast<int>(h));
+        engine.service<engine::RenderScene>().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        return Result::pass();
+    }, false);
+
+    runner.addCommand("wheel", [&engine, usage](const std::vector<Token>& a) {
+        float n = 0;
+        if (a.size() != 1 || !parseFloat(a[0].text, n) || n == 0 || std::abs(n) > 1000)
+            return usage("wheel NOTCHES (positive: up, from -1000 to 1000, not 0)");
+        engine.service<engine::Input>().queueWheel(n);
         return Result::pass();
     }, false);
 

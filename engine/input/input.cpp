@@ -115,6 +115,7 @@ void Input::onInput() {
 
     std::vector<Queued> batch;
     batch.swap(queue_);
+    if (listener_) listener_(batch);
     for (const Queued& q : batch) {
         switch (q.kind) {
             case Queued::Key:

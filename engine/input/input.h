@@ -4,6 +4,7 @@
 // commands) that is applied at the start of the next frame, so a run is deterministic.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -98,7 +99,9 @@ public:
     float screenDpi() const { return dpi_; }
     void setScreenDpi(float dpi) { dpi_ = dpi > 0 ? dpi : 0; }
 
-private:
+    // One queued input: a key (name, down), the pointer (action, pos), a finger (index, action,
+    // pos), a pad axis (index, value) or button (index, down), the pad plugged in or out (down),
+    // the screen size (w, h) or wheel notches (value).
     struct Queued {
         enum Kind { Key, Pointer, Finger, Axis, Button, Pad, Screen, Wheel } kind = Key;
         std::string name;
@@ -109,8 +112,15 @@ private:
         float value = 0;
         int w = 0, h = 0;
     };
+    // Called in every frame's input phase with what it took from the queue, in order (empty on
+    // a frame without input), before applying it: a session's recorder listens here.
+    using Listener = std::function<void(const std::vector<Queued>&)>;
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+
+private:
     void applyFinger(const Queued& q);
 
+    Listener listener_;
     std::vector<Queued> queue_;
     std::set<std::string> held_, pressed_, released_;
     bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;

@@ -162,16 +162,21 @@ void SdlPlatform::keyScreenshot() {
         std::cerr << "citypatrol: " << error << "\n";
 }
 
-void SdlPlatform::runInteractive() {
+void SdlPlatform::runInteractive(double fixedStep) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    if (fixedStep > 0) {
+        engine_.step(fixedStep);
+        render();
+        present();
+    }
     while (!engine_.app().quitRequested()) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         if (!pumpEvents()) break;
         // A stall (a dragged window, a breakpoint) counts as a tenth of a second at most.
         const double dt = std::clamp(static_cast<double>(frameStart - last) / freq, 0.0, 0.1);
         last = frameStart;
-        engine_.step(dt);
+        engine_.step(fixedStep > 0 ? fixedStep : dt);
         render();
         present();
         // The game's target, else the display's rate with vsync, else 60.

@@ -40,8 +40,9 @@ public:
     bool screenshot(const std::string& path, std::string& error);
 
     // Runs frames in real time until the window closes or the game quits, honouring the
-    // engine's frame-rate target.
-    void runInteractive();
+    // engine's frame-rate target. With `fixedStep` > 0 each frame advances the game by that
+    // much and the first frame runs before any input is read, as a script's first frame does.
+    void runInteractive(double fixedStep = 0);
 
     int width() const { return window_.width(); }
     // Draw calls the interface took in the last render.
