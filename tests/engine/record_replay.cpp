@@ -111,7 +111,7 @@ TEST(RecordReplay, ScriptedDriveReplaysToTheSameState) {
     TempDir dir;
     const std::string drive = (dir / "drive.txt").string(), rec = (dir / "rec.txt").string();
     writeFile(drive,
-              "wait 2\npress GoToModeSelection\nwait 0.5\npress ModeHandler.GoToLevelSelection 0\nwait 1\n"
+              "wait 2\npress GoToModeSelection\nwait 0.5\npress ModeHandler.GoToLevelSelection 0\nwait 1.2\n"
               "press LevelControler\nwait 2\npress SelectCar\nwait 8\npress StartGameplayScreen\nframes 2\n"
               "press GamePlayManager.startEngine\nstate\n"
               "key W down\nwait 2\nkey D down\nframes 20\nkey D up\npad LX -0.37\nwait 1\npad LX 0\nkey W up\n"
@@ -119,7 +119,7 @@ TEST(RecordReplay, ScriptedDriveReplaysToTheSameState) {
               "state\n");
     const std::string content = " --data " CP_CONTENT_DIR;
     // A stored text a shell must quote survives the replay's command line.
-    auto recorded = runGame("--headless --pref policy=1 --pref-str \"Who=O'Neil \\\"x\\\" \\$HOME\" --script " +
+    auto recorded = runGame("--headless --pref policy=1 --pref Tutorial=1 --pref Tutorials=1 --pref-str \"Who=O'Neil \\\"x\\\" \\$HOME\" --script " +
                             drive + " --record " + rec + content);
     ASSERT_EQ(recorded.status, 0) << recorded.out << recorded.err;
     const auto before = stateLines(recorded.out);
