@@ -670,7 +670,7 @@ def daily_reward():
     balance = label("Balance", "0", 48, GOLD, Align.MIDDLE_LEFT, True, rect=rt(Anchor.BOTTOM_LEFT, (300, 60), (210, 90)))
     claim = button("Claim", "CLAIM", bind("DailyRewardCalendar", "ClaimReward", calendar),
                    rt(Anchor.BOTTOM, (380, 120), (0, 100)), S["btn_gold"], 56, text_color=NAVY, first=True)
-    panel = node("DailyRewardPanel", [rt(size=(1600, 760), pos=(0, -30)), img(WHITE, S["panel"]),
+    panel = node("DailyRewardPanel", [rt(size=(1600, 760), pos=(0, -10)), img(WHITE, S["panel"]),
                                       {"type": "DailyRewardCalendar", "fields": {
                                           "rewards": [{"unit": "Coins", "reward": a, "sprite": S["coin"]} for a in PRIZES],
                                           "slots": slot_fields, "btnClaim": ref(claim),
