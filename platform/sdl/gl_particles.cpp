@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/sdl/gl_tinted_texture.h"
+
 namespace platform {
 
 namespace {
@@ -24,22 +26,12 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColour;
-uniform sampler2D uTexture;
-out vec4 fragColour;
-void main() {
-    fragColour = texture(uTexture, vUv) * vColour;
-}
-)";
-
 constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
 
 bool GlParticles::init(std::string& error) {
-    if (!shader_.build(kVertex, kFragment, error)) return false;
+    if (!shader_.build(kVertex, kTintedTextureFragment, error)) return false;
     uScreen_ = shader_.uniform("uScreen");
     shader_.use();
     glUniform1i(shader_.uniform("uTexture"), 0);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/sdl/gl_tinted_texture.h"
+
 namespace platform {
 
 namespace {
@@ -22,20 +24,10 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColour;
-uniform sampler2D uTexture;
-out vec4 fragColour;
-void main() {
-    fragColour = texture(uTexture, vUv) * vColour;
-}
-)";
-
 }  // namespace
 
 bool GlUiBatch::init(std::string& error) {
-    if (!shader_.build(kVertex, kFragment, error)) return false;
+    if (!shader_.build(kVertex, kTintedTextureFragment, error)) return false;
     uScreen_ = shader_.uniform("uScreen");
     shader_.use();
     glUniform1i(shader_.uniform("uTexture"), 0);
