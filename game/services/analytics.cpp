@@ -34,6 +34,7 @@ Analytics::Analytics(engine::Engine& e)
 
 void Analytics::record(AnalyticsEvent ev) {
     std::lock_guard lock(mutex_);
+    if (events_.size() >= kKept) events_.erase(events_.begin(), events_.begin() + kKept / 2);
     events_.push_back(std::move(ev));
 }
 

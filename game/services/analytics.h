@@ -1,7 +1,7 @@
 #pragma once
 // The game's side of the two analytics services: every event the game sends goes through
-// here and on to the progression service or the event service (packages/analytics). The
-// events are also kept in order, in memory, so tests can read what the game sent.
+// here and on to the progression service or the event service (packages/analytics).
+// The latest events are also kept in order, in memory, so tests can read what the game sent.
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -54,7 +54,9 @@ class Analytics : public engine::Service {
     static void ad(engine::Engine& e, AdAction action, AdType type, std::string_view sdk,
                    std::string_view placement);
 
-    // Read on the main thread between frames (tests).
+    // The latest events (at most kKept), read on the main thread between frames (tests). The ad
+    // cycle sends for as long as the game runs, so older ones are let go.
+    static constexpr std::size_t kKept = 4096;
     const std::vector<AnalyticsEvent>& events() const { return events_; }
     void clear() {
         std::lock_guard lock(mutex_);
@@ -62,7 +64,7 @@ class Analytics : public engine::Service {
     }
 
     // The services append every later event to `path`, one JSON object a line, at the end of
-    // each frame. An empty path keeps the events in memory only.
+    // each frame. An empty path writes nothing.
     void setOutput(std::string path);
     const std::string& output() const;
     // Writes what the services may send now (they also do at the end of every frame).
