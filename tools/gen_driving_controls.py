@@ -285,6 +285,15 @@ def siren_toggle():  # beside the shortcut; the screen registers its handler at 
     ])
 
 
+def restart_button(cls, x):
+    """Starts the level again from the HUD, beside the pause button (left of the bike's resume)."""
+    return node("RestartButton", [rt((1, 1), size=(120, 120), pos=(x, -90)), img("#000000aa", S["round"]),
+                                  {"type": "Button", "fields": {"onClick": [
+                                      {"target": ".", "class": cls, "op": "RestartGame"}]}}], [
+        label("Label", "RESTART", rt((0.5, 0.5), size=(120, 40)), 22),
+    ])
+
+
 # The city's premade top view (tools/make_city.py) and the world rectangle it covers.
 TOP_VIEW = {"topView": "city/top_view.png", "worldMin": [-240, -500], "worldMax": [240, 500],
             "arrow": "city/map_arrow.png", "marker": "city/map_dot.json"}
@@ -343,6 +352,8 @@ def patch_screen(rel, cls, shortcut):
     controller = next(k for k in screen["children"] if k.get("name") == "Controller")
     controller["children"] = [{"name": "ControlsCanvas", "template": CANVAS}]
     put_child(screen, engine_button(cls), before="PauseButton")
+    # The car screen has the pause button alone in its corner; the bike's resume stands beside it.
+    put_child(screen, restart_button(cls, -230 if shortcut else -370), before="PauseButton")
     put_child(screen, minimap(cls), before="StartEngine")
     hud, hud_fields = hud_widgets.widgets(HUD, cls)
     # The HUD's widgets stand under its root only (an older screen had them at the top).

@@ -113,7 +113,11 @@ class Manager : public engine::Behaviour {
     static void StartGamePlayScreen();
     static void StartBikeController();
     static void StartCongratulationScreen();
+    // The level's end cutscene, or the congratulations screen when it has none.
     static void ShowEndCutScene();
+    // The end cutscene of the level being played (`EndCutScenes` of `GamePlay.Level` at
+    // `Index`, in both modes), or null. The play screens and ShowEndCutScene ask only this.
+    static const TemplateRef* LevelEndCutScene();
     static void AfterStartCutScene();
     // The ground level's start cutscene (`StartCutScenes` of `GamePlay.Level` at `Index`, in
     // the ground mode only), or null. A level that has one is built without its mission and

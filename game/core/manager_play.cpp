@@ -93,16 +93,27 @@ void Manager::StartCongratulationScreen() {
 void Manager::ShowEndCutScene() {
     auto* e = engineOrNull();
     if (!e || !config) return;
-    // The ground list in both modes.
-    if (const Missions* m = entryAt(config->gamePlay.Level, Index, "GamePlay.Level", e->log())) {
-        if (m->EndCutScenes) {
-            CutSceneHandler::start = false;
-            e->instantiate(*m->EndCutScenes);
-        }
+    // Hiding the play screen with no cutscene to follow would leave a bare view: without one
+    // the level goes straight to its congratulations.
+    const TemplateRef* cutscene = LevelEndCutScene();
+    if (!cutscene) {
+        StartCongratulationScreen();
+        return;
     }
+    CutSceneHandler::start = false;
+    e->instantiate(**cutscene);
     HideScreen(currentScreen);
     if (game::GamePlayManager* g = GamePlayManager.get()) g->gameObject().setActive(false);
     if (game::BikeGameManager* b = BikeGameManager.get()) b->gameObject().setActive(false);
+}
+
+const TemplateRef* Manager::LevelEndCutScene() {
+    if (!config || !config->hasGamePlay) return nullptr;
+    // The ground list in both modes, at the level being played.
+    const auto& levels = config->gamePlay.Level;
+    if (Index < 0 || static_cast<std::size_t>(Index) >= levels.size()) return nullptr;
+    const TemplateRef& cutscene = levels[static_cast<std::size_t>(Index)].EndCutScenes;
+    return cutscene ? &cutscene : nullptr;
 }
 
 const TemplateRef* Manager::LevelStartCutScene() {

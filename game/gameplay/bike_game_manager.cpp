@@ -5,6 +5,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
+#include "game/core/coin_balance.h"
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
 #include "game/gameplay/environment_handler.h"
@@ -71,14 +72,16 @@ void BikeGameManager::RestartGame() {
 }
 
 void BikeGameManager::onLevelComplete() {
+    if (!completeOnce()) return;
+    if (engine::Button* b = Parking_btn.get()) b->gameObject().setActive(false);
     engine::Engine& e = engine();
     engine::PrefStore& prefs = e.prefs();
     if (EnvironmentHandler* env = environmentHandler.get())
         if (engine::GameObject* routes = env->Routes.get()) routes->setActive(false);
     // The bike screen raises the ground key on every completion, in either mode.
     prefs.setInt(keys::LevelUnlock, prefs.getInt(keys::LevelUnlock, 0) + 1);
-    prefs.setInt(keys::Coins, prefs.getInt(keys::Coins, 0) + 500);
-    if (hasEndCutscene(Index)) {
+    changeCoins(prefs, kLevelReward);
+    if (Manager::LevelEndCutScene()) {
         Manager::ShowEndCutScene();
         e.destroy(gameObject());
     } else {

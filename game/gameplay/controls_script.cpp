@@ -150,7 +150,10 @@ void ControlsScript::levelFail() {
 void ControlsScript::cutscene(engine::GameObject& zone) {
     if (!MissionHandler::CurrentNameContains("Level_2") && !MissionHandler::CurrentNameContains("Level_3"))
         return;
-    if (MissionHandler* mission = Manager::Mission.get()) mission->ShowCutScene();
+    // Without a cutscene to play, nothing would ever hand the screen and the vehicle back.
+    MissionHandler* mission = Manager::Mission.get();
+    if (!mission || !mission->cutscene) return;
+    mission->ShowCutScene();
     if (GamePlayManager* screen = GamePlayManager::instance.get()) {
         screen->gameObject().setActive(false);
         setActive(screen->TrafficHolder, false);
@@ -168,7 +171,8 @@ void ControlsScript::onTriggerStay(engine::Collider& other) {
 
 void ControlsScript::showParkingButtons() {
     const int mode = engine().prefs().getInt(keys::Mode, 0);
-    if (GamePlayManager* screen = GamePlayManager::instance.get()) {
+    // A completed level parks no more.
+    if (GamePlayManager* screen = GamePlayManager::instance.get(); screen && !screen->levelCompleted()) {
         if (mode == 1) {
             setActive(screen->ChinookParking_btn, true);
             setActive(screen->Parking_btn, true);
@@ -177,15 +181,17 @@ void ControlsScript::showParkingButtons() {
             if (car && car->speedKmh() < kParkingSpeedKmh) setActive(screen->Parking_btn, true);
         }
     }
-    if (BikeGameManager* screen = BikeGameManager::instance.get()) setActive(screen->Parking_btn, true);
+    if (BikeGameManager* screen = BikeGameManager::instance.get(); screen && !screen->levelCompleted())
+        setActive(screen->Parking_btn, true);
 }
 
 void ControlsScript::onTriggerExit(engine::Collider& other) {
     engine::GameObject& zone = other.gameObject();
     if (other.compareTag("Levelcomplete")) {
-        // The Chinook's parking button stays up.
+        // Both parking buttons go with the zone: the level is finished where it is parked.
         if (GamePlayManager* screen = GamePlayManager::instance.get()) {
             setActive(screen->Parking_btn, false);
+            setActive(screen->ChinookParking_btn, false);
             if (screen->parking_engaged) engine().destroy(zone);
         }
         if (BikeGameManager* screen = BikeGameManager::instance.get()) setActive(screen->Parking_btn, false);

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/static_batch.h"
+#include "game/core/ground_rules.h"
 #include "game/core/progress_keys.h"
 
 namespace game {
@@ -16,7 +17,7 @@ static void batchStatic(engine::GameObject& root) {
 void EnvironmentHandler::start() {
     batchStatic(gameObject());
     // Ground level 4 opens with the gates away; the vehicle screen puts them up when it starts.
-    if (engine().prefs().getInt(keys::LevelNumber, 0) == 4)
+    if (groundRulesLevel(engine().prefs()) == 4)
         if (engine::GameObject* gates = Gates.get()) gates->setActive(false);
 }
 

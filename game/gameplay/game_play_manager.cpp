@@ -6,7 +6,9 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
+#include "game/core/coin_balance.h"
 #include "game/core/manager.h"
+#include "game/core/ground_rules.h"
 #include "game/core/progress_keys.h"
 #include "game/gameplay/environment_handler.h"
 #include "game/gameplay/level_end_steps.h"
@@ -74,7 +76,8 @@ void GamePlayManager::start() {
         tc->player = Manager::stageInstance;
         tc->setEnabled(true);
     }
-    Index = prefs.getInt(keys::LevelNumber, 0);
+    // The helicopter mode has no collector panel or gates of its own.
+    Index = groundRulesLevel(prefs);
     EnvironmentHandler* env = nullptr;
     if (engine::GameObject* map = Manager::Environment.get()) env = map->getComponent<EnvironmentHandler>();
     // Ground level 4's gates come up with the screen (the map hid them).
@@ -123,6 +126,10 @@ void GamePlayManager::removeTraffic() {
 }
 
 void GamePlayManager::onLevelComplete() {
+    // A second press (or the finish zone after the button) would pay and rank again.
+    if (!completeOnce()) return;
+    for (const auto* parking : {&Parking_btn, &ChinookParking_btn})
+        if (engine::Button* b = parking->get()) b->gameObject().setActive(false);
     engine::Engine& e = engine();
     engine::PrefStore& prefs = e.prefs();
     const int mode = prefs.getInt(keys::Mode, 0);
@@ -135,8 +142,8 @@ void GamePlayManager::onLevelComplete() {
     }
     if (EnvironmentHandler* env = environmentHandler.get())
         if (engine::GameObject* routes = env->Routes.get()) routes->setActive(false);
-    prefs.setInt(keys::Coins, prefs.getInt(keys::Coins, 0) + 500);
-    if (hasEndCutscene(Index)) {
+    changeCoins(prefs, kLevelReward);
+    if (Manager::LevelEndCutScene()) {
         Manager::ShowEndCutScene();
         e.destroy(gameObject());
     } else {

@@ -88,7 +88,7 @@ class GamePlayManager : public PlayScreen {
     void toggleController();
     void toggleSiren();
     int myScore = 0;  // rings passed in this screen's lifetime
-    int Index = 0;    // the stored "Level_Number" at start
+    int Index = 0;    // the ground level whose rules apply, at start (-1 in the helicopter mode)
     std::string Current_level_;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/graphics.h"
+#include "game/core/ground_rules.h"
 #include "game/core/progress_keys.h"
 #include "game/gameplay/game_play_manager.h"
 
@@ -47,7 +48,7 @@ void LevelController_Handler::reset() {
 }
 
 void LevelController_Handler::start() {
-    Level_Index = engine().prefs().getInt(keys::LevelNumber, 0);
+    Level_Index = groundRulesLevel(engine().prefs());
     if (Level_Index != kCountdownLevel) return;
     Totaltime = realstartingtime;
     Stoptexttimer = true;  // waits until the player leaves the zone

@@ -19,14 +19,6 @@ void cleanSkidmarks(engine::Engine& e) {
     if (vehicles::Skidmarks* marks = scene.skidmarks()) marks->CleanSkidmarks();
 }
 
-bool hasEndCutscene(int index) {
-    const GlobalInfo* config = Manager::config.get();
-    if (!config || !config->hasGamePlay || index < 0) return false;
-    const auto& levels = config->gamePlay.Level;
-    return static_cast<std::size_t>(index) < levels.size() &&
-           levels[static_cast<std::size_t>(index)].EndCutScenes;
-}
-
 void stopClock() {
     if (Clock* clock = Clock::instance.get()) clock->stop();
 }

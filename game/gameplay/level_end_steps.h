@@ -11,9 +11,6 @@ namespace game {
 void removeLevelTraffic(engine::Engine& e);
 // Skidmarks are cleared when there is a player vehicle and a skidmarks manager.
 void cleanSkidmarks(engine::Engine& e);
-// Whether ground level `index` has an end cutscene; an index past the list has none (the
-// ground key reads 10 once every ground level is done).
-bool hasEndCutscene(int index);
 // The mission clock stops and stores its time, when there is one.
 void stopClock();
 

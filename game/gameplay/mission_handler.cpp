@@ -1,9 +1,11 @@
 #include "game/gameplay/mission_handler.h"
 
 #include "engine/core/engine.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/list_access.h"
 #include "game/core/manager.h"
+#include "game/core/ground_rules.h"
 #include "game/core/progress_keys.h"
 #include "game/gameplay/bike_game_manager.h"
 #include "game/gameplay/game_play_manager.h"
@@ -162,11 +164,17 @@ void MissionHandler::EndCutscene() {
     GamePlayManager* screen = GamePlayManager::instance.get();
     if (screen) screen->gameObject().setActive(true);
     setActive(Manager::stageInstance, true);
+    // The vehicle kept its speed while it was held; it is handed back at rest where it stood.
+    if (engine::GameObject* vehicle = Manager::stageInstance.get())
+        if (auto* body = vehicle->getComponent<engine::Rigidbody>()) {
+            body->setVelocity(engine::Vec3(0.f));
+            body->setAngularVelocity(engine::Vec3(0.f));
+        }
     if (screen) setActive(screen->TrafficHolder, true);
 }
 
 void MissionHandler::LevelPlayManager() {
-    if (engine().prefs().getInt(keys::LevelNumber, 0) != 4) return;
+    if (groundRulesLevel(engine().prefs()) != 4) return;
     if (engine::GameObject* extra = Level_Res.get())
         if (auto* car = extra->getComponent<vehicles::CarController>()) car->StartEngine();
 }

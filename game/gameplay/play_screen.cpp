@@ -1,5 +1,6 @@
 #include "game/gameplay/play_screen.h"
 
+#include "engine/ui/canvas.h"
 #include "game/core/manager.h"
 
 namespace game {
@@ -22,6 +23,17 @@ void PlayScreen::OnHide() {
     if (subscriptions_ > 0) --subscriptions_;
     Manager::OnGamePaused.remove(*this, &PlayScreen::OnGamePaused);
     Manager::ChangeToSimpleCamera();
+}
+
+bool PlayScreen::completeOnce() {
+    if (levelCompleted_) return false;
+    levelCompleted_ = true;
+    engine::GameObject& root = gameObject();
+    auto* group = root.getComponent<engine::CanvasGroup>();
+    if (!group) group = &root.addComponent<engine::CanvasGroup>();
+    group->interactable = false;
+    group->blocksRaycasts = false;
+    return true;
 }
 
 void PlayScreen::onDestroy() {

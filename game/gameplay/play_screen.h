@@ -18,9 +18,17 @@ class PlayScreen : public PopupScreen {
     void onDestroy() override;
     // Subscribed to Manager::OnGamePaused while shown.
     virtual void OnGamePaused(bool isPaused) = 0;
+    // A level completes once; from then on the HUD takes no input.
+    bool levelCompleted() const { return levelCompleted_; }
+
+  protected:
+    // Marks the level complete and leaves the HUD drawn but inert, so the screens that follow
+    // (below it) take the taps. False when it was complete already: nothing more may run.
+    bool completeOnce();
 
   private:
     int subscriptions_ = 0;  // how often OnShow subscribed and nothing took it back
+    bool levelCompleted_ = false;
 };
 
 }  // namespace game

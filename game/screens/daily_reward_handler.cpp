@@ -1,11 +1,11 @@
 #include "game/screens/daily_reward_handler.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/graphics.h"
+#include "game/core/coin_balance.h"
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
 #include "game/screens/screen_common.h"
@@ -31,9 +31,8 @@ void DailyRewardHandler::awake() {
         if (!c || day < 1 || static_cast<std::size_t>(day) > c->rewards.size()) return;
         engine::PrefStore& prefs = engine().prefs();
         const int amount = c->rewards[static_cast<std::size_t>(day - 1)].reward;
-        // A stored balance near the top of the range stays there rather than wrapping.
-        const long long coins = static_cast<long long>(prefs.getInt(keys::Coins, 0)) + std::max(amount, 0);
-        prefs.setInt(keys::Coins, static_cast<int>(std::min<long long>(coins, std::numeric_limits<int>::max())));
+        // A prize never takes coins away.
+        changeCoins(prefs, std::max(amount, 0));
     });
 }
 

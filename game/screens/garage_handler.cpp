@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
+#include "game/core/coin_balance.h"
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
 #include "game/gameplay/camrotate.h"
@@ -86,6 +87,11 @@ void GarageHandler::setInteractable(const engine::Ref<engine::GameObject>& arrow
         if (auto* b = o->getComponent<engine::Button>()) b->interactable = on;
 }
 
+void GarageHandler::checkContent(const engine::ContentCheck& c) const {
+    for (std::size_t i = 0; i < Values.size(); ++i)
+        if (Values[i] < 0) c.fail("Values", "entry " + std::to_string(i) + " is a negative price");
+}
+
 void GarageHandler::start() {
     engine::Engine& e = engine();
     engine::PrefStore& prefs = e.prefs();
@@ -146,13 +152,17 @@ void GarageHandler::BuyCar() {
     engine::PrefStore& prefs = engine().prefs();
     const int* price = entryAt(Values, ID, "GarageHandler.Values", engine().log());
     if (!price) return;
-    const int coins = prefs.getInt(keys::Coins, 0);
-    if (coins < *price) {
+    // A negative price would pay the player for a vehicle; the content check refuses it.
+    if (*price < 0) {
+        engine().log().error("GarageHandler.Values[" + std::to_string(ID) + "] is negative: " +
+                             std::to_string(*price));
+        return;
+    }
+    if (!changeCoins(prefs, -static_cast<long long>(*price))) {
         if (engine::GameObject* s = Shop.get()) s->setActive(true);
         return;
     }
     prefs.setInt(carKey(ID), keys::kOwned);
-    prefs.setInt(keys::Coins, coins - *price);
     if (engine::GameObject* b = Buy.get()) b->setActive(false);
     if (engine::GameObject* p = Play.get()) p->setActive(true);
     if (engine::GameObject* o = Owned.get()) o->setActive(true);

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/types.h"
 #include "game/core/global_info.h"
 #include "game/core/popup_screen.h"
 #include "game/screens/screen_common.h"
@@ -48,6 +49,8 @@ public:
     static constexpr engine::Vec3 kRestEuler{6.5f, 0.2f, 0.f};
 
     void reflect(engine::FieldVisitor& v) override;
+    // A negative price is refused with the content.
+    void checkContent(const engine::ContentCheck& c) const;
     void start() override;
     void update() override;
     void onDisable() override;

@@ -72,7 +72,8 @@ TEST_F(LevelEnd, UnlockRuleOfTheVehicleScreenAgainstTheBikeScreen) {
         EXPECT_EQ(coins(), 600);
         frame();
     }
-    // The bike screen raises it on every completion.
+    // The bike screen raises it on every completion: the level played again raises it again.
+    startScreen(true);
     bike().onLevelComplete();
     EXPECT_EQ(prefs().getInt("Level_Unlock", -1), 7);
     EXPECT_EQ(coins(), 1100);
@@ -100,8 +101,8 @@ TEST_F(LevelEnd, AnEndCutsceneTakesThePlaceOfTheCongratulations) {
     EXPECT_NE(current(), "Congratulations(Clone)");
     EXPECT_TRUE(gone(game::GamePlayManager::instance));
 
-    // The bike screen's index is read at its engine start: before it, ground level 0.
-    Manager::config->gamePlay.Level[0].EndCutScenes = cutscene();
+    // The bike screen asks for the level being played, engine started or not.
+    Manager::config->gamePlay.Level[5].EndCutScenes = cutscene();
     startLevel(0, 5);
     bike().onLevelComplete();
     EXPECT_TRUE(gone(game::BikeGameManager::instance));

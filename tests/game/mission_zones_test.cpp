@@ -212,7 +212,8 @@ TEST_F(MissionZones, FinishAreaInTheChinookModeAndOnTheBike) {
     EXPECT_TRUE(shown(play->Parking_btn));
     leave(finish);
     EXPECT_FALSE(shown(play->Parking_btn));
-    EXPECT_TRUE(shown(play->ChinookParking_btn));  // stays up
+    // Away from the zone the helicopter cannot finish the level either.
+    EXPECT_FALSE(shown(play->ChinookParking_btn));
 
     startLevel(0, 5);
     game::BikeGameManager* bike = game::BikeGameManager::instance.get();
