@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/canvas.h"
 #include "game/gameplay/bike_speedometer.h"
 #include "game/gameplay/checkpoint.h"
 #include "game/gameplay/environment_handler.h"
@@ -14,6 +15,7 @@
 #include "game/gameplay/mission_clock.h"
 #include "game/services/analytics.h"
 #include "game/services/mediation_manager.h"
+#include "packages/vehicles/car_controller.h"
 #include "packages/minimap/route.h"
 #include "tests/game/mission_fixture.h"
 
@@ -106,6 +108,135 @@ TEST_F(LevelEnd, AnEndCutsceneTakesThePlaceOfTheCongratulations) {
     startLevel(0, 5);
     bike().onLevelComplete();
     EXPECT_TRUE(gone(game::BikeGameManager::instance));
+}
+
+TEST_F(LevelEnd, TheLevelBeingPlayedDecidesTheEndCutsceneSoEveryEndReachesAScreen) {
+    // As the content has them: ground levels 5 and 10 end on a cutscene. The helicopter mode
+    // keeps the ground key at whatever the ground mode left, so the two keys differ.
+    Manager::config->gamePlay.Level[4].EndCutScenes = cutscene();
+    Manager::config->gamePlay.Level[9].EndCutScenes = cutscene();
+    struct Case {
+        const char* name;
+        int mode, levelNumb, levelNumber;
+        bool cutscene;
+    };
+    const Case cases[] = {
+        {"helicopter level 1, ground key 4", 1, 0, 4, false},
+        {"helicopter level 2, ground key 9", 1, 1, 9, false},
+        {"helicopter level 5 (a car start), ground key 0", 1, 4, 0, true},
+        {"helicopter level 10 (a helicopter start), ground key 0", 1, 9, 0, true},
+        {"ground level 5", 0, 0, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs().setInt("Level_Numb", c.levelNumb);
+        prefs().setInt("Level_Number", c.levelNumber);
+        startLevel(c.mode, c.mode == 1 ? c.levelNumb : c.levelNumber);
+        const engine::Ref<game::GamePlayManager> screen = game::GamePlayManager::instance;
+        play().onLevelComplete();
+        frame();
+        engine::GameObject* cut = eng.find("EndCut(Clone)");
+        EXPECT_EQ(cut != nullptr, c.cutscene);
+        // Either the cutscene plays with the play screen gone, or the congratulations show
+        // over the screen that stays behind them.
+        EXPECT_EQ(current() == "Congratulations(Clone)", !c.cutscene);
+        EXPECT_EQ(gone(screen), c.cutscene);
+        if (cut) eng.destroy(*cut);
+        frame();
+    }
+}
+
+TEST_F(LevelEnd, AnEndCutsceneAskedForWithoutOneCongratulatesInstead) {
+    startLevel(1, 2);
+    Manager::ShowEndCutScene();
+    EXPECT_EQ(current(), "Congratulations(Clone)");
+    EXPECT_TRUE(play().gameObject().activeSelf());
+}
+
+TEST_F(LevelEnd, ALevelCompletesOnceAndItsHudTakesNoMoreInput) {
+    game::Mediation_Manager& ads = eng.createObject("Ads").addComponent<game::Mediation_Manager>();
+    game::Mediation_Manager::Ads = engine::Ref<game::Mediation_Manager>(&ads);
+    prefs().setInt("Level_Unloc", 1);
+    prefs().setInt("Coins", 1000);
+    startLevel(1, 1);
+    engine::GameObject& pause = eng.createObject("Pause", &play().gameObject());
+    auto& pauseButton = pause.addComponent<engine::Button>();
+    engine::Collider& finish = zone("Levelcomplete");
+    stay(finish);
+    ASSERT_TRUE(shown(play().ChinookParking_btn));
+    eng.service<game::Analytics>().clear();
+
+    play().onLevelComplete();
+    play().onLevelComplete();  // a second PARK press, or the finish zone after the button
+    stay(finish);              // the zone goes at the end of the frame
+    EXPECT_EQ(coins(), 1500);
+    EXPECT_EQ(prefs().getInt("Level_Unloc", -1), 2);
+    EXPECT_EQ(ads.spawnCanvasCalls, 1);
+    int completions = 0;
+    for (const auto& event : eng.service<game::Analytics>().events()) completions += event.name == "LevelComplete";
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(shown(play().Parking_btn));
+    EXPECT_FALSE(shown(play().ChinookParking_btn));
+    // The HUD stays drawn over the level, inert: taps reach the screens below it.
+    EXPECT_FALSE(pauseButton.isInteractable());
+    EXPECT_FALSE(engine::groupStateOf(pause).blocksRaycasts);
+
+    startLevel(0, 5);
+    bike().onLevelComplete();
+    bike().onLevelComplete();
+    EXPECT_EQ(coins(), 2000);
+    EXPECT_EQ(prefs().getInt("Level_Unlock", -1), 1);
+}
+
+TEST_F(LevelEnd, TheRewardStopsAtTheTopOfTheCoinRange) {
+    for (bool bikeScreen : {false, true}) {
+        SCOPED_TRACE(bikeScreen);
+        prefs().setInt("Coins", 2147483600);
+        startLevel(0, bikeScreen ? 5 : 0);
+        if (bikeScreen)
+            bike().onLevelComplete();
+        else
+            play().onLevelComplete();
+        EXPECT_EQ(coins(), 2147483647);
+        frame();
+    }
+}
+
+TEST_F(LevelEnd, GroundLevelRulesStayOutOfTheHelicopterMode) {
+    // The collector panel (ground level 9), the escort's gates and protocol car (ground level 5)
+    // read the ground key; in the helicopter mode its stored value means nothing.
+    struct Case {
+        const char* name;
+        int mode, levelNumber;
+        bool panel, gates, protocolCar;
+    };
+    const Case cases[] = {
+        {"helicopter level 1, ground key 8", 1, 8, false, false, false},
+        {"helicopter level 1, ground key 4", 1, 4, false, false, false},
+        {"ground level 9", 0, 8, true, false, false},
+        {"ground level 5", 0, 4, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs().setInt("Mode", c.mode);
+        prefs().setInt("Level_Numb", 0);  // a helicopter level that starts with a car
+        prefs().setInt("Level_Number", c.levelNumber);
+        Manager::PreLoadAssets();
+        engine::GameObject& gates = eng.createObject("Gates", Manager::Environment.get());
+        gates.setActive(false);
+        Manager::Environment->getComponent<game::EnvironmentHandler>()->Gates =
+            engine::Ref<engine::GameObject>(&gates);
+        std::string error;
+        auto t = eng.content().loadTemplate("vehicles/Car1.json", error);
+        engine::GameObject& extra = eng.instantiate(*t, &mission().gameObject());
+        mission().Level_Res = engine::Ref<engine::GameObject>(&extra);
+        startScreen(false);
+        play().startEngine();
+        EXPECT_EQ(shown(play().Collector_Bg), c.panel);
+        EXPECT_EQ(play().fuel, c.panel);
+        EXPECT_EQ(gates.activeSelf(), c.gates);
+        EXPECT_EQ(extra.getComponent<vehicles::CarController>()->engineRunning, c.protocolCar);
+    }
 }
 
 TEST_F(LevelEnd, LevelCompleteStopsTheLevelsMovingParts) {

@@ -157,6 +157,8 @@ TEST_F(MissionZones, CutsceneZonePlaysOnlyOnLevels2And3AndEndCutsceneResumes) {
         play->TrafficHolder = engine::Ref<engine::GameObject>(&holder);
         game::CutSceneHandler::start = false;
         engine::Collider& trigger = zone("cutscene");
+        driveAt(43);
+        const engine::Vec3 stoodAt = Manager::stageInstance->transform().position();
 
         enter(trigger);
         EXPECT_EQ(trigger.gameObject().activeSelf(), !plays);
@@ -172,10 +174,28 @@ TEST_F(MissionZones, CutsceneZonePlaysOnlyOnLevels2And3AndEndCutsceneResumes) {
         EXPECT_TRUE(play->gameObject().activeSelf());
         EXPECT_TRUE(Manager::stageInstance->activeSelf());
         EXPECT_TRUE(holder.activeSelf());
+        // Handed back at rest where it stood, never rolling on at its old speed.
+        if (plays) {
+            EXPECT_EQ(carBody().velocity(), engine::Vec3(0.f));
+            EXPECT_EQ(carBody().angularVelocity(), engine::Vec3(0.f));
+            EXPECT_EQ(Manager::stageInstance->transform().position(), stoodAt);
+        }
         eng.setTimeScale(1.5);
         if (engine::GameObject* cut = eng.find("EndCut(Clone)")) eng.destroy(*cut);
         eng.destroy(holder);
     }
+}
+
+TEST_F(MissionZones, CutsceneZoneWithoutACutsceneHidesNothing) {
+    // Nothing would hand the screen and the car back: they stay as they are.
+    startLevel(0, 1);
+    game::GamePlayManager* play = game::GamePlayManager::instance.get();
+    engine::Collider& trigger = zone("cutscene");
+    game::CutSceneHandler::start = false;
+    enter(trigger);
+    EXPECT_TRUE(play->gameObject().activeSelf());
+    EXPECT_TRUE(Manager::stageInstance->activeSelf());
+    EXPECT_FALSE(game::CutSceneHandler::start);
 }
 
 TEST_F(MissionZones, FinishAreaShowsTheCarsParkingButtonOnlyBelow30Kmh) {
