@@ -78,6 +78,19 @@ INSTANTIATE_TEST_SUITE_P(Balances, GarageBuy,
                          ::testing::Values(BuyCase{"exact", 0, true}, BuyCase{"short", -1, false}),
                          [](const auto& p) { return std::string(p.param.label); });
 
+TEST(Garage, ANegativePriceBuysNothingAndPaysNothing) {
+    menutest::Game g([](engine::PrefStore& p) { p.setInt(keys::Coins, 100); });
+    GarageHandler* garage = openGarage(g);
+    ASSERT_NE(garage, nullptr);
+    garage->NextCar();
+    garage->Values[1] = -500;  // content the check refuses, met at run time all the same
+    garage->BuyCar();
+    EXPECT_EQ(g.pref(keys::Coins), 100);
+    EXPECT_NE(g.pref("Car1"), keys::kOwned);
+    EXPECT_FALSE(garage->Shop->activeSelf());
+    EXPECT_TRUE(g.e.log().contains("GarageHandler.Values[1] is negative: -500", engine::LogLevel::Error));
+}
+
 TEST(Garage, BrowsingStoresTheSelectionAndStopsAtBothEnds) {
     menutest::Game g;
     GarageHandler* garage = openGarage(g);
