@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the on-screen driving controls: their sprites, the controls canvas template with one
-group per controller mode, the engine-start and controller-mode buttons and the heads-up display
+group per controller mode, the engine-start, restart and controller-mode buttons and the heads-up display
 (tools/hud_widgets.py) of the two play screens (patched into their templates by name, so the
 rest of each screen stays as it is).
 
