@@ -73,6 +73,39 @@ TEST(MeshAsset, FlattensEveryNodeIntoEngineSpaceWithColoursAndOutwardFaces) {
     EXPECT_EQ(mesh.data.colours, std::vector<Color>(3, Color(1.f)));  // white without COLOR_0
 }
 
+std::string base64(const std::vector<unsigned char>& bytes) {
+    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t v = static_cast<std::uint32_t>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<std::uint32_t>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) v |= bytes[i + 2];
+        const std::size_t held = std::min<std::size_t>(3, bytes.size() - i);  // bytes in this group
+        for (std::size_t k = 0; k < 4; ++k) out += k <= held ? digits[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+// The buffer may be inside the JSON as a data URI instead of in the BIN chunk.
+TEST(MeshAsset, ADataUriHoldsItsBufferInsideTheFile) {
+    Gltf g;
+    g.node({}, {}, true);
+    const std::vector<unsigned char> inChunk = g.glb();
+    g.doc["buffers"][0]["uri"] = "data:application/octet-stream;base64," + base64(g.bin);
+    g.bin.clear();
+    MeshAsset fromChunk, fromUri;
+    std::string error;
+    ASSERT_TRUE(readGlb(inChunk, fromChunk, error)) << error;
+    ASSERT_TRUE(readGlb(g.glb(), fromUri, error)) << error;
+    EXPECT_EQ(fromUri.data.positions, fromChunk.data.positions);
+    EXPECT_EQ(fromUri.data.colours, fromChunk.data.colours);
+    EXPECT_EQ(fromUri.data.indices, fromChunk.data.indices);
+
+    g.doc["buffers"][0]["uri"] = "data:application/octet-stream;base64,AAA*";
+    EXPECT_FALSE(readGlb(g.glb(), fromUri, error));
+    EXPECT_NE(error.find("buffers[0].uri: a data: URI that is not valid base64"), std::string::npos) << error;
+}
+
 TEST(MeshAsset, BadFilesSayWhatIsWrong) {
     auto good = [] {
         Gltf g;
