@@ -175,7 +175,7 @@ bool decodeBase64(std::string_view text, std::vector<unsigned char>& out) {
 // A buffer's bytes: the BIN chunk, or a data URI. Any other URI names a file outside this one,
 // which a content mesh may not read.
 bool readBuffer(Fields& f, std::size_t index, std::span<const unsigned char> bin, bool hasBin,
-                std::vector<unsigned char>& out) {
+                GltfDocument& d) {
     std::uint64_t length = 0;
     if (!f.offset("byteLength", length, true)) return false;
     const json* uri = f.find("uri");
@@ -184,7 +184,7 @@ bool readBuffer(Fields& f, std::size_t index, std::span<const unsigned char> bin
         if (length > bin.size())
             return f.fail("byteLength", std::to_string(length) + " is more than the BIN chunk's " +
                                             std::to_string(bin.size()) + " bytes");
-        out.assign(bin.begin(), bin.begin() + static_cast<std::ptrdiff_t>(length));
+        d.buffers.push_back(bin.first(static_cast<std::size_t>(length)));
         return true;
     }
     if (!uri->is_string()) return f.fail("uri", "expected a text");
@@ -196,12 +196,14 @@ bool readBuffer(Fields& f, std::size_t index, std::span<const unsigned char> bin
                                  "\"; a mesh may not read other files (its data is its BIN chunk or a data: URI)");
     }
     const std::string_view head = std::string_view(text).substr(0, comma);
+    std::vector<unsigned char>& out = d.decoded.emplace_back();
     if (!head.ends_with(";base64") || !decodeBase64(std::string_view(text).substr(comma + 1), out))
         return f.fail("uri", "a data: URI that is not valid base64");
     if (length > out.size())
         return f.fail("byteLength", std::to_string(length) + " is more than the data URI's " +
                                         std::to_string(out.size()) + " bytes");
     out.resize(static_cast<std::size_t>(length));
+    d.buffers.push_back(out);
     return true;
 }
 
@@ -220,8 +222,7 @@ bool readJson(const json& root, std::span<const unsigned char> bin, bool hasBin,
     }
     std::size_t buffer = 0;
     if (!eachOf(root, "buffers", error, [&](Fields& f) {
-            d.buffers.emplace_back();
-            return readBuffer(f, buffer++, bin, hasBin, d.buffers.back());
+            return readBuffer(f, buffer++, bin, hasBin, d);
         }))
         return false;
     if (!eachOf(root, "bufferViews", error, [&](Fields& f) {
@@ -367,6 +368,11 @@ bool readGlbDocument(std::span<const unsigned char> bytes, GltfDocument& out, st
     }
     if (!hasJson) {
         error = "no JSON chunk";
+        return false;
+    }
+    if (jsonChunk.size() > kMaxGltfJsonBytes) {
+        error = "the JSON chunk is " + std::to_string(jsonChunk.size()) + " bytes; at most " +
+                std::to_string(kMaxGltfJsonBytes) + " are read";
         return false;
     }
     try {

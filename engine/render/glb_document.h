@@ -41,7 +41,16 @@ struct GltfNode {
 };
 
 struct GltfDocument {
-    std::vector<std::vector<unsigned char>> buffers;
+    GltfDocument() = default;
+    GltfDocument(GltfDocument&&) = default;
+    GltfDocument& operator=(GltfDocument&&) = default;
+    GltfDocument(const GltfDocument&) = delete;  // its buffers point into its own `decoded`
+    GltfDocument& operator=(const GltfDocument&) = delete;
+
+    // Each buffer's bytes: part of the file read (its BIN chunk), which must outlive this, or
+    // of a decoded data URI in `decoded`.
+    std::vector<std::span<const unsigned char>> buffers;
+    std::vector<std::vector<unsigned char>> decoded;
     std::vector<GltfBufferView> bufferViews;
     std::vector<GltfAccessor> accessors;
     std::vector<std::vector<GltfPrimitive>> meshes;
@@ -54,7 +63,9 @@ struct GltfDocument {
 int gltfComponentSize(int componentType);
 
 // Reads the container (header, chunk lengths within the file) and the JSON of a .glb; false
-// with `error` naming the first thing wrong. Never throws.
+// with `error` naming the first thing wrong. Never throws. The JSON chunk may hold at most
+// kMaxGltfJsonBytes: what it holds is read into a tree many times its size.
+constexpr std::size_t kMaxGltfJsonBytes = std::size_t{2} << 20;
 bool readGlbDocument(std::span<const unsigned char> bytes, GltfDocument& out, std::string& error);
 
 }  // namespace engine

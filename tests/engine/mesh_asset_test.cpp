@@ -11,6 +11,7 @@
 #include "engine/content/content.h"
 #include "engine/content/template.h"
 #include "engine/core/engine.h"
+#include "engine/render/glb_document.h"
 #include "engine/render/render_scene.h"
 #include "tests/engine/core_support.h"
 #include "tests/engine/glb_fixture.h"
@@ -151,6 +152,8 @@ TEST(MeshAsset, BadFilesSayWhatIsWrong) {
     many.doc["meshes"][0]["primitives"][0].erase("indices");
     many.node({}, {}, false, std::vector<int>(300, 1));
     many.node({}, {}, true);
+    Gltf wordy = good();
+    wordy.doc["asset"]["generator"] = std::string(kMaxGltfJsonBytes, 'x');
     auto patched = [](std::vector<unsigned char> b, std::size_t at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
         return b;
@@ -172,6 +175,7 @@ TEST(MeshAsset, BadFilesSayWhatIsWrong) {
         {"a default scene that is not there", noScene.glb(), "scene: 3 names nothing"},
         {"a node inside itself", loop.glb(), "nests more than 64 levels"},
         {"too many vertices in all", many.glb(), "more than 1048576 vertices"},
+        {"a JSON chunk past its bound", wordy.glb(), "the JSON chunk is 2097"},
     };
     for (const auto& c : cases) {
         MeshAsset mesh;
