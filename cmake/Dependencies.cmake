@@ -14,9 +14,6 @@ target_include_directories(tweeny SYSTEM INTERFACE ${TWEENY_INCLUDE_DIR})
 
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
-# Content meshes (.glb). Debian ships it as a shared library built with its image loaders.
-find_package(TinyGLTF CONFIG REQUIRED)
-
 # The desktop front end only; the headless build needs none of it.
 find_package(SDL2 CONFIG QUIET)
 find_package(SDL2_mixer CONFIG QUIET)

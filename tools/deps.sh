@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev
   libglm-dev libbullet-dev libtweeny-dev nlohmann-json3-dev libcli11-dev
-  libstb-dev libfmt-dev libtinygltf-dev fonts-dejavu-core
+  libstb-dev libfmt-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev python3
   "$@"
 )

@@ -1,136 +1,116 @@
 #include "engine/render/mesh_asset.h"
 
-#include <tiny_gltf.h>
-
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <iterator>
 #include <limits>
+#include <new>
 #include <vector>
+
+#include "engine/render/glb_document.h"
 
 namespace engine {
 
 namespace {
 
-// Images are never drawn: skip decoding them.
-bool ignoreImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
-                 void*) {
+constexpr int kFloat = 5126, kUnsignedByte = 5121, kUnsignedShort = 5123, kUnsignedInt = 5125;
+
+// Where accessor `index` reads: its view's bytes, the byte stride and one element's size;
+// false when it has no plain view or reads past the view.
+struct Reach {
+    const unsigned char* first = nullptr;
+    std::size_t stride = 0, element = 0;
+};
+
+bool reach(const GltfDocument& d, int index, const char* what, Reach& out, std::string& error) {
+    const GltfAccessor& a = d.accessors[static_cast<std::size_t>(index)];
+    const std::string name = std::string(what) + " " + std::to_string(index);
+    if (a.sparse || a.bufferView < 0) {
+        error = name + " has no plain buffer view (sparse data is not read)";
+        return false;
+    }
+    const int size = gltfComponentSize(a.componentType);
+    if (size <= 0) {
+        error = name + " has an unknown component type";
+        return false;
+    }
+    const GltfBufferView& view = d.bufferViews[static_cast<std::size_t>(a.bufferView)];
+    out.element = static_cast<std::size_t>(a.components) * static_cast<std::size_t>(size);
+    out.stride = view.byteStride ? static_cast<std::size_t>(view.byteStride) : out.element;
+    // Offsets and counts are below 2^32 and strides below 256: these sums cannot overflow.
+    if (a.count > 0 && a.byteOffset + (a.count - 1) * out.stride + out.element > view.byteLength) {
+        error = name + " reads past the end of its buffer view";
+        return false;
+    }
+    out.first = d.buffers[static_cast<std::size_t>(view.buffer)].data() + view.byteOffset + a.byteOffset;
     return true;
 }
 
 // One accessor's elements as floats (normalised integers scaled to 0..1), `want` components each.
-bool readFloats(const tinygltf::Model& m, int index, int want, std::vector<float>& out, std::string& error) {
-    if (index < 0 || index >= static_cast<int>(m.accessors.size())) {
-        error = "accessor " + std::to_string(index) + " does not exist";
-        return false;
-    }
-    const tinygltf::Accessor& a = m.accessors[static_cast<std::size_t>(index)];
-    const int comps = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type));
-    if (a.sparse.isSparse || a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size())) {
-        error = "accessor " + std::to_string(index) + " has no plain buffer view (sparse data is not read)";
-        return false;
-    }
-    if (comps < want) {
-        error = "accessor " + std::to_string(index) + " has " + std::to_string(comps) + " components, " +
+bool readFloats(const GltfDocument& d, int index, int want, std::vector<float>& out, std::string& error) {
+    const GltfAccessor& a = d.accessors[static_cast<std::size_t>(index)];
+    if (a.components < want) {
+        error = "accessor " + std::to_string(index) + " has " + std::to_string(a.components) + " components, " +
                 std::to_string(want) + " expected";
         return false;
     }
-    const tinygltf::BufferView& view = m.bufferViews[static_cast<std::size_t>(a.bufferView)];
-    if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size())) {
-        error = "buffer view " + std::to_string(a.bufferView) + " names no buffer";
+    if (a.componentType != kFloat && a.componentType != kUnsignedByte && a.componentType != kUnsignedShort) {
+        error = "accessor " + std::to_string(index) + " has a component type that is not read here";
         return false;
     }
-    const std::vector<unsigned char>& data = m.buffers[static_cast<std::size_t>(view.buffer)].data;
-    const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
-    const int stride = a.ByteStride(view);
-    if (size <= 0 || stride <= 0) {
-        error = "accessor " + std::to_string(index) + " has an unknown component type";
-        return false;
-    }
-    const std::size_t start = view.byteOffset + a.byteOffset;
-    const std::size_t element = static_cast<std::size_t>(comps) * static_cast<std::size_t>(size);
-    if (a.count > 0 &&
-        (start + (a.count - 1) * static_cast<std::size_t>(stride) + element > data.size() ||
-         a.byteOffset + (a.count - 1) * static_cast<std::size_t>(stride) + element > view.byteLength)) {
-        error = "accessor " + std::to_string(index) + " reads past the end of its buffer";
-        return false;
-    }
+    Reach r;
+    if (!reach(d, index, "accessor", r, error)) return false;
+    const std::size_t size = static_cast<std::size_t>(gltfComponentSize(a.componentType));
     out.resize(a.count * static_cast<std::size_t>(want));
     for (std::size_t i = 0; i < a.count; ++i) {
-        const unsigned char* p = data.data() + start + i * static_cast<std::size_t>(stride);
-        for (int c = 0; c < want; ++c) {
+        const unsigned char* p = r.first + i * r.stride;
+        for (std::size_t c = 0; c < static_cast<std::size_t>(want); ++c) {
             const unsigned char* q = p + c * size;
             float v = 0;
-            switch (a.componentType) {
-                case TINYGLTF_COMPONENT_TYPE_FLOAT:
-                    std::memcpy(&v, q, 4);
-                    break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                    v = a.normalized ? *q / 255.f : *q;
-                    break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                    std::uint16_t s;
-                    std::memcpy(&s, q, 2);
-                    v = a.normalized ? s / 65535.f : s;
-                    break;
-                }
-                default:
-                    error =
-                        "accessor " + std::to_string(index) + " has a component type that is not read here";
-                    return false;
+            if (a.componentType == kFloat) {
+                std::memcpy(&v, q, 4);
+            } else if (a.componentType == kUnsignedByte) {
+                v = a.normalized ? *q / 255.f : *q;
+            } else {
+                std::uint16_t s;
+                std::memcpy(&s, q, 2);
+                v = a.normalized ? s / 65535.f : s;
             }
-            out[i * static_cast<std::size_t>(want) + static_cast<std::size_t>(c)] = v;
+            out[i * static_cast<std::size_t>(want) + c] = v;
         }
     }
     return true;
 }
 
-bool readIndices(const tinygltf::Model& m, int index, std::vector<std::uint32_t>& out, std::string& error) {
-    if (index < 0 || index >= static_cast<int>(m.accessors.size())) {
-        error = "index accessor " + std::to_string(index) + " does not exist";
-        return false;
-    }
-    const tinygltf::Accessor& a = m.accessors[static_cast<std::size_t>(index)];
-    if (a.type != TINYGLTF_TYPE_SCALAR || a.normalized ||
-        (a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
-         a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
-         a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)) {
+bool readIndices(const GltfDocument& d, int index, std::vector<std::uint32_t>& out, std::string& error) {
+    const GltfAccessor& a = d.accessors[static_cast<std::size_t>(index)];
+    if (a.components != 1 || a.normalized ||
+        (a.componentType != kUnsignedByte && a.componentType != kUnsignedShort && a.componentType != kUnsignedInt)) {
         error = "index accessor " + std::to_string(index) + " is not unsigned scalars";
         return false;
     }
-    if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {
-        // Exact as integers: floats lose precision past 2^24.
-        const tinygltf::BufferView* view =
-            a.bufferView >= 0 && a.bufferView < static_cast<int>(m.bufferViews.size())
-                ? &m.bufferViews[static_cast<std::size_t>(a.bufferView)]
-                : nullptr;
-        if (!view || a.sparse.isSparse || view->buffer < 0 ||
-            view->buffer >= static_cast<int>(m.buffers.size())) {
-            error = "index accessor " + std::to_string(index) + " has no plain buffer view";
-            return false;
+    Reach r;
+    if (!reach(d, index, "index accessor", r, error)) return false;
+    out.resize(a.count);
+    for (std::size_t i = 0; i < a.count; ++i) {
+        const unsigned char* p = r.first + i * r.stride;
+        if (a.componentType == kUnsignedInt) {
+            std::memcpy(&out[i], p, 4);
+        } else if (a.componentType == kUnsignedShort) {
+            std::uint16_t s;
+            std::memcpy(&s, p, 2);
+            out[i] = s;
+        } else {
+            out[i] = *p;
         }
-        const auto& data = m.buffers[static_cast<std::size_t>(view->buffer)].data;
-        const std::size_t stride = static_cast<std::size_t>(std::max(a.ByteStride(*view), 4));
-        const std::size_t start = view->byteOffset + a.byteOffset;
-        if (a.count > 0 && start + (a.count - 1) * stride + 4 > data.size()) {
-            error = "index accessor " + std::to_string(index) + " reads past the end of its buffer";
-            return false;
-        }
-        out.resize(a.count);
-        for (std::size_t i = 0; i < a.count; ++i) std::memcpy(&out[i], data.data() + start + i * stride, 4);
-        return true;
     }
-    std::vector<float> f;
-    if (!readFloats(m, index, 1, f, error)) return false;
-    out.resize(f.size());
-    for (std::size_t i = 0; i < f.size(); ++i) out[i] = static_cast<std::uint32_t>(f[i]);
     return true;
 }
 
-Mat4 nodeMatrix(const tinygltf::Node& n) {
+Mat4 nodeMatrix(const GltfNode& n) {
     if (n.matrix.size() == 16) {
         Mat4 m;
         for (int c = 0; c < 4; ++c)
@@ -153,50 +133,69 @@ Mat4 nodeMatrix(const tinygltf::Node& n) {
 
 class Flattener {
   public:
-    Flattener(const tinygltf::Model& m, MeshData& out, std::string& error)
-        : m_(m), out_(out), error_(error) {}
+    Flattener(const GltfDocument& d, MeshData& out, std::string& error) : d_(d), out_(out), error_(error) {}
 
     bool node(int index, const Mat4& parent, int depth) {
-        if (index < 0 || index >= static_cast<int>(m_.nodes.size()) || depth > 64) {
-            error_ = "node " + std::to_string(index) + " does not exist or nests too deep";
+        if (depth > 64) {
+            error_ = "node " + std::to_string(index) + " nests more than 64 levels deep";
             return false;
         }
-        const tinygltf::Node& n = m_.nodes[static_cast<std::size_t>(index)];
-        const Mat4 world = parent * nodeMatrix(n);
-        if (n.mesh >= 0) {
-            if (n.mesh >= static_cast<int>(m_.meshes.size())) {
-                error_ = "node " + std::to_string(index) + " names mesh " + std::to_string(n.mesh) +
-                         ", which does not exist";
-                return false;
-            }
-            for (const auto& p : m_.meshes[static_cast<std::size_t>(n.mesh)].primitives)
-                if (!primitive(p, world)) return false;
+        // A node listed as a child many times over is drawn that many times: bound the copies
+        // here, before any of them costs memory.
+        if (++instances_ > kMaxMeshInstances) {
+            error_ = "more than " + std::to_string(kMaxMeshInstances) +
+                     " node copies (nodes are listed as children too many times over)";
+            return false;
         }
+        const GltfNode& n = d_.nodes[static_cast<std::size_t>(index)];
+        const Mat4 world = parent * nodeMatrix(n);
+        if (n.mesh >= 0)
+            for (const auto& p : d_.meshes[static_cast<std::size_t>(n.mesh)])
+                if (!primitive(p, world)) return false;
         for (int child : n.children)
             if (!node(child, world, depth + 1)) return false;
         return true;
     }
 
   private:
-    bool primitive(const tinygltf::Primitive& p, const Mat4& world) {
-        if (p.mode != TINYGLTF_MODE_TRIANGLES) return true;  // points and lines are not drawn
+    std::size_t countOf(int accessor) const {
+        return static_cast<std::size_t>(d_.accessors[static_cast<std::size_t>(accessor)].count);
+    }
+
+    bool primitive(const GltfPrimitive& p, const Mat4& world) {
+        if (p.mode != 4) return true;  // points, lines and strips are not drawn
         auto pos = p.attributes.find("POSITION");
         if (pos == p.attributes.end()) {
             error_ = "a primitive has no POSITION";
             return false;
         }
-        std::vector<float> positions, normals, colours;
-        if (!readFloats(m_, pos->second, 3, positions, error_)) return false;
-        const std::size_t count = positions.size() / 3;
-        if (auto it = p.attributes.find("NORMAL"); it != p.attributes.end()) {
-            if (!readFloats(m_, it->second, 3, normals, error_)) return false;
+        // Sizes first, from the accessors alone: nothing is read for a primitive over the bounds.
+        const std::size_t count = countOf(pos->second);
+        const auto normal = p.attributes.find("NORMAL"), colour = p.attributes.find("COLOR_0");
+        if (normal != p.attributes.end() && countOf(normal->second) != count) {
+            error_ = "a primitive's NORMAL and POSITION counts differ";
+            return false;
         }
-        if (auto it = p.attributes.find("COLOR_0"); it != p.attributes.end()) {
-            // Its shape picks RGB or RGBA; a missing accessor is readFloats' error.
-            const bool known = it->second >= 0 && it->second < static_cast<int>(m_.accessors.size());
-            const int want =
-                known && m_.accessors[static_cast<std::size_t>(it->second)].type == TINYGLTF_TYPE_VEC4 ? 4 : 3;
-            if (!readFloats(m_, it->second, want, colours, error_)) return false;
+        if (colour != p.attributes.end() && countOf(colour->second) != count) {
+            error_ = "a primitive's COLOR_0 and POSITION counts differ";
+            return false;
+        }
+        const std::size_t indexCount = p.indices >= 0 ? countOf(p.indices) : count;
+        if (count > kMaxMeshVertices - out_.positions.size()) {
+            error_ = "more than " + std::to_string(kMaxMeshVertices) + " vertices in all";
+            return false;
+        }
+        if (indexCount > kMaxMeshIndices - out_.indices.size()) {
+            error_ = "more than " + std::to_string(kMaxMeshIndices) + " triangle corners in all";
+            return false;
+        }
+        std::vector<float> positions, normals, colours;
+        if (!readFloats(d_, pos->second, 3, positions, error_)) return false;
+        if (normal != p.attributes.end() && !readFloats(d_, normal->second, 3, normals, error_)) return false;
+        if (colour != p.attributes.end()) {
+            // Its shape picks RGB or RGBA.
+            const int want = d_.accessors[static_cast<std::size_t>(colour->second)].components == 4 ? 4 : 3;
+            if (!readFloats(d_, colour->second, want, colours, error_)) return false;
             if (want == 3) {
                 std::vector<float> rgba;
                 rgba.reserve(count * 4);
@@ -207,20 +206,10 @@ class Flattener {
         }
         std::vector<std::uint32_t> indices;
         if (p.indices >= 0) {
-            if (!readIndices(m_, p.indices, indices, error_)) return false;
+            if (!readIndices(d_, p.indices, indices, error_)) return false;
         } else {
             indices.resize(count);
             for (std::size_t i = 0; i < count; ++i) indices[i] = static_cast<std::uint32_t>(i);
-        }
-        if (normals.size() != positions.size() || (!colours.empty() && colours.size() != count * 4)) {
-            if (normals.size() != positions.size() && !normals.empty()) {
-                error_ = "a primitive's NORMAL and POSITION counts differ";
-                return false;
-            }
-            if (!colours.empty() && colours.size() != count * 4) {
-                error_ = "a primitive's COLOR_0 and POSITION counts differ";
-                return false;
-            }
         }
         for (std::uint32_t i : indices)
             if (i >= count) {
@@ -238,7 +227,13 @@ class Flattener {
         const auto base = static_cast<std::uint32_t>(out_.positions.size());
         for (std::size_t i = 0; i < count; ++i) {
             const Vec3 v(positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]);
-            out_.positions.push_back(Vec3(toEngine * Vec4(v, 1.f)));
+            const Vec3 at(toEngine * Vec4(v, 1.f));
+            // Bounds, culling and physics all go wrong at once from a single such vertex.
+            if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) {
+                error_ = "a vertex lies at a position that is not a finite number";
+                return false;
+            }
+            out_.positions.push_back(at);
             Vec3 n(0.f, 1.f, 0.f);
             if (!normals.empty()) {
                 n = normalMatrix * Vec3(normals[i * 3], normals[i * 3 + 1], normals[i * 3 + 2]);
@@ -274,48 +269,24 @@ class Flattener {
         }
     }
 
-    const tinygltf::Model& m_;
+    const GltfDocument& d_;
     MeshData& out_;
     std::string& error_;
+    std::size_t instances_ = 0;
 };
 
-}  // namespace
-
-bool readGlb(std::span<const unsigned char> bytes, MeshAsset& out, std::string& error) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "glTF", 4) != 0) {
-        error = "not a binary glTF file (no glTF header)";
-        return false;
-    }
-    if (bytes.size() > std::numeric_limits<unsigned int>::max()) {
-        error = "file too large";
-        return false;
-    }
-    tinygltf::TinyGLTF loader;
-    loader.SetImageLoader(&ignoreImage, nullptr);
-    tinygltf::Model model;
-    std::string err, warn;
-    if (!loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
-                                     static_cast<unsigned int>(bytes.size()))) {
-        error = err.empty() ? "not a readable glTF binary" : err;
-        while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
-        return false;
-    }
+bool flatten(const GltfDocument& d, MeshAsset& out, std::string& error) {
     out.data = {};
-    Flattener flat(model, out.data, error);
+    Flattener flat(d, out.data, error);
     // The default scene's nodes; a file without scenes has every root node drawn.
     std::vector<int> roots;
-    if (!model.scenes.empty()) {
-        const std::size_t s =
-            model.defaultScene >= 0 && model.defaultScene < static_cast<int>(model.scenes.size())
-                ? static_cast<std::size_t>(model.defaultScene)
-                : 0;
-        roots = model.scenes[s].nodes;
+    if (!d.scenes.empty()) {
+        roots = d.scenes[d.scene >= 0 ? static_cast<std::size_t>(d.scene) : 0];
     } else {
-        std::vector<bool> child(model.nodes.size(), false);
-        for (const auto& n : model.nodes)
-            for (int c : n.children)
-                if (c >= 0 && c < static_cast<int>(child.size())) child[static_cast<std::size_t>(c)] = true;
-        for (std::size_t i = 0; i < model.nodes.size(); ++i)
+        std::vector<bool> child(d.nodes.size(), false);
+        for (const auto& n : d.nodes)
+            for (int c : n.children) child[static_cast<std::size_t>(c)] = true;
+        for (std::size_t i = 0; i < d.nodes.size(); ++i)
             if (!child[i]) roots.push_back(static_cast<int>(i));
     }
     for (int r : roots)
@@ -333,15 +304,40 @@ bool readGlb(std::span<const unsigned char> bytes, MeshAsset& out, std::string& 
     return true;
 }
 
+}  // namespace
+
+bool readGlb(std::span<const unsigned char> bytes, MeshAsset& out, std::string& error) {
+    // A content mesh is untrusted input: whatever goes wrong inside is this file's error.
+    try {
+        GltfDocument doc;
+        if (!readGlbDocument(bytes, doc, error)) return false;
+        if (flatten(doc, out, error)) return true;
+    } catch (const std::bad_alloc&) {
+        error = "not enough memory to read the file";
+    } catch (const std::exception& e) {
+        error = std::string("not readable (") + e.what() + ")";
+    }
+    out.data = {};
+    return false;
+}
+
 std::shared_ptr<const MeshAsset> loadMeshAsset(const std::filesystem::path& file, const std::string& relPath,
                                                std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxMeshFileBytes) {
+        error = relPath + ": larger than " + std::to_string(kMaxMeshFileBytes >> 20) + " MB";
+        return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (ec || !in) {
         error = relPath + ": cannot be read";
         return nullptr;
     }
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
-                                           std::istreambuf_iterator<char>()};
+    // Read no more than the bound, should the file have grown since.
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     auto mesh = std::make_shared<MeshAsset>();
     mesh->path = relPath;
     std::string why;

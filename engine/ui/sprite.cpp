@@ -118,7 +118,8 @@ std::shared_ptr<const Sprite> loadDescription(const std::filesystem::path& file,
     return makeShapeSprite(name, shape, w, h, radius, color);
 }
 
-std::shared_ptr<const Sprite> loadPng(const std::filesystem::path& file, const std::string& rel, std::string& error) {
+std::shared_ptr<const Sprite> loadPng(const std::filesystem::path& file, const std::string& rel, bool decodeNow,
+                                      std::string& error) {
     std::error_code ec;
     if (std::filesystem::file_size(file, ec) > kMaxImageBytes && !ec) {
         error = rel + ": larger than " + std::to_string(kMaxImageBytes >> 20) + " MB";
@@ -138,10 +139,19 @@ std::shared_ptr<const Sprite> loadPng(const std::filesystem::path& file, const s
                 std::to_string(kMaxSide) + " a side";
         return nullptr;
     }
+    // Its pixels are held once drawn: a small file may not unpack to more than a large one may be.
+    const std::uint64_t decoded = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * 4;
+    if (headerRead && decoded > kMaxImageBytes) {
+        error = rel + ": the image is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, " +
+                std::to_string(decoded >> 20) + " MB decoded; at most " + std::to_string(kMaxImageBytes >> 20) +
+                " MB";
+        return nullptr;
+    }
     auto s = std::make_shared<Sprite>();
     s->name = std::filesystem::path(rel).stem().string();
-    if (!headerRead) {
-        // Not even a header: decode now for stb's reason.
+    if (!headerRead || decodeNow) {
+        // No header, or a content check that must find a body that does not decode: decode now
+        // for stb's reason.
         stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                               static_cast<int>(bytes.size()), &w, &h, &channels, 4);
         if (!data) {
@@ -202,11 +212,11 @@ std::shared_ptr<Sprite> makeShapeSprite(std::string name, const std::string& sha
 }
 
 std::shared_ptr<const Sprite> loadSprite(const std::filesystem::path& file, const std::string& relPath,
-                                         std::string& error) {
+                                         std::string& error, bool decodeNow) {
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     if (ext == ".json") return loadDescription(file, relPath, error);
-    if (ext == ".png") return loadPng(file, relPath, error);
+    if (ext == ".png") return loadPng(file, relPath, decodeNow, error);
     error = relPath + ": a sprite is a .png image or a .json description";
     return nullptr;
 }

@@ -63,7 +63,9 @@ std::shared_ptr<Sprite> makeShapeSprite(std::string name, const std::string& sha
                                         float radius, Color color);
 
 // The asset loader for Content (".png" or ".json" by extension); null with `error` on failure.
+// A PNG's pixels are decoded on first use, or at once with `decodeNow` (a content check, which
+// must find a file that is cut off).
 std::shared_ptr<const Sprite> loadSprite(const std::filesystem::path& file, const std::string& relPath,
-                                         std::string& error);
+                                         std::string& error, bool decodeNow = false);
 
 }  // namespace engine

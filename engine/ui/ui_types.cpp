@@ -30,9 +30,9 @@ void registerUiTypes(Engine& engine) {
     t.add<ScrollRect>("ScrollRect");
     t.add<ParticleEmitter>("ParticleEmitter").op("Burst", &ParticleEmitter::Burst);
 
-    engine.content().addLoader(typeid(Sprite), [](Content&, const std::filesystem::path& file,
+    engine.content().addLoader(typeid(Sprite), [](Content& content, const std::filesystem::path& file,
                                                   const std::string& rel, std::string& error) {
-        return std::static_pointer_cast<const void>(loadSprite(file, rel, error));
+        return std::static_pointer_cast<const void>(loadSprite(file, rel, error, content.checking()));
     });
 }
 

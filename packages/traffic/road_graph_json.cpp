@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <map>
 
 namespace traffic {
@@ -61,14 +63,24 @@ class GraphReader {
             fail(at, "expected a list of 3 numbers");
             return false;
         }
-        out = {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+        for (int i = 0; i < 3; ++i) {
+            // Past a float's range the point would lie at infinity, and every length through it too.
+            const double v = p[static_cast<std::size_t>(i)].get<double>();
+            if (!std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max()) {
+                fail(fmt::format("{}[{}]", at, i), fmt::format("{} is not a finite coordinate", v));
+                return false;
+            }
+            out[i] = static_cast<float>(v);
+        }
         return true;
     }
 
     void number(const json& e, const char* key, const std::string& at, float& out) {
         if (!e.contains(key)) return;
-        if (!e[key].is_number() || e[key].get<float>() <= 0) return fail(at + "." + key, "expected a positive number");
-        out = e[key].get<float>();
+        const double v = e[key].is_number() ? e[key].get<double>() : 0;
+        if (!(v > 0) || v > std::numeric_limits<float>::max())
+            return fail(at + "." + key, "expected a positive number");
+        out = static_cast<float>(v);
     }
 
     void readLane(const json& e, const std::string& at) {
@@ -78,6 +90,7 @@ class GraphReader {
             fail(at + ".id", fmt::format("\"{}\" is already the id of lanes[{}]", lane.id, lanesById_[lane.id]));
         number(e, "speed", at, lane.speed);
         number(e, "width", at, lane.width);
+        bool whole = false;  // every point read
         if (!e.contains("points") || !e["points"].is_array() || e["points"].size() < 2) {
             fail(at + ".points", "expected a list of at least 2 points");
         } else {
@@ -85,8 +98,13 @@ class GraphReader {
                 engine::Vec3 p;
                 if (point(e["points"][i], fmt::format("{}.points[{}]", at, i), p)) lane.points.push_back(p);
             }
+            whole = lane.points.size() == e["points"].size();
         }
         const int index = out_.addLane(std::move(lane));
+        // A car on a lane of no length (or one the floats cannot measure) never gets anywhere.
+        const float length = out_.lane(index).length;
+        if (whole && !(length > 0 && std::isfinite(length)))
+            fail(at + ".points", length > 0 ? "the lane is too long to measure" : "the lane has zero length");
         if (named && !lanesById_.count(out_.lane(index).id)) lanesById_[out_.lane(index).id] = index;
     }
 

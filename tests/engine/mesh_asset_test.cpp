@@ -3,7 +3,6 @@
 #include "engine/render/mesh_asset.h"
 
 #include <gtest/gtest.h>
-#include <tiny_gltf.h>
 
 #include <cstring>
 #include <sstream>
@@ -12,91 +11,17 @@
 #include "engine/content/content.h"
 #include "engine/content/template.h"
 #include "engine/core/engine.h"
+#include "engine/render/glb_document.h"
 #include "engine/render/render_scene.h"
 #include "tests/engine/core_support.h"
+#include "tests/engine/glb_fixture.h"
 
 using namespace engine;
 using coretest::TempDir;
 using coretest::writeFile;
+using glbtest::Gltf;
 
 namespace {
-
-// A glTF model of one triangle (0,0,0) (1,0,0) (0,1,0), front side towards +Z, drawn by
-// `nodes`. `colours` adds a red COLOR_0 as normalised bytes.
-struct Gltf {
-    tinygltf::Model m;
-
-    explicit Gltf(bool colours = true, int mode = TINYGLTF_MODE_TRIANGLES) {
-        const float pos[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-        const unsigned char col[12] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
-        const std::uint16_t idx[4] = {0, 1, 2, 0};  // padded to 4 bytes
-        tinygltf::Buffer b;
-        b.data.resize(sizeof pos + sizeof col + sizeof idx);
-        std::memcpy(b.data.data(), pos, sizeof pos);
-        std::memcpy(b.data.data() + sizeof pos, col, sizeof col);
-        std::memcpy(b.data.data() + sizeof pos + sizeof col, idx, sizeof idx);
-        m.buffers.push_back(b);
-        view(0, sizeof pos);
-        view(sizeof pos, sizeof col);
-        view(sizeof pos + sizeof col, 6);
-        accessor(0, TINYGLTF_COMPONENT_TYPE_FLOAT, 3, TINYGLTF_TYPE_VEC3, false);
-        accessor(1, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, 3, TINYGLTF_TYPE_VEC4, true);
-        accessor(2, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, 3, TINYGLTF_TYPE_SCALAR, false);
-        tinygltf::Primitive p;
-        p.attributes["POSITION"] = 0;
-        if (colours) p.attributes["COLOR_0"] = 1;
-        p.indices = 2;
-        p.mode = mode;
-        tinygltf::Mesh mesh;
-        mesh.primitives.push_back(p);
-        m.meshes.push_back(mesh);
-        m.asset.version = "2.0";
-    }
-    void view(std::size_t offset, std::size_t length) {
-        tinygltf::BufferView v;
-        v.buffer = 0;
-        v.byteOffset = offset;
-        v.byteLength = length;
-        m.bufferViews.push_back(v);
-    }
-    void accessor(int view, int type, std::size_t count, int shape, bool normalised) {
-        tinygltf::Accessor a;
-        a.bufferView = view;
-        a.componentType = type;
-        a.count = count;
-        a.type = shape;
-        a.normalized = normalised;
-        m.accessors.push_back(a);
-    }
-    int node(std::vector<double> translation, std::vector<double> scale, bool mesh,
-             std::vector<int> children = {}) {
-        tinygltf::Node n;
-        n.translation = std::move(translation);
-        n.scale = std::move(scale);
-        n.mesh = mesh ? 0 : -1;
-        n.children = std::move(children);
-        m.nodes.push_back(n);
-        return static_cast<int>(m.nodes.size()) - 1;
-    }
-    std::vector<unsigned char> glb() {
-        if (m.scenes.empty()) {
-            tinygltf::Scene s;
-            for (int i = 0; i < static_cast<int>(m.nodes.size()); ++i) {
-                bool child = false;
-                for (const auto& n : m.nodes)
-                    for (int c : n.children) child = child || c == i;
-                if (!child) s.nodes.push_back(i);
-            }
-            m.scenes.push_back(s);
-            m.defaultScene = 0;
-        }
-        std::ostringstream out;
-        tinygltf::TinyGLTF writer;
-        writer.WriteGltfSceneToStream(&m, out, false, true);
-        const std::string s = out.str();
-        return {s.begin(), s.end()};
-    }
-};
 
 // Engine front faces wind so that cross(b - a, c - a) points against the outward normal.
 void expectFrontFacing(const MeshData& d) {
@@ -149,6 +74,39 @@ TEST(MeshAsset, FlattensEveryNodeIntoEngineSpaceWithColoursAndOutwardFaces) {
     EXPECT_EQ(mesh.data.colours, std::vector<Color>(3, Color(1.f)));  // white without COLOR_0
 }
 
+std::string base64(const std::vector<unsigned char>& bytes) {
+    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t v = static_cast<std::uint32_t>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<std::uint32_t>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) v |= bytes[i + 2];
+        const std::size_t held = std::min<std::size_t>(3, bytes.size() - i);  // bytes in this group
+        for (std::size_t k = 0; k < 4; ++k) out += k <= held ? digits[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+// The buffer may be inside the JSON as a data URI instead of in the BIN chunk.
+TEST(MeshAsset, ADataUriHoldsItsBufferInsideTheFile) {
+    Gltf g;
+    g.node({}, {}, true);
+    const std::vector<unsigned char> inChunk = g.glb();
+    g.doc["buffers"][0]["uri"] = "data:application/octet-stream;base64," + base64(g.bin);
+    g.bin.clear();
+    MeshAsset fromChunk, fromUri;
+    std::string error;
+    ASSERT_TRUE(readGlb(inChunk, fromChunk, error)) << error;
+    ASSERT_TRUE(readGlb(g.glb(), fromUri, error)) << error;
+    EXPECT_EQ(fromUri.data.positions, fromChunk.data.positions);
+    EXPECT_EQ(fromUri.data.colours, fromChunk.data.colours);
+    EXPECT_EQ(fromUri.data.indices, fromChunk.data.indices);
+
+    g.doc["buffers"][0]["uri"] = "data:application/octet-stream;base64,AAA*";
+    EXPECT_FALSE(readGlb(g.glb(), fromUri, error));
+    EXPECT_NE(error.find("buffers[0].uri: a data: URI that is not valid base64"), std::string::npos) << error;
+}
+
 TEST(MeshAsset, BadFilesSayWhatIsWrong) {
     auto good = [] {
         Gltf g;
@@ -162,21 +120,62 @@ TEST(MeshAsset, BadFilesSayWhatIsWrong) {
     };
     std::vector<unsigned char> truncated = good().glb();
     truncated.resize(truncated.size() / 2);
-    Gltf pastEnd = good();
-    pastEnd.m.accessors[0].count = 40;
-    Gltf lines(true, TINYGLTF_MODE_LINE);
+    Gltf pastEnd(false);
+    pastEnd.node({}, {}, true);
+    pastEnd.doc["accessors"][0]["count"] = 40;
+    Gltf lines(true, 1);
     lines.node({}, {}, true);
     Gltf badIndex = good();
-    badIndex.m.buffers[0].data[sizeof(float) * 9 + 12 + 2] = 7;  // the second index: 7 of 3
+    badIndex.bin[sizeof(float) * 9 + 12 + 2] = 7;  // the second index: 7 of 3
     Gltf colourNowhere = good();
-    colourNowhere.m.meshes[0].primitives[0].attributes["COLOR_0"] = 7;
+    colourNowhere.doc["meshes"][0]["primitives"][0]["attributes"]["COLOR_0"] = 7;
+    // Two triangles of vertices, one of indices: every count is checked against the others.
+    Gltf normalsShort = good();
+    normalsShort.accessor(0, 5126, 2, "VEC3", false);
+    normalsShort.doc["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = 3;
+    Gltf farAway = good();
+    farAway.doc["nodes"][0]["scale"] = {3e38, 3e38, 3e38};
+    farAway.doc["nodes"][0]["translation"] = {3e38, 0, 0};
+    Gltf strided = good();
+    strided.doc["bufferViews"][0]["byteStride"] = 2;
+    Gltf noScene = good();
+    noScene.doc["scene"] = 3;
+    Gltf loop = good();
+    loop.doc["nodes"][0]["children"] = {0};
+    loop.doc["scenes"] = {{{"nodes", {0}}}};
+    // 4096 vertices drawn 300 times: past the bound of vertices in all at the 257th copy.
+    Gltf many(false);
+    many.bin.assign(4096 * 12, 0);
+    many.doc["buffers"][0]["byteLength"] = many.bin.size();
+    many.doc["bufferViews"][0]["byteLength"] = many.bin.size();
+    many.doc["accessors"][0]["count"] = 4096;
+    many.doc["meshes"][0]["primitives"][0].erase("indices");
+    many.node({}, {}, false, std::vector<int>(300, 1));
+    many.node({}, {}, true);
+    Gltf wordy = good();
+    wordy.doc["asset"]["generator"] = std::string(kMaxGltfJsonBytes, 'x');
+    auto patched = [](std::vector<unsigned char> b, std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
+        return b;
+    };
+    const std::vector<unsigned char> okBytes = good().glb();
     const std::vector<Case> cases = {
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a binary glTF"},
-        {"truncated", truncated, ""},
+        {"truncated", truncated, "length"},
+        {"version 1", patched(okBytes, 4, 1), "version 1"},
+        {"JSON chunk past the end", patched(okBytes, 12, 1u << 30), "past the end of the file"},
+        {"JSON that is not JSON", glbtest::glbBytes(nlohmann::json("x")), "not an object"},
         {"accessor past its buffer", pastEnd.glb(), "past the end"},
         {"no triangles", lines.glb(), "no triangles"},
         {"index past the vertices", badIndex.glb(), "index 7"},
-        {"colours from a missing accessor", colourNowhere.glb(), "accessor 7 does not exist"},
+        {"colours from a missing accessor", colourNowhere.glb(), "COLOR_0: 7 names nothing"},
+        {"normals fewer than positions", normalsShort.glb(), "NORMAL and POSITION counts differ"},
+        {"vertices out at infinity", farAway.glb(), "not a finite number"},
+        {"a stride glTF does not allow", strided.glb(), "byteStride: 2"},
+        {"a default scene that is not there", noScene.glb(), "scene: 3 names nothing"},
+        {"a node inside itself", loop.glb(), "nests more than 64 levels"},
+        {"too many vertices in all", many.glb(), "more than 1048576 vertices"},
+        {"a JSON chunk past its bound", wordy.glb(), "the JSON chunk is 2097"},
     };
     for (const auto& c : cases) {
         MeshAsset mesh;

@@ -1,4 +1,6 @@
-// Any bytes as a .glb: a mesh whose indices stay inside its vertices, or an error.
+// Any bytes as a .glb: a mesh within the bounds (vertices, triangle corners), at finite
+// positions, whose indices stay inside its vertices; or an error.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -14,6 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const size_t vertices = mesh.data.positions.size();
+    if (vertices > engine::kMaxMeshVertices || mesh.data.indices.size() > engine::kMaxMeshIndices) __builtin_trap();
+    if (mesh.data.normals.size() != vertices || mesh.data.colours.size() != vertices) __builtin_trap();
+    for (const auto& p : mesh.data.positions)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) __builtin_trap();
     for (auto i : mesh.data.indices)
         if (static_cast<size_t>(i) >= vertices) __builtin_trap();
     return 0;
