@@ -142,13 +142,13 @@ void AdFullScreen::update() {
     rewardGiven = true;
     if (engine::Text* t = countdown.get()) t->text = "Reward earned";
     if (GameObject* c = closeButton.get()) c->setActive(true);
-    if (auto a = std::dynamic_pointer_cast<RewardedAd>(ad.lock())) a->rewardEarned({10, "coins"});
+    if (auto* a = dynamic_cast<RewardedAd*>(ad.get())) a->rewardEarned({10, "coins"});
 }
 
 void AdFullScreen::Close() {
     if (gameObject().destroyPending()) return;
     engine().destroy(gameObject());
-    std::shared_ptr<AdObject> a = ad.lock();
+    const std::shared_ptr<AdObject> a = std::move(ad);
     if (auto* i = dynamic_cast<InterstitialAd*>(a.get())) i->closedByPlayer();
     if (auto* r = dynamic_cast<RewardedAd*>(a.get())) r->closedByPlayer();
 }
