@@ -169,6 +169,7 @@ GameObject& makeBannerStrip(engine::Engine& e, const std::shared_ptr<BannerView>
     GameObject& strip = element(e, root, "Strip", Vec2(0.5f, top ? 1.f : 0.f), Vec2(0.f), size);
     fill(strip, kPaper, true);
     auto& button = strip.addComponent<engine::Button>();
+    button.pointerOnly = true;  // a key landing on it would open the advertiser
     bind(button, root, "AdBannerStrip", "Tap");
     GameObject& tag = element(e, strip, "AdBadge", Vec2(0.f, 0.5f), Vec2(8.f, 0.f), Vec2(70.f, size.y - 24.f));
     fill(tag, kBadge, false);
