@@ -15,6 +15,24 @@
 
 namespace game {
 
+namespace {
+
+// Whether `in` does what a control of `role` teaches.
+bool drivesAs(vehicles::TouchInput::Role role, const vehicles::DriveInput& in) {
+    using Role = vehicles::TouchInput::Role;
+    constexpr float kFirm = 0.5f;  // a deliberate press, not a stick resting off centre
+    switch (role) {
+        case Role::Left: return in.steer <= -kFirm;
+        case Role::Right: return in.steer >= kFirm;
+        case Role::Wheel: return std::abs(in.steer) >= kFirm;
+        case Role::Accelerate: return in.throttle >= kFirm;
+        case Role::Brake: return in.brake >= kFirm;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Tutorials_GP::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
     CP_FIELD(v, btns);
@@ -68,18 +86,8 @@ bool Tutorials_GP::stepDrivenNow() {
     const auto* touch = b->gameObject().getComponent<vehicles::TouchInput>();
     auto* input = engine().findService<vehicles::PlayerInput>();
     if (!touch || !input) return false;
-    using Role = vehicles::TouchInput::Role;
-    for (vehicles::InputSource source : {vehicles::InputSource::Keys, vehicles::InputSource::Screen}) {
-        const vehicles::DriveInput& in = input->drive(source);
-        constexpr float kFirm = 0.5f;  // a deliberate press, not a stick resting off centre
-        switch (touch->role) {
-            case Role::Left: if (in.steer <= -kFirm) return true; break;
-            case Role::Right: if (in.steer >= kFirm) return true; break;
-            case Role::Wheel: if (std::abs(in.steer) >= kFirm) return true; break;
-            case Role::Accelerate: if (in.throttle >= kFirm) return true; break;
-            case Role::Brake: if (in.brake >= kFirm) return true; break;
-        }
-    }
+    for (vehicles::InputSource source : {vehicles::InputSource::Keys, vehicles::InputSource::Screen})
+        if (drivesAs(touch->role, input->drive(source))) return true;
     return false;
 }
 

@@ -1,4 +1,5 @@
-// Start and end cutscenes: their timers in real and game time and their hand-backs.
+// Start and end cutscenes: their timers in real and game time, their hand-backs, and their
+// skip and question by keys and pad.
 #include <gtest/gtest.h>
 
 #include "engine/content/content.h"
@@ -12,10 +13,10 @@
 #include "game/gameplay/mission_handler.h"
 #include "game/presentation/cut_scene_handler.h"
 #include "game/presentation/level_cutscene_play.h"
-#include "game/services/analytics.h"
 #include "game/screens/congratulations_handler.h"
 #include "game/screens/level_complete_handler.h"
 #include "game/screens/objectives_handler.h"
+#include "game/services/analytics.h"
 #include "menu_fixture.h"
 #include "packages/ads/ad_network.h"
 #include "packages/ads/ad_views.h"
@@ -198,10 +199,13 @@ TEST(CutSceneHandler, OnePressOfEachKeyOrButtonSkipsAndTheQuestionAnswersTheFirs
     };
     auto press = [](menutest::Game& g, const Press& p) {
         auto& in = g.e.service<engine::Input>();
-        if (p.pad >= 0) in.queueGamepadButton(p.pad, true); else in.queueKey(p.name, true);
-        g.frames(1);
-        if (p.pad >= 0) in.queueGamepadButton(p.pad, false); else in.queueKey(p.name, false);
-        g.frames(1);
+        for (bool down : {true, false}) {
+            if (p.pad >= 0)
+                in.queueGamepadButton(p.pad, down);
+            else
+                in.queueKey(p.name, down);
+            g.frames(1);
+        }
     };
     for (ads::AdMode mode : {ads::AdMode::NoFill, ads::AdMode::Fill}) {
         SCOPED_TRACE(ads::toString(mode));
@@ -215,24 +219,24 @@ TEST(CutSceneHandler, OnePressOfEachKeyOrButtonSkipsAndTheQuestionAnswersTheFirs
         const auto end = g.e.content().loadTemplate("templates/cutscenes/level5_end.json", error);
         const auto question = g.e.content().loadTemplate("templates/cutscenes/level3_cutscene.json", error);
         ASSERT_TRUE(end && question) << error;
-        for (const Press& p : {Press{"Return", -1}, Press{"Escape", -1}, Press{"A", engine::PadA}, Press{"B", engine::PadB}}) {
+        const Press skips[] = {{"Return", -1}, {"Escape", -1}, {"A", engine::PadA}, {"B", engine::PadB}};
+        for (const Press& p : skips) {
             SCOPED_TRACE(p.name);
             CutSceneHandler::start = false;
             engine::Ref<engine::GameObject> cut(&g.e.instantiate(*end));
             g.seconds(0.6);
             ASSERT_TRUE(cut);
             press(g, p);
-
             EXPECT_FALSE(cut) << "skipped by the first press";
             EXPECT_NE(g.current<game::CongratulationsHandler>(), nullptr);
         }
 
-        struct Answer {
-            std::vector<Press> presses;
-        };
-        for (const Answer& a : {Answer{{{"A", engine::PadA}}}, Answer{{{"Return", -1}}},
-                                Answer{{{"Right", -1}, {"Return", -1}}}, Answer{{{"Right", engine::PadRight}, {"A", engine::PadA}}}}) {
-            SCOPED_TRACE(a.presses.front().name);
+        const std::vector<Press> answers[] = {{{"A", engine::PadA}},
+                                              {{"Return", -1}},
+                                              {{"Right", -1}, {"Return", -1}},
+                                              {{"d-pad Right", engine::PadRight}, {"A", engine::PadA}}};
+        for (const std::vector<Press>& presses : answers) {
+            SCOPED_TRACE(presses.front().name);
             engine::GameObject& copy = g.e.instantiate(*question);
             auto* play = copy.getComponent<game::LevelCutscenePlay>();
             ASSERT_NE(play, nullptr);
@@ -246,7 +250,7 @@ TEST(CutSceneHandler, OnePressOfEachKeyOrButtonSkipsAndTheQuestionAnswersTheFirs
             g.frames(1);
             ASSERT_TRUE(play->WhatHappens->activeSelf());
             ASSERT_FALSE(g.e.service<engine::MenuFocus>().highlight());
-            for (const Press& p : a.presses) press(g, p);
+            for (const Press& p : presses) press(g, p);
             EXPECT_EQ(g.e.timeScale(), 1.0) << "answered";
             EXPECT_FALSE(play->WhatHappens->activeSelf());
             g.seconds(3.2);

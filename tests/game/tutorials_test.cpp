@@ -427,10 +427,13 @@ TEST(InLevelWalkThrough, KeysAndPadPassTheStepTheyDrive) {
         s.eng.setTimeScale(1);
         for (const Input& i : c.inputs) {
             SCOPED_TRACE(i.key ? i.key : "pad");
-            if (i.key) in.queueKey(i.key, true); else in.queueGamepadAxis(i.axis, i.value);
-            frame(s.eng);
-            if (i.key) in.queueKey(i.key, false); else in.queueGamepadAxis(i.axis, 0);
-            frame(s.eng);
+            for (bool down : {true, false}) {
+                if (i.key)
+                    in.queueKey(i.key, down);
+                else
+                    in.queueGamepadAxis(i.axis, down ? i.value : 0.f);
+                frame(s.eng);
+            }
             EXPECT_EQ(walk->count, i.countAfter);
         }
         EXPECT_FALSE(fader.activeSelf()) << "the last step passed";
