@@ -360,9 +360,6 @@ def patch_screen(rel, cls, shortcut):
     widget_names = {w["name"] for w in hud["children"]}
     screen["children"] = [k for k in screen["children"] if k.get("name") not in widget_names]
     put_child(screen, hud, before="BigMap")
-    # The driving controls come after the HUD: the walk-through's fader on them dims the rest.
-    screen["children"].remove(controller)
-    put_child(screen, controller, before="BigMap")
     put_child(screen, big_map())
     put_child(screen, big_map_view())
     ui = {"type": "GameUI", "fields": {
@@ -382,6 +379,10 @@ def patch_screen(rel, cls, shortcut):
                                   "_Siren": "SirenToggle", "Siren_Lights": "SirenToggle/Lit",
                                   "Shortcut_ControllerBg": "ControllerShortcut/Icon",
                                   "Steering": S["steering"], "Arrow": S["arrow"]})
+    # The driving controls come after the buttons around them, so the walk-through's fader dims
+    # those; the pause button and the HUD (with the parking buttons) stay above it, usable.
+    screen["children"].remove(controller)
+    put_child(screen, controller, before="PauseButton")
     write(rel, screen)
 
 

@@ -76,9 +76,10 @@ def level3():
             (8.0, [-85, 34, 66], [36, 215, 0]),
             (11.0, [-97, 30, 62], [38, 205, 0])]
     choices = [("Thief", "A CAR THIEF"), ("Spill", "A FUEL SPILL"), ("Jam", "A TRAFFIC JAM")]
+    # The keys and the pad answer at once: the first arrow moves, the first Return or A answers.
     buttons = [button(n, t, bind("LevelCutscenePlay", "selectchoice"),
                       rt(Anchor.BOTTOM, (360, 120), (-400 + 400 * k, 90)), BUTTON if k else BUTTON_GOLD, 40,
-                      text_color=NAVY if k == 0 else WHITE)
+                      text_color=NAVY if k == 0 else WHITE, first=k == 0, keysAtOnce=True)
                for k, (n, t) in enumerate(choices)]
     panel = node("WhatHappens", [stretch(), img(PANEL_DIM)], [
         node("Window", [rt(size=(1320, 520)), img(WHITE, PANEL)], [
@@ -148,10 +149,10 @@ def vehicle(name, model, length, path, heading):
 
 
 def skip_button():
-    """Inactive in the template: the handler shows it after half a second of game time. Return, A,
-    Escape or B press it."""
+    """Inactive in the template: the handler shows it after half a second of game time. One press
+    of Return, A, Escape or B presses it."""
     b = button("Skip", "SKIP  >>", bind("CutSceneHandler", "DestroyImediately"),
-               rt(Anchor.TOP_RIGHT, (280, 90), (-175, -65)), BUTTON, 40, first=True, back=True)
+               rt(Anchor.TOP_RIGHT, (280, 90), (-175, -65)), BUTTON, 40, first=True, back=True, keysAtOnce=True)
     b["active"] = False
     return b
 

@@ -23,6 +23,13 @@ public:
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};  // the locked look, multiplied in
     bool focusFirst = false;     // the keyboard focus lands here when its panel or screen opens
     bool pressedByBack = false;  // Escape or the controller's B presses it (close, back)
+    // Out of the keyboard and controller focus: the pointer alone clicks it (an ad banner,
+    // which a key must never open by landing on it).
+    bool pointerOnly = false;
+    // A prompt's control (a skip button, a question's answers): the focus on it is there
+    // without a first key to show it, so the first arrow moves and the first Return or A
+    // presses.
+    bool keysAtOnce = false;
 
     void reflect(FieldVisitor& v) override {
         CP_FIELD(v, interactable);
@@ -31,6 +38,8 @@ public:
         CP_FIELD(v, disabledColor);
         CP_FIELD(v, focusFirst);
         CP_FIELD(v, pressedByBack);
+        CP_FIELD(v, pointerOnly);
+        CP_FIELD(v, keysAtOnce);
     }
     // Interactable, enabled, active with its ancestors, and every group above allows input.
     bool isInteractable() const;

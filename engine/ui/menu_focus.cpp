@@ -45,7 +45,7 @@ std::vector<MenuFocus::Candidate> MenuFocus::candidates() {
         for (const auto& node : s->nodes) {
             if (!node.object || !node.interactable || !node.blocksRaycasts) continue;
             auto* control = node.object->getComponent<Selectable>();
-            if (!control || !control->isInteractable()) continue;
+            if (!control || !control->isInteractable() || control->pointerOnly) continue;
             if (!dynamic_cast<Button*>(control) && !dynamic_cast<Toggle*>(control)) continue;
             const UiRect visible = node.world.intersect(node.clip);
             ScrollRect* scroll = enclosingScroll(*node.object);
@@ -219,11 +219,13 @@ void MenuFocus::onInput() {
     }
     if (navigating) placed_ = false;
 
-    if (navigating && !visible_) {
-        // The first key only shows where the focus is.
-        visible_ = true;
-    } else if (navigating && moved) {
-        // The control under the focus went away: the key shows where it went instead.
+    // The first key only shows where the focus is, and a key after the control under the focus
+    // went away shows where it went instead; a prompt's control takes the key at once.
+    const bool showsOnly = navigating && (!visible_ || moved);
+    const bool acts = !showsOnly || all[static_cast<std::size_t>(current)].control->keysAtOnce;
+    if (navigating) visible_ = true;
+    if (!acts) {
+        // shown where it stands
     } else if (dir != Vec2{0.f}) {
         if (const int next = pick(all, all[static_cast<std::size_t>(current)].rect, dir); next >= 0) {
             current = next;

@@ -18,10 +18,12 @@ class ScrollRect;
 // usable buttons and toggles of the topmost surface that takes hits, and Return or the
 // controller's A presses the focused one. A control is usable when a tap at its centre would
 // reach it, so an open panel's dimmer keeps the focus inside the panel; a control scrolled
-// out of its view is reached too, and its view scrolls to it. Escape or B presses the topmost
-// usable control marked `pressedByBack` (a panel's close button, a screen's back button),
-// else calls `onBack`. The focus shows once a navigation key is used and hides when the
-// pointer is; a focus whose control went away or was covered moves to the control it held
+// out of its view is reached too, and its view scrolls to it. One marked `pointerOnly` (an ad
+// banner) is never usable, so its surface leaves the focus to the one below. Escape or B
+// presses the topmost usable control marked `pressedByBack` (a panel's close button, a
+// screen's back button), else calls `onBack`. The focus shows once a navigation key is used
+// (on a control marked `keysAtOnce`, a prompt, that first key already acts) and hides when
+// the pointer is; a focus whose control went away or was covered moves to the control it held
 // before that one was covered, else to one marked `focusFirst`, else to the nearest.
 class MenuFocus : public Service {
 public:

@@ -1,5 +1,7 @@
 #include "game/screens/tutorials_gp.h"
 
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/prefs/pref_store.h"
@@ -8,9 +10,28 @@
 #include "game/core/progress_keys.h"
 #include "game/screens/screen_common.h"
 #include "game/screens/tutorial_steps.h"
+#include "packages/vehicles/player_input.h"
 #include "packages/vehicles/touch_input.h"
 
 namespace game {
+
+namespace {
+
+// Whether `in` does what a control of `role` teaches.
+bool drivesAs(vehicles::TouchInput::Role role, const vehicles::DriveInput& in) {
+    using Role = vehicles::TouchInput::Role;
+    constexpr float kFirm = 0.5f;  // a deliberate press, not a stick resting off centre
+    switch (role) {
+        case Role::Left: return in.steer <= -kFirm;
+        case Role::Right: return in.steer >= kFirm;
+        case Role::Wheel: return std::abs(in.steer) >= kFirm;
+        case Role::Accelerate: return in.throttle >= kFirm;
+        case Role::Brake: return in.brake >= kFirm;
+    }
+    return false;
+}
+
+}  // namespace
 
 void Tutorials_GP::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
@@ -31,13 +52,18 @@ void Tutorials_GP::start() {
 void Tutorials_GP::update() {
     engine::Engine& e = engine();
     if (!usable()) return;
+    if (activated) {
+        if (stepDrivenNow()) step();
+        return;
+    }
     const engine::Button* first = btns.front().get();
-    if (!first || !first->gameObject().activeInHierarchy() || activated) return;
+    if (!first || !first->gameObject().activeInHierarchy()) return;
     activated = true;
     const int shown = e.prefs().getInt(keys::Tutorials, 0);
     if (shown == 0) {
         e.prefs().setInt(keys::Tutorials, 1);
         count = 0;
+        running_ = true;
         showtutorial();
     } else if (shown == 1) {
         if (engine::GameObject* f = Fader.get()) f->setActive(false);
@@ -49,6 +75,19 @@ bool Tutorials_GP::usable() {
     if (!btns.empty() && !ButtonText.empty()) return true;
     if (!reported_) tutorial::listsUsable(btns, ButtonText, "Tutorials_GP", engine().log());
     reported_ = true;
+    return false;
+}
+
+bool Tutorials_GP::stepDrivenNow() {
+    if (!running_ || count < 0 || static_cast<std::size_t>(count) >= btns.size()) return false;
+    const engine::Button* b = btns[static_cast<std::size_t>(count)].get();
+    // Not while paused: the pause screen's arrow keys are not driving.
+    if (!b || !b->gameObject().activeInHierarchy() || engine().timeScale() == 0) return false;
+    const auto* touch = b->gameObject().getComponent<vehicles::TouchInput>();
+    auto* input = engine().findService<vehicles::PlayerInput>();
+    if (!touch || !input) return false;
+    for (vehicles::InputSource source : {vehicles::InputSource::Keys, vehicles::InputSource::Screen})
+        if (drivesAs(touch->role, input->drive(source))) return true;
     return false;
 }
 
@@ -77,6 +116,7 @@ void Tutorials_GP::step() {
         showtutorial();
         setText(Text, tutorial::textAt(ButtonText, count));
     } else {
+        running_ = false;
         if (engine::GameObject* f = Fader.get()) f->setActive(false);
         touchInput(-1, true);
     }

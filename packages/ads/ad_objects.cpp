@@ -78,8 +78,10 @@ void InterstitialAd::Show() {
 void InterstitialAd::loadSucceeded() { call(OnAdLoaded); }
 void InterstitialAd::loadFailed(const AdError& error) { call(OnAdFailedToLoad, error); }
 
+// The callback holds the ad until it is raised: the screen that held it is gone by then.
 void InterstitialAd::closedByPlayer() {
-    network_.raise(shared_from_this(), 0, [](AdObject& a) { call(static_cast<InterstitialAd&>(a).OnAdClosed); });
+    auto self = shared_from_this();
+    network_.raise(self, 0, [self](AdObject&) { call(static_cast<InterstitialAd&>(*self).OnAdClosed); });
 }
 
 // ---- rewarded
@@ -111,7 +113,8 @@ void RewardedAd::rewardEarned(const Reward& reward) {
 }
 
 void RewardedAd::closedByPlayer() {
-    network_.raise(shared_from_this(), 0, [](AdObject& a) { call(static_cast<RewardedAd&>(a).OnAdClosed); });
+    auto self = shared_from_this();
+    network_.raise(self, 0, [self](AdObject&) { call(static_cast<RewardedAd&>(*self).OnAdClosed); });
 }
 
 }  // namespace ads

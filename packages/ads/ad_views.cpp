@@ -142,13 +142,13 @@ void AdFullScreen::update() {
     rewardGiven = true;
     if (engine::Text* t = countdown.get()) t->text = "Reward earned";
     if (GameObject* c = closeButton.get()) c->setActive(true);
-    if (auto a = std::dynamic_pointer_cast<RewardedAd>(ad.lock())) a->rewardEarned({10, "coins"});
+    if (auto* a = dynamic_cast<RewardedAd*>(ad.get())) a->rewardEarned({10, "coins"});
 }
 
 void AdFullScreen::Close() {
     if (gameObject().destroyPending()) return;
     engine().destroy(gameObject());
-    std::shared_ptr<AdObject> a = ad.lock();
+    const std::shared_ptr<AdObject> a = std::move(ad);
     if (auto* i = dynamic_cast<InterstitialAd*>(a.get())) i->closedByPlayer();
     if (auto* r = dynamic_cast<RewardedAd*>(a.get())) r->closedByPlayer();
 }
@@ -169,6 +169,7 @@ GameObject& makeBannerStrip(engine::Engine& e, const std::shared_ptr<BannerView>
     GameObject& strip = element(e, root, "Strip", Vec2(0.5f, top ? 1.f : 0.f), Vec2(0.f), size);
     fill(strip, kPaper, true);
     auto& button = strip.addComponent<engine::Button>();
+    button.pointerOnly = true;  // a key landing on it would open the advertiser
     bind(button, root, "AdBannerStrip", "Tap");
     GameObject& tag = element(e, strip, "AdBadge", Vec2(0.f, 0.5f), Vec2(8.f, 0.f), Vec2(70.f, size.y - 24.f));
     fill(tag, kBadge, false);

@@ -41,7 +41,9 @@ class AdFullScreen : public engine::Behaviour {
     engine::Ref<engine::Text> countdown;
     engine::Ref<engine::Image> progress;  // the video's bar, filling as it plays
     engine::Ref<engine::GameObject> closeButton;
-    std::weak_ptr<AdObject> ad;
+    // Held while on screen: the game may drop its own reference (a new load replaces it) and
+    // still hears of the close.
+    std::shared_ptr<AdObject> ad;
 };
 
 // A banner's height in canvas units of its surface (1920 x 1080 reference).

@@ -40,6 +40,8 @@ public:
         flight_[index(s)] = {};
     }
 
+    // One source's part alone.
+    const DriveInput& drive(InputSource s) const { return drive_[index(s)]; }
     DriveInput drive() const {
         DriveInput sum;
         for (const auto& d : drive_) {

@@ -173,6 +173,65 @@ TEST_F(MenuFocusTest, ControllerDpadAButtonAndBWithoutABackButton) {
     EXPECT_EQ(backs, 1) << "no control answers B: the game's back action runs";
 }
 
+// An ad banner over the menus: its surface is topmost, but only the pointer opens it, so the
+// keys work the menu below as if it were not there.
+TEST_F(MenuFocusTest, APointerOnlyControlIsLeftOutOfTheFocusOrder) {
+    GameObject& menu = canvas("Menu");
+    int play = 0, back = 0, ad = 0;
+    button(menu, "Play", {0, 0}, {300, 80}, play).focusFirst = true;
+    button(menu, "Back", {-700, 350}, {200, 80}, back).pressedByBack = true;
+    GameObject& banner = canvas("Banner", 50);
+    button(banner, "Ad", {0, 480}, {640, 100}, ad).pointerOnly = true;
+    input().queueGamepadConnected(true);
+    frame();
+    key("Up");
+    EXPECT_EQ(focusedName(), "Play");
+    key("Return");
+    pad(PadA);
+    EXPECT_EQ(play, 2);
+    for (const char* k : {"Up", "Up", "Right", "Right"}) key(k);
+    EXPECT_NE(focusedName(), "Ad") << "no arrow leads onto the banner";
+    key("Escape");
+    pad(PadB);
+    EXPECT_EQ(back, 2) << "Escape and B reach the back button under the banner";
+    EXPECT_EQ(ad, 0);
+    tap({960, 60});
+    EXPECT_EQ(ad, 1) << "the pointer still opens it";
+}
+
+// A cutscene's skip button and a question's answers: the first Return or A presses, the first
+// arrow moves, with no key spent on showing the focus.
+TEST_F(MenuFocusTest, APromptTakesTheFirstKey) {
+    input().queueGamepadConnected(true);
+    struct Row {
+        const char* what;
+        std::vector<const char*> keys;  // "A" for the pad's A
+        int pressed;                    // which answer, -1 none
+    };
+    const Row rows[] = {
+        {"Return", {"Return"}, 0},
+        {"A", {"A"}, 0},
+        {"arrow then Return", {"Right", "Return"}, 1},
+        {"two arrows then A", {"Right", "Right", "A"}, 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        tap({10, 10});  // the pointer was used last: no focus shows
+        GameObject& panel = canvas("Question", 10);
+        int clicks[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            Button& b = button(panel, "Answer" + std::to_string(i), {-400.f + 400.f * i, 0}, {300, 100}, clicks[i]);
+            b.keysAtOnce = true;
+            b.focusFirst = i == 0;
+        }
+        frame();
+        for (const char* k : r.keys) std::string(k) == "A" ? pad(PadA) : key(k);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(clicks[i], i == r.pressed ? 1 : 0) << i;
+        eng.destroy(panel);
+        frame();
+    }
+}
+
 TEST_F(MenuFocusTest, WhileTheGameHoldsTheKeysOnlyEscapeReachesIt) {
     GameObject& menu = canvas("Menu");
     int pedal = 0, backs = 0;

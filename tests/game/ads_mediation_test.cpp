@@ -153,6 +153,35 @@ TEST_F(AdsMediation, TwoOfferingMomentsInARowShowOneAd) {
     EXPECT_EQ(net().loadsStarted(), loads + 1);
 }
 
+// The load cycle replaces the manager's interstitial while one is up (once when the next loads,
+// every two seconds when none does); the one on screen still reports its close.
+TEST_F(AdsMediation, AnAdKeptUpWhileTheCycleReplacesItStillSendsItsClose) {
+    const std::string close =
+        R"({"kind":"ad","action":"show","type":"interstitial","sdk":"admob","placement":"Interstitial_Close"})";
+    Mediation_Manager& m = startAds(ads::AdMode::Fill);
+    const ads::AdMode whileUp[] = {ads::AdMode::Fill, ads::AdMode::NoFill, ads::AdMode::Fill};
+    int shown = 0;
+    for (ads::AdMode later : whileUp) {
+        SCOPED_TRACE(ads::toString(later));
+        net().setMode(ads::AdMode::Fill);
+        seconds(3);  // a load within a cycle of two seconds, loaded 0.6 s later
+        ASSERT_TRUE(m.IsLoaded);
+        const std::weak_ptr<ads::InterstitialAd> onScreen = m._interstitialAll;
+        m.spawnCanvas();
+        seconds(1.05);
+        ASSERT_NE(net().fullScreen(), nullptr);
+        ++shown;
+        net().setMode(later);
+        seconds(5);
+        EXPECT_NE(m._interstitialAll, onScreen.lock());  // replaced under the ad
+        closeFullScreen();
+        seconds(0.1);
+        const std::vector<std::string> events = adEvents();
+        EXPECT_EQ(std::count(events.begin(), events.end(), close), shown);
+        EXPECT_TRUE(onScreen.expired());  // and let go once closed
+    }
+}
+
 TEST_F(AdsMediation, TheAdEventsHaveTheirStringsAndOrder) {
     Mediation_Manager& m = startAds(ads::AdMode::Fill);
     seconds(2);

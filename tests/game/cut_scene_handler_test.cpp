@@ -1,14 +1,25 @@
-// Start and end cutscenes: their timers in real and game time and their hand-backs.
+// Start and end cutscenes: their timers in real and game time, their hand-backs, and their
+// skip and question by keys and pad.
 #include <gtest/gtest.h>
 
+#include "engine/content/content.h"
+#include "engine/content/template.h"
 #include "engine/core/object.h"
+#include "engine/input/gamepad.h"
+#include "engine/input/input.h"
+#include "engine/ui/menu_focus.h"
+#include "game/core/menu_keys.h"
 #include "game/core/progress_keys.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/presentation/cut_scene_handler.h"
+#include "game/presentation/level_cutscene_play.h"
 #include "game/screens/congratulations_handler.h"
 #include "game/screens/level_complete_handler.h"
 #include "game/screens/objectives_handler.h"
+#include "game/services/analytics.h"
 #include "menu_fixture.h"
+#include "packages/ads/ad_network.h"
+#include "packages/ads/ad_views.h"
 
 namespace {
 
@@ -176,6 +187,76 @@ TEST(CutSceneHandler, EveryEndCutsceneOfTheContentCarriesTheHandler) {
         g.frames(1);
     }
     EXPECT_GT(found, 0) << "the content has end cutscenes";
+}
+
+// A keyboard or pad player over the real cutscene templates, with and without an ad banner
+// above them: one press of Return, Escape, A or B skips an end cutscene (over the screens a
+// previous one left), and the level-3 question takes the first arrow and the first Return or A.
+TEST(CutSceneHandler, OnePressOfEachKeyOrButtonSkipsAndTheQuestionAnswersTheFirstPress) {
+    struct Press {
+        const char* name;
+        int pad;  // a pad button, or -1 for the key `name`
+    };
+    auto press = [](menutest::Game& g, const Press& p) {
+        auto& in = g.e.service<engine::Input>();
+        for (bool down : {true, false}) {
+            if (p.pad >= 0)
+                in.queueGamepadButton(p.pad, down);
+            else
+                in.queueKey(p.name, down);
+            g.frames(1);
+        }
+    };
+    for (ads::AdMode mode : {ads::AdMode::NoFill, ads::AdMode::Fill}) {
+        SCOPED_TRACE(ads::toString(mode));
+        menutest::Game g([&](engine::PrefStore&) { g.e.service<ads::AdNetwork>().setMode(mode); });
+        game::installMenuKeys(g.e);  // as the game's window has them
+        g.e.service<engine::Input>().queueGamepadConnected(true);
+        g.seconds(3);  // the main menu has come in
+        EXPECT_EQ(g.find<ads::AdBannerStrip>() != nullptr, mode == ads::AdMode::Fill);
+
+        std::string error;
+        const auto end = g.e.content().loadTemplate("templates/cutscenes/level5_end.json", error);
+        const auto question = g.e.content().loadTemplate("templates/cutscenes/level3_cutscene.json", error);
+        ASSERT_TRUE(end && question) << error;
+        const Press skips[] = {{"Return", -1}, {"Escape", -1}, {"A", engine::PadA}, {"B", engine::PadB}};
+        for (const Press& p : skips) {
+            SCOPED_TRACE(p.name);
+            CutSceneHandler::start = false;
+            engine::Ref<engine::GameObject> cut(&g.e.instantiate(*end));
+            g.seconds(0.6);
+            ASSERT_TRUE(cut);
+            press(g, p);
+            EXPECT_FALSE(cut) << "skipped by the first press";
+            EXPECT_NE(g.current<game::CongratulationsHandler>(), nullptr);
+        }
+
+        const std::vector<Press> answers[] = {{{"A", engine::PadA}},
+                                              {{"Return", -1}},
+                                              {{"Right", -1}, {"Return", -1}},
+                                              {{"d-pad Right", engine::PadRight}, {"A", engine::PadA}}};
+        for (const std::vector<Press>& presses : answers) {
+            SCOPED_TRACE(presses.front().name);
+            engine::GameObject& copy = g.e.instantiate(*question);
+            auto* play = copy.getComponent<game::LevelCutscenePlay>();
+            ASSERT_NE(play, nullptr);
+            g.seconds(7.6);
+            ASSERT_EQ(g.e.timeScale(), 0.0);
+            ASSERT_TRUE(play->WhatHappens->activeSelf());
+            // The player was driving (or used the mouse): no focus shows when the panel comes.
+            auto& in = g.e.service<engine::Input>();
+            in.queuePointer(engine::PointerAction::Down, {2.f, 2.f});
+            in.queuePointer(engine::PointerAction::Up, {2.f, 2.f});
+            g.frames(1);
+            ASSERT_TRUE(play->WhatHappens->activeSelf());
+            ASSERT_FALSE(g.e.service<engine::MenuFocus>().highlight());
+            for (const Press& p : presses) press(g, p);
+            EXPECT_EQ(g.e.timeScale(), 1.0) << "answered";
+            EXPECT_FALSE(play->WhatHappens->activeSelf());
+            g.seconds(3.2);
+        }
+        for (const auto& ev : g.e.service<game::Analytics>().events()) EXPECT_NE(ev.name, "BannerClicked");
+    }
 }
 
 }  // namespace

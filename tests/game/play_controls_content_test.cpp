@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "engine/ui/controls.h"
+#include "engine/ui/ui_system.h"
 #include "game/gameplay/bike_game_manager.h"
 #include "game/gameplay/game_play_manager.h"
+#include "game/screens/tutorials_gp.h"
 #include "packages/vehicles/mobile_controls.h"
 #include "tests/game/menu_fixture.h"
 
@@ -53,6 +56,68 @@ TEST(PlayScreenControls, StoredModeChoosesTheGroupShownAtEngineStart) {
             if (canvas->findChild(group)->activeInHierarchy()) shown += group;
         EXPECT_EQ(shown, c.shown);
         Manager::resetStatics();
+    }
+}
+
+// What a tap at the centre of `o` reaches: the control it presses, else what it hits.
+std::string reachedAt(engine::Engine& e, engine::GameObject& o) {
+    auto& ui = e.service<engine::UiSystem>();
+    ui.updateLayout();
+    const engine::UiSystem::Node* node = ui.nodeOf(o);
+    if (!node) return "not laid out";
+    const engine::UiSystem::Hit hit = ui.raycast(ui.toScreen(node->world.center()));
+    if (!hit) return "nothing";
+    const engine::Component* c = engine::UiSystem::pressHandlerOf(hit.object);
+    return c ? c->gameObject().name() : hit.object->name();
+}
+
+// A first level played, with and without its walk-through: the fader never covers the pause
+// button or a parking button, and nothing of the HUD above it covers a driving control.
+TEST(PlayScreenControls, TheWalkThroughLeavesPauseAndParkingUsableAndTheHudCoversNoControl) {
+    for (int level : {0, 5}) {
+        for (int shown : {0, 1}) {
+            SCOPED_TRACE(std::string(level ? "bike" : "car") + (shown ? ", walk-through seen" : ", first time"));
+            menutest::Game g([&](engine::PrefStore& p) {
+                p.setInt("policy", 1);
+                p.setInt("Mode", 0);
+                p.setInt("Level_Number", level);
+                p.setInt("controls", 0);
+                p.setInt("Tutorials", shown);
+            });
+            Manager::PreLoadAssets();
+            g.frames(1);
+            if (level == 5)
+                Manager::StartBikeController();
+            else
+                Manager::StartGamePlayScreen();
+            g.frames(2);
+            game::PlayScreen* play = level == 5 ? static_cast<game::PlayScreen*>(Manager::BikeGameManager.get())
+                                                : Manager::GamePlayManager.get();
+            ASSERT_NE(play, nullptr);
+            if (auto* car = Manager::GamePlayManager.get()) car->startEngine();
+            if (auto* bike = Manager::BikeGameManager.get()) bike->startEngine();
+            g.frames(2);
+            engine::GameObject* group = play->Controller->findChild("ControlsCanvas/TouchScreen");
+            ASSERT_NE(group, nullptr);
+            engine::GameObject* fader = group->findChild("TutorialFader");
+            ASSERT_NE(fader, nullptr);
+            EXPECT_EQ(fader->activeSelf(), shown == 0);
+
+            engine::Button* park = level == 5 ? Manager::BikeGameManager->Parking_btn.get()
+                                              : Manager::GamePlayManager->Parking_btn.get();
+            ASSERT_NE(park, nullptr);
+            park->gameObject().setActive(true);  // as in a finish zone
+            EXPECT_EQ(reachedAt(g.e, park->gameObject()), park->gameObject().name());
+            engine::GameObject* pause = play->gameObject().findChild("PauseButton");
+            ASSERT_NE(pause, nullptr);
+            EXPECT_EQ(reachedAt(g.e, *pause), "PauseButton");
+            // The first step's control in front of the fader, or every control once it is done.
+            for (const char* control : {"Left", "Right", "Accelerate", "Brake"}) {
+                const bool usable = shown || std::string(control) == "Left";
+                EXPECT_EQ(reachedAt(g.e, *group->findChild(control)), usable ? control : "TutorialFader") << control;
+            }
+            Manager::resetStatics();
+        }
     }
 }
 

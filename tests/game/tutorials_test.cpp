@@ -13,6 +13,7 @@
 #include "app/wiring.h"
 #include "engine/content/content.h"
 #include "engine/core/engine.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/canvas.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/screens/tutorials.h"
 #include "game/screens/tutorials_gp.h"
+#include "packages/vehicles/key_drive_input.h"
 #include "packages/vehicles/mobile_controller.h"
 #include "packages/vehicles/player_input.h"
 #include "packages/vehicles/touch_input.h"
@@ -379,6 +381,77 @@ TEST(InLevelWalkThrough, LeftBeforeItsLastStepItIsNotShownAgain) {
     frame(s.eng, 2);
     EXPECT_FALSE(s.at("SteeringWheel/TutorialFader").activeSelf());
     EXPECT_FALSE(s.at("SteeringWheel/Tutorial").activeSelf());
+}
+
+// A player on the keys or the pad: each step passes when they drive as it teaches, and only
+// that step (throttle does not pass LEFT); a paused game's arrow keys pass nothing.
+TEST(InLevelWalkThrough, KeysAndPadPassTheStepTheyDrive) {
+    struct Input {
+        const char* key;  // a key held for a frame, or none
+        int axis;         // else a pad axis moved for a frame
+        float value;
+        int countAfter;
+    };
+    struct Case {
+        int mode;
+        const char* group;
+        std::vector<Input> inputs;
+    };
+    const Case cases[] = {
+        {0, "TouchScreen", {{"W", 0, 0, 0}, {"D", 0, 0, 0}, {"A", 0, 0, 1}, {"Right", 0, 0, 2},
+                            {"S", 0, 0, 2}, {"Up", 0, 0, 3}, {"Down", 0, 0, 4}}},
+        {0, "TouchScreen", {{nullptr, engine::PadLX, 0.2f, 0}, {nullptr, engine::PadLX, -0.9f, 1},
+                            {nullptr, engine::PadLX, 0.9f, 2}, {nullptr, engine::PadRT, 1, 3},
+                            {nullptr, engine::PadLT, 1, 4}}},
+        {1, "Gyro", {{"A", 0, 0, 0}, {nullptr, engine::PadRT, 1, 1}, {"S", 0, 0, 2}}},
+        {2, "SteeringWheel", {{"W", 0, 0, 0}, {"Left", 0, 0, 1}, {"W", 0, 0, 2}, {nullptr, engine::PadLT, 0.8f, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        ControlsScreen s({}, c.mode);
+        s.eng.service<vehicles::KeyDriveInput>();
+        auto& in = s.eng.service<engine::Input>();
+        in.queueGamepadConnected(true);
+        frame(s.eng);
+        game::Tutorials_GP* walk = s.walk(c.group);
+        ASSERT_NE(walk, nullptr);
+        engine::GameObject& fader = s.at(std::string(c.group) + "/TutorialFader");
+        ASSERT_TRUE(fader.activeSelf());
+        // Paused: nothing passes.
+        s.eng.setTimeScale(0);
+        in.queueKey(c.mode == 0 ? "Left" : "Up", true);
+        frame(s.eng, 2);
+        in.queueKey(c.mode == 0 ? "Left" : "Up", false);
+        frame(s.eng);
+        EXPECT_EQ(walk->count, 0);
+        s.eng.setTimeScale(1);
+        for (const Input& i : c.inputs) {
+            SCOPED_TRACE(i.key ? i.key : "pad");
+            for (bool down : {true, false}) {
+                if (i.key)
+                    in.queueKey(i.key, down);
+                else
+                    in.queueGamepadAxis(i.axis, down ? i.value : 0.f);
+                frame(s.eng);
+            }
+            EXPECT_EQ(walk->count, i.countAfter);
+        }
+        EXPECT_FALSE(fader.activeSelf()) << "the last step passed";
+        for (const std::string& name : {std::string("Accelerate"), std::string("Brake")})
+            EXPECT_TRUE(s.at(std::string(c.group) + "/" + name).getComponent<vehicles::TouchInput>()->isActiveAndEnabled())
+                << name;
+    }
+    // Never started (a stored value it does not write): driving brings up nothing.
+    ControlsScreen s({{}, 4, {}}, 2);
+    s.eng.service<vehicles::KeyDriveInput>();
+    for (const char* k : {"Left", "Up", "S"}) {
+        s.eng.service<engine::Input>().queueKey(k, true);
+        frame(s.eng);
+        s.eng.service<engine::Input>().queueKey(k, false);
+        frame(s.eng);
+    }
+    EXPECT_FALSE(s.at("SteeringWheel/TutorialFader").activeSelf());
+    EXPECT_EQ(s.walk("SteeringWheel")->count, 0);
 }
 
 }  // namespace
