@@ -8,6 +8,7 @@
 #include "engine/prefs/desktop_settings.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/focus_pause.h"
+#include "game/core/manager.h"
 
 #ifdef CP_HAVE_SDL
 #include <iostream>
@@ -61,6 +62,8 @@ bool Desktop::openWindow(bool scripted, std::string& error) {
     }
     platform_->onFocusLost = [this] { game::onApplicationFocusLost(engine_); };
     platform_->remembersWindow = !scripted;
+    // The menus may rest when the player is away; a level (and its cutscenes) keeps its pace.
+    platform_->mayRest = [] { return !game::Manager::GamePlayManager.get() && !game::Manager::BikeGameManager.get(); };
     opener_ = std::make_unique<platform::UrlOpener>();
     engine_.app().setUrlOpener([this](const std::string& address) {
         std::string why;

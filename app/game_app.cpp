@@ -132,6 +132,13 @@ bool GameApp::buildEngine(bool freshStore) {
 }
 
 int GameApp::run() {
+    const int status = start();
+    // A recording that could not be written whole is a failed run, whatever else went well.
+    if (!recorder_.finish() && status == 0) return 1;
+    return status;
+}
+
+int GameApp::start() {
     if (!fs::is_directory(contentDir())) {
         std::cerr << "citypatrol: the content folder " << contentDir() << " does not exist (use --data DIR)\n";
         return 2;
@@ -206,7 +213,7 @@ bool GameApp::openRecording() {
     }
     std::string error;
     if (!recorder_.open(options_.record, error)) {
-        std::cerr << "citypatrol: --record: " << error << " (" << std::strerror(errno) << ")\n";
+        std::cerr << "citypatrol: --record: " << error << "\n";
         return false;
     }
     return true;
@@ -251,6 +258,14 @@ int GameApp::runScript() {
     std::istream* in = &std::cin;
     std::string path = options_.demo ? (fs::path(contentDir()) / "scenarios" / "demo.txt").string() : options_.script;
     if (path != "-") {
+        // A large file is refused before anything runs; a stream (a pipe, a device) is held to
+        // the same bound as it is read.
+        std::error_code ec;
+        if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) > ScenarioRunner::kMaxScriptBytes && !ec) {
+            std::cerr << "citypatrol: the script " << path << " is larger than "
+                      << (ScenarioRunner::kMaxScriptBytes >> 20) << " MB\n";
+            return 2;
+        }
         file.open(path);
         if (!file) {
             std::cerr << "citypatrol: cannot read the script " << path << "\n";

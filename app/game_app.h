@@ -23,6 +23,7 @@ public:
     int run();
 
 private:
+    int start();
     int checkContent();
     int runScript();
     int runWindow();

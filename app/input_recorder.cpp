@@ -55,13 +55,16 @@ std::string shellWord(std::string_view s) {
 InputRecorder::~InputRecorder() { finish(); }
 
 bool InputRecorder::open(const std::string& path, std::string& error) {
-    file_.open(path, std::ios::out | std::ios::trunc);
-    if (!file_) {
-        error = "cannot write the recording " + path;
-        return false;
-    }
+    if (!file_.open(path, engine::OutputFile::Mode::Truncate, error)) return false;
     path_ = path;
     return true;
+}
+
+void InputRecorder::put(const std::string& text) {
+    // After the first failure the rest is not tried: it is reported once, at the end.
+    if (!writeError_.empty()) return;
+    std::string error;
+    if (!file_.write(text, error)) writeError_ = error;
 }
 
 void InputRecorder::attach(engine::Engine& engine, int fps, const std::string& extraArgs) {
@@ -115,12 +118,10 @@ void InputRecorder::writeHeader(const std::vector<Input::Queued>& firstBatch) {
     int w = engine_->service<Input>().screenWidth(), h = engine_->service<Input>().screenHeight();
     for (const auto& q : firstBatch)
         if (q.kind == Input::Queued::Screen) w = q.w, h = q.h;
-    file_ << "#! --size " << w << "x" << h << " " << args_ << "\n"
-          << "# Input recorded by citypatrol --record; replay it with the arguments of the line above:\n"
-          << "#   citypatrol --script FILE $(sed -n '1s/^#!//p' FILE)\n";
-    if (!lostKeys_.empty())
-        file_ << "# Stored texts with a line break are not on that line:" << lostKeys_ << "\n";
-    file_.flush();
+    put("#! --size " + std::to_string(w) + "x" + std::to_string(h) + " " + args_ + "\n" +
+        "# Input recorded by citypatrol --record; replay it with the arguments of the line above:\n" +
+        "#   citypatrol --script FILE $(sed -n '1s/^#!//p' FILE)\n");
+    if (!lostKeys_.empty()) put("# Stored texts with a line break are not on that line:" + lostKeys_ + "\n");
     headerDone_ = true;
 }
 
@@ -128,7 +129,7 @@ void InputRecorder::writeFramesTo(long frame) {
     // A long pause takes several lines: one command runs a bounded number of frames.
     while (frame > written_) {
         const long n = std::min(frame - written_, ScenarioRunner::kMaxFrames);
-        file_ << "frames " << n << "\n";
+        put("frames " + std::to_string(n) + "\n");
         written_ += n;
     }
 }
@@ -146,23 +147,26 @@ void InputRecorder::onFrame(const std::vector<Input::Queued>& batch) {
                    std::to_string(q.index) + ")";
         // Commands queue for the next frame: run the frames before this one first.
         if (!wrote) writeFramesTo(frame);
-        if (!wrote && frame < written_) file_ << "# taken in the first frame, which a replay runs before its script\n";
-        file_ << line << "\n";
+        if (!wrote && frame < written_) put("# taken in the first frame, which a replay runs before its script\n");
+        // Written as it comes, so a session that ends in a crash keeps what came before it.
+        put(line + "\n");
         wrote = true;
     }
-    // A session that ends in a crash keeps what came before it.
-    if (wrote) file_.flush();
 }
 
-void InputRecorder::finish() {
-    if (finished_ || !file_.is_open()) return;
+bool InputRecorder::finish() {
+    if (finished_ || !file_.isOpen()) return ok_;
     finished_ = true;
     if (engine_) engine_->service<Input>().setListener(nullptr);
     if (!headerDone_ && engine_) writeHeader({});
     writeFramesTo(frame_);
-    file_.flush();
-    if (!file_) std::fprintf(stderr, "citypatrol: writing the recording %s failed\n", path_.c_str());
-    file_.close();
+    std::string error;
+    if (!file_.close(error) && writeError_.empty()) writeError_ = error;
+    if (!writeError_.empty()) {
+        std::fprintf(stderr, "citypatrol: the recording %s is incomplete: %s\n", path_.c_str(), writeError_.c_str());
+        ok_ = false;
+    }
+    return ok_;
 }
 
 }  // namespace app

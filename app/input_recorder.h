@@ -1,8 +1,8 @@
 #pragma once
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/output_file.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -24,13 +24,15 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    // Creates (or empties) `path`; false with `error` when it cannot be written.
+    // Creates (or empties) `path`; false with `error` when it cannot be written (a FIFO, a
+    // device, a folder, a missing folder).
     bool open(const std::string& path, std::string& error);
     // From now on every frame's input goes to the file. `fps` and `extraArgs` (already quoted
     // for a shell) go onto the replay's command line with the clock and the store as they are.
     void attach(engine::Engine& engine, int fps, const std::string& extraArgs);
-    // The frames after the last input, so the replay ends where the session did.
-    void finish();
+    // The frames after the last input, so the replay ends where the session did. False (said
+    // on standard error) when any of the recording could not be written.
+    bool finish();
 
     // One applied input as a scenario command ("key W down"); empty for what no command replays.
     static std::string commandFor(const engine::Input::Queued& q);
@@ -40,8 +42,11 @@ private:
     void writeHeader(const std::vector<engine::Input::Queued>& firstBatch);
     // `frames` lines until the replay has run `frame` frames.
     void writeFramesTo(long frame);
+    void put(const std::string& text);
 
-    std::ofstream file_;
+    engine::OutputFile file_;
+    std::string writeError_;     // the first failed write
+    bool ok_ = true;
     std::string path_;
     engine::Engine* engine_ = nullptr;
     std::string args_;           // the replay's command line without --size

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <exception>
+#include <iostream>
 #include <cstdlib>
 #include <sstream>
 
@@ -121,10 +124,52 @@ bool ScenarioRunner::tokenize(const std::string& line, std::vector<Token>& out, 
     return true;
 }
 
+namespace {
+
+enum class LineRead { Line, End, TooBig, Error };
+
+// One line of the script, counting what was read against the bound.
+LineRead readLine(std::istream& in, std::string& line, std::size_t& total) {
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        int c;
+        try {
+            c = buf->sbumpc();
+        } catch (const std::exception&) {
+            return LineRead::Error;
+        }
+        if (c == std::char_traits<char>::eof()) {
+            // Standard input reports a read error as its end: tell them apart. (A file's
+            // buffer throws instead.)
+            if (&in == &std::cin && std::ferror(stdin)) return LineRead::Error;
+            return any ? LineRead::Line : LineRead::End;
+        }
+        if (++total > ScenarioRunner::kMaxScriptBytes) return LineRead::TooBig;
+        any = true;
+        if (c == '\n') return LineRead::Line;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace
+
 int ScenarioRunner::run(std::istream& script) {
     std::string line;
     int number = 0;
-    while (!quit_ && !engine_.app().quitRequested() && std::getline(script, line)) {
+    std::size_t total = 0;
+    while (!quit_ && !engine_.app().quitRequested()) {
+        const LineRead got = readLine(script, line, total);
+        if (got == LineRead::End) break;
+        if (got != LineRead::Line) {
+            out_ << "FAIL line " << number + 1 << ": "
+                 << (got == LineRead::TooBig ? "the script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB"
+                                             : std::string("the script cannot be read"))
+                 << "\n";
+            ++failed_;
+            break;
+        }
         ++number;
         std::vector<Token> words;
         std::string error;

@@ -39,6 +39,9 @@ public:
     using FrameRunner = std::function<void()>;
     // One wait or frames command runs at most this many frames: an hour at 60 fps.
     static constexpr long kMaxFrames = 216000;
+    // A script is a few thousand lines at most; past this it is refused (a device such as
+    // /dev/zero never ends and has no line breaks).
+    static constexpr std::size_t kMaxScriptBytes = 8u << 20;
 
     ScenarioRunner(engine::Engine& engine, int fps, std::ostream& out);
 

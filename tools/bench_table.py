@@ -11,7 +11,8 @@ the release build on this machine:
   - simulation: MissionFrame (a real level with its traffic) and LevelFrame/40;
   - draw: tools/measure_fps.sh in a 1280x720 window under Xvfb (offscreen is faster, so not
     the bar);
-  - memory: the peak resident set of ground level 1's play-through, headless and in a window.
+  - memory: the peak resident set of ground level 1's play-through, headless and in a window;
+  - rest: the CPU of the main menu in a window under Xvfb left alone (tools/measure_idle_menu.sh).
 """
 import argparse
 import json
@@ -156,6 +157,16 @@ def fps(build, frames, scenes):
     return found
 
 
+def idle_menu_cpu(game, settle):
+    """Percent of one core the main menu takes in a window, left alone for `settle` seconds."""
+    env = dict(os.environ, CP_IDLE_SETTLE=str(settle))
+    r = subprocess.run([os.path.join(ROOT, "tools", "measure_idle_menu.sh"), game, "10"], cwd=ROOT, env=env,
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        sys.exit(f"bench: tools/measure_idle_menu.sh failed:\n{r.stdout}{r.stderr[-2000:]}")
+    return float(r.stdout.split()[-1])
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--build", default="build/release", help="release build folder (default build/release)")
@@ -224,6 +235,12 @@ def main():
             mem, anon, files = peak_mb(game, True, menu)
         rows.append(("  the main menu alone, window (Xvfb)", f"{mem:.1f} MB", "-", "-"))
         parts(anon, files)
+        # The menu moves (the lapping bike, the light bar, the PLAY pulse) at the full frame rate
+        # while the player is there; left alone for 30 s it rests.
+        idle = idle_menu_cpu(game[0], 35)
+        add("idle main menu, 1280x720 window, Xvfb: CPU of one core after 35 s alone", idle, "%", "< 10 %", idle < 10)
+        rows.append(("  the main menu in its first 30 s, moving at the full rate (every idle second before)",
+                     f"{idle_menu_cpu(game[0], 5):.1f} %", "-", "-"))
 
     # Timings under load say little: the table says how busy the machine was.
     load = os.getloadavg()

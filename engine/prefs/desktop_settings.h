@@ -23,7 +23,8 @@ public:
     static constexpr const char* kFullscreen = "fullscreen";    // 0 or 1
     static constexpr const char* kWindowWidth = "windowWidth";
     static constexpr const char* kWindowHeight = "windowHeight";
-    static constexpr int kMinWindow = 320, kMaxWindow = 16384;
+    // The bounds of --size: a kept size past them (a hand-edited file) opens the default window.
+    static constexpr int kMinWindow = 320, kMaxWindow = 8192;
 
     explicit DesktopSettings(Engine& e);
     ~DesktopSettings() override;
@@ -35,8 +36,9 @@ public:
     bool fullscreen() const { return ranged(kFullscreen, 0, 1, 0) == 1; }
     void setFullscreen(bool on) { writable().setInt(kFullscreen, on ? 1 : 0); }
     // The last windowed size, or 0 x 0 when none was kept.
-    int windowWidth() const { return ranged(kWindowWidth, kMinWindow, kMaxWindow, 0); }
-    int windowHeight() const { return ranged(kWindowHeight, kMinWindow, kMaxWindow, 0); }
+    // A size with one side out of bounds is no size at all.
+    int windowWidth() const { return keptWindow() ? ranged(kWindowWidth, kMinWindow, kMaxWindow, 0) : 0; }
+    int windowHeight() const { return keptWindow() ? ranged(kWindowHeight, kMinWindow, kMaxWindow, 0) : 0; }
     void setWindowSize(int w, int h);
 
     // Text values (the bindings) by key; `def` when missing.
@@ -54,6 +56,9 @@ public:
 
 private:
     int ranged(const char* key, int lo, int hi, int def) const;
+    bool keptWindow() const {
+        return ranged(kWindowWidth, kMinWindow, kMaxWindow, 0) > 0 && ranged(kWindowHeight, kMinWindow, kMaxWindow, 0) > 0;
+    }
     // The volumes reach the mixer as they are set, and at start.
     void applyVolumes();
     // The store to change: the file's, opened at the first change when there was none.

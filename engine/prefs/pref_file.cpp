@@ -110,9 +110,9 @@ PrefFile::Opened PrefFile::open() {
     int err = 0;
     target_ = followLinks(path_, err);
     if (err == ENOENT || err == ENAMETOOLONG) {
-        // Nothing there yet (a too long name fails at the first save, which says so).
+        // Nothing there yet (a too long name cannot have its lock either, which says so).
         o.status = Status::Absent;
-        if (err == ENOENT) takeLock(o);
+        takeLock(o);
         return o;
     }
     if (err == ENOTDIR || err == ELOOP) {
@@ -166,11 +166,29 @@ void PrefFile::takeLock(Opened& o) {
     const std::string lockName = target_ + ".lock";
     std::error_code ec;
     fs::create_directories(folderOf(target_), ec);
-    const int fd = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0600);
-    // Without a lock file (a read-only folder) the saves fail and say so.
-    if (fd < 0) return;
+    // Never through a link (a dangling one would create a file elsewhere) and never blocking
+    // on a FIFO; whatever stops the lock, this copy must not save beside another one.
+    const int fd = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        const int err = errno;
+        struct stat st {};
+        o.lockProblem = "the lock file " + lockName + " cannot be opened (" +
+                        (::lstat(lockName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)
+                             ? std::string(S_ISLNK(st.st_mode) ? "it is a link" : std::string("it is ") + kindOf(st.st_mode))
+                             : reason(err)) +
+                        ")";
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        o.lockProblem = "the lock file " + lockName + " is " + kindOf(st.st_mode) + ", not a file";
+        ::close(fd);
+        return;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        o.heldElsewhere = errno == EWOULDBLOCK;
+        const int err = errno;
+        o.heldElsewhere = err == EWOULDBLOCK;
+        if (!o.heldElsewhere) o.lockProblem = "the lock file " + lockName + " cannot be locked (" + reason(err) + ")";
         ::close(fd);
         return;
     }

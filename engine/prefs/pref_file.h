@@ -19,6 +19,7 @@ class PrefFile {
         bool tooBig = false;  // more than kMaxBytes: not read
         bool locked = false;  // this copy holds the lock (false: another copy does, or no lock could be made)
         bool heldElsewhere = false;  // another running copy holds the lock
+        std::string lockProblem;     // why no lock could be taken, when not held elsewhere
         std::string problem;         // for Unreadable and Unusable: what is wrong, as a phrase
     };
     static constexpr std::size_t kMaxBytes = 16u << 20;

@@ -61,6 +61,11 @@ void PrefStore::load() {
         mode_ = Mode::NotSaving;
         problem_ = "another copy of the game is using " + name;
         report(problem_ + "; this copy runs without saving");
+    } else if (!o.locked) {
+        // Without the lock a second copy could not tell this one is running: neither saves.
+        mode_ = Mode::NotSaving;
+        problem_ = name + " cannot be locked: " + o.lockProblem;
+        report(problem_ + "; this copy runs without saving");
     }
     if (o.status == PrefFile::Status::Absent) return;
 
@@ -81,6 +86,8 @@ void PrefStore::load() {
                     ? (mayMove ? "it could not be moved aside (" + error + ")" : "it was left as it is")
                     : "it was kept as " + setAside_) +
                "; starting from defaults");
+        // The original is still in its place: a save would replace it with the defaults.
+        if (mayMove && setAside_.empty()) notSavingOverOriginal(name, error);
         return;
     }
     values_ = std::move(p.values);
@@ -90,12 +97,23 @@ void PrefStore::load() {
     if (p.dropped.empty() && !p.textRepaired) return;
     if (!mayMove) return;
     setAside_ = file_->keepCopy(o.bytes, error);
-    // What was kept is written back without the bad entries at the next save.
-    changed_ = true;
     report(name + ": kept " + std::to_string(values_.size()) + " good entr" +
            (values_.size() == 1 ? "y" : "ies") + "; " +
            (setAside_.empty() ? "no copy of the original could be kept (" + error + ")"
                               : "the original was kept as " + setAside_));
+    // Rewriting the file without the bad entries would lose them for good.
+    if (setAside_.empty()) {
+        notSavingOverOriginal(name, error);
+        return;
+    }
+    // What was kept is written back without the bad entries at the next save.
+    changed_ = true;
+}
+
+void PrefStore::notSavingOverOriginal(const std::string& name, const std::string& error) {
+    mode_ = Mode::NotSaving;
+    problem_ = "no copy of " + name + " could be kept (" + error + ")";
+    report("the file is left as it was; this run plays on in memory without saving");
 }
 
 PrefValues::const_iterator PrefStore::find(std::string_view key) const {

@@ -89,6 +89,8 @@ class PrefStore {
     void load();
     PrefValues::const_iterator find(std::string_view key) const;
     void noteFailure(const std::string& error);
+    // A damaged file that could not be copied aside stays as it is: the run does not save.
+    void notSavingOverOriginal(const std::string& name, const std::string& error);
     bool writeFile(std::string& error);
 
     std::string path_;

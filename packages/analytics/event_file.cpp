@@ -1,21 +1,39 @@
 #include "packages/analytics/event_file.h"
 
-#include <fstream>
+#include <cstdio>
+#include <filesystem>
 
 #include "engine/core/engine.h"
+#include "engine/core/output_file.h"
 
 namespace analytics {
 
 EventFile::~EventFile() {
-    // The engine is going: nowhere left to report a failure.
+    // The engine is going: the last lines go out, and a failure is said as at any frame.
+    std::string error;
     std::lock_guard lock(mutex_);
-    if (!writeFailed_) writeReady();
+    if (!writeFailed_ && !writeReady(error))
+        std::fprintf(stderr, "citypatrol: the analytics file: %s; the last events are not kept\n", error.c_str());
 }
 
 void EventFile::setPath(std::string path) {
     std::lock_guard lock(mutex_);
     path_ = std::move(path);
     writeFailed_ = false;
+    problem_.clear();
+}
+
+std::string EventFile::problem() const {
+    std::lock_guard lock(mutex_);
+    return problem_;
+}
+
+std::string EventFile::rotatedName(const std::string& path) {
+    const std::filesystem::path p(path);
+    const std::string ext = p.extension().string();
+    std::filesystem::path out = p;
+    out.replace_filename(p.stem().string() + ".1" + ext);
+    return out.string();
 }
 
 void EventFile::append(Source from, std::string line, bool ready) {
@@ -29,33 +47,43 @@ void EventFile::release(Source from) {
         if (en.from == from) en.ready = true;
 }
 
-bool EventFile::writeReady() {
+bool EventFile::writeReady(std::string& error) {
     std::size_t n = 0;
     while (n < pending_.size() && pending_[n].ready) ++n;
     if (n == 0) return true;
-    // Nowhere to write (no file, or one that failed): the lines are dropped, not hoarded.
-    if (path_.empty() || writeFailed_) {
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
-        return true;
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += pending_[i].line + '\n';
+    // Whatever happens below, these lines are done with: a file that failed is not tried
+    // again, so they are dropped rather than hoarded.
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+    if (path_.empty() || writeFailed_) return true;
+    // Opened for each batch, never blocking: the name may have been replaced meanwhile.
+    engine::OutputFile out;
+    if (!out.open(path_, engine::OutputFile::Mode::Append, error)) return false;
+    if (out.size() > 0 && out.size() + text.size() > kRotateBytes) {
+        out.close();
+        std::error_code ec;
+        std::filesystem::rename(path_, rotatedName(path_), ec);
+        if (ec) {
+            error = "cannot move " + path_ + " to " + rotatedName(path_) + " (" + ec.message() + ")";
+            return false;
+        }
+        if (!out.open(path_, engine::OutputFile::Mode::Append, error)) return false;
     }
-    std::ofstream out(path_, std::ios::app);
-    std::size_t done = 0;
-    for (; out && done < n; ++done) out << pending_[done].line << '\n';
-    out.flush();
-    if (!out) return false;
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
-    return true;
+    return out.write(text, error) && out.close(error);
 }
 
 void EventFile::flush() {
-    std::string failedPath;
+    std::string error;
     {
         std::lock_guard lock(mutex_);
-        if (writeReady() || writeFailed_) return;
+        if (writeReady(error) || writeFailed_) return;
         writeFailed_ = true;
-        failedPath = path_;
+        problem_ = error;
     }
-    engine().log().error("analytics: cannot write to " + failedPath + "; events are not kept");
+    // Said once: the file is given up from here on.
+    std::fprintf(stderr, "citypatrol: the analytics file: %s; events are no longer written to it\n", error.c_str());
+    engine().log().error("analytics: " + error);
 }
 
 }  // namespace analytics

@@ -65,15 +65,19 @@ GlUiRenderer::Placed GlUiRenderer::textureOf(const std::shared_ptr<const engine:
     return {id, {0.f, 0.f, 1.f, 1.f}};
 }
 
-void GlUiRenderer::draw(int screenW, int screenH, const GlSceneRenderer& scene) {
-    ++frame_;
-    atlas_.resetIfFull();
+void GlUiRenderer::prepare() {
     auto* ui = engine_.findService<engine::UiSystem>();
     // Drawn after the frame's sweep, which dropped the frame's layout: lay it out again first.
     if (ui && !ui->buildsEachFrame()) {
         ui->updateLayout();
         ui->buildDrawLists();
     }
+}
+
+void GlUiRenderer::draw(int screenW, int screenH, const GlSceneRenderer& scene) {
+    ++frame_;
+    atlas_.resetIfFull();
+    auto* ui = engine_.findService<engine::UiSystem>();
     batch_.begin(screenW, screenH);
     particles_.resetCount();
     if (ui) {

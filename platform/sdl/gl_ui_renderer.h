@@ -33,11 +33,16 @@ public:
     GlUiRenderer& operator=(const GlUiRenderer&) = delete;
 
     bool init(std::string& error);
+    // The interface's draw lists for the scene as it stands (the game builds them only here).
+    void prepare();
+    // Draws what prepare() built.
     void draw(int screenW, int screenH, const GlSceneRenderer& scene);
     // A rectangle outline drawn on top of everything (the menu focus), pixels; none: hidden.
     void setHighlight(std::optional<engine::UiRect> r) { highlight_ = r; }
     // A one-line notice at the bottom centre, over everything; empty: none.
     void setNotice(std::string text) { notice_ = std::move(text); }
+    const std::string& notice() const { return notice_; }
+    const std::optional<engine::UiRect>& highlight() const { return highlight_; }
     int drawCallsLastFrame() const { return batch_.drawCalls() + particles_.drawCalls(); }
 
 private:

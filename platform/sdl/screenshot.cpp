@@ -4,8 +4,10 @@
 #include <stb_image_write.h>
 
 #include <cstring>
-#include <filesystem>
+#include <string>
 #include <vector>
+
+#include "engine/core/output_file.h"
 
 namespace platform {
 
@@ -28,14 +30,18 @@ bool writeFramebufferPng(const std::string& path, int width, int height, std::st
         std::memcpy(a, b, stride);
         std::memcpy(b, row.data(), stride);
     }
-    std::error_code ec;
-    const auto parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (!stbi_write_png(path.c_str(), width, height, 3, pixels.data(), static_cast<int>(stride))) {
-        error = "cannot write " + path;
+    // Encoded in memory first: the file is opened only as a regular file in a folder that
+    // exists, and a failed write is an error, not a half picture that looks written.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 3, pixels.data(), static_cast<int>(stride))) {
+        error = "cannot encode the picture for " + path;
         return false;
     }
-    return true;
+    engine::OutputFile file;
+    return file.open(path, engine::OutputFile::Mode::Truncate, error) && file.write(png, error) && file.close(error);
 }
 
 }  // namespace platform

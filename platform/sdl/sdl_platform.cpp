@@ -12,7 +12,9 @@
 #include "engine/input/input.h"
 #include "engine/prefs/desktop_settings.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/render/frame_signature.h"
 #include "engine/render/render_scene.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/menu_focus.h"
 #include "platform/sdl/gl_scene_renderer.h"
 #include "platform/sdl/gl_ui_renderer.h"
@@ -21,6 +23,33 @@
 #include "platform/sdl/sdl_input.h"
 
 namespace platform {
+
+namespace {
+
+// What a player does (as opposed to what the window system reports).
+bool isPlayerInput(Uint32 type) {
+    switch (type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_WINDOWEVENT: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
 
 SdlPlatform::SdlPlatform(engine::Engine& engine, std::string contentDir)
     : engine_(engine), contentDir_(std::move(contentDir)) {}
@@ -83,6 +112,7 @@ bool SdlPlatform::pumpEvents(bool feedInput) {
                 break;
             default: break;
         }
+        if (isPlayerInput(e.type)) lastInput_ = SDL_GetPerformanceCounter();
         if (input_ && feedInput) input_->handle(e, window_.width(), window_.height(), sx, sy);
     }
     return !closed_;
@@ -98,6 +128,10 @@ void SdlPlatform::handleWindowEvent(const void* sdlEvent) {
             resized();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
+        // The window system may have lost what was shown (uncovered, restored, shown again).
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: damaged_ = true; break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
             engine_.prefs().saveIfChanged(engine_.time().realtimeSinceStartup);
@@ -108,12 +142,51 @@ void SdlPlatform::handleWindowEvent(const void* sdlEvent) {
     }
 }
 
-void SdlPlatform::render() {
-    if (!window_.isOpen()) return;
-    const int w = window_.width(), h = window_.height();
+std::uint64_t SdlPlatform::prepareFrame() {
     // Rebuilt here so the draw data matches the scene as it stands after the frame's sweep.
     auto& rs = engine_.service<engine::RenderScene>();
     rs.build();
+    const engine::PrefStore& prefs = engine_.prefs();
+    ui_->setNotice(prefs.saveFailing()                                   ? "Progress could not be saved"
+                   : prefs.mode() == engine::PrefStore::Mode::NotSaving ? "Progress is not being saved"
+                                                                          : "");
+    const auto* focus = engine_.findService<engine::MenuFocus>();
+    ui_->setHighlight(focus ? focus->highlight() : std::nullopt);
+    ui_->prepare();
+    engine::FrameSignature sig;
+    sig.add(window_.width());
+    sig.add(window_.height());
+    sig.add(rs.frame());
+    if (const auto* ui = engine_.findService<engine::UiSystem>()) sig.add(ui->drawLists());
+    sig.add(ui_->notice());
+    const auto& hl = ui_->highlight();
+    sig.add(hl.has_value());
+    if (hl) {
+        sig.add(hl->min);
+        sig.add(hl->max);
+    }
+    return sig.value();
+}
+
+void SdlPlatform::render() {
+    if (!window_.isOpen()) return;
+    lastDrawn_ = prepareFrame();
+    draw();
+}
+
+bool SdlPlatform::renderIfChanged() {
+    if (!window_.isOpen()) return false;
+    const std::uint64_t sig = prepareFrame();
+    if (sig == lastDrawn_ && !damaged_) return false;
+    lastDrawn_ = sig;
+    draw();
+    return true;
+}
+
+void SdlPlatform::draw() {
+    damaged_ = false;
+    const int w = window_.width(), h = window_.height();
+    const auto& rs = engine_.service<engine::RenderScene>();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
@@ -121,12 +194,6 @@ void SdlPlatform::render() {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene_->draw(rs.frame(), w, h);
-    const engine::PrefStore& prefs = engine_.prefs();
-    ui_->setNotice(prefs.saveFailing()                                   ? "Progress could not be saved"
-                   : prefs.mode() == engine::PrefStore::Mode::NotSaving ? "Progress is not being saved"
-                                                                          : "");
-    const auto* focus = engine_.findService<engine::MenuFocus>();
-    ui_->setHighlight(focus ? focus->highlight() : std::nullopt);
     ui_->draw(w, h, *scene_);
 }
 
@@ -170,18 +237,42 @@ void SdlPlatform::runInteractive(double fixedStep) {
         render();
         present();
     }
+    lastInput_ = last;
+    Uint64 lastShown = last;
+    int unchanged = 0;  // frames in a row that showed nothing new
     while (!engine_.app().quitRequested()) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        Uint64 frameStart = SDL_GetPerformanceCounter();
+        // At rest the loop waits for input, a tenth of a second at most (the game's own timers
+        // go on). A recorded session keeps its fixed pace.
+        const bool idle = static_cast<double>(frameStart - lastInput_) / freq > kRestAfterSeconds && mayRest && mayRest();
+        const bool resting = fixedStep <= 0 && (unchanged >= kRestAfterFrames || idle);
+        if (resting) {
+            SDL_WaitEventTimeout(nullptr, kRestWaitMs);
+            frameStart = SDL_GetPerformanceCounter();
+        }
         if (!pumpEvents()) break;
         // A stall (a dragged window, a breakpoint) counts as a tenth of a second at most.
         const double dt = std::clamp(static_cast<double>(frameStart - last) / freq, 0.0, 0.1);
         last = frameStart;
         engine_.step(fixedStep > 0 ? fixedStep : dt);
-        render();
-        present();
-        // The game's target, else the display's rate with vsync, else 60.
+        // Left alone, a menu's own motion (a lapping bike, a flashing light bar) is shown at a
+        // resting pace; the first input brings the full frame rate back.
+        const bool inputNow = lastInput_ >= frameStart;
+        const bool due = !idle || inputNow || static_cast<double>(frameStart - lastShown) / freq >= 1.0 / kRestFps;
+        const bool drew = due && renderIfChanged();
+        if (drew) {
+            present();
+            lastShown = frameStart;
+            unchanged = 0;
+        } else if (!idle) {
+            unchanged = std::min(unchanged + 1, kRestAfterFrames);
+        }
+        if (inputNow) unchanged = 0;
+        if (fixedStep <= 0 && (unchanged >= kRestAfterFrames || (idle && !inputNow))) continue;
+        // The game's target, else the display's rate with vsync (a frame not shown waited for
+        // no swap), else 60.
         int target = engine_.app().targetFrameRate();
-        if (target <= 0 && !window_.vsync()) target = 60;
+        if (target <= 0 && (!window_.vsync() || !drew)) target = 60;
         if (target > 0) {
             const double budget = 1.0 / target;
             for (;;) {

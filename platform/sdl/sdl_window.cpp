@@ -5,6 +5,8 @@
 #include <epoxy/gl.h>
 #include <link.h>
 
+#include <cstdlib>
+
 namespace platform {
 
 namespace {
@@ -23,6 +25,23 @@ void pinLoadedLibraries() {
 
 }  // namespace
 
+std::string noDisplayMessage() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string m = std::string("no display could be opened (DISPLAY=") + (display && *display ? display : "not set");
+    if (wayland && *wayland) m += std::string(", WAYLAND_DISPLAY=") + wayland;
+    return m + ")";
+}
+
+bool windowsAreSeen(const char* driver, const char* requested) {
+    if (!driver) return false;
+    const std::string d = driver;
+    if (d != "offscreen" && d != "dummy") return true;
+    // Asked for by name alone (headless pictures, tests): the caller knows it is unseen. A
+    // list that merely allows it as a fallback does not count.
+    return requested && SDL_strcasecmp(requested, driver) == 0;
+}
+
 SdlWindow::~SdlWindow() { close(); }
 
 bool SdlWindow::videoStarts(std::string& error) {
@@ -30,8 +49,12 @@ bool SdlWindow::videoStarts(std::string& error) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return false;
     }
+    // SDL falls back to its offscreen driver when no display answers: a window there is
+    // never seen, and the game would run on unseen.
+    const bool seen = windowsAreSeen(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    if (!seen) error = noDisplayMessage();
+    return seen;
 }
 
 bool SdlWindow::open(const WindowConfig& config, std::string& error) {
@@ -39,6 +62,12 @@ bool SdlWindow::open(const WindowConfig& config, std::string& error) {
     if (config.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    // The display may have gone since it was asked (or answered too slowly this time).
+    if (!config.offscreen && !windowsAreSeen(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
+        error = noDisplayMessage();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -16,6 +16,12 @@ struct WindowConfig {
     bool fullscreen = false;  // the desktop's size, borderless
 };
 
+// "no display could be opened (DISPLAY=...)", naming what the environment points at.
+std::string noDisplayMessage();
+// Whether a window on SDL's chosen video `driver` is one a player sees: not the offscreen or
+// dummy driver, unless SDL_VIDEODRIVER (`requested`) names exactly that one.
+bool windowsAreSeen(const char* driver, const char* requested);
+
 // An SDL window with an OpenGL 3.3 core context, loaded through epoxy. Opening initialises
 // SDL's video subsystem; closing (or destruction) releases both.
 class SdlWindow {
@@ -27,7 +33,7 @@ public:
 
     // False with `error` when there is no display, no GL 3.3 or the window cannot be made.
     bool open(const WindowConfig& config, std::string& error);
-    // Whether SDL's video starts here (a display it can reach), without opening anything.
+    // Whether SDL's video starts here on a display a player sees, without opening anything.
     static bool videoStarts(std::string& error);
     void close();
     bool isOpen() const { return window_ != nullptr; }

@@ -25,6 +25,9 @@ bool UrlOpener::open(const std::string& address, std::string& error) {
     posix_spawn_file_actions_init(&actions);
     // Nothing of the game's input reaches it.
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    // Only standard input, output and error: the game's own files are close-on-exec, but the
+    // libraries it loads (display, sound, GL) open descriptors of their own.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     // Its own process group, so a Ctrl+C to the game leaves the browser alone; default

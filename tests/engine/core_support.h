@@ -94,6 +94,18 @@ inline RunResult runGame(const std::string& args, const std::string& input = "/d
     return r;
 }
 
+// Runs a whole shell command line (a game run with a set-up before it), capturing its output.
+inline RunResult runCommand(const std::string& command) {
+    TempDir tmp;
+    const std::string out = (tmp / "out").string(), err = (tmp / "err").string();
+    const int raw = std::system((command + " >" + out + " 2>" + err + " </dev/null").c_str());
+    RunResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readFile(out);
+    r.err = readFile(err);
+    return r;
+}
+
 // The JSON objects a run printed (the `state` lines), in order.
 inline std::vector<nlohmann::json> stateLines(const std::string& out) {
     std::vector<nlohmann::json> lines;

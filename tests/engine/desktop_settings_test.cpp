@@ -70,6 +70,7 @@ TEST(DesktopSettings, BadStoredValuesReadAsTheirDefaults) {
     EXPECT_EQ(s.soundVolume(), 100);
     EXPECT_FALSE(s.fullscreen());
     EXPECT_EQ(s.windowWidth(), 0) << "no kept size: the window opens at its default";
+    EXPECT_EQ(s.windowHeight(), 0);
     struct Case {
         KeyBindings::Action action;
         KeyBindings::Slot slot;
@@ -112,6 +113,25 @@ TEST(KeyBindings, ARebindDrivesTheActionAndLeavesNoKeyDoingTwoThings) {
     input.queueGamepadButton(engine::PadB, true);
     run.eng.step(1.0 / 60);
     EXPECT_TRUE(keys.held(KeyBindings::DriveHandbrake));
+}
+
+// A kept window size has the bounds of --size: a 16384 x 16384 window would take gigabytes.
+TEST(DesktopSettings, AKeptWindowSizeIsBoundedLikeTheSizeOption) {
+    struct Case {
+        int w, h;
+        bool kept;
+    };
+    for (const Case& c : {Case{8192, 8192, true}, Case{320, 320, true}, Case{8193, 600, false},
+                          Case{16384, 16384, false}, Case{800, 319, false}}) {
+        TempDir dir;
+        writeFile(dir / DesktopSettings::kFileName,
+                  "{\"windowWidth\": " + std::to_string(c.w) + ", \"windowHeight\": " + std::to_string(c.h) + "}");
+        GameRun run(dir);
+        EXPECT_EQ(run.settings().windowWidth(), c.kept ? c.w : 0) << c.w << "x" << c.h;
+        EXPECT_EQ(run.settings().windowHeight(), c.kept ? c.h : 0) << c.w << "x" << c.h;
+        run.settings().setWindowSize(c.w, c.h);  // as the window reports a resize
+        EXPECT_EQ(run.settings().windowWidth(), c.kept ? c.w : 0) << "not kept either";
+    }
 }
 
 }  // namespace

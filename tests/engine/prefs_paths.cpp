@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -200,16 +201,109 @@ INSTANTIATE_TEST_SUITE_P(
                      return (r / "ro/prefs.json").string();
                  },
                  0,
-                 {"progress could not be saved (cannot create a temporary file in", "Permission denied",
-                  "kept in memory", "could not be saved at quit"},
+                 // Not even the lock can be made there: the run says at once that it does not save.
+                 {"cannot be locked", "Permission denied", "this copy runs without saving", "was not saved"},
+                 true,
+                 {}},
+        // A lock that cannot be taken, for whatever reason, means this copy does not save:
+        // otherwise two copies would both write, and the last one would win.
+        PathCase{"LockIsAFolder",
+                 [](const fs::path& r) {
+                     writeFile(r / "prefs.json", R"({"Coins": 1})");
+                     fs::create_directory(r / "prefs.json.lock");
+                     return (r / "prefs.json").string();
+                 },
+                 0,
+                 {"prefs.json.lock cannot be opened (it is a folder)", "this copy runs without saving", "was not saved"},
+                 true,
+                 {}},
+        PathCase{"LockIsADanglingLink",
+                 [](const fs::path& r) {
+                     writeFile(r / "prefs.json", R"({"Coins": 1})");
+                     fs::create_symlink(r / "elsewhere/lock", r / "prefs.json.lock");
+                     return (r / "prefs.json").string();
+                 },
+                 0,
+                 {"prefs.json.lock cannot be opened (it is a link)", "this copy runs without saving"},
+                 true,
+                 [](const fs::path& r) { EXPECT_FALSE(fs::exists(r / "elsewhere")); }},
+        PathCase{"LockIsAFifo",
+                 [](const fs::path& r) {
+                     writeFile(r / "prefs.json", R"({"Coins": 1})");
+                     ::mkfifo((r / "prefs.json.lock").c_str(), 0644);
+                     return (r / "prefs.json").string();
+                 },
+                 0,
+                 {"prefs.json.lock is a FIFO (named pipe), not a file", "this copy runs without saving"},
+                 true,
+                 {}},
+        // A damaged store whose original cannot be kept aside (the folder takes no new file; the
+        // lock is there from an earlier run) is left exactly as it was: rewriting it without its
+        // bad entry, or with the defaults, would lose them for good.
+        PathCase{"DamagedWithNoRoomForACopy",
+                 [](const fs::path& r) {
+                     writeFile(r / "ro/prefs.json", R"({"Coins": 1, "Bad": 1.5})");
+                     writeFile(r / "ro/prefs.json.lock", "");
+                     fs::permissions(r / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+                     return (r / "ro/prefs.json").string();
+                 },
+                 0,
+                 {"no copy of the original could be kept", "the file is left as it was",
+                  "plays on in memory without saving", "was not saved"},
+                 true,
+                 {}},
+        PathCase{"UnreadableWithNoRoomToMoveIt",
+                 [](const fs::path& r) {
+                     writeFile(r / "ro/prefs.json", R"({"Coins": )");
+                     writeFile(r / "ro/prefs.json.lock", "");
+                     fs::permissions(r / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+                     return (r / "ro/prefs.json").string();
+                 },
+                 0,
+                 {"it could not be moved aside", "the file is left as it was", "was not saved"},
                  true,
                  {}},
         PathCase{"NameTooLong",
                  [](const fs::path& r) { return (r / std::string(300, 'a')).string(); },
                  0,
-                 {"progress could not be saved", "File name too long", "could not be saved at quit"},
+                 {"cannot be locked", "File name too long", "this copy runs without saving", "was not saved"},
                  true,
                  {}}),
     [](const auto& p) { return std::string(p.param.label); });
+
+// On a full disk no copy of a damaged store can be kept: the store is then left as it was (its
+// bad entry with it) and the run plays on in memory. A small tmpfs stands for the disk.
+TEST(PrefStoreFullDisk, ADamagedStoreIsKeptAsItWas) {
+    TempDir dir;
+    const fs::path disk = dir / "disk";
+    fs::create_directory(disk);
+    const std::string mount = "mount -t tmpfs -o size=64k tmpfs '" + disk.string() + "' 2>/dev/null";
+    if (::geteuid() != 0 || std::system(mount.c_str()) != 0)
+        GTEST_SKIP() << "no small tmpfs can be mounted here (needs root and mount rights); the full disk is not tried";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { (void)std::system(("umount '" + at + "'").c_str()); }
+    } unmount{disk.string()};
+    const std::string stored = R"({"Coins": 1, "Bad": 1.5})";
+    writeFile(disk / "prefs.json", stored);
+    {
+        // Whatever room is left goes to a filler.
+        std::FILE* f = std::fopen((disk / "filler").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const std::string block(4096, 'f');
+        while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {
+        }
+        std::fclose(f);
+    }
+    writeFile(dir / "s.txt", "expect pref Coins 7\n");
+    const auto r = coretest::runCommand("timeout 60 '" CP_GAME_BINARY "' --headless --script " + (dir / "s.txt").string() +
+                                        " --prefs " + (disk / "prefs.json").string() +
+                                        " --pref Coins=7 --data " CP_TEST_DATA "/content");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.err.find("no copy of the original could be kept"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("plays on in memory without saving"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(disk / "prefs.json"), stored);
+    EXPECT_FALSE(fs::exists(disk / "prefs.json.damaged-1"));
+}
 
 }  // namespace

@@ -243,4 +243,23 @@ TEST(ScenarioRun, TheDemoWithoutADisplayLeavesThePlayersStoreAlone) {
     EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the private folder is removed at exit";
 }
 
+// A display that does not answer (no X server on it) must not give an unseen window on the
+// player's store: SDL would fall back to its offscreen driver, so the game says so and runs
+// the demo headless on a store of its own.
+TEST(ScenarioRun, AnUnreachableDisplayGivesTheDemoOnAStoreOfItsOwn) {
+    TempDir dir;
+    fs::create_directories(dir / "tmp");
+    writeFile(dir / "home/citypatrol/prefs.json", R"({"Coins": 42})");
+    const std::string env = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:61 SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" +
+                            (dir / "home").string() + " TMPDIR=" + (dir / "tmp").string() + " ";
+    const auto r = coretest::runCommand(env + "timeout 120 '" CP_GAME_BINARY "' --data " CP_CONTENT_DIR);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.err.find("no display could be opened (DISPLAY=:61); running the demo headless"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find(" passed, 0 failed"), std::string::npos) << "the demo ran: " << r.out;
+    EXPECT_EQ(readFile(dir / "home/citypatrol/prefs.json"), R"({"Coins": 42})");
+    EXPECT_FALSE(fs::exists(dir / "home/citypatrol/prefs.json.lock")) << "not even locked";
+    EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the demo's store is removed at exit";
+}
+
 }  // namespace

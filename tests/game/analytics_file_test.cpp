@@ -1,6 +1,7 @@
 // The events file a run writes: one JSON object a line, in the order the game sent them, and a
 // file that cannot be written never stops the run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,8 @@ namespace {
 
 using coretest::runGame;
 using coretest::TempDir;
+using coretest::writeFile;
+namespace fs = std::filesystem;
 
 const std::string kLevel = CP_CONTENT_DIR "/../tests/scenarios/level_ground_1.txt";
 
@@ -58,10 +61,39 @@ TEST(AnalyticsFile, ALevelRunWritesTheRankAndLevelEventsInOrder) {
     EXPECT_EQ(lines, std::vector<std::string>(std::begin(expected), std::end(expected)));
 }
 
-TEST(AnalyticsFile, AFileThatCannotBeWrittenLeavesTheRunAlone) {
-    auto r = runGame("--headless --data " CP_CONTENT_DIR " --script " + kLevel + " " + scriptArgs(kLevel) +
-                     " --analytics /nonexistent-folder/events.jsonl");
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
+// A file that cannot be written never stops (or hangs) the run: it is opened without blocking,
+// anything but a regular file is refused, and the first failure is said in one line.
+TEST(AnalyticsFile, AFileThatCannotBeWrittenIsSaidOnceAndLeavesTheRunAlone) {
+    TempDir dir;
+    ::mkfifo((dir / "fifo").c_str(), 0644);
+    fs::create_directory(dir / "folder");
+    // A file at the size limit of the run (ulimit -f): every append fails, as on a full disk.
+    writeFile(dir / "full.jsonl", std::string(1024, '#'));
+    struct Case {
+        std::string file;
+        std::string prefix;  // before the game's command line
+        const char* said;
+    };
+    const Case cases[] = {
+        {(dir / "fifo").string(), "", "fifo is a FIFO (named pipe), not a file"},
+        {"/dev/full", "", "/dev/full is a device, not a file"},
+        {(dir / "folder").string(), "", "folder is a folder, not a file"},
+        {"/nonexistent-folder/events.jsonl", "", "the folder /nonexistent-folder of /nonexistent-folder/events.jsonl does not exist"},
+        {(dir / "full.jsonl").string(), "trap '' XFSZ; ulimit -f 1; ", "full.jsonl (File too large)"},
+    };
+    writeFile(dir / "s.txt", "wait 3\nexpect screen MainMenuHandler\n");
+    for (const Case& c : cases) {
+        const std::string cmd = c.prefix + "exec timeout 60 '" CP_GAME_BINARY "' --headless --data " CP_CONTENT_DIR
+                                " --pref policy=1 --script " + (dir / "s.txt").string() + " --analytics " + c.file;
+        const auto r = coretest::runCommand(cmd);
+        EXPECT_EQ(r.status, 0) << c.file << "\n" << r.out << r.err;
+        EXPECT_NE(r.out.find("1 passed, 0 failed"), std::string::npos) << c.file << "\n" << r.out;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << c.file << "\n" << r.err;
+        std::size_t lines = 0;
+        for (std::size_t at = 0; (at = r.err.find("the analytics file", at)) != std::string::npos; ++at) ++lines;
+        EXPECT_EQ(lines, 1u) << "said once: " << r.err;
+    }
+    EXPECT_EQ(coretest::readFile(dir / "full.jsonl"), std::string(1024, '#')) << "not a byte more";
 }
 
 }  // namespace

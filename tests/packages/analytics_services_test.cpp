@@ -180,3 +180,47 @@ TEST(AnalyticsServices, AFileThatCannotBeWrittenIsReportedOnce) {
 }
 
 }  // namespace
+
+// At 1 MB the file moves to its ".1" name (an older one is replaced) and a new one starts;
+// whole lines only, none lost across a move.
+TEST(AnalyticsServices, TheFileRotatesAtOneMegabyte) {
+    coretest::TempDir dir;
+    const std::string file = (dir / "analytics.jsonl").string(), old = (dir / "analytics.1.jsonl").string();
+    EXPECT_EQ(analytics::EventFile::rotatedName(file), old);
+    EXPECT_EQ(analytics::EventFile::rotatedName("events"), "events.1");
+    engine::Engine e;
+    auto& out = e.service<analytics::EventFile>();
+    out.setPath(file);
+    const std::string pad(999, 'x');  // 1000 bytes a line with its line break
+    int sent = 0;
+    auto send = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            std::string line = std::to_string(sent++);
+            out.append(analytics::Source::Events, line + pad.substr(line.size()), true);
+            if (i % 7 == 0) out.flush();  // batches of several lines, as frames send them
+        }
+        out.flush();
+    };
+    auto firstNumber = [](const std::vector<std::string>& lines) { return std::stoi(lines.front()); };
+
+    send(1500);
+    std::vector<std::string> rotated = readLines(old), live = readLines(file);
+    ASSERT_FALSE(rotated.empty());
+    ASSERT_FALSE(live.empty());
+    EXPECT_LE(std::filesystem::file_size(old), analytics::EventFile::kRotateBytes);
+    EXPECT_GT(std::filesystem::file_size(old), analytics::EventFile::kRotateBytes - 8 * 1000);
+    EXPECT_EQ(firstNumber(rotated), 0);
+    EXPECT_EQ(firstNumber(live), static_cast<int>(rotated.size())) << "the new file goes on where the old one ended";
+    EXPECT_EQ(rotated.size() + live.size(), 1500u);
+    for (const auto* lines : {&rotated, &live})
+        for (const auto& l : *lines) ASSERT_EQ(l.size(), 999u) << "whole lines only";
+
+    // A second move replaces the older file: about 2 MB at most are kept.
+    send(1000);
+    rotated = readLines(old);
+    live = readLines(file);
+    EXPECT_GT(firstNumber(rotated), 0);
+    EXPECT_EQ(firstNumber(live), firstNumber(rotated) + static_cast<int>(rotated.size()));
+    EXPECT_EQ(firstNumber(live) + static_cast<int>(live.size()), 2500);
+    EXPECT_EQ(out.problem(), "");
+}

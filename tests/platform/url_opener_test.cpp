@@ -3,6 +3,7 @@
 // addresses; headless runs record them. A stand-in opener on PATH records what it was given.
 #include "platform/sdl/url_opener.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 
 #include "engine/core/application.h"
+#include "engine/core/output_file.h"
 #include "tests/engine/core_support.h"
 
 namespace {
@@ -56,6 +58,33 @@ TEST_F(StandInOpener, GetsTheAddressAsItsOneArgumentWithNoShellBetween) {
     EXPECT_EQ(calls(), "1\n[" + hostile + "]\n1\n[https://citypatrol.example.com/privacy-policy]\n");
     EXPECT_FALSE(fs::exists(dir_ / "pwned"));
     EXPECT_FALSE(fs::exists(dir_ / "pwned2"));
+}
+
+// The opener inherits standard input, output and error only: not a file the game has open,
+// close-on-exec or not (libraries open descriptors of their own).
+TEST_F(StandInOpener, InheritsOnlyTheThreeStandardDescriptors) {
+    writeFile(dir_ / "xdg-open",
+              "#!/usr/bin/env python3\n"
+              "import os, sys\n"
+              "fds = []\n"
+              "for name in os.listdir('/proc/self/fd'):\n"
+              "    try:\n"
+              "        os.fstat(int(name))\n"
+              "        fds.append(int(name))\n"
+              "    except OSError:\n"
+              "        pass  # the listing's own, closed by now\n"
+              "with open(os.path.join(os.path.dirname(os.path.abspath(sys.argv[0])), 'calls'), 'a') as f:\n"
+              "    f.write(' '.join(str(n) for n in sorted(fds)) + '\\n')\n");
+    const int leaky = ::open("/dev/null", O_RDONLY);  // no O_CLOEXEC
+    ASSERT_GE(leaky, 3);
+    engine::OutputFile kept;
+    std::string error;
+    ASSERT_TRUE(kept.open((dir_ / "kept.txt").string(), engine::OutputFile::Mode::Append, error)) << error;
+    platform::UrlOpener opener;
+    ASSERT_TRUE(opener.open("https://example.com/", error)) << error;
+    opener.waitForAll();
+    ::close(leaky);
+    EXPECT_EQ(calls(), "0 1 2\n");
 }
 
 TEST(UrlOpener, AMissingOpenerIsAMessageNotAFailureOfTheGame) {
