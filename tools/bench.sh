@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build/bench}
-tools/deps.sh xvfb xauth time bc >&2
+tools/deps.sh libbenchmark-dev xvfb xauth time bc >&2
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCP_BUILD_TESTS=OFF -DCP_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j"${CP_JOBS:-$(nproc)}" --target citypatrol citypatrol_bench >&2
 exec python3 tools/bench_table.py --build "$build" "$@"

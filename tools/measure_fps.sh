@@ -13,7 +13,7 @@ frames=${1:-600}
 shift $(($# > 0 ? 1 : 0))
 scenes=(RenderTest "$@")
 build=${BUILD:-build/bench}
-tools/deps.sh xvfb xauth >&2
+tools/deps.sh libbenchmark-dev xvfb xauth >&2
 # The measuring folder of tools/bench.sh, configured the same way so neither undoes the other.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCP_BUILD_TESTS=OFF -DCP_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j"${CP_JOBS:-$(nproc)}" --target citypatrol >&2
