@@ -39,18 +39,46 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
   exit 1
 }
 
-game=$HOME/.local/bin/citypatrol
+game=$HOME/.local/games/citypatrol
 [ -x "$game" ] || { echo "the recipe installed no $game"; exit 1; }
 "$game" --check-content >/dev/null
+version=$(sed -n 's/^project(CityPatrol VERSION \([0-9.]*\).*/\1/p' "$clone/CMakeLists.txt")
+[ "$("$game" --version)" = "citypatrol $version" ] || {
+  echo "the installed --version says \"$("$game" --version 2>&1)\", not citypatrol $version"
+  exit 1
+}
+grep -qx "Exec=$game" "$HOME/.local/share/applications/citypatrol.desktop" || {
+  echo "the desktop entry of a home install does not start $game"
+  exit 1
+}
 
+shopt -s nullglob
 debs=("$clone"/build/release/citypatrol_*.deb)
 [ -f "${debs[0]}" ] || { echo "cpack made no .deb"; exit 1; }
 echo "packages: ${debs[*]##*/}"
 # The package holds the game, its content and no path into the build tree.
 contents=$(dpkg-deb -c "${debs[0]}")
-for f in ./usr/bin/citypatrol ./usr/share/citypatrol/content/config.json ./usr/share/applications/citypatrol.desktop; do
+for f in ./usr/games/citypatrol ./usr/share/citypatrol/content/config.json ./usr/share/applications/citypatrol.desktop \
+  ./usr/share/doc/citypatrol/copyright ./usr/share/doc/citypatrol/changelog.gz; do
   grep -q " $f\$" <<<"$contents" || { echo "the package holds no $f"; exit 1; }
 done
 mkdir -p "$work/deb"
 dpkg-deb -x "${debs[0]}" "$work/deb"
+grep -qx "Exec=citypatrol" "$work/deb/usr/share/applications/citypatrol.desktop" || {
+  echo "the packaged desktop entry does not start citypatrol from PATH"
+  exit 1
+}
+# No path of the tree in the packaged binary: the content is found beside it, file names
+# are mapped.
+if grep -qF "$clone" "$work/deb/usr/games/citypatrol"; then
+  echo "the packaged binary names the build tree ($clone):"
+  strings "$work/deb/usr/games/citypatrol" | grep -F "$clone" | head -5
+  exit 1
+fi
+if command -v lintian >/dev/null 2>&1; then
+  # Errors fail; warnings are shown for the packager.
+  lintian --fail-on error --tag-display-limit 0 "${debs[@]}"
+else
+  echo "lintian is not installed: the package is not checked"
+fi
 rm -rf "$work"
