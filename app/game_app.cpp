@@ -14,6 +14,7 @@
 #include "app/picture_commands.h"
 #include "app/scenario.h"
 #include "app/wiring.h"
+#include "app/xdg_paths.h"
 #include "engine/content/content.h"
 #include "engine/content/template.h"
 #include "engine/core/engine.h"
@@ -26,10 +27,6 @@
 #include "game/services/analytics.h"
 #include "packages/analytics/event_analytics.h"
 #include "packages/ads/ad_network.h"
-
-#ifndef CP_CONTENT_DIR
-#define CP_CONTENT_DIR "content"
-#endif
 
 namespace app {
 
@@ -49,23 +46,21 @@ GameApp::~GameApp() {
 
 std::string GameApp::contentDir() const {
     if (!options_.dataDir.empty()) return options_.dataDir;
-    // An installed game keeps its content beside its binary: PREFIX/share/citypatrol/content.
+    // An installed game keeps its content beside its binary: PREFIX/share/citypatrol/content
+    // (a build folder holds a link of that name to the tree's content).
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         const fs::path installed = exe.parent_path().parent_path() / "share" / "citypatrol" / "content";
         if (fs::is_directory(installed / "scenes", ec)) return installed.string();
     }
-    return CP_CONTENT_DIR;
+    return "content";
 }
 
 std::string GameApp::prefsPath(bool fresh) {
     if (!fresh) {
         if (!options_.prefsFile.empty()) return options_.prefsFile;
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        fs::path base = xdg && *xdg ? fs::path(xdg) : home ? fs::path(home) / ".local" / "share" : fs::path(".");
-        return (base / "citypatrol" / "prefs.json").string();
+        return (dataHome() / "prefs.json").string();
     }
     // Never the player's own store: a folder only this run can enter, gone at exit.
     if (tempDir_.empty()) {
@@ -82,6 +77,22 @@ std::string GameApp::prefsPath(bool fresh) {
     return (fs::path(tempDir_) / "prefs.json").string();
 }
 
+// The player's own run keeps its desktop settings (they are no progress) in the config folder,
+// moved there once from beside the store where earlier versions kept them. A run with a store
+// of its own (--prefs, a script, the demo) keeps them beside that store, so a test never reads
+// the player's bindings.
+std::string GameApp::desktopPath(bool fresh, const std::string& prefsFile) const {
+    if (fresh || options_.scripted() || !options_.prefsFile.empty() || prefsFile.empty()) return {};
+    const fs::path target = configHome() / engine::DesktopSettings::kFileName;
+    const fs::path old = fs::path(prefsFile).parent_path() / engine::DesktopSettings::kFileName;
+    const std::string note = moveOnce(old, target);
+    if (!note.empty()) std::cerr << "citypatrol: " << note << "\n";
+    std::error_code ec;
+    // A move that failed leaves the settings where they were, and they are used from there.
+    if (!fs::exists(fs::symlink_status(target, ec)) && fs::exists(fs::symlink_status(old, ec))) return old.string();
+    return target.string();
+}
+
 // Next to the preference store unless named: the player's data folder in play, the run's own
 // temporary folder for a script or the demo.
 std::string GameApp::analyticsPath(const std::string& prefsFile) const {
@@ -95,6 +106,7 @@ bool GameApp::buildEngine(bool freshStore) {
     cfg.contentDir = contentDir();
     cfg.prefsFile = prefsPath(freshStore);
     engine_ = std::make_unique<engine::Engine>(cfg);
+    engine_->setDesktopFile(desktopPath(freshStore, cfg.prefsFile));
     // The store said what is wrong with the path.
     if (!engine_->prefs().usable()) return false;
     registerEverything(*engine_);

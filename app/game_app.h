@@ -32,6 +32,8 @@ private:
     // fresh one in a private temporary folder; empty (in memory) when none can be made.
     std::string prefsPath(bool fresh);
     std::string analyticsPath(const std::string& prefsFile) const;
+    // The desktop settings file of this run; empty: beside the store.
+    std::string desktopPath(bool fresh, const std::string& prefsFile) const;
     // The engine with its store and the values of the command line; false (after saying
     // why) when the store or the content cannot serve.
     bool buildEngine(bool freshStore);

@@ -7,6 +7,10 @@
 #include "engine/core/clock.h"
 #include "engine/core/utf8.h"
 
+#ifndef CP_VERSION
+#define CP_VERSION "unknown"
+#endif
+
 namespace app {
 
 namespace {
@@ -25,6 +29,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     Options o;
     CLI::App cli{"City Patrol: police missions in an open city", "citypatrol"};
     std::vector<std::string> prefInts, prefStrings;
+    cli.set_version_flag("--version", std::string("citypatrol ") + CP_VERSION, "Print the version and exit");
     cli.add_flag("--headless", o.headless, "No window, no audio device; virtual clock");
     cli.add_option("--script", o.script, "Run scenario commands from FILE ('-' for standard input) and exit");
     cli.add_flag("--demo", o.demo, "Run the built-in demo scenario");

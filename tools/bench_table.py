@@ -144,7 +144,7 @@ def peak_mb(game, windowed, script=LEVEL_SCRIPT):
 
 
 def fps(build, frames, scenes):
-    env = dict(os.environ, BUILD=build, CP_BUILD_BENCH="ON")
+    env = dict(os.environ, BUILD=build)
     r = subprocess.run([os.path.join(ROOT, "tools", "measure_fps.sh"), str(frames)] + scenes, cwd=ROOT, env=env,
                        capture_output=True, text=True)
     if r.returncode != 0:
@@ -169,7 +169,7 @@ def idle_menu_cpu(game, settle):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("--build", default="build/release", help="release build folder (default build/release)")
+    p.add_argument("--build", default="build/bench", help="release build folder of the benchmarks (default build/bench)")
     p.add_argument("--repetitions", type=int, default=5, help="repetitions of each benchmark (median shown)")
     p.add_argument("--boot-runs", type=int, default=21, help="headless boot runs (median shown)")
     p.add_argument("--frames", type=int, default=600, help="frames of each draw measurement")

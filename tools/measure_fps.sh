@@ -12,10 +12,10 @@ cd "$(dirname "$0")/.."
 frames=${1:-600}
 shift $(($# > 0 ? 1 : 0))
 scenes=(RenderTest "$@")
-build=${BUILD:-build/release}
-tools/deps.sh xvfb xauth >&2
-# CP_BUILD_BENCH=ON keeps the benchmarks of a shared build folder (tools/bench.sh).
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCP_BUILD_TESTS=OFF -DCP_BUILD_BENCH="${CP_BUILD_BENCH:-OFF}" >/dev/null
+build=${BUILD:-build/bench}
+tools/deps.sh libbenchmark-dev xvfb xauth >&2
+# The measuring folder of tools/bench.sh, configured the same way so neither undoes the other.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCP_BUILD_TESTS=OFF -DCP_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j"${CP_JOBS:-$(nproc)}" --target citypatrol >&2
 game=("$PWD/$build/app/citypatrol" --data "$PWD/content" --pref policy=1 --pref Mode=0 --pref Level_Number=0
       --pref CarID=0 --pref Tutorial=1 --pref Tutorials=1)

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(mkdir -p "${1:-build/menu_sizes}" && cd "${1:-build/menu_sizes}" && pwd)
-build=${BUILD:-build/release}
+build=${BUILD:-build/pictures}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCP_BUILD_TESTS=OFF -DCP_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target citypatrol >&2
 scripts=$(mktemp -d)

@@ -3,13 +3,13 @@
 # test scene, the vehicle models, the city, a first launch, the main menu of a later start, the
 # menu walk of tools/scenarios/menu_walk.txt, the walk-throughs of a first run, the play screen in each controller mode and the
 # truck's camera, the HUD of each vehicle kind, each vehicle kind driving on the test track, and every screen template under
-# content/templates/screens/ shown on its own.
+# content/templates/screens/ shown on its own; and docs/level.png, the picture of README.md.
 # Usage: tools/screenshots.sh [OUTPUT_DIR]     (default build/screenshots)
 #        HEADLESS=1 tools/screenshots.sh       the same through the offscreen context, no X
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(mkdir -p "${1:-build/screenshots}" && cd "${1:-build/screenshots}" && pwd)
-build=${BUILD:-build/release}
+build=${BUILD:-build/pictures}
 tools/deps.sh xvfb xauth >&2
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCP_BUILD_TESTS=OFF -DCP_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target citypatrol >&2
@@ -41,6 +41,11 @@ sed "s|shots/|$out/|" tools/scenarios/boot.txt >"$scripts/boot.txt"
 run "$scripts/boot.txt"
 sed "s|shots/|$out/|" tools/scenarios/main_menu.txt >"$scripts/main_menu.txt"
 run "$scripts/main_menu.txt" --pref policy=1 "${seen[@]}"
+
+# The picture at the top of README.md, kept in the tree (docs/level.png).
+mkdir -p docs
+sed "s|shots/|$PWD/docs/|" tools/scenarios/readme_level.txt >"$scripts/readme_level.txt"
+run "$scripts/readme_level.txt" --pref policy=1 --pref Mode=0 --pref Level_Number=0 --pref CarID=0 "${seen[@]}"
 
 # The city from above, from the air and at street level by each landmark.
 sed "s|shots/|$out/|" tools/scenarios/city.txt >"$scripts/city.txt"

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -89,6 +90,10 @@ public:
     Application& app() { return app_; }
     Clock& clock() { return clock_; }
     PrefStore& prefs() { return *prefs_; }
+    // The desktop settings file (empty: desktop.json beside the store); set before the
+    // settings are first used.
+    const std::string& desktopFile() const { return desktopFile_; }
+    void setDesktopFile(std::string path) { desktopFile_ = std::move(path); }
     Content& content() { return *content_; }
     TypeRegistry& types() { return types_; }
     template <class S>
@@ -141,6 +146,7 @@ private:
     Clock clock_;
     Time time_;
     std::unique_ptr<PrefStore> prefs_;
+    std::string desktopFile_;
     std::unique_ptr<Content> content_;
     bool inFrame_ = false;
 

@@ -21,7 +21,7 @@ DesktopSettings::DesktopSettings(Engine& e) : Service(e) {
     // Only beside a store this run saves: never a file next to one it cannot use, nor a
     // second writer beside another running copy's.
     const bool saving = e.prefs().mode() == PrefStore::Mode::Saving;
-    path_ = saving ? besideStore(e.prefs().path()) : std::string();
+    path_ = !saving ? std::string() : e.desktopFile().empty() ? besideStore(e.prefs().path()) : e.desktopFile();
     std::error_code ec;
     // Nothing is made in the folder until a setting changes.
     if (!path_.empty() && std::filesystem::exists(std::filesystem::symlink_status(path_, ec))) {

@@ -10,7 +10,8 @@ namespace engine {
 
 // What a desktop player sets beyond the game's own stored values: volumes, the window and the
 // control bindings. The game's store keeps a fixed set of keys, so these live in a file of
-// their own beside it ("desktop.json" in the store's folder), written the same way: atomically,
+// their own beside it ("desktop.json" in the store's folder, or the file the engine's
+// configuration names: the player's config folder), written the same way: atomically,
 // after every frame that changed it, and a damaged file keeps its good entries and the
 // original as desktop.json.damaged-N. A value that is missing or out of range reads as its
 // default. The file is made at the first change; without a store this run saves, the

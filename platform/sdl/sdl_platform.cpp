@@ -21,6 +21,7 @@
 #include "platform/sdl/mixer_audio_backend.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/window_icon.h"
 
 namespace platform {
 
@@ -64,6 +65,8 @@ SdlPlatform::~SdlPlatform() {
 
 bool SdlPlatform::open(const WindowConfig& config, std::string& error) {
     if (!window_.open(config, error)) return false;
+    // A missing icon leaves the desktop's own; it is no reason to stop.
+    if (!config.offscreen) setWindowIcon(window_.handle(), findWindowIcon(contentDir_));
     scene_ = std::make_unique<GlSceneRenderer>();
     ui_ = std::make_unique<GlUiRenderer>(engine_, (std::filesystem::path(contentDir_) / "fonts").string());
     if (!scene_->init(error) || !ui_->init(error)) {

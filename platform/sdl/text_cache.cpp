@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/sdl/font_lookup.h"
+
 namespace platform {
 
 namespace {
@@ -29,11 +31,13 @@ bool TextCache::init(std::string& error) {
         return false;
     }
     started_ = true;
-    for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
-        if (!std::filesystem::exists(std::filesystem::path(fontDir_) / f)) {
-            error = "the font " + (std::filesystem::path(fontDir_) / f).string() + " is missing";
-            return false;
-        }
+    const std::string contentFonts = fontDir_;
+    fontDir_ = findFontDir({kSystemFontDir, contentFonts}, {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"});
+    if (fontDir_.empty()) {
+        error = std::string("the fonts DejaVuSans.ttf and DejaVuSans-Bold.ttf are in neither ") + kSystemFontDir +
+                " (Debian's fonts-dejavu-core) nor " + contentFonts;
+        return false;
+    }
     return true;
 }
 

@@ -155,6 +155,13 @@ TEST(ScenarioRun, StateAndPrefExpectationsReportAndFailTheRun) {
     EXPECT_TRUE(hasLine(r.out, "1 passed, 0 failed")) << r.out;
 }
 
+TEST(CommandLine, VersionIsTheProjectsAndStartsNothing) {
+    auto r = runGame("--version --headless");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "citypatrol " CP_VERSION "\n");
+    EXPECT_EQ(r.err, "");
+}
+
 TEST(ScenarioRun, ScriptFromStandardInputAndQuit) {
     TempDir dir;
     writeFile(dir / "s.txt", "expect timescale 1\nquit\nexpect timescale 5\n");

@@ -229,7 +229,10 @@ struct Ride : Utilities {
     GameObject& bike = e.createObject("Bike");
     game::AIBikeController& ai = bike.addComponent<game::AIBikeController>();
     GameObject& waypoint(Vec3 at) {
-        auto& w = e.createObject("W" + std::to_string(ai.waypoints.size()));
+        // Appended, not "W" + to_string(...): gcc 12 at -O3 warns falsely (-Wrestrict) on that.
+        std::string name = "W";
+        name += std::to_string(ai.waypoints.size());
+        auto& w = e.createObject(name);
         w.transform().setPosition(at);
         ai.waypoints.emplace_back(&w);
         return w;
