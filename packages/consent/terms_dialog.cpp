@@ -113,10 +113,12 @@ TermsDialog& createTermsOfServiceDialog(engine::Engine& e) {
            Vec2(440.f, 100.f), link);
     button(e, panel, root, "PrivacyLink", "Privacy Policy", "OpenPrivacyPolicy", Vec2(250.f, -40.f),
            Vec2(440.f, 100.f), link);
-    // Keys and pads start on Accept: Return (or A) on a link would leave for the browser.
-    button(e, panel, root, "Accept", "Accept", "AcceptTerms", Vec2(0.f, -220.f), Vec2(520.f, 130.f),
-           engine::Color(0.13f, 0.6f, 0.3f, 1.f))
-        .focusFirst = true;
+    // Keys and pads start on Accept: Return (or A) on a link would leave for the browser. The
+    // dialog is a prompt, so the first Return or A already accepts.
+    engine::Button& accept = button(e, panel, root, "Accept", "Accept", "AcceptTerms", Vec2(0.f, -220.f),
+                                    Vec2(520.f, 130.f), engine::Color(0.13f, 0.6f, 0.3f, 1.f));
+    accept.focusFirst = true;
+    accept.keysAtOnce = true;
     return dialog;
 }
 
