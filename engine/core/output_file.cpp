@@ -12,17 +12,13 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-const char* kindOf(mode_t m) {
+const char* fileKindName(mode_t m) {
     if (S_ISDIR(m)) return "a folder";
     if (S_ISCHR(m) || S_ISBLK(m)) return "a device";
     if (S_ISFIFO(m)) return "a FIFO (named pipe)";
     if (S_ISSOCK(m)) return "a socket";
     return "not a regular file";
 }
-
-}  // namespace
 
 OutputFile::~OutputFile() { close(); }
 
@@ -47,14 +43,14 @@ bool OutputFile::open(const std::string& path, Mode mode, std::string& error) {
     if (fd < 0) {
         const int err = errno;
         if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-            error = path + " is " + kindOf(st.st_mode) + ", not a file";
+            error = path + " is " + fileKindName(st.st_mode) + ", not a file";
         else
             error = "cannot write " + path + " (" + std::strerror(err) + ")";
         return false;
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        error = path + " is " + kindOf(st.st_mode) + ", not a file";
+        error = path + " is " + fileKindName(st.st_mode) + ", not a file";
         return false;
     }
     // Only now that it is a regular file: emptied, and writes that block as usual.

@@ -3,7 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace engine {
+
+// What a path that is no regular file is, for messages: "a folder", "a FIFO (named pipe)", ...
+const char* fileKindName(mode_t mode);
 
 // A regular file the game writes (a screenshot, a recording, the analytics events). Opening
 // never blocks and never makes folders: a FIFO, a device, a folder or a missing parent folder

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/output_file.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -28,14 +30,6 @@ std::string reason(int err) {
 std::string folderOf(const std::string& file) {
     const fs::path p(file);
     return p.has_parent_path() ? p.parent_path().string() : std::string(".");
-}
-
-const char* kindOf(mode_t m) {
-    if (S_ISDIR(m)) return "a folder";
-    if (S_ISCHR(m) || S_ISBLK(m)) return "a device";
-    if (S_ISFIFO(m)) return "a FIFO (named pipe)";
-    if (S_ISSOCK(m)) return "a socket";
-    return "not a regular file";
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -129,7 +123,7 @@ PrefFile::Opened PrefFile::open() {
     struct stat st {};
     if (::stat(target_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         o.status = Status::Unusable;
-        o.problem = std::string("is ") + kindOf(st.st_mode) + ", not a file";
+        o.problem = std::string("is ") + fileKindName(st.st_mode) + ", not a file";
         return o;
     }
     // Non-blocking, so that whatever was swapped in since the check cannot hang the boot.
@@ -142,7 +136,7 @@ PrefFile::Opened PrefFile::open() {
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         o.status = Status::Unusable;
-        o.problem = std::string("is ") + kindOf(st.st_mode) + ", not a file";
+        o.problem = std::string("is ") + fileKindName(st.st_mode) + ", not a file";
         return o;
     }
     takeLock(o);
@@ -174,14 +168,14 @@ void PrefFile::takeLock(Opened& o) {
         struct stat st {};
         o.lockProblem = "the lock file " + lockName + " cannot be opened (" +
                         (::lstat(lockName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)
-                             ? std::string(S_ISLNK(st.st_mode) ? "it is a link" : std::string("it is ") + kindOf(st.st_mode))
+                             ? std::string(S_ISLNK(st.st_mode) ? "it is a link" : std::string("it is ") + fileKindName(st.st_mode))
                              : reason(err)) +
                         ")";
         return;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        o.lockProblem = "the lock file " + lockName + " is " + kindOf(st.st_mode) + ", not a file";
+        o.lockProblem = "the lock file " + lockName + " is " + fileKindName(st.st_mode) + ", not a file";
         ::close(fd);
         return;
     }
