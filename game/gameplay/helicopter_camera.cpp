@@ -78,11 +78,13 @@ void HelicopterCamera::lateUpdate() {
 engine::Vec3 HelicopterCamera::clearEye(const engine::GameObject& t, engine::Vec3 look, engine::Vec3 wanted,
                                         float dt) {
     auto* world = engine().findService<engine::PhysicsWorld>();
-    const auto* cam = gameObject().getComponent<engine::Camera>();
+    auto* cam = gameObject().getComponent<engine::Camera>();
     const engine::Vec3 line = wanted - look;
     const float len = glm::length(line);
     pulledIn_ = false;
-    if (!world || !cam || len < 0.01f) return wanted;
+    if (!cam) return wanted;
+    cam->setFollowedPoint(look);
+    if (!world || len < 0.01f) return wanted;
     // Never a view of the inside of a building or a hangar: the lens pulls in along the line to
     // the helicopter as the chase cameras do, at once, and eases back out.
     const vehicles::LensSweep sweep(*world, &t, vehicles::lensRadius(*cam, vehicles::screenAspect(*cam), 0.1f));

@@ -28,10 +28,12 @@ void BikeChaseCamera::start() {
 engine::Vec3 BikeChaseCamera::clearEye(const engine::GameObject& bike, engine::Vec3 focus, engine::Vec3 eye,
                                        float dt) {
     auto* world = engine().findService<engine::PhysicsWorld>();
-    const auto* cam = gameObject().getComponent<engine::Camera>();
+    auto* cam = gameObject().getComponent<engine::Camera>();
     const engine::Vec3 line = eye - focus;
     const float len = glm::length(line);
-    if (!world || !cam || len < 0.01f) return eye;
+    if (!cam) return eye;
+    cam->setFollowedPoint(focus);
+    if (!world || len < 0.01f) return eye;
     // Pull in rather than show the inside of a wall or a car: the same rule as the car's camera.
     const vehicles::LensSweep sweep(*world, &bike, vehicles::lensRadius(*cam, vehicles::screenAspect(*cam), 0.1f));
     const bool snap = reach_ < 0;

@@ -124,7 +124,7 @@ void ChaseCamera::placeLens(const engine::GameObject& t, engine::Vec3 focus, eng
                             float dt) {
     engine::Transform& self = gameObject().transform();
     auto* world = engine().findService<engine::PhysicsWorld>();
-    const auto* cam = gameObject().getComponent<engine::Camera>();
+    auto* cam = gameObject().getComponent<engine::Camera>();
     if (!world || !cam) {
         reach_ = glm::length(wanted - focus);
         self.setPosition(wanted);
@@ -145,6 +145,7 @@ void ChaseCamera::placeLens(const engine::GameObject& t, engine::Vec3 focus, eng
     const engine::Vec3 dir = full > 1e-4f ? ray / full : engine::Vec3(0, 0, -1);
     self.setPosition(pivot + dir * reach_);
     self.setRotation(engine::lookRotation(focus - self.position()));
+    cam->setFollowedPoint(focus);
 }
 
 }  // namespace vehicles
