@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
+#include "engine/render/camera.h"
 #include "game/gameplay/helicopter_camera.h"
 #include "packages/helicopter/flight_controls.h"
 #include "packages/helicopter/helicopter_controller.h"
@@ -197,6 +198,45 @@ TEST_F(HelicopterTest, CameraTrailsBehindAndAbove) {
 
 namespace vehicletest {
 namespace {
+
+// A ring straight ahead at the helicopter's height shows above its body, whatever the distance;
+// in a steady turn the view lags the helicopter's heading by about 0.3 s of turning at most.
+TEST_F(HelicopterTest, CameraKeepsTheRingAheadAboveTheBodyAndFollowsATurn) {
+    takeOff(3);
+    key("W", true);
+    seconds(3);
+    engine::GameObject* camObj = heli.findChild("ChaseCamera");
+    ASSERT_NE(camObj, nullptr);
+    const engine::Camera& cam = *camObj->getComponent<engine::Camera>();
+    const engine::Vec2 screen(1280, 720);
+    const engine::Transform& t = heli.transform();
+    const engine::Vec3 ahead = glm::normalize(engine::Vec3(t.forward().x, 0, t.forward().z));
+    // The body's top on screen: the highest of its box's corners (the model's size).
+    float bodyTop = 1e9f;
+    for (int i = 0; i < 8; ++i) {
+        const engine::Vec3 local((i & 1 ? 1.9f : -1.9f), (i & 2 ? 5.55f : 0.f), (i & 4 ? 8.3f : -8.3f));
+        bodyTop = std::min(bodyTop, cam.worldToScreenPoint(t.position() + t.rotation() * local, screen).y);
+    }
+    for (float metres : {40.f, 80.f, 150.f}) {
+        SCOPED_TRACE(metres);
+        const engine::Vec3 ring = cam.worldToScreenPoint(t.position() + ahead * metres, screen);
+        EXPECT_GT(ring.z, 0) << "in front of the lens";
+        EXPECT_GT(ring.y, 0) << "on the screen";
+        EXPECT_LT(ring.y, bodyTop - 10) << "above the body";
+    }
+
+    key("D", true);
+    seconds(2);
+    const float before = engine::headingOf(t.rotation());
+    frames(1);
+    const float rate = std::fabs(std::remainder(engine::headingOf(t.rotation()) - before, 360.f)) * 60.f;
+    const float lag = std::fabs(std::remainder(engine::headingOf(t.rotation()) -
+                                                   engine::headingOf(camObj->transform().rotation()), 360.f));
+    ASSERT_GT(rate, 10.f) << "turning";
+    EXPECT_LT(lag / rate, 0.35f) << lag << " degrees behind at " << rate << " degrees a second";
+    key("D", false);
+    key("W", false);
+}
 
 TEST_F(HelicopterTest, FlyingIntoABuildingStopsAgainstItAndStaysInControl) {
     engine::GameObject& wall = engine.createObject("Building");
