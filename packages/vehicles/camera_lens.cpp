@@ -55,13 +55,21 @@ struct TouchCallback final : btCollisionWorld::ContactResultCallback {
         return ContactResultCallback::needsCollision(proxy) &&
                !passable(static_cast<const btCollisionObject*>(proxy->m_clientObject), own);
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        if (cp.getDistance() < 0) touched = true;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (cp.getDistance() >= 0 || touched) return 0;
+        // The probe is one of the two; the other is what it touched.
+        const btCollisionObject* other =
+            a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+        if (const engine::Rigidbody* rb = engine::PhysicsWorld::rigidbodyOf(other))
+            touched = &rb->gameObject();
+        else if (const engine::Collider* c = engine::PhysicsWorld::colliderOf(other))
+            touched = &c->gameObject();
         return 0;
     }
     const engine::GameObject* own;
-    bool touched = false;
+    const btCollisionObject* probe = nullptr;
+    const engine::GameObject* touched = nullptr;
 };
 
 }  // namespace
@@ -104,8 +112,8 @@ engine::Vec3 LensSweep::raise(engine::Vec3 from, float above) const {
     return from + engine::Vec3(0, reach(from, top), 0);
 }
 
-bool nearPlaneTouches(engine::PhysicsWorld& world, const engine::Camera& cam, float aspect,
-                      const engine::GameObject* own) {
+const engine::GameObject* nearPlaneTouch(engine::PhysicsWorld& world, const engine::Camera& cam, float aspect,
+                                         const engine::GameObject* own) {
     world.sync();
     const engine::Transform& t = cam.gameObject().transform();
     const float n = cam.nearClip();
@@ -121,6 +129,7 @@ bool nearPlaneTouches(engine::PhysicsWorld& world, const engine::Camera& cam, fl
     pose.setOrigin(bt(t.position() + t.forward() * n));
     probe.setWorldTransform(pose);
     TouchCallback touch(own);
+    touch.probe = &probe;
     world.dynamicsWorld().contactTest(&probe, touch);
     return touch.touched;
 }

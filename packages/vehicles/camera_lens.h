@@ -47,9 +47,10 @@ inline float easeReach(float current, float allowed, float outSpeed, float dt, b
     return snap || allowed < current ? allowed : std::min(allowed, current + outSpeed * dt);
 }
 
-// Whether the camera's near-plane rectangle at its present pose touches any collider other than
-// `own`'s and thin props (a check for tests and screenshots, independent of the sweep).
-bool nearPlaneTouches(engine::PhysicsWorld& world, const engine::Camera& cam, float aspect,
-                      const engine::GameObject* own);
+// The object of a collider (other than `own`'s and thin props) that the camera's near-plane
+// rectangle touches at its present pose, or null: a check for tests and scripts, independent of
+// the sweep. Valid for the current frame.
+const engine::GameObject* nearPlaneTouch(engine::PhysicsWorld& world, const engine::Camera& cam, float aspect,
+                                         const engine::GameObject* own);
 
 }  // namespace vehicles

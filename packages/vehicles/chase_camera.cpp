@@ -88,7 +88,11 @@ void ChaseCamera::focusOn(const engine::GameObject& t) {
 
 void ChaseCamera::lateUpdate() {
     engine::GameObject* t = followed();
-    if (!t) return;
+    if (!t) {
+        // Holding still, it follows nothing: no thin prop is in the way of anything.
+        if (auto* cam = gameObject().getComponent<engine::Camera>()) cam->clearFollowedPoint();
+        return;
+    }
     const float dt = static_cast<float>(engine().time().deltaTime);
     const engine::Transform& tt = t->transform();
     const bool snap = last_.get() != t;
