@@ -199,7 +199,8 @@ TEST_F(HelicopterTest, CameraTrailsBehindAndAbove) {
 namespace vehicletest {
 namespace {
 
-// A ring straight ahead at the helicopter's height shows above its body, whatever the distance;
+// A ring straight ahead at the helicopter's height: its opening's centre shows above the body from
+// 20 m on, the whole frame from 50 m on;
 // in a steady turn the view lags the helicopter's heading by about 0.3 s of turning at most.
 TEST_F(HelicopterTest, CameraKeepsTheRingAheadAboveTheBodyAndFollowsATurn) {
     takeOff(3);
@@ -217,12 +218,18 @@ TEST_F(HelicopterTest, CameraKeepsTheRingAheadAboveTheBodyAndFollowsATurn) {
         const engine::Vec3 local((i & 1 ? 1.9f : -1.9f), (i & 2 ? 5.55f : 0.f), (i & 4 ? 8.3f : -8.3f));
         bodyTop = std::min(bodyTop, cam.worldToScreenPoint(t.position() + t.rotation() * local, screen).y);
     }
-    for (float metres : {40.f, 80.f, 150.f}) {
+    for (float metres : {20.f, 50.f, 80.f, 150.f}) {
         SCOPED_TRACE(metres);
-        const engine::Vec3 ring = cam.worldToScreenPoint(t.position() + ahead * metres, screen);
-        EXPECT_GT(ring.z, 0) << "in front of the lens";
-        EXPECT_GT(ring.y, 0) << "on the screen";
-        EXPECT_LT(ring.y, bodyTop - 10) << "above the body";
+        const engine::Vec3 centre = cam.worldToScreenPoint(t.position() + ahead * metres, screen);
+        EXPECT_LT(centre.y, bodyTop) << "the opening above the body";
+        if (metres < 50) continue;
+        // The ring's frame reaches 7.6 m above and below its centre.
+        const engine::Vec3 top = cam.worldToScreenPoint(t.position() + ahead * metres + engine::Vec3(0, 7.6f, 0), screen);
+        const engine::Vec3 bottom =
+            cam.worldToScreenPoint(t.position() + ahead * metres - engine::Vec3(0, 7.6f, 0), screen);
+        EXPECT_GT(bottom.z, 0) << "in front of the lens";
+        EXPECT_GT(top.y, 0) << "on the screen";
+        EXPECT_LT(bottom.y, bodyTop) << "the whole frame above the body";
     }
 
     key("D", true);
