@@ -123,9 +123,9 @@ bool GameApp::buildEngine(bool freshStore) {
         return false;
     }
     desktop_ = std::make_unique<Desktop>(*engine_, contentDir());
+    if (options_.msaa >= 0) desktop_->setSamples(options_.msaa);
     if (options_.width > 0) {
         desktop_->setSize(options_.width, options_.height);
-        if (options_.msaa >= 0) desktop_->setSamples(options_.msaa);
         // Headless too: the interface lays out (and pictures are taken) at this size.
         engine_->service<engine::Input>().queueScreenSize(options_.width, options_.height);
     }
