@@ -7,9 +7,11 @@
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "game/gameplay/helicopter_camera.h"
 #include "packages/helicopter/flight_controls.h"
+#include "packages/vehicles/camera_lens.h"
 #include "packages/helicopter/helicopter_controller.h"
 #include "vehicle_fixture.h"
 
@@ -243,6 +245,37 @@ TEST_F(HelicopterTest, CameraKeepsTheRingAheadAboveTheBodyAndFollowsATurn) {
     EXPECT_LT(lag / rate, 0.35f) << lag << " degrees behind at " << rate << " degrees a second";
     key("D", false);
     key("W", false);
+}
+
+// A tower behind the helicopter, where its camera would stand: the camera pulls in before it at
+// once, its near-plane rectangle clear, and goes back out once the tower is gone.
+TEST_F(HelicopterTest, CameraPullsInBeforeATowerBehindAndEasesBackOut) {
+    takeOff(3);
+    engine::GameObject* camObj = heli.findChild("ChaseCamera");
+    ASSERT_NE(camObj, nullptr);
+    const engine::Camera& cam = *camObj->getComponent<engine::Camera>();
+    // How far behind the helicopter, along the ground, the camera stands.
+    auto gap = [&] {
+        const engine::Vec3 d = camObj->transform().position() - heli.transform().position();
+        return glm::length(engine::Vec3(d.x, 0, d.z));
+    };
+    const float free = gap();
+    engine::GameObject& tower = engine.createObject("Tower");
+    tower.transform().setPosition(heli.transform().position() - heli.transform().forward() * 14.f);
+    tower.transform().setRotation(heli.transform().rotation());
+    tower.addComponent<engine::BoxCollider>().setSize({30.f, 200.f, 4.f});
+    frames(1);
+    EXPECT_LT(gap(), 12.f) << "before the tower's face";
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        ASSERT_EQ(vehicles::nearPlaneTouch(engine.service<engine::PhysicsWorld>(), cam, 16.f / 9.f, &heli), nullptr)
+            << "frame " << i;
+    }
+    engine.destroy(tower);
+    frames(1);
+    EXPECT_LT(gap(), 12.5f) << "out gently";
+    seconds(4);
+    EXPECT_NEAR(gap(), free, 1.f);
 }
 
 TEST_F(HelicopterTest, FlyingIntoABuildingStopsAgainstItAndStaysInControl) {
