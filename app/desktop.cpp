@@ -56,6 +56,7 @@ bool Desktop::openWindow(bool scripted, std::string& error) {
         config.width = width_;
         config.height = height_;
     }
+    config.samples = samples_ >= 0 ? samples_ : engine_.service<engine::DesktopSettings>().multisample();
     if (!platform_->open(config, error)) {
         platform_.reset();
         return false;

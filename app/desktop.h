@@ -35,6 +35,8 @@ public:
         width_ = w;
         height_ = h;
     }
+    // Multisampling of the window (0 off, 2 or 4) instead of the desktop setting.
+    void setSamples(int n) { samples_ = n; }
     // An offscreen GL context for headless screenshots, opened on first use.
     bool ensureOffscreen(std::string& error);
     bool isOpen() const;
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<platform::UrlOpener> opener_;
     bool scripted_ = false;
     int width_ = 0, height_ = 0;
+    int samples_ = -1;  // -1: the desktop setting
 };
 
 }  // namespace app

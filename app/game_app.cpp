@@ -135,6 +135,7 @@ bool GameApp::buildEngine(bool freshStore) {
         return false;
     }
     desktop_ = std::make_unique<Desktop>(*engine_, contentDir());
+    if (options_.msaa >= 0) desktop_->setSamples(options_.msaa);
     if (options_.width > 0) {
         desktop_->setSize(options_.width, options_.height);
         // Headless too: the interface lays out (and pictures are taken) at this size.

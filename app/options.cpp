@@ -47,6 +47,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--record", o.record,
                    "Write the input of this session (keys, pointer, touches, gamepad) to FILE as a scenario "
                    "script that --script replays; frame time is fixed at 1/fps");
+    cli.add_option("--msaa", o.msaa, "Multisampling of the window: 0 (off), 2 or 4 samples a pixel")
+        ->check(CLI::IsMember({0, 2, 4}));
     std::string size;
     cli.add_option("--size", size, "Window (or headless screen) size of this run, WxH");
     try {

@@ -82,7 +82,10 @@ ordered_json ScenarioRunner::state() const {
 }
 
 void ScenarioRunner::runFrames(long n) {
-    for (long i = 0; i < n && !engine_.app().quitRequested(); ++i) frame_();
+    for (long i = 0; i < n && !engine_.app().quitRequested(); ++i) {
+        frame_();
+        for (const FrameRunner& w : watches_) w();
+    }
 }
 
 bool ScenarioRunner::tokenize(const std::string& line, std::vector<Token>& out, std::string& error) {

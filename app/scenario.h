@@ -51,6 +51,8 @@ public:
     void setStateField(const std::string& name, StateField f);
     // Runs one frame (the default steps the engine by 1/fps).
     void setFrameRunner(FrameRunner f) { frame_ = std::move(f); }
+    // Called after every frame a command runs (a check that watches each frame).
+    void addFrameWatch(FrameRunner f) { watches_.push_back(std::move(f)); }
     FieldReader& fields() { return fields_; }
 
     // Runs a whole script; returns the exit status (0 when nothing failed).
@@ -76,6 +78,7 @@ private:
     int fps_;
     std::ostream& out_;
     FrameRunner frame_;
+    std::vector<FrameRunner> watches_;
     FieldReader fields_;
     std::map<std::string, Entry> commands_;
     std::vector<std::pair<std::string, StateField>> state_;

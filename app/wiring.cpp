@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include "app/game_commands.h"
+#include "app/lens_commands.h"
 #include "app/route_commands.h"
 #include "app/scenario.h"
 #include "app/ui_commands.h"
@@ -22,6 +23,7 @@ void extendScenario(ScenarioRunner& runner, engine::Engine& engine) {
     addUiCommands(runner, engine);
     addGameCommands(runner, engine);
     addRouteCommands(runner, engine);
+    addLensCommands(runner, engine);
     runner.setStateField("music", [&engine] {
         const auto m = engine.service<engine::AudioSystem>().music();
         return nlohmann::ordered_json{{"playing", m.playing}, {"volume", m.volume}};

@@ -42,6 +42,8 @@ BENCHMARKS = [
     ("level build, later, level 6 (BM_PreLoadAssets/5)", "BM_PreLoadAssets/5", "ms", 20.0),
     ("level frame: ground level 2, 40 traffic cars (MissionFrame/1)", "MissionFrame/1", "ms", 0.17),
     ("level frame: city, 40 cars, 60 zones (LevelFrame/40)", "LevelFrame/40", "ms", 0.17),
+    ("chase camera frame: lens sweeps beside buildings and traffic (ChaseCameraFrame)", "ChaseCameraFrame", "ms",
+     0.05),
 ]
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
@@ -143,8 +145,10 @@ def peak_mb(game, windowed, script=LEVEL_SCRIPT):
     return int(m.group(1)) / 1024.0, anon / 1024.0, files / 1024.0
 
 
-def fps(build, frames, scenes):
+def fps(build, frames, scenes, msaa=None):
     env = dict(os.environ, BUILD=build)
+    if msaa is not None:
+        env["CP_MSAA"] = str(msaa)
     r = subprocess.run([os.path.join(ROOT, "tools", "measure_fps.sh"), str(frames)] + scenes, cwd=ROOT, env=env,
                        capture_output=True, text=True)
     if r.returncode != 0:
@@ -216,6 +220,10 @@ def main():
                 rows.append((label, "missing", ">= 60 fps", "FAIL"))
             else:
                 add(label, v, "fps", ">= 60 fps", v >= 60)
+        # The window multisamples by default (4 samples); the same without, for the difference.
+        plain = fps(a.build, a.frames, ["Play"], msaa=0).get("Play")
+        if plain is not None:
+            rows.append(("  the play screen without multisampling (--msaa 0)", f"{plain:.1f} fps", "-", "-"))
     def parts(anon, files):
         rows.append(("  sampled: anonymous (heap, GL buffers) / file-backed (code)", f"{anon:.0f} / {files:.0f} MB",
                      "-", "-"))

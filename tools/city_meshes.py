@@ -91,10 +91,11 @@ def chunk_of(part):
 
 
 def group_meshes(group, palette):
-    """{chunk index: Mesh} of the group's parts, in the palette's colours."""
+    """{(chunk index, thin): Mesh} of the group's parts, in the palette's colours; thin props (poles,
+    lamps, signs, trees) in meshes of their own, which fade on a camera's line of sight."""
     meshes = {}
     for p in group.parts:
-        mesh = meshes.setdefault(chunk_of(p), make_models.Mesh())
+        mesh = meshes.setdefault((chunk_of(p), p.thin), make_models.Mesh())
         SHAPES[p.kind](mesh, p, make_models.rgb(palette[p.colour][:7]))
     return dict(sorted(meshes.items()))
 

@@ -299,18 +299,20 @@ def speedometer(S):
 def altimeter(S):
     """The helicopter's height and climb rate at the bottom centre, between the flight sticks."""
     fill = node("Fill", [stretch(), img(GREEN, S["bar"], type=1, fillMethod=1, fillOrigin=0, fillAmount=0)])
-    height = label("Height", "0", rt((0.5, 0.5), size=(170, 80), pos=(-5, 4)), 64, align=MIDDLE_RIGHT)
-    climb = label("Climb", "0.0 m/s", rt((0.5, 0.5), size=(250, 40), pos=(20, -58)), 30, "#ffffffdd")
+    height = label("Height", "0", rt((0.5, 0.5), size=(170, 80), pos=(-5, 22)), 64, align=MIDDLE_RIGHT)
+    climb = label("Climb", "0.0 m/s", rt((0.5, 0.5), size=(250, 40), pos=(20, -40)), 30, "#ffffffdd")
+    airspeed = label("Airspeed", "0 km/h", rt((0.5, 0.5), size=(250, 40), pos=(20, -82)), 30, "#ffffffdd")
     panel = node("Panel", [stretch(), img(PANEL, S["pill"])], [
-        node("Track", [rt((0, 0.5), size=(26, 150), pos=(40, 0)), img("#ffffff33", S["bar"])], [fill]),
-        label("Caption", "ALTITUDE", rt((0.5, 0.5), size=(250, 36), pos=(20, 60)), 26, "#ffffffcc"),
+        node("Track", [rt((0, 0.5), size=(26, 190), pos=(40, 0)), img("#ffffff33", S["bar"])], [fill]),
+        label("Caption", "ALTITUDE", rt((0.5, 0.5), size=(250, 36), pos=(20, 80)), 26, "#ffffffcc"),
         height,
-        label("Unit", "m", rt((0.5, 0.5), size=(60, 80), pos=(110, -4)), 36, align=MIDDLE_LEFT),
+        label("Unit", "m", rt((0.5, 0.5), size=(60, 80), pos=(110, 14)), 36, align=MIDDLE_LEFT),
         climb,
+        airspeed,
     ])
-    return node("Altimeter", [rt(BOTTOM, size=(330, 190), pos=(0, 225)), {"type": "Altimeter", "fields": {
-        "panel": ref(panel), "heightText": ref(height), "climbText": ref(climb), "bar": ref(fill),
-        "fullScale": 150}}], [panel])
+    return node("Altimeter", [rt(BOTTOM, size=(330, 230), pos=(0, 225)), {"type": "Altimeter", "fields": {
+        "panel": ref(panel), "heightText": ref(height), "climbText": ref(climb), "speedText": ref(airspeed),
+        "bar": ref(fill), "fullScale": 150}}], [panel])
 
 
 def bike_speed(S):

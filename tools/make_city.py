@@ -126,6 +126,7 @@ class Part:
     pitch: float = 0
     solid: bool = False  # gets a static box collider
     name: str = ""
+    thin: bool = False   # a thin prop (pole, lamp, sign, tree): the camera passes it, its drawing fades
 
 
 @dataclass
@@ -133,9 +134,9 @@ class Group:
     name: str
     parts: list = field(default_factory=list)
 
-    def box(self, x0, x1, y0, y1, z0, z1, colour, solid=False, name=""):
+    def box(self, x0, x1, y0, y1, z0, z1, colour, solid=False, name="", thin=False):
         self.parts.append(Part("cube", ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2),
-                               (x1 - x0, y1 - y0, z1 - z0), colour, solid=solid, name=name))
+                               (x1 - x0, y1 - y0, z1 - z0), colour, solid=solid, name=name, thin=thin))
 
     def flat(self, x0, x1, z0, z1, y, colour, name=""):
         self.parts.append(Part("plane", ((x0 + x1) / 2, y, (z0 + z1) / 2), (x1 - x0, 0, z1 - z0), colour, name=name))
@@ -433,16 +434,16 @@ def block_buildings(g, noise, bx, rect, preset, centre):
 
 
 def tree(g, x, z, s=1.0, dark=False):
-    g.add("cylinder", (x, 1.2 * s, z), (0.5 * s, 2.4 * s, 0.5 * s), "trunk", solid=True)
-    g.add("sphere", (x, 3.4 * s, z), (3.2 * s, 3.2 * s, 3.2 * s), "leaves_dark" if dark else "leaves")
+    g.add("cylinder", (x, 1.2 * s, z), (0.5 * s, 2.4 * s, 0.5 * s), "trunk", solid=True, thin=True)
+    g.add("sphere", (x, 3.4 * s, z), (3.2 * s, 3.2 * s, 3.2 * s), "leaves_dark" if dark else "leaves", thin=True)
 
 
 def street_light(g, x, z, towards):
     """A pole on the pavement with its lamp leaning over the road in direction `towards` (dx, dz)."""
-    g.box(x - 0.12, x + 0.12, 0, 6.5, z - 0.12, z + 0.12, "pole")
+    g.box(x - 0.12, x + 0.12, 0, 6.5, z - 0.12, z + 0.12, "pole", thin=True)
     lx, lz = x + towards[0] * 1.0, z + towards[1] * 1.0
     g.box(lx - 0.5 - abs(towards[0]) * 0.5, lx + 0.5 + abs(towards[0]) * 0.5, 6.3, 6.5,
-          lz - 0.5 - abs(towards[1]) * 0.5, lz + 0.5 + abs(towards[1]) * 0.5, "lamp")
+          lz - 0.5 - abs(towards[1]) * 0.5, lz + 0.5 + abs(towards[1]) * 0.5, "lamp", thin=True)
 
 
 def parking_spot(g, x, z, heading, w=6.0, l=12.0, base=Y_LOT, colour="line_yellow"):
@@ -463,7 +464,7 @@ def parked_car(g, x, z, heading, colour):
     along_x = heading % 180 == 90
     w, l = (4.4, 1.9) if along_x else (1.9, 4.4)
     g.box(x - w / 2, x + w / 2, 0.2, 1.1, z - l / 2, z + l / 2, colour, solid=True)
-    g.box(x - w / 2 * 0.6, x + w / 2 * 0.6, 1.1, 1.6, z - l / 2 * 0.6, z + l / 2 * 0.6, "glass")
+    g.box(x - w / 2 * 0.6, x + w / 2 * 0.6, 1.1, 1.6, z - l / 2 * 0.6, z + l / 2 * 0.6, "glass", solid=True)
 
 
 # ---------------------------------------------------------------- landmarks
@@ -487,13 +488,13 @@ def police_station(block):
     g.box(bx0, bx1, PAVEMENT_HEIGHT, 12, bz0, bz1, "wall_white", solid=True)
     g.box(bx0 - 0.1, bx1 + 0.1, 4.2, 5.4, bz0 - 0.1, bz1 + 0.1, "police_blue")
     g.box(bx0 - 0.1, bx1 + 0.1, 8.0, 9.2, bz0 - 0.1, bz1 + 0.1, "glass")
-    g.box(bx0 + 8, bx1 - 8, 12, 12.8, bz0 + 6, bz1 - 6, "police_blue")
-    g.box(bx0 + 9, bx0 + 12, 12.8, 13.6, bz0 + 8, bz0 + 10, "signal_red")
-    g.box(bx1 - 12, bx1 - 9, 12.8, 13.6, bz0 + 8, bz0 + 10, "signal_blue")
-    g.box(bx0 + 9, bx1 - 9, PAVEMENT_HEIGHT, 3.2, bz0 - 3, bz0, "glass_light")
-    g.box(bx0 + 8, bx1 - 8, 3.2, 3.6, bz0 - 4, bz0, "police_blue")
-    g.box(bx1 + 2, bx1 + 2.3, 0, 10, bz0 - 2, bz0 - 1.7, "pole")
-    g.box(bx1 + 2.3, bx1 + 4.7, 8.4, 9.8, bz0 - 1.9, bz0 - 1.8, "police_blue")
+    g.box(bx0 + 8, bx1 - 8, 12, 12.8, bz0 + 6, bz1 - 6, "police_blue", solid=True)
+    g.box(bx0 + 9, bx0 + 12, 12.8, 13.6, bz0 + 8, bz0 + 10, "signal_red", solid=True)
+    g.box(bx1 - 12, bx1 - 9, 12.8, 13.6, bz0 + 8, bz0 + 10, "signal_blue", solid=True)
+    g.box(bx0 + 9, bx1 - 9, PAVEMENT_HEIGHT, 3.2, bz0 - 3, bz0, "glass_light", solid=True)
+    g.box(bx0 + 8, bx1 - 8, 3.2, 3.6, bz0 - 4, bz0, "police_blue", solid=True)
+    g.box(bx1 + 2, bx1 + 2.3, 0, 10, bz0 - 2, bz0 - 1.7, "pole", thin=True)
+    g.box(bx1 + 2.3, bx1 + 4.7, 8.4, 9.8, bz0 - 1.9, bz0 - 1.8, "police_blue", thin=True)
     # Helipad beside it (the "chinock parking").
     hx, hz = (x0 + 36 + x1 - 2) / 2, (z0 + z1) / 2
     g.box(x0 + 36, x1 - 2, 0, 0.2, hz - 14, hz + 14, "concrete")
@@ -540,7 +541,7 @@ def fuel_station(block):
     g.flat(x0 + 3, x1 - 3, z0 + 3, z1 - 30, PAVEMENT_HEIGHT + 0.02, "asphalt_light")
     cx, cz = (x0 + x1) / 2, z0 + 20
     # Canopy on four pillars, two pump islands under it.
-    g.box(cx - 14, cx + 14, 5.4, 6.4, cz - 9, cz + 9, "wall_white")
+    g.box(cx - 14, cx + 14, 5.4, 6.4, cz - 9, cz + 9, "wall_white", solid=True)
     g.box(cx - 14.1, cx + 14.1, 5.6, 6.2, cz - 9.1, cz + 9.1, "signal_red")
     for sx in (-12, 12):
         for sz in (-7, 7):
@@ -552,8 +553,8 @@ def fuel_station(block):
     # Shop behind, price sign by the road.
     g.box(cx - 10, cx + 10, PAVEMENT_HEIGHT, 4.5, z1 - 18, z1 - 6, "wall_cream", solid=True)
     g.box(cx - 10.1, cx + 10.1, 1.2, 3.2, z1 - 18.1, z1 - 5.9, "glass_light")
-    g.box(x0 + 5, x0 + 5.4, 0, 7, z0 + 4, z0 + 4.4, "pole")
-    g.box(x0 + 3.5, x0 + 6.9, 5, 7.5, z0 + 4, z0 + 4.5, "signal_red")
+    g.box(x0 + 5, x0 + 5.4, 0, 7, z0 + 4, z0 + 4.4, "pole", thin=True)
+    g.box(x0 + 3.5, x0 + 6.9, 5, 7.5, z0 + 4, z0 + 4.5, "signal_red", thin=True)
     px, pz = cx, cz
     parking_spot(g, px, pz, 90, w=6, l=10, base=PAVEMENT_HEIGHT + 0.02)
     return Landmark("FuelStation", "Fuel Station", g, (px, pz, 90, 6, 10), ("z0", cx, False))
@@ -567,17 +568,17 @@ def seaport(land_x1, quay_x0):
     for pz in (70, 120, 170):
         g.box(land_x1, 198, -0.9, 0.1, pz - 6, pz + 6, "concrete", solid=True)
         for bx in range(int(land_x1) + 4, 198, 6):
-            g.box(bx - 0.3, bx + 0.3, 0.1, 0.8, pz - 5.7, pz - 5.1, "steel_dark")
+            g.box(bx - 0.3, bx + 0.3, 0.1, 0.8, pz - 5.7, pz - 5.1, "steel_dark", solid=True)
     g.box(180, 198, -0.6, 3.0, 128, 138, "hull", solid=True)
-    g.box(186, 194, 3.0, 7.0, 130, 136, "wall_white")
+    g.box(186, 194, 3.0, 7.0, 130, 136, "wall_white", solid=True)
     # Gantry cranes along the quay edge.
     for cz in (95, 145):
         for lx in (land_x1 - 9, land_x1 - 1):
             for lz in (cz - 5, cz + 5):
                 g.box(lx - 0.5, lx + 0.5, 0, 22, lz - 0.5, lz + 0.5, "steel", solid=True)
-        g.box(land_x1 - 10, land_x1, 21, 23, cz - 6, cz + 6, "steel")
-        g.box(land_x1 - 14, 197, 23, 24.5, cz - 1, cz + 1, "steel")
-        g.box(land_x1 - 6, land_x1 - 2, 19, 21, cz - 2, cz + 2, "wall_white")
+        g.box(land_x1 - 10, land_x1, 21, 23, cz - 6, cz + 6, "steel", solid=True)
+        g.box(land_x1 - 14, 197, 23, 24.5, cz - 1, cz + 1, "steel", solid=True)
+        g.box(land_x1 - 6, land_x1 - 2, 19, 21, cz - 2, cz + 2, "wall_white", solid=True)
     # Container stacks south of the way in, a warehouse north of it.
     colours = ["container_red", "container_blue", "container_green", "container_orange"]
     for i in range(12):
@@ -585,9 +586,9 @@ def seaport(land_x1, quay_x0):
         sz = 46 + (i // 3) * 9
         h = 2.6 * (1 + (i * 5) % 3)
         for k in range(int(h / 2.6)):
-            g.box(sx, sx + 2.5, k * 2.6, k * 2.6 + 2.55, sz, sz + 6, colours[(i + k) % 4], solid=(k == 0))
+            g.box(sx, sx + 2.5, k * 2.6, k * 2.6 + 2.55, sz, sz + 6, colours[(i + k) % 4], solid=True)
     g.box(quay_x0 + 2, land_x1 - 12, 0, 8, 178, 196, "wall_grey", solid=True)
-    g.box(quay_x0 + 1.8, land_x1 - 11.8, 8, 9, 177.8, 196.2, "roof")
+    g.box(quay_x0 + 1.8, land_x1 - 11.8, 8, 9, 177.8, 196.2, "roof", solid=True)
     px, pz = land_x1 - 8, 120
     parking_spot(g, px, pz, 90, w=6, l=12, base=0.1)
     return Landmark("Seaport", "Seaport", g, (px, pz, 90, 6, 12), ("x140", 115, True))
@@ -605,7 +606,7 @@ def countryside(noise, preset, land):
             g.flat(fx0, fx1, fz0, fz1, 0.02, colours[(i + k * 3 + int(noise(i, k) * 4)) % 4])
     # A barn and its silo.
     g.box(-60, -44, 0, 7, 340, 352, "barn_red", solid=True)
-    g.box(-60.3, -43.7, 7, 8, 339.7, 352.3, "roof")
+    g.box(-60.3, -43.7, 7, 8, 339.7, 352.3, "roof", solid=True)
     g.add("cylinder", (-38, 6, 346), (5, 12, 5), "wall_grey", solid=True)
     # The lot.
     g.flat(20, 60, 394, 430, Y_LOT, "field_brown")
@@ -636,18 +637,18 @@ def airport():
     g.flat(-110, 110, -400, -350, Y_LOT, "asphalt_light")     # apron
     # Terminal, tower and hangars.
     g.box(-70, -10, 0, 10, -346, -336, "glass_light", solid=True)
-    g.box(-71, -9, 10, 11, -347, -335, "roof")
+    g.box(-71, -9, 10, 11, -347, -335, "roof", solid=True)
     g.add("cylinder", (-90, 11, -342), (4, 22, 4), "wall_white", solid=True)
-    g.box(-93, -87, 22, 26, -345, -339, "glass")
-    g.box(-93.5, -86.5, 26, 26.6, -345.5, -338.5, "roof")
+    g.box(-93, -87, 22, 26, -345, -339, "glass", solid=True)
+    g.box(-93.5, -86.5, 26, 26.6, -345.5, -338.5, "roof", solid=True)
     for hx in (30, 62, 94):
         g.box(hx - 13, hx + 13, 0, 12, -372, -350, "wall_grey", solid=True)
-        g.box(hx - 13.5, hx + 13.5, 12, 13, -372.5, -349.5, "roof")
-        g.box(hx - 9, hx + 9, 0, 9, -372.2, -372.0, "steel_dark")
+        g.box(hx - 13.5, hx + 13.5, 12, 13, -372.5, -349.5, "roof", solid=True)
+        g.box(hx - 9, hx + 9, 0, 9, -372.2, -372.0, "steel_dark", solid=True)
     # A parked plane on the apron.
-    g.add("cylinder", (-40, 3, -375), (3.5, 24, 3.5), "wall_white", pitch=90)
-    g.box(-54, -26, 2.4, 3.0, -377, -372, "wall_white")
-    g.box(-41, -39, 3, 8, -388, -385, "police_blue")
+    g.add("cylinder", (-40, 3, -375), (3.5, 24, 3.5), "wall_white", pitch=90, solid=True)
+    g.box(-54, -26, 2.4, 3.0, -377, -372, "wall_white", solid=True)
+    g.box(-41, -39, 3, 8, -388, -385, "police_blue", solid=True)
     px, pz = 0, -358
     parking_spot(g, px, pz, 0, w=6, l=12)
     return Landmark("AirPort", "AirPort", g, (px, pz, 0, 6, 12), ("x0", -315, False))
@@ -658,9 +659,9 @@ def port_parking(land_x1):
     g.flat(150, land_x1 - 1, -300, -262, Y_LOT, "asphalt_light")
     g.box(land_x1, 196, -0.9, 0.1, -286, -278, "wood", solid=True)
     g.box(182, 192, -0.5, 1.2, -276, -272, "wall_white", solid=True)
-    g.box(184, 188, 1.2, 2.6, -275.5, -272.5, "glass")
+    g.box(184, 188, 1.2, 2.6, -275.5, -272.5, "glass", solid=True)
     g.box(152, 160, Y_LOT, 4, -299, -293, "wall_white", solid=True)   # harbour office
-    g.box(151.8, 160.2, 4, 4.4, -299.2, -292.8, "police_blue")
+    g.box(151.8, 160.2, 4, 4.4, -299.2, -292.8, "police_blue", solid=True)
     for bz in range(-298, -262, 6):
         g.box(land_x1 - 1.4, land_x1 - 0.8, 0, 0.8, bz, bz + 0.6, "steel_dark", solid=True)
     px, pz = 162, -280
@@ -750,6 +751,8 @@ def part_object(p, index):
            "position": [_num(c) for c in p.pos], "scale": [_num(s) for s in scale]}
     if p.yaw or p.pitch:
         obj["rotation"] = [_num(p.pitch), _num(p.yaw), 0]
+    if p.thin:
+        obj["tag"] = "ThinProp"  # the camera passes it; its drawing fades near the lens
     comps = [{"type": "MeshRenderer", "fields": {"mesh": p.kind, "colour": PALETTE[p.colour]}}]
     if p.solid and collider is not None:
         comps.append({"type": "BoxCollider", "fields": collider} if collider else {"type": "BoxCollider"})
@@ -773,14 +776,26 @@ def collider_object(p, index):
     return obj
 
 
-def mesh_path(group, chunk):
-    return f"city/{file_name(group)[:-5]}_{chunk + 2}.glb"
+THIN_PROP_LAYER = 9  # the renderer's layer of thin props, which fade on a camera's line of sight
+
+
+def mesh_path(group, key):
+    chunk, thin = key
+    return f"city/{file_name(group)[:-5]}{'_thin' if thin else ''}_{chunk + 2}.glb"
+
+
+def mesh_object(group, key):
+    chunk, thin = key
+    fields = {"model": mesh_path(group, key)}
+    if thin:
+        fields["layer"] = THIN_PROP_LAYER
+    return {"name": f"{'Thin' if thin else 'Mesh'}{chunk + 2}", "static": True,
+            "components": [{"type": "MeshRenderer", "fields": fields}]}
 
 
 def template_of(group, chunks):
     """The group as its mesh chunks, drawn, and its solid parts' colliders."""
-    meshes = [{"name": f"Mesh{chunk + 2}", "static": True, "components": [
-        {"type": "MeshRenderer", "fields": {"model": mesh_path(group, chunk)}}]} for chunk in chunks]
+    meshes = [mesh_object(group, key) for key in chunks]
     colliders = [collider_object(p, i) for i, p in enumerate(group.parts) if p.solid]
     return {"name": group.name, "children": meshes + [c for c in colliders if len(c["components"])]}
 

@@ -388,17 +388,27 @@ def confetti(at):
 FIREWORKS = "templates/effects/fireworks.json"
 
 
+def model_size(model):
+    with open(os.path.join(CONTENT, "models", "dimensions.json")) as f:
+        return json.load(f)[model]["size"]
+
+
+def shown_model(name, model, pos, heading):
+    """A vehicle model on show, with a solid box over all of it so nobody drives, flies or looks
+    through it."""
+    w, h, l = model_size(model)
+    return {"name": name, "position": vec(*pos), "rotation": vec(0, heading, 0),
+            "components": [{"type": "BoxCollider", "fields": {"center": vec(0, h / 2, 0), "size": vec(w, h, l)}}],
+            "children": [{"name": "Model", "template": f"templates/vehicles/models/{model}.json"}]}
+
+
 def truck_display(pos, heading):
-    """The slot-1 truck as it waits, model only, with a solid body so nobody drives through it."""
-    return {"name": "WaitingTruck", "position": vec(*pos), "rotation": vec(0, heading, 0),
-            "components": [{"type": "BoxCollider", "fields": {"center": [0, 1.75, 0], "size": [2.44, 2.4, 8.6]}}],
-            "children": [{"name": "Model", "template": "templates/vehicles/models/truck_flatbed.json"}]}
+    """The slot-1 truck as it waits, model only."""
+    return shown_model("WaitingTruck", "truck_flatbed", pos, heading)
 
 
 def helicopter_display(pos, heading):
-    return {"name": "WaitingChinock", "position": vec(*pos), "rotation": vec(0, heading, 0),
-            "components": [{"type": "BoxCollider", "fields": {"center": [0, 2.25, 0], "size": [3.4, 3.3, 13.5]}}],
-            "children": [{"name": "Model", "template": "templates/vehicles/models/helicopter.json"}]}
+    return shown_model("WaitingChinock", "helicopter", pos, heading)
 
 
 def behind(pos, heading, metres):

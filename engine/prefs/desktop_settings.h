@@ -24,6 +24,7 @@ public:
     static constexpr const char* kFullscreen = "fullscreen";    // 0 or 1
     static constexpr const char* kWindowWidth = "windowWidth";
     static constexpr const char* kWindowHeight = "windowHeight";
+    static constexpr const char* kMultisample = "multisample";  // samples a pixel: 0 (off), 2 or 4
     // The bounds of --size: a kept size past them (a hand-edited file) opens the default window.
     static constexpr int kMinWindow = 320, kMaxWindow = 8192;
 
@@ -41,6 +42,13 @@ public:
     int windowWidth() const { return keptWindow() ? ranged(kWindowWidth, kMinWindow, kMaxWindow, 0) : 0; }
     int windowHeight() const { return keptWindow() ? ranged(kWindowHeight, kMinWindow, kMaxWindow, 0) : 0; }
     void setWindowSize(int w, int h);
+    // Smooth edges where the driver offers it: 4 samples a pixel unless set otherwise; a value
+    // other than 0, 2 or 4 reads as the default.
+    int multisample() const {
+        const int n = ranged(kMultisample, 0, 4, 4);
+        return n == 0 || n == 2 ? n : 4;
+    }
+    void setMultisample(int n) { writable().setInt(kMultisample, n == 0 || n == 2 ? n : 4); }
 
     // Text values (the bindings) by key; `def` when missing.
     std::string text(std::string_view key, std::string_view def = {}) const { return store_->getString(key, def); }

@@ -68,6 +68,16 @@ class Camera : public Behaviour {
         return layer >= 0 && layer < 32 && (static_cast<unsigned>(cullingMask_) >> layer & 1u) != 0;
     }
 
+    // What a following camera keeps in view this frame: thin props (kThinPropLayer) on the line
+    // from the lens to it fade out. Cleared by `clearFollowedPoint`; not saved with the scene.
+    void setFollowedPoint(Vec3 p) {
+        followed_ = p;
+        hasFollowed_ = true;
+    }
+    void clearFollowedPoint() { hasFollowed_ = false; }
+    bool hasFollowedPoint() const { return hasFollowed_; }
+    Vec3 followedPoint() const { return followed_; }
+
     // ---- matrices and conversions; `size` is the screen's (or target's) size in pixels.
     // Width over height of the viewport rectangle.
     float aspect(Vec2 size) const;
@@ -105,6 +115,8 @@ class Camera : public Behaviour {
     Vec4 viewport_{0.f, 0.f, 1.f, 1.f};
     std::string target_;
     int cullingMask_ = -1;
+    Vec3 followed_{0.f};
+    bool hasFollowed_ = false;
 
     friend class RenderScene;
     int slot_ = -1;  // place in the render scene's list while enabled

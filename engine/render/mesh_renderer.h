@@ -9,6 +9,10 @@
 
 namespace engine {
 
+// Renderers on this layer are thin props (poles, lamps, signs, trees): where one stands between a
+// camera and what the camera follows (Camera::setFollowedPoint) it fades out rather than hide it.
+inline constexpr int kThinPropLayer = 9;
+
 // A bounding sphere in world space.
 struct Sphere {
     Vec3 centre{0.f};

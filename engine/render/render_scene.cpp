@@ -68,8 +68,9 @@ bool RenderScene::intersects(const Frustum& f, const Sphere& s) {
 
 InstanceGroup& RenderScene::groupFor(CameraDraw& cam, const MeshRenderer& r, MeshKind kind) {
     // Content meshes group by the loaded mesh; a name that loads nothing groups by the name.
+    const bool thin = r.layer() == kThinPropLayer;
     auto same = [&](const InstanceGroup& g) {
-        if (g.kind != kind) return false;
+        if (g.kind != kind || g.thinProp != thin) return false;
         if (kind != MeshKind::Content) return true;
         return r.model() ? g.model == r.model().shared() : !g.model && g.mesh == r.mesh();
     };
@@ -79,6 +80,7 @@ InstanceGroup& RenderScene::groupFor(CameraDraw& cam, const MeshRenderer& r, Mes
     g.kind = kind;
     g.mesh = r.model() ? r.model().path() : r.mesh();
     g.model = r.model().shared();
+    g.thinProp = thin;
     return g;
 }
 
@@ -103,6 +105,8 @@ void RenderScene::build() {
         d.clear = c.clearMode();
         d.clearColour = c.clearColour();
         d.depth = c.depth();
+        d.fadesThinProps = c.hasFollowedPoint();
+        d.followedPoint = c.followedPoint();
         // Keep the groups' storage from frame to frame; only their contents change.
         for (auto& g : d.groups) g.instances.clear();
         d.batches.clear();

@@ -31,6 +31,7 @@ struct InstanceGroup {
     std::string mesh;                        // built-in name or content path
     std::shared_ptr<const MeshAsset> model;  // the content mesh (null for built-in meshes)
     std::vector<DrawInstance> instances;
+    bool thinProp = false;  // on kThinPropLayer: fades on the view's line to what it follows
 };
 
 // A static batch with the index ranges of its members that are active this frame (one range
@@ -78,6 +79,8 @@ struct CameraDraw {
     ClearMode clear = ClearMode::Colour;
     Color clearColour{0.f};
     float depth = 0;
+    bool fadesThinProps = false;  // the camera follows a point: thin props on the way fade
+    Vec3 followedPoint{0.f};
     std::vector<InstanceGroup> groups;   // visible, non-batched meshes
     std::vector<std::uint32_t> batches;  // indices into FrameDrawData::batches
     std::vector<std::uint32_t> lines;    // indices into FrameDrawData::lines

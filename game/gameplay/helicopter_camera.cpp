@@ -5,7 +5,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "packages/vehicles/camera_lens.h"
 
 namespace game {
 
@@ -34,7 +37,9 @@ void HelicopterCamera::lateUpdate() {
     engine::Transform& self = gameObject().transform();
 
     wantedHeight = t->transform().position().y + height;
-    currentHeight = self.position().y;
+    // Pulled in before geometry last frame: the height carries on from where the camera would
+    // have stood, so that the pull-in does not feed back into the height smoothing.
+    currentHeight = pulledIn_ ? wantedPosition.y : self.position().y;
     wantedRotationAngle = t->transform().eulerAngles().y;
     currentRotationAngle = self.eulerAngles().y;
 
@@ -63,9 +68,30 @@ void HelicopterCamera::lateUpdate() {
     wantedPosition += engine::quatFromEuler(engine::Vec3(0.f, currentRotationAngle, 0.f)) *
                       engine::Vec3(0.f, 0.f, -usedDistance);
     lookAtVector = engine::Vec3(0.f, lookAtHeight, 0.f);
-    self.setPosition(wantedPosition);
-    const engine::Vec3 dir = tp + lookAtVector - wantedPosition;
+    const engine::Vec3 look = tp + lookAtVector;
+    const engine::Vec3 eye = clearEye(*t, look, wantedPosition, dt);
+    self.setPosition(eye);
+    const engine::Vec3 dir = look - eye;
     if (glm::length(dir) > 1e-5f) self.setRotation(engine::lookRotation(glm::normalize(dir)));
+}
+
+engine::Vec3 HelicopterCamera::clearEye(const engine::GameObject& t, engine::Vec3 look, engine::Vec3 wanted,
+                                        float dt) {
+    auto* world = engine().findService<engine::PhysicsWorld>();
+    auto* cam = gameObject().getComponent<engine::Camera>();
+    const engine::Vec3 line = wanted - look;
+    const float len = glm::length(line);
+    pulledIn_ = false;
+    if (!cam) return wanted;
+    cam->setFollowedPoint(look);
+    if (!world || len < 0.01f) return wanted;
+    // Never a view of the inside of a building or a hangar: the lens pulls in along the line to
+    // the helicopter as the chase cameras do, at once, and eases back out.
+    const vehicles::LensSweep sweep(*world, &t, vehicles::lensRadius(*cam, vehicles::screenAspect(*cam), 0.1f));
+    const float allowed = sweep.reach(look, wanted);
+    reach_ = vehicles::easeReach(reach_, allowed, kPullOutSpeed, dt, reach_ < 0);
+    pulledIn_ = reach_ < len - 1e-3f;
+    return look + line / len * reach_;
 }
 
 }  // namespace game

@@ -14,7 +14,8 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
 float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt);
 
 // A smooth follow camera for a flying vehicle: trails the target at a distance and height,
-// turns with its heading, swings sideways under the keys and pulls back with speed on W.
+// turns with its heading, swings sideways under the keys and pulls back with speed on W; it
+// pulls in along its line of sight rather than show the inside of anything in its way.
 class HelicopterCamera : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> target;
@@ -36,6 +37,10 @@ public:
     float usedDistanceNow() const { return usedDistance; }
 
 private:
+    static constexpr float kPullOutSpeed = 12;  // metres a second back out once the way is clear
+    // `wanted` pulled in towards `look` as far as keeps the lens clear of all but `t`.
+    engine::Vec3 clearEye(const engine::GameObject& t, engine::Vec3 look, engine::Vec3 wanted, float dt);
+
     float initialdistanceMultiplier = 0;
     engine::Vec3 lookAtVector{0.f};
     float usedDistance = 0;
@@ -44,6 +49,8 @@ private:
     engine::Vec3 wantedPosition{0.f};
     float yVelocity = 0, zVelocity = 0;
     float LateRot = 0;
+    float reach_ = -1;        // metres from the look point; negative until first placed
+    bool pulledIn_ = false;   // the lens stood short of wantedPosition last frame
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/input/key_bindings.h"
 #include "packages/helicopter/flight_stick.h"
 #include "packages/helicopter/helicopter_controller.h"
+#include "packages/vehicles/controls_presence.h"
 #include "packages/vehicles/vehicle_scene.h"
 
 namespace helicopter {
@@ -81,8 +82,15 @@ vehicles::FlightInput FlightControls::fromSticks() const {
     return f;
 }
 
+void FlightControls::showSticks() {
+    const bool shown = engine().service<vehicles::ControlsPresence>().shown();
+    for (FlightStick* s : {leftStick.get(), rightStick.get()})
+        if (s && s->gameObject().activeSelf() != shown) s->gameObject().setActive(shown);
+}
+
 void FlightControls::update() {
     startPlayersEngine();
+    showSticks();
     auto& input = engine().service<vehicles::PlayerInput>();
     input.setFlight(vehicles::InputSource::Keys, fromKeys(engine().service<engine::Input>()));
     input.setFlight(vehicles::InputSource::Screen, fromSticks());

@@ -4,7 +4,8 @@
 // turn, Up/Space climb, Down/Left Shift descend. First gamepad: left stick flies (y) and turns
 // (x), right stick climbs and descends (y) and slips sideways (x). The on-screen sticks work the
 // same way as the gamepad's. Keys and gamepad go to the Keys slot of PlayerInput (its flight
-// part only), the on-screen sticks to the Screen slot.
+// part only), the on-screen sticks to the Screen slot; the sticks hide while the player flies by
+// keys or gamepad.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "packages/vehicles/player_input.h"
@@ -34,6 +35,8 @@ class FlightControls : public engine::Behaviour {
 
   private:
     void startPlayersEngine();
+    // The on-screen sticks show while the player plays by touch or pointer.
+    void showSticks();
     bool startPending_ = false;  // shown, and the player's helicopter not started yet
 };
 

@@ -24,6 +24,7 @@ void Altimeter::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, panel);
     CP_FIELD(v, heightText);
     CP_FIELD(v, climbText);
+    CP_FIELD(v, speedText);
     CP_FIELD(v, bar);
     CP_FIELD(v, fullScale);
     CP_FIELD(v, probeRange);
@@ -35,6 +36,11 @@ std::string Altimeter::climbLabel(float metresPerSecond) {
     char out[32];
     std::snprintf(out, sizeof out, rate == 0.f ? "%.1f m/s" : "%+.1f m/s", static_cast<double>(rate));
     return out;
+}
+
+std::string Altimeter::airspeedLabel(float metresPerSecond) {
+    const float kmh = std::isfinite(metresPerSecond) ? std::max(0.f, metresPerSecond) * 3.6f : 0.f;
+    return std::to_string(static_cast<int>(std::lround(std::min(kmh, 9999.f)))) + " km/h";
 }
 
 void Altimeter::update() {
@@ -52,6 +58,7 @@ void Altimeter::update() {
     height_ = std::max(0.f, hit ? hit->distance - kProbeLift : pos.y);
     if (engine::Text* t = heightText.get()) t->text = std::to_string(static_cast<int>(height_));
     if (engine::Text* t = climbText.get()) t->text = climbLabel(body ? body->velocity().y : 0.f);
+    if (engine::Text* t = speedText.get()) t->text = airspeedLabel(body ? glm::length(body->velocity()) : 0.f);
     if (engine::Image* b = bar.get())
         b->fillAmount = fullScale > 0 ? std::clamp(height_ / fullScale, 0.f, 1.f) : 0.f;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The helicopter's altimeter: metres above the ground under it, a bar filled part-way up its
-// scale, and the climb rate. Follows the active player vehicle every frame and hides its panel
+// scale, the climb rate and the airspeed. Follows the active player vehicle every frame and hides its panel
 // while no helicopter is flown.
 #include <string>
 
@@ -20,6 +20,7 @@ class Altimeter : public engine::Behaviour {
     engine::Ref<engine::GameObject> panel;  // shown while a helicopter is the player's
     engine::Ref<engine::Text> heightText;   // whole metres above ground
     engine::Ref<engine::Text> climbText;    // metres per second, signed, one decimal
+    engine::Ref<engine::Text> speedText;    // airspeed, whole km/h
     engine::Ref<engine::Image> bar;         // vertical fill: height over fullScale
     float fullScale = 150;                  // metres at the top of the bar
     float probeRange = 1000;                // metres looked down for the ground
@@ -29,6 +30,8 @@ class Altimeter : public engine::Behaviour {
 
     // "+2.5 m/s", "-0.8 m/s"; rates that round to zero read "0.0 m/s".
     static std::string climbLabel(float metresPerSecond);
+    // "85 km/h" for a speed in metres per second.
+    static std::string airspeedLabel(float metresPerSecond);
     // The last height read, metres.
     float height() const { return height_; }
 

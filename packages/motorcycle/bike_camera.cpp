@@ -5,8 +5,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/rigidbody.h"
-#include "packages/vehicles/ground_probe.h"
+#include "engine/render/camera.h"
+#include "packages/vehicles/camera_lens.h"
 
 namespace motorcycle {
 
@@ -17,11 +17,28 @@ void BikeChaseCamera::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, height);
     CP_FIELD(v, lookAtHeight);
     CP_FIELD(v, headingLag);
+    CP_FIELD(v, pullOutSpeed);
 }
 
 void BikeChaseCamera::start() {
     if (engine::GameObject* t = target.get()) heading_ = engine::headingOf(t->transform().rotation());
     placed_ = true;
+}
+
+engine::Vec3 BikeChaseCamera::clearEye(const engine::GameObject& bike, engine::Vec3 focus, engine::Vec3 eye,
+                                       float dt) {
+    auto* world = engine().findService<engine::PhysicsWorld>();
+    auto* cam = gameObject().getComponent<engine::Camera>();
+    const engine::Vec3 line = eye - focus;
+    const float len = glm::length(line);
+    if (!cam) return eye;
+    cam->setFollowedPoint(focus);
+    if (!world || len < 0.01f) return eye;
+    // Pull in rather than show the inside of a wall or a car: the same rule as the car's camera.
+    const vehicles::LensSweep sweep(*world, &bike, vehicles::lensRadius(*cam, vehicles::screenAspect(*cam), 0.1f));
+    const bool snap = reach_ < 0;
+    reach_ = vehicles::easeReach(reach_, sweep.reach(focus, eye), pullOutSpeed, dt, snap);
+    return focus + line / len * reach_;
 }
 
 void BikeChaseCamera::lateUpdate() {
@@ -36,16 +53,7 @@ void BikeChaseCamera::lateUpdate() {
     const engine::Vec3 back(-std::sin(h), 0, -std::cos(h));
     const engine::Vec3 focus = t->transform().position() + engine::Vec3(0, lookAtHeight, 0);
     engine::Vec3 eye = t->transform().position() + back * distance + engine::Vec3(0, height, 0);
-    // Pull in rather than look through a wall.
-    if (auto* body = t->getComponent<engine::Rigidbody>()) {
-        const engine::Vec3 line = eye - focus;
-        const float len = glm::length(line);
-        if (len > 0.01f) {
-            auto& world = engine().service<engine::PhysicsWorld>();
-            if (auto hit = vehicles::probeGround(world, *body, focus, line / len, len))
-                eye = focus + line / len * std::max(0.5f, hit->distance - 0.3f);
-        }
-    }
+    eye = clearEye(*t, focus, eye, dt);
     engine::Transform& self = gameObject().transform();
     self.setPosition(eye);
     const engine::Vec3 dir = focus - eye;

@@ -1,7 +1,8 @@
 #pragma once
 // The bike's own chase camera (the camera object the bike template names as its BikeCamera):
 // trails the bike at a distance and height, turns after its heading with a little lag, never
-// rolls with the lean, and pulls in along its line of sight when something solid is between.
+// rolls with the lean, and pulls in along its line of sight when anything solid but the bike would
+// come into the picture's near-plane rectangle.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -16,14 +17,19 @@ class BikeChaseCamera : public engine::Behaviour {
     float height = 1.9f;
     float lookAtHeight = 1.0f;
     float headingLag = 0.25f;  // seconds
+    float pullOutSpeed = 8;    // metres a second back out once the way is clear
 
     void reflect(engine::FieldVisitor& v) override;
     void start() override;
     void lateUpdate() override;
 
   private:
+    // `eye` pulled in towards `focus` as far as keeps the lens clear of all but the bike.
+    engine::Vec3 clearEye(const engine::GameObject& bike, engine::Vec3 focus, engine::Vec3 eye, float dt);
+
     float heading_ = 0;
     bool placed_ = false;
+    float reach_ = -1;  // metres from the focus; negative until first placed
 };
 
 }  // namespace motorcycle

@@ -1,7 +1,5 @@
 #include "packages/vehicles/chase_camera.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,6 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "packages/vehicles/camera_lens.h"
 #include "packages/vehicles/vehicle_scene.h"
 
 namespace vehicles {
@@ -89,7 +88,11 @@ void ChaseCamera::focusOn(const engine::GameObject& t) {
 
 void ChaseCamera::lateUpdate() {
     engine::GameObject* t = followed();
-    if (!t) return;
+    if (!t) {
+        // Holding still, it follows nothing: no thin prop is in the way of anything.
+        if (auto* cam = gameObject().getComponent<engine::Camera>()) cam->clearFollowedPoint();
+        return;
+    }
     const float dt = static_cast<float>(engine().time().deltaTime);
     const engine::Transform& tt = t->transform();
     const bool snap = last_.get() != t;
@@ -112,41 +115,41 @@ void ChaseCamera::lateUpdate() {
     const float r = glm::radians(yaw_);
     const engine::Vec3 wanted =
         engine::Vec3(origin.x, y_, origin.z) - engine::Vec3(std::sin(r), 0, std::cos(r)) * distance_;
-    const engine::Vec3 ray = wanted - focus;
-    const float full = glm::length(ray);
-    const float allowed = clearReach(focus, wanted);
-    // In at once (never show the inside of a wall), out again gently.
-    reach_ = snap || allowed < reach_ ? allowed : std::min(allowed, reach_ + pullOutSpeed * dt);
-
-    engine::Transform& self = gameObject().transform();
-    const engine::Vec3 dir = full > 1e-4f ? ray / full : engine::Vec3(0, 0, -1);
-    self.setPosition(focus + dir * reach_);
-    self.setRotation(engine::lookRotation(focus - self.position()));
-
+    // The view widens first: the lens keeps clear with the rectangle it draws with.
     if (auto* cam = gameObject().getComponent<engine::Camera>()) {
         const auto* body = t->getComponent<engine::Rigidbody>();
         const float kmh = body ? glm::length(body->velocity()) * 3.6f : 0.f;
         cam->setFieldOfView(minimumFov + fovGain * std::clamp(kmh / std::max(fovSpeed, 1.f), 0.f, 1.f));
     }
+    placeLens(*t, focus, wanted, snap, dt);
 }
 
-float ChaseCamera::clearReach(engine::Vec3 from, engine::Vec3 to) const {
-    const float full = glm::length(to - from);
+void ChaseCamera::placeLens(const engine::GameObject& t, engine::Vec3 focus, engine::Vec3 wanted, bool snap,
+                            float dt) {
+    engine::Transform& self = gameObject().transform();
     auto* world = engine().findService<engine::PhysicsWorld>();
-    if (!world || full < 1e-3f) return full;
-    world->sync();
-    btSphereShape lens(clearance);
-    btTransform a, b;
-    a.setIdentity();
-    b.setIdentity();
-    a.setOrigin(btVector3(from.x, from.y, from.z));
-    b.setOrigin(btVector3(to.x, to.y, to.z));
-    btCollisionWorld::ClosestConvexResultCallback hit(a.getOrigin(), b.getOrigin());
-    // Static geometry only: bodies (the vehicle itself, traffic) and zones never push the lens.
-    hit.m_collisionFilterMask = engine::PhysicsWorld::kGroupStatic;
-    world->dynamicsWorld().convexSweepTest(&lens, a, b, hit);
-    if (!hit.hasHit()) return full;
-    return std::max(0.f, full * hit.m_closestHitFraction);
+    auto* cam = gameObject().getComponent<engine::Camera>();
+    if (!world || !cam) {
+        reach_ = glm::length(wanted - focus);
+        self.setPosition(wanted);
+        self.setRotation(engine::lookRotation(focus - wanted));
+        return;
+    }
+    const LensSweep sweep(*world, &t, lensRadius(*cam, screenAspect(*cam), clearance));
+    // Swing round a point just over the roof, so that a camera pulled all the way in looks down
+    // on the vehicle instead of out from inside it.
+    engine::Vec3 lo, hi;
+    const float roof = colliderBounds(t, lo, hi) ? t.transform().position().y + hi.y : focus.y;
+    const engine::Vec3 pivot = sweep.raise(focus, std::max(0.f, roof - focus.y) + lensRadius(*cam, 1, 0));
+    const engine::Vec3 ray = wanted - pivot;
+    const float full = glm::length(ray);
+    const float allowed = sweep.reach(pivot, wanted);
+    reach_ = easeReach(reach_, allowed, pullOutSpeed, dt, snap);
+
+    const engine::Vec3 dir = full > 1e-4f ? ray / full : engine::Vec3(0, 0, -1);
+    self.setPosition(pivot + dir * reach_);
+    self.setRotation(engine::lookRotation(focus - self.position()));
+    cam->setFollowedPoint(focus);
 }
 
 }  // namespace vehicles

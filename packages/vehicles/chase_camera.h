@@ -1,7 +1,8 @@
 #pragma once
 // The vehicle package's chase camera: stays behind and above the active player vehicle,
 // swinging round after it with a short lag, widening its view with speed, and pulling in along
-// the line to the vehicle when static geometry (a wall, a building) stands in the way.
+// the line to the vehicle when anything solid but the vehicle itself (a wall, a building, a
+// traffic car) would come into the picture's near-plane rectangle.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -21,7 +22,7 @@ class ChaseCamera : public engine::Behaviour {
     float fovSpeed = 140;           // km/h
     float rotationLag = 0.25f;      // seconds the heading takes to catch up
     float heightLag = 0.3f;         // seconds the height takes to catch up
-    float clearance = 0.35f;        // metres kept between the lens and a wall
+    float clearance = 0.1f;         // metres kept between the near-plane rectangle and anything
     float pullOutSpeed = 8;         // metres a second back out once the way is clear
     // The followed vehicle (the level set-up sets the spawned one); while it is inactive the
     // camera holds still. None or gone: the active player vehicle.
@@ -37,8 +38,9 @@ class ChaseCamera : public engine::Behaviour {
   private:
     engine::GameObject* followed() const;
     void focusOn(const engine::GameObject& t);
-    // How far from `from` towards `to` the lens may go before static geometry.
-    float clearReach(engine::Vec3 from, engine::Vec3 to) const;
+    // Stands the lens as near `wanted` as it may go with its near-plane rectangle clear of
+    // everything but `t` itself, looking at `focus`.
+    void placeLens(const engine::GameObject& t, engine::Vec3 focus, engine::Vec3 wanted, bool snap, float dt);
 
     engine::Ref<engine::GameObject> last_;  // followed last frame: another one is snapped to
     float distance_ = 6, height_ = 2;

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
+#include "packages/vehicles/controls_presence.h"
 #include "packages/vehicles/player_input.h"
 #include "packages/vehicles/steering_wheel.h"
 #include "packages/vehicles/tilt_steering.h"
@@ -46,14 +47,15 @@ bool MobileControls::paused() const {
 
 void MobileControls::showMode(MobileControllerMode mode) {
     pausedShown_ = paused();
+    presentShown_ = engine().service<ControlsPresence>().shown();
     for (auto m :
          {MobileControllerMode::TouchScreen, MobileControllerMode::Gyro, MobileControllerMode::SteeringWheel})
-        if (engine::GameObject* g = group(m)) g->setActive(m == mode && !pausedShown_);
+        if (engine::GameObject* g = group(m)) g->setActive(m == mode && !pausedShown_ && presentShown_);
 }
 
 void MobileControls::update() {
     const MobileControllerMode mode = engine().service<MobileController>().mode();
-    if (paused() != pausedShown_) showMode(mode);
+    if (paused() != pausedShown_ || engine().service<ControlsPresence>().shown() != presentShown_) showMode(mode);
     engine::GameObject* shown = group(mode);
     DriveInput d;
     if (shown && shown->activeInHierarchy()) {

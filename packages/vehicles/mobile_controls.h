@@ -1,7 +1,8 @@
 #pragma once
 // The on-screen driving controls canvas: one group of controls per controller mode, of which
 // only the current mode's is shown (switching the moment the mode changes), and none while the
-// game is paused (time scale 0), so the pause screen is never covered by them. Every frame it
+// game is paused (time scale 0), so the pause screen is never covered by them, nor while the
+// player drives by keys or gamepad (ControlsPresence). Every frame it
 // turns what the player holds on the shown group into the on-screen slot of PlayerInput, and
 // empties that slot when the controls are hidden.
 #include <array>
@@ -37,6 +38,7 @@ class MobileControls : public engine::Behaviour {
     bool paused() const;
     bool subscribed_ = false;
     bool pausedShown_ = false;  // the groups were last shown for a paused game
+    bool presentShown_ = true;  // and for a player on touch or pointer (ControlsPresence)
 };
 
 }  // namespace vehicles

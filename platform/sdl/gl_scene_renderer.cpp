@@ -56,6 +56,7 @@ uniform int uFogOn;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
 out vec4 vColour;
+out vec3 vWorld;
 void main() {
     mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
     vec4 w = world * vec4(aPos, 1.0);
@@ -80,17 +81,37 @@ void main() {
         rgb = mix(rgb, uFogColour, f);
     }
     vColour = vec4(rgb, base.a);
+    vWorld = w.xyz;
     gl_Position = uViewProj * w;
 }
 )";
 
+// A thin prop on the line from the lens to what the camera follows thins out through an ordered
+// screen-door pattern: no sorting, no blending, and one branch for every other draw.
 const char* kFragment = R"(#version 330 core
 in vec4 vColour;
+in vec3 vWorld;
+uniform int uFade;
+uniform vec3 uFadeFrom;
+uniform vec3 uFadeTo;
+uniform vec2 uFadeRange;
 out vec4 fragColour;
+const float kOrder[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
 void main() {
+    if (uFade != 0) {
+        vec3 ab = uFadeTo - uFadeFrom;
+        float t = clamp(dot(vWorld - uFadeFrom, ab) / max(dot(ab, ab), 1e-4), 0.0, 1.0);
+        float d = distance(vWorld, uFadeFrom + ab * t);
+        float keep = clamp((d - uFadeRange.x) / max(uFadeRange.y - uFadeRange.x, 1e-3), 0.0, 1.0);
+        ivec2 p = ivec2(gl_FragCoord.xy) & 3;
+        if (keep * 16.0 <= kOrder[p.y * 4 + p.x] + 0.5) discard;
+    }
     fragColour = vColour;
 }
 )";
+
+// Metres from the line of sight within which a thin prop is gone, and beyond which it is whole.
+constexpr float kFadeGone = 0.9f, kFadeWhole = 2.2f;
 
 // Mesh vertices: position and normal, then (content meshes) a colour.
 void vertexLayout(bool colours) {
@@ -124,6 +145,10 @@ bool GlSceneRenderer::init(std::string& error) {
     p.uFogOn = p.shader.uniform("uFogOn");
     p.uFogColour = p.shader.uniform("uFogColour");
     p.uFogRange = p.shader.uniform("uFogRange");
+    p.uFade = p.shader.uniform("uFade");
+    p.uFadeFrom = p.shader.uniform("uFadeFrom");
+    p.uFadeTo = p.shader.uniform("uFadeTo");
+    p.uFadeRange = p.shader.uniform("uFadeRange");
     instanceVbo_.create();
     bakedVao_.create();
     bakedVbo_.create();
@@ -304,6 +329,10 @@ void GlSceneRenderer::setFrameUniforms(const engine::FrameDrawData& frame, const
     glUniform1i(u.uFogOn, frame.fog.enabled ? 1 : 0);
     glUniform3f(u.uFogColour, frame.fog.colour.r, frame.fog.colour.g, frame.fog.colour.b);
     glUniform2f(u.uFogRange, frame.fog.start, frame.fog.end);
+    glUniform1i(u.uFade, 0);
+    glUniform3fv(u.uFadeFrom, 1, glm::value_ptr(cam.position));
+    glUniform3fv(u.uFadeTo, 1, glm::value_ptr(cam.followedPoint));
+    glUniform2f(u.uFadeRange, kFadeGone, kFadeWhole);
 }
 
 void GlSceneRenderer::draw(const engine::FrameDrawData& frame, int screenWidth, int screenHeight) {
@@ -378,6 +407,7 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
     for (const auto& g : cam.groups) {
         if (g.instances.empty()) continue;
         Mesh& m = g.model ? modelMesh(g.model) : primitive(g.kind);
+        glUniform1i(program_.uFade, cam.fadesThinProps && g.thinProp ? 1 : 0);
         if (!m.data.positions.empty())
             drawBaked(m, g, viewProj);
         else
@@ -391,6 +421,7 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
         const auto& bd = frame.batches[bi];
         Mesh& m = batchMesh(*bd.batch);
         glBindVertexArray(m.vao);
+        glUniform1i(program_.uFade, cam.fadesThinProps && bd.batch->layer == engine::kThinPropLayer ? 1 : 0);
         setConstantInstance(bd.batch->colour, bd.batch->emission);
         for (const auto& r : bd.ranges) {
             if (!r.count || r.first + r.count > static_cast<std::uint32_t>(m.indexCount)) continue;
@@ -399,6 +430,7 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
             ++drawCalls_;
         }
     }
+    glUniform1i(program_.uFade, 0);
     drawLines(frame, cam);
     drawGroundGlows(frame, cam);
     glDisable(GL_SCISSOR_TEST);

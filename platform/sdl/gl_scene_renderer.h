@@ -75,6 +75,7 @@ private:
         GLint uDirCount = -1, uDirDir = -1, uDirCol = -1;
         GLint uPointCount = -1, uPointPos = -1, uPointCol = -1;
         GLint uFogOn = -1, uFogColour = -1, uFogRange = -1;
+        GLint uFade = -1, uFadeFrom = -1, uFadeTo = -1, uFadeRange = -1;
     };
     Program program_;
 

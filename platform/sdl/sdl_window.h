@@ -14,6 +14,7 @@ struct WindowConfig {
     bool offscreen = false;
     bool vsync = true;
     bool fullscreen = false;  // the desktop's size, borderless
+    int samples = 0;          // multisampling, samples a pixel (0: none); without it where refused
 };
 
 // "no display could be opened (DISPLAY=...)", naming what the environment points at.
@@ -49,6 +50,9 @@ public:
     bool vsync() const { return vsync_; }
     SDL_Window* handle() const { return window_; }
 
+    // Multisampling samples a pixel the window got (0: none).
+    int samples() const { return samples_; }
+
 private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -56,6 +60,7 @@ private:
     bool fullscreen_ = false;
     bool vsync_ = false;
     int offscreenW_ = 0, offscreenH_ = 0;
+    int samples_ = 0;
 };
 
 }  // namespace platform

@@ -7,8 +7,11 @@
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
 #include "game/gameplay/helicopter_camera.h"
 #include "packages/helicopter/flight_controls.h"
+#include "packages/vehicles/camera_lens.h"
 #include "packages/helicopter/helicopter_controller.h"
 #include "vehicle_fixture.h"
 
@@ -197,6 +200,83 @@ TEST_F(HelicopterTest, CameraTrailsBehindAndAbove) {
 
 namespace vehicletest {
 namespace {
+
+// A ring straight ahead at the helicopter's height: its opening's centre shows above the body from
+// 20 m on, the whole frame from 50 m on;
+// in a steady turn the view lags the helicopter's heading by about 0.3 s of turning at most.
+TEST_F(HelicopterTest, CameraKeepsTheRingAheadAboveTheBodyAndFollowsATurn) {
+    takeOff(3);
+    key("W", true);
+    seconds(3);
+    engine::GameObject* camObj = heli.findChild("ChaseCamera");
+    ASSERT_NE(camObj, nullptr);
+    const engine::Camera& cam = *camObj->getComponent<engine::Camera>();
+    const engine::Vec2 screen(1280, 720);
+    const engine::Transform& t = heli.transform();
+    const engine::Vec3 ahead = glm::normalize(engine::Vec3(t.forward().x, 0, t.forward().z));
+    // The body's top on screen: the highest of its box's corners (the model's size).
+    float bodyTop = 1e9f;
+    for (int i = 0; i < 8; ++i) {
+        const engine::Vec3 local((i & 1 ? 1.9f : -1.9f), (i & 2 ? 5.55f : 0.f), (i & 4 ? 8.3f : -8.3f));
+        bodyTop = std::min(bodyTop, cam.worldToScreenPoint(t.position() + t.rotation() * local, screen).y);
+    }
+    for (float metres : {20.f, 50.f, 80.f, 150.f}) {
+        SCOPED_TRACE(metres);
+        const engine::Vec3 centre = cam.worldToScreenPoint(t.position() + ahead * metres, screen);
+        EXPECT_LT(centre.y, bodyTop) << "the opening above the body";
+        if (metres < 50) continue;
+        // The ring's frame reaches 7.6 m above and below its centre.
+        const engine::Vec3 top = cam.worldToScreenPoint(t.position() + ahead * metres + engine::Vec3(0, 7.6f, 0), screen);
+        const engine::Vec3 bottom =
+            cam.worldToScreenPoint(t.position() + ahead * metres - engine::Vec3(0, 7.6f, 0), screen);
+        EXPECT_GT(bottom.z, 0) << "in front of the lens";
+        EXPECT_GT(top.y, 0) << "on the screen";
+        EXPECT_LT(bottom.y, bodyTop) << "the whole frame above the body";
+    }
+
+    key("D", true);
+    seconds(2);
+    const float before = engine::headingOf(t.rotation());
+    frames(1);
+    const float rate = std::fabs(std::remainder(engine::headingOf(t.rotation()) - before, 360.f)) * 60.f;
+    const float lag = std::fabs(std::remainder(engine::headingOf(t.rotation()) -
+                                                   engine::headingOf(camObj->transform().rotation()), 360.f));
+    ASSERT_GT(rate, 10.f) << "turning";
+    EXPECT_LT(lag / rate, 0.35f) << lag << " degrees behind at " << rate << " degrees a second";
+    key("D", false);
+    key("W", false);
+}
+
+// A tower behind the helicopter, where its camera would stand: the camera pulls in before it at
+// once, its near-plane rectangle clear, and goes back out once the tower is gone.
+TEST_F(HelicopterTest, CameraPullsInBeforeATowerBehindAndEasesBackOut) {
+    takeOff(3);
+    engine::GameObject* camObj = heli.findChild("ChaseCamera");
+    ASSERT_NE(camObj, nullptr);
+    const engine::Camera& cam = *camObj->getComponent<engine::Camera>();
+    // How far behind the helicopter, along the ground, the camera stands.
+    auto gap = [&] {
+        const engine::Vec3 d = camObj->transform().position() - heli.transform().position();
+        return glm::length(engine::Vec3(d.x, 0, d.z));
+    };
+    const float free = gap();
+    engine::GameObject& tower = engine.createObject("Tower");
+    tower.transform().setPosition(heli.transform().position() - heli.transform().forward() * 14.f);
+    tower.transform().setRotation(heli.transform().rotation());
+    tower.addComponent<engine::BoxCollider>().setSize({30.f, 200.f, 4.f});
+    frames(1);
+    EXPECT_LT(gap(), 12.f) << "before the tower's face";
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        ASSERT_EQ(vehicles::nearPlaneTouch(engine.service<engine::PhysicsWorld>(), cam, 16.f / 9.f, &heli), nullptr)
+            << "frame " << i;
+    }
+    engine.destroy(tower);
+    frames(1);
+    EXPECT_LT(gap(), 12.5f) << "out gently";
+    seconds(4);
+    EXPECT_NEAR(gap(), free, 1.f);
+}
 
 TEST_F(HelicopterTest, FlyingIntoABuildingStopsAgainstItAndStaysInControl) {
     engine::GameObject& wall = engine.createObject("Building");

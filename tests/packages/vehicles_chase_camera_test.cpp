@@ -1,6 +1,6 @@
 // The chase camera on a moved object (no vehicle physics needed): where it stands behind the
 // vehicle, how it catches up after a turn, its field of view with speed, auto-focus, and the
-// pull-in in front of a wall and back out once the wall is gone.
+// pull-in in front of anything but the vehicle itself and back out once the way is clear.
 #include <gtest/gtest.h>
 
 #include "engine/builtin_types.h"
@@ -9,6 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "packages/vehicles/camera_lens.h"
 #include "packages/vehicles/chase_camera.h"
 
 namespace {
@@ -34,6 +35,9 @@ class ChaseCameraTest : public ::testing::Test {
         for (int i = 0; i < n; ++i) eng.step(1.0 / 60);
     }
     Vec3 lens() const { return chase->gameObject().transform().position(); }
+    bool touches() {
+        return vehicles::nearPlaneTouch(eng.service<engine::PhysicsWorld>(), *camera, 16.f / 9.f, vehicle) != nullptr;
+    }
     engine::GameObject& wall(Vec3 at, Vec3 size) {
         engine::GameObject& w = eng.createObject("Wall");
         w.transform().setPosition(at);
@@ -106,33 +110,59 @@ TEST_F(ChaseCameraTest, PullsInFrontOfAWallAndEasesBackOut) {
     ASSERT_NEAR(lens().z, -25, 1e-3);
     engine::GameObject& w = wall(Vec3(0, 5, -12), Vec3(40, 20, 1));
     frame();
-    // In front of the wall's face (z -11.5) by the lens clearance, on the line to the truck.
-    EXPECT_GT(lens().z, -11.5f + 0.3f);
+    // In front of the wall's face (z -11.5), its near-plane rectangle clear of it.
+    EXPECT_GT(lens().z, -11.5f + camera->nearClip());
     EXPECT_LT(lens().z, -8);
-    const Vec3 focus(0, 5 * 0.45f, 0);
-    const Vec3 wanted(0, 5, -25);
-    EXPECT_LT(glm::length(glm::cross(glm::normalize(lens() - focus), glm::normalize(wanted - focus))), 1e-3);
-
-    // A body in the way (a passing car) does not pull the camera in.
-    eng.destroy(w);
-    frame(180);
-    ASSERT_NEAR(lens().z, -25, 1e-3);
-    engine::GameObject& car = wall(Vec3(0, 3, -15), Vec3(4, 2, 2));
-    car.addComponent<engine::Rigidbody>().setIsKinematic(true);
-    frame();
-    EXPECT_NEAR(lens().z, -25, 1e-3);
+    EXPECT_FALSE(touches());
 
     // The wall comes and goes: in at once, out gently.
-    engine::GameObject& again = wall(Vec3(0, 5, -12), Vec3(40, 20, 1));
+    const float in = glm::length(lens() - vehicle->transform().position());
+    w.setActive(false);
     frame();
-    const float in = glm::length(lens() - focus);
-    again.setActive(false);
-    frame();
-    const float out = glm::length(lens() - focus);
+    const float out = glm::length(lens() - vehicle->transform().position());
     EXPECT_GT(out, in);
     EXPECT_LE(out - in, chase->pullOutSpeed / 60.f + 1e-3f);
     frame(240);
     EXPECT_NEAR(lens().z, -25, 1e-3);
+}
+
+// Whatever stands between the lens and the truck, every frame of an approach past it keeps the
+// near-plane rectangle clear; what is the truck's own, or a thin prop, never pulls it in.
+TEST_F(ChaseCameraTest, TheNearPlaneRectangleStaysClearOfEverythingButTheFollowedVehicle) {
+    struct Case {
+        const char* what;
+        Vec3 at, size;
+        bool body, ownChild, thin, pulls;
+    };
+    const Case cases[] = {
+        {"a wall across the view", {0, 5, -12}, {40, 20, 1}, false, false, false, true},
+        {"a stopped traffic car", {0, 3.5f, -18}, {2, 2, 4.5f}, true, false, false, true},
+        // Off the line by less than the rectangle's half width: a ray down the middle misses it.
+        {"a pillar beside the line", {0.35f, 5, -24}, {0.2f, 20, 0.2f}, false, false, false, true},
+        {"the truck's own trailer", {0, 3, -15}, {3, 4, 8}, true, true, false, false},
+        {"a lamp post", {0, 3, -15}, {0.3f, 8, 0.3f}, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vehicle->transform().setPosition(Vec3(0));
+        frame(240);
+        ASSERT_NEAR(lens().z, -25, 1e-3);
+        engine::GameObject& o = wall(c.at, c.size);
+        if (c.body) o.addComponent<engine::Rigidbody>().setIsKinematic(true);
+        if (c.ownChild) o.setParent(vehicle);
+        if (c.thin) o.setTag("ThinProp");
+        frame();
+        EXPECT_EQ(lens().z > -25 + 0.5f, c.pulls);
+        // The truck drives on past it: every frame clear.
+        bool clear = true;
+        for (int i = 0; i < 120; ++i) {
+            vehicle->transform().setPosition(Vec3(0, 0, i * 0.25f));
+            frame();
+            if (!c.ownChild && !c.thin && touches()) clear = false;
+        }
+        EXPECT_TRUE(clear);
+        eng.destroy(o);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the per-control touch-input switch, the wheel and the tilt stand-in.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/wiring.h"
@@ -210,6 +211,55 @@ TEST_F(DrivingControls, PausedGameHidesEveryGroupUntilItResumes) {
     EXPECT_EQ(shownGroups(), "SteeringWheel");
     // The pedals sit in the same place in every mode: the finger that rested on the gas drives on.
     EXPECT_FLOAT_EQ(drive().throttle, 1);
+}
+
+// Keys or the pad hide the on-screen controls, a touch or a pointer press brings them back; keys
+// and the pad drive in every stored controller mode, shown or not.
+TEST_F(DrivingControls, KeysAndThePadHideTheControlsTouchAndPointerShowThem) {
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* shown;  // the groups shown afterwards (mode 2)
+    };
+    auto& pad = input();
+    const Step steps[] = {
+        {"at the start", [] {}, "SteeringWheel"},
+        {"a key", [&] { pad.queueKey("W", true); }, ""},
+        {"the key let go", [&] { pad.queueKey("W", false); }, ""},
+        {"a finger", [&] { press(Vec2(5, 5), 0); }, "SteeringWheel"},
+        {"the finger lifted", [&] { lift(Vec2(5, 5), 0); }, "SteeringWheel"},
+        {"the pad's stick", [&] { pad.queueGamepadConnected(true); pad.queueGamepadAxis(0, 0.9f); }, ""},
+        {"the stick at rest", [&] { pad.queueGamepadAxis(0, 0.f); }, ""},
+        {"the mouse", [&] { press(Vec2(5, 5)); }, "SteeringWheel"},
+        {"the mouse let go", [&] { lift(Vec2(5, 5)); }, "SteeringWheel"},
+        {"a pad button", [&] { pad.queueGamepadButton(0, true); }, ""},
+    };
+    mode().setMode(2);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        frame();
+        EXPECT_EQ(shownGroups(), s.shown);
+    }
+    pad.queueGamepadButton(0, false);
+    frame();
+
+    for (int m : {0, 1, 2}) {
+        SCOPED_TRACE(m);
+        mode().setMode(m);
+        input().queueKey("W", true);
+        input().queueKey("D", true);
+        frame(15);
+        EXPECT_GT(drive().throttle, 0.5f);
+        EXPECT_GT(drive().steer, 0.5f);
+        input().queueKey("W", false);
+        input().queueKey("D", false);
+        input().queueGamepadAxis(0, -1.f);
+        frame(15);
+        EXPECT_LT(drive().steer, -0.5f);
+        input().queueGamepadAxis(0, 0.f);
+        frame(15);
+    }
 }
 
 TEST_F(DrivingControls, WheelTurnsWithTheDragAndSpringsBack) {
