@@ -10,6 +10,7 @@
 #include "game/core/progress_keys.h"
 #include "game/screens/screen_common.h"
 #include "game/screens/tutorial_steps.h"
+#include "packages/vehicles/controls_presence.h"
 #include "packages/vehicles/player_input.h"
 #include "packages/vehicles/touch_input.h"
 
@@ -64,6 +65,7 @@ void Tutorials_GP::update() {
         e.prefs().setInt(keys::Tutorials, 1);
         count = 0;
         running_ = true;
+        keepControlsShown(true);
         showtutorial();
     } else if (shown == 1) {
         if (engine::GameObject* f = Fader.get()) f->setActive(false);
@@ -117,9 +119,18 @@ void Tutorials_GP::step() {
         setText(Text, tutorial::textAt(ButtonText, count));
     } else {
         running_ = false;
+        keepControlsShown(false);
         if (engine::GameObject* f = Fader.get()) f->setActive(false);
         touchInput(-1, true);
     }
+}
+
+void Tutorials_GP::onDestroy() {
+    if (running_) keepControlsShown(false);
+}
+
+void Tutorials_GP::keepControlsShown(bool on) {
+    engine().service<vehicles::ControlsPresence>().keepShown(on);
 }
 
 }  // namespace game

@@ -29,6 +29,7 @@ public:
     void reflect(engine::FieldVisitor& v) override;
     void start() override;
     void update() override;
+    void onDestroy() override;
 
     void showtutorial();
 
@@ -38,6 +39,8 @@ private:
     bool stepDrivenNow();
     // Both lists given; an empty one is reported once and keeps the walk-through away.
     bool usable();
+    // The controls being taught stay on screen for a key or pad player until the last step.
+    void keepControlsShown(bool on);
     bool reported_ = false;
     bool running_ = false;  // started here and its last step not passed yet
     // The touch input of the vehicle package on button `index` (all of them when negative).

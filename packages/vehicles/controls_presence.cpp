@@ -25,7 +25,7 @@ bool padUsed(const engine::GamepadState& pad) {
 
 bool ControlsPresence::shown() {
     const std::uint64_t frame = engine().time().frameCount;
-    if (frame == frame_) return shown_;
+    if (frame == frame_) return shown_ || kept_;
     frame_ = frame;
     const engine::Input& in = engine().service<engine::Input>();
     bool pointing = false;
@@ -35,7 +35,7 @@ bool ControlsPresence::shown() {
         shown_ = true;
     else if (!in.keysPressed().empty() || padUsed(in.gamepad()))
         shown_ = false;
-    return shown_;
+    return shown_ || kept_;
 }
 
 }  // namespace vehicles

@@ -15,9 +15,12 @@ class ControlsPresence final : public engine::Service {
 
     // This frame's answer (read from the frame's input the first time it is asked).
     bool shown();
+    // While held (the in-level walk-through teaching them), the controls show whatever is used.
+    void keepShown(bool on) { kept_ = on; }
 
   private:
     bool shown_ = true;
+    bool kept_ = false;
     std::uint64_t frame_ = ~std::uint64_t{0};
 };
 

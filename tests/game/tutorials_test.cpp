@@ -437,9 +437,12 @@ TEST(InLevelWalkThrough, KeysAndPadPassTheStepTheyDrive) {
             EXPECT_EQ(walk->count, i.countAfter);
         }
         EXPECT_FALSE(fader.activeSelf()) << "the last step passed";
+        // The pedals drive again; being a key or pad player, they now leave the screen.
         for (const std::string& name : {std::string("Accelerate"), std::string("Brake")})
-            EXPECT_TRUE(s.at(std::string(c.group) + "/" + name).getComponent<vehicles::TouchInput>()->isActiveAndEnabled())
+            EXPECT_TRUE(s.at(std::string(c.group) + "/" + name).getComponent<vehicles::TouchInput>()->enabled())
                 << name;
+        frame(s.eng);
+        EXPECT_FALSE(s.at(c.group).activeInHierarchy()) << "the taught controls go once the walk-through ends";
     }
     // Never started (a stored value it does not write): driving brings up nothing.
     ControlsScreen s({{}, 4, {}}, 2);
