@@ -186,6 +186,7 @@ void Engine::adopt(std::shared_ptr<GameObject> o, GameObject* parent) {
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(raw);
+        raw->transform_.markMoved();
         raw->scene_ = parent->root()->scene_;
     }
     raw->activeInHierarchy_ = raw->activeSelf_ && (!parent || parent->activeInHierarchy_);
@@ -216,6 +217,7 @@ GameObject& Engine::cloneTree(const GameObject& source, GameObject* parent, int 
     if (parent) {
         root.parent_ = parent;
         parent->children_.push_back(&root);
+        root.transform_.markMoved();
         root.scene_ = parent->root()->scene_;
     }
     for (auto& o : made)
@@ -354,6 +356,7 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
             auto& sib = r->parent_->children_;
             sib.erase(std::remove(sib.begin(), sib.end(), r), sib.end());
             r->parent_ = nullptr;
+            r->transform_.markMoved();
         }
     }
     std::unordered_map<const GameObject*, bool> dead;
