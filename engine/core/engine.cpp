@@ -356,7 +356,6 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
             auto& sib = r->parent_->children_;
             sib.erase(std::remove(sib.begin(), sib.end(), r), sib.end());
             r->parent_ = nullptr;
-            r->transform_.markMoved();
         }
     }
     std::unordered_map<const GameObject*, bool> dead;
@@ -370,6 +369,8 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
     for (auto& o : release) {
         o->children_.clear();
         o->parent_ = nullptr;
+        // Someone may still hold it: its world pose is its local one now.
+        o->transform_.markMoved();
     }
     release.clear();
 }
