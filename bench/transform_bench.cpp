@@ -59,7 +59,8 @@ void TransformDeepWrites(benchmark::State& state) {
     const int depth = static_cast<int>(state.range(0));
     Forest f(depth);
     std::vector<GameObject*> leaves;
-    for (std::size_t i = static_cast<std::size_t>(depth) - 1; i < f.all.size(); i += static_cast<std::size_t>(depth))
+    for (std::size_t i = static_cast<std::size_t>(depth) - 1; i < f.all.size();
+         i += static_cast<std::size_t>(depth))
         leaves.push_back(f.all[i]);
     float t = 0.f;
     for (auto _ : state) {

@@ -40,10 +40,13 @@ Vec3 walkedScale(const GameObject& o) {
 
 ::testing::AssertionResult fresh(const GameObject& o) {
     const auto& t = o.transform();
-    if (t.position() != walkedPosition(o)) return ::testing::AssertionFailure() << o.name() << ": stale position";
-    if (t.rotation() != walkedRotation(o)) return ::testing::AssertionFailure() << o.name() << ": stale rotation";
+    if (t.position() != walkedPosition(o))
+        return ::testing::AssertionFailure() << o.name() << ": stale position";
+    if (t.rotation() != walkedRotation(o))
+        return ::testing::AssertionFailure() << o.name() << ": stale rotation";
     if (t.lossyScale() != walkedScale(o)) return ::testing::AssertionFailure() << o.name() << ": stale scale";
-    if (t.worldMatrix() != walkedMatrix(o)) return ::testing::AssertionFailure() << o.name() << ": stale matrix";
+    if (t.worldMatrix() != walkedMatrix(o))
+        return ::testing::AssertionFailure() << o.name() << ": stale matrix";
     return ::testing::AssertionSuccess();
 }
 
@@ -78,18 +81,22 @@ TEST_P(CacheMoves, AParentMovedAfterItsChildrenWereReadMovesThem) {
     for (GameObject* o : {&root, &mid, &leaf, &sibling}) EXPECT_TRUE(fresh(*o));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Transform, CacheMoves,
-    ::testing::Values(Move{"LocalPosition", [](engine::Transform& tr) { tr.setLocalPosition(tr.localPosition() + Vec3(0, 1, 0)); }},
-                      Move{"LocalRotation", [](engine::Transform& tr) { tr.setLocalRotation(engine::quatFromEuler({0, 45, 0})); }},
-                      Move{"LocalEuler", [](engine::Transform& tr) { tr.setLocalEulerAngles({5, 0, 60}); }},
-                      Move{"LocalScale", [](engine::Transform& tr) { tr.setLocalScale({2, 3, 0.5f}); }},
-                      Move{"Position", [](engine::Transform& tr) { tr.setPosition({-4, 0, 9}); }},
-                      Move{"Rotation", [](engine::Transform& tr) { tr.setRotation(engine::quatFromEuler({0, -90, 0})); }},
-                      Move{"Euler", [](engine::Transform& tr) { tr.setEulerAngles({0, 0, 45}); }},
-                      Move{"Translate", [](engine::Transform& tr) { tr.translate({0.5f, 0, 0}); }},
-                      Move{"Rotate", [](engine::Transform& tr) { tr.rotate({0, 1, 0}, 30.f); }}),
-    [](const ::testing::TestParamInfo<Move>& p) { return std::string(p.param.name); });
+using engine::Transform;
+const Move kMoves[] = {
+    {"LocalPosition", [](Transform& tr) { tr.setLocalPosition(tr.localPosition() + Vec3(0, 1, 0)); }},
+    {"LocalRotation", [](Transform& tr) { tr.setLocalRotation(engine::quatFromEuler({0, 45, 0})); }},
+    {"LocalEuler", [](Transform& tr) { tr.setLocalEulerAngles({5, 0, 60}); }},
+    {"LocalScale", [](Transform& tr) { tr.setLocalScale({2, 3, 0.5f}); }},
+    {"Position", [](Transform& tr) { tr.setPosition({-4, 0, 9}); }},
+    {"Rotation", [](Transform& tr) { tr.setRotation(engine::quatFromEuler({0, -90, 0})); }},
+    {"Euler", [](Transform& tr) { tr.setEulerAngles({0, 0, 45}); }},
+    {"Translate", [](Transform& tr) { tr.translate({0.5f, 0, 0}); }},
+    {"Rotate", [](Transform& tr) { tr.rotate({0, 1, 0}, 30.f); }},
+};
+
+std::string moveName(const ::testing::TestParamInfo<Move>& p) { return p.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Transform, CacheMoves, ::testing::ValuesIn(kMoves), moveName);
 
 TEST(CoreTransformCache, ReparentingFollowsTheNewParentAndNotTheOld) {
     Engine e;

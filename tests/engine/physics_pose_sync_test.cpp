@@ -46,7 +46,8 @@ TEST_F(PhysicsTest, ABodyMovedByPhysicsReadsWhereItIsThroughItsTransformAndChild
     const Vec3 p = b.transform().position();
     EXPECT_NEAR(p.x, 3.f, 0.01f);
     EXPECT_NEAR(p.z, 4.f, 1e-4f);
-    EXPECT_NEAR(glm::distance(marker.transform().position(), markerAt + (p - Vec3(0.f, 0.f, 4.f))), 0.f, 1e-4f);
+    EXPECT_NEAR(glm::distance(marker.transform().position(), markerAt + (p - Vec3(0.f, 0.f, 4.f))), 0.f,
+                1e-4f);
     const auto hit = world().raycast(p + Vec3(0.f, 10.f, 0.f), {0.f, -1.f, 0.f}, 20.f);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->rigidbody, b.getComponent<Rigidbody>());
