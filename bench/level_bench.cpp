@@ -81,7 +81,7 @@ void LevelFrame(benchmark::State& state) {
     auto* manager = e->findObjectOfType<traffic::TrafficManager>();
     state.counters["traffic"] = manager ? manager->activeCars() : 0;
 }
-BENCHMARK(LevelFrame)->Arg(0)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LevelFrame)->Arg(0)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond);
 
 // The traffic manager's first frame: the junction curves and which of them cross.
 void TrafficStart(benchmark::State& state) {

@@ -186,6 +186,7 @@ void Engine::adopt(std::shared_ptr<GameObject> o, GameObject* parent) {
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(raw);
+        raw->transform_.markMoved();
         raw->scene_ = parent->root()->scene_;
     }
     raw->activeInHierarchy_ = raw->activeSelf_ && (!parent || parent->activeInHierarchy_);
@@ -216,6 +217,7 @@ GameObject& Engine::cloneTree(const GameObject& source, GameObject* parent, int 
     if (parent) {
         root.parent_ = parent;
         parent->children_.push_back(&root);
+        root.transform_.markMoved();
         root.scene_ = parent->root()->scene_;
     }
     for (auto& o : made)
@@ -367,6 +369,8 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
     for (auto& o : release) {
         o->children_.clear();
         o->parent_ = nullptr;
+        // Someone may still hold it: its world pose is its local one now.
+        o->transform_.markMoved();
     }
     release.clear();
 }

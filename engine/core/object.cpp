@@ -90,41 +90,45 @@ std::vector<std::shared_ptr<GameObject>> GameObject::copyTree(const GameObject& 
 
 // ---- Transform
 
-Vec3 Transform::position() const {
+void Transform::markMoved() {
+    if (stale_) return;
+    stale_ = true;
+    ++version_;
+    for (GameObject* child : owner_.children()) child->transform().markMoved();
+}
+
+void Transform::refresh() const {
+    // The same expressions as walking the chain on every read, so cached and uncached poses
+    // are bit for bit equal.
     const GameObject* p = owner_.parent();
-    if (!p) return localPosition_;
-    return Vec3(p->transform().worldMatrix() * Vec4(localPosition_, 1.f));
+    if (!p) {
+        world_ = {localMatrix(), localPosition_, localRotation_, localScale_};
+    } else {
+        const World& pw = p->transform().world();
+        world_.matrix = pw.matrix * localMatrix();
+        world_.position = Vec3(pw.matrix * Vec4(localPosition_, 1.f));
+        world_.rotation = glm::normalize(pw.rotation * localRotation_);
+        world_.scale = pw.scale * localScale_;
+    }
+    stale_ = false;
 }
 
 void Transform::setPosition(Vec3 pos) {
     const GameObject* p = owner_.parent();
     localPosition_ = p ? p->transform().inverseTransformPoint(pos) : pos;
-}
-
-Quat Transform::rotation() const {
-    const GameObject* p = owner_.parent();
-    return p ? glm::normalize(p->transform().rotation() * localRotation_) : localRotation_;
+    markMoved();
 }
 
 void Transform::setRotation(Quat q) {
     const GameObject* p = owner_.parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * q : q);
-}
-
-Vec3 Transform::lossyScale() const {
-    const GameObject* p = owner_.parent();
-    return p ? p->transform().lossyScale() * localScale_ : localScale_;
+    markMoved();
 }
 
 Mat4 Transform::localMatrix() const {
     Mat4 m = glm::translate(Mat4(1.f), localPosition_);
     m *= glm::mat4_cast(localRotation_);
     return glm::scale(m, localScale_);
-}
-
-Mat4 Transform::worldMatrix() const {
-    const GameObject* p = owner_.parent();
-    return p ? p->transform().worldMatrix() * localMatrix() : localMatrix();
 }
 
 Vec3 Transform::transformPoint(Vec3 p) const { return Vec3(worldMatrix() * Vec4(p, 1.f)); }
@@ -192,12 +196,13 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    transform_.markMoved();
     if (keepWorldPose) {
         transform_.setPosition(wp);
         transform_.setRotation(wr);
         const Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3(1.f);
         auto div = [](float a, float b) { return b == 0.f ? 0.f : a / b; };
-        transform_.localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        transform_.setLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }

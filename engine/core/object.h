@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,30 +16,44 @@ class Engine;
 class Log;
 class TypeRegistry;
 
-// Local pose of an object relative to its parent, and the world pose derived from it.
+// Local pose of an object relative to its parent, and the world pose derived from it. The world
+// pose is cached: a change of the local pose or of the parent marks the transform and everything
+// below it stale, and the next read recomputes it from the nearest fresh ancestor down.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        markMoved();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        markMoved();
+    }
     Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalEulerAngles(Vec3 deg) { localRotation_ = quatFromEuler(deg); }
+    void setLocalEulerAngles(Vec3 deg) {
+        localRotation_ = quatFromEuler(deg);
+        markMoved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        markMoved();
+    }
 
-    Vec3 position() const;
+    Vec3 position() const { return world().position; }
     void setPosition(Vec3 p);
-    Quat rotation() const;
+    Quat rotation() const { return world().rotation; }
     void setRotation(Quat q);
     Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
     void setEulerAngles(Vec3 deg) { setRotation(quatFromEuler(deg)); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return world().scale; }
 
     Mat4 localMatrix() const;
-    Mat4 worldMatrix() const;
+    Mat4 worldMatrix() const { return world().matrix; }
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
@@ -48,12 +63,38 @@ public:
     // Turn about a world axis by degrees.
     void rotate(Vec3 axis, float degrees);
 
+    // Counts changes of the world pose (own or inherited): two equal readings mean the pose did
+    // not change in between, so a copy of it (a physics body's) can skip the comparison.
+    std::uint64_t worldVersion() const {
+        world();
+        return version_;
+    }
+
 private:
     friend class GameObject;
+    friend class Engine;
+    struct World {
+        Mat4 matrix{1.f};
+        Vec3 position{0.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+        Vec3 scale{1.f};
+    };
+    const World& world() const {
+        if (stale_) refresh();
+        return world_;
+    }
+    void refresh() const;
+    // The local pose or the parent changed: this transform and its subtree go stale. A stale
+    // transform's subtree is stale already, so the walk stops there.
+    void markMoved();
+
     GameObject& owner_;
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
+    mutable World world_;
+    mutable bool stale_ = true;
+    std::uint64_t version_ = 0;
 };
 
 // A scene object: name, tag, active flag, parent and ordered children, static flag, components.

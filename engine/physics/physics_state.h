@@ -38,11 +38,18 @@ struct Pose {
     bool operator==(const Pose&) const = default;
 };
 
+// No Transform has this world version, so a fresh state always compares its pose.
+inline constexpr std::uint64_t kNeverSeen = ~std::uint64_t{0};
+
 struct BodyState {
     std::uint64_t id = 0;  // non-zero while in the world; a new id each time it joins
     bool dirty = false;    // queued for a rebuild of shape and settings
     bool inWorld = false;
     Pose pose;  // pose last read from or written to the Transform
+    // The Transform's world version when `pose` was last compared, and Bullet's pose as last
+    // set or copied out: a body both of whose sides still match needs no copy either way.
+    std::uint64_t seen = kNeverSeen;
+    btTransform placed = btTransform::getIdentity();
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
     btEmptyShape emptyShape;
@@ -55,6 +62,7 @@ struct ColliderState {
     bool pending = false;       // its place in the world is to be made again
     Rigidbody* body = nullptr;  // the body it is part of or rides on
     Pose pose;                  // pose of its object last applied to `object`
+    std::uint64_t seen = kNeverSeen;  // the object's world version when `pose` was last compared
     bool awake = false;         // a trigger kept awake for the step after a move
     // A static or trigger collider has its own object; a body's solid collider has none.
     std::unique_ptr<btCollisionShape> shape;

@@ -268,6 +268,7 @@ void PhysicsWorld::attach(Collider& c) {
     o.setCollisionShape(s.shape.get());
     o.setUserPointer(&c);
     s.pose = poseOf(c.gameObject());
+    s.seen = c.gameObject().transform().worldVersion();
     o.setWorldTransform(colliderTransform(c));
     if (c.isTrigger()) {
         o.setUserIndex(detail::KindTrigger);
@@ -313,6 +314,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     s.inWorld = false;
 
     s.pose = poseOf(rb.gameObject());
+    s.seen = rb.gameObject().transform().worldVersion();
     const btTransform bodyPose = bodyPoseAt(s.pose, rb.centerOfMass_);
     const btTransform toBody = bodyPose.inverse();
     std::sort(s.solids.begin(), s.solids.end(),
@@ -359,6 +361,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     rb.setConstraints(rb.constraints_);
     b.setWorldTransform(bodyPose);
     b.setInterpolationWorldTransform(bodyPose);
+    s.placed = bodyPose;
     // A body without a solid collider is simulated but touches nothing.
     bt_->world.addRigidBody(&b, solid ? kGroupBody : 0, solid ? -1 : 0);
     b.forceActivationState(rb.isKinematic_ ? DISABLE_DEACTIVATION : ACTIVE_TAG);
@@ -371,12 +374,17 @@ void PhysicsWorld::syncPoses() {
     for (Rigidbody* rb : bodies_) {
         detail::BodyState& s = *rb->state_;
         if (!s.inWorld) continue;
+        // An unchanged world version is an unchanged pose: nothing to read or compare.
+        const std::uint64_t version = rb->gameObject().transform().worldVersion();
+        if (version == s.seen) continue;
+        s.seen = version;
         const detail::Pose now = poseOf(rb->gameObject());
         if (now == s.pose) continue;
         s.pose = now;
         const btTransform t = bodyPoseAt(now, rb->centerOfMass_);
         s.body->setWorldTransform(t);
         s.body->setInterpolationWorldTransform(t);
+        s.placed = t;
         s.body->activate(true);
     }
     // Colliders with objects of their own follow their objects; those on static objects stay.
@@ -384,13 +392,18 @@ void PhysicsWorld::syncPoses() {
     for (Collider* c : colliders_) {
         detail::ColliderState& s = *c->state_;
         if (!s.object || (!s.body && c->gameObject().isStatic())) continue;
-        const detail::Pose now = poseOf(c->gameObject());
-        if (now == s.pose) {
+        bool moved = false;
+        if (const std::uint64_t version = c->gameObject().transform().worldVersion(); version != s.seen) {
+            s.seen = version;
+            const detail::Pose now = poseOf(c->gameObject());
+            moved = !(now == s.pose);
+            s.pose = now;
+        }
+        if (!moved) {
             if (s.awake) s.object->forceActivationState(ISLAND_SLEEPING);
             s.awake = false;
             continue;
         }
-        s.pose = now;
         s.object->setWorldTransform(colliderTransform(*c));
         bt_->world.updateSingleAabb(s.object.get());
         if (s.object->getUserIndex() == detail::KindTrigger) {
@@ -436,12 +449,16 @@ void PhysicsWorld::writeBack() {
         detail::BodyState& s = *rb->state_;
         if (!s.inWorld || rb->isKinematic_) continue;
         const btTransform& t = s.body->getWorldTransform();
+        // Bullet left it where it was (asleep, or held still): the Transform has this pose.
+        if (t == s.placed) continue;
+        s.placed = t;
         Transform& tr = rb->gameObject().transform();
         const Quat q = toQuat(t.getRotation());
         tr.setPosition(toVec(t.getOrigin()) - q * rb->centerOfMass_);
         tr.setRotation(q);
         // Read back, so that rounding through a parent does not look like a move by game code.
         s.pose = poseOf(rb->gameObject());
+        s.seen = tr.worldVersion();
     }
 }
 
