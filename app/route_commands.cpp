@@ -27,6 +27,9 @@ constexpr const char* kMarker = "RouteTarget";
 
 // Real seconds the autopilot waits for game time to move before it gives up.
 constexpr double kStandstill = 1.0;
+// Game seconds held behind a body before the autopilot backs off, and for how long it does.
+constexpr double kHeldTooLong = 5.0;
+constexpr double kBackOff = 1.0;
 
 }  // namespace
 
@@ -84,6 +87,10 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
         double lastGame = startGame, stillSince = engine.time().realtimeSinceStartup;
         const long maxFrames = 216000;
         Result result = Result::pass();
+        // Waiting nose to nose with traffic that waits for us in turn would never end: after a
+        // while the autopilot backs off a little, as a player would, and goes on.
+        double heldSince = -1, backingSince = 0;
+        bool backing = false;
         for (long frame = 0; engine.time().time - startGame < seconds; ++frame) {
             if (frame >= maxFrames || engine.app().quitRequested()) break;
             engine::GameObject* v = playerVehicle(engine);
@@ -91,7 +98,22 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
             if (v && route) {
                 minimap::RoutePath path = route->path();
                 const float gap = minimap::gapAhead(engine, *v, follower.aimDirection());
-                input.setDrive(vehicles::InputSource::Autopilot, follower.drive(path, minimap::poseOf(*v), gap));
+                const double now = engine.time().time;
+                const bool held = gap >= 0 && gap < follower.stopGap + 2.f && std::fabs(minimap::poseOf(*v).speedKmh) < 2.f;
+                if (!held) heldSince = -1;
+                else if (heldSince < 0) heldSince = now;
+                if (backing && now - backingSince > kBackOff) backing = false;
+                if (!backing && heldSince >= 0 && now - heldSince > kHeldTooLong) {
+                    backing = true;
+                    backingSince = now;
+                    heldSince = -1;
+                }
+                vehicles::DriveInput in = follower.drive(path, minimap::poseOf(*v), gap);
+                if (backing) {
+                    in = {};
+                    in.brake = 1;  // held at rest, it reverses
+                }
+                input.setDrive(vehicles::InputSource::Autopilot, in);
             } else {
                 // The route went (the level ended, a vehicle was exchanged): hold still.
                 vehicles::DriveInput hold;
