@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/key_autopilot.h"
 #include "app/scenario.h"
 #include "engine/core/engine.h"
 #include "game/core/manager.h"
@@ -27,9 +28,11 @@ constexpr const char* kMarker = "RouteTarget";
 
 // Real seconds the autopilot waits for game time to move before it gives up.
 constexpr double kStandstill = 1.0;
-// Game seconds held behind a body before the autopilot backs off, and for how long it does.
+// Game seconds held behind a body before the autopilot backs off, how long it reverses and
+// how long it then waits.
 constexpr double kHeldTooLong = 5.0;
-constexpr double kBackOff = 1.0;
+constexpr double kBackOff = 2.0;
+constexpr double kLetPass = 2.5;
 
 }  // namespace
 
@@ -77,12 +80,14 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
 
     runner.addCommand("drive", [&engine, &runner](const std::vector<Token>& a) {
         char* end = nullptr;
-        const double seconds = a.size() == 1 ? std::strtod(a[0].text.c_str(), &end) : -1;
-        if (a.size() != 1 || end != a[0].text.c_str() + a[0].text.size() || !(seconds >= 0) || seconds > 3600)
-            return Result::fatalError("usage: drive S (game seconds, 0 to 3600)");
+        const bool withKeys = a.size() == 2 && a[1].text == "keys" && !a[1].quoted;
+        const double seconds = (a.size() == 1 || withKeys) ? std::strtod(a[0].text.c_str(), &end) : -1;
+        if ((a.size() != 1 && !withKeys) || end != a[0].text.c_str() + a[0].text.size() || !(seconds >= 0) || seconds > 3600)
+            return Result::fatalError("usage: drive S [keys] (game seconds, 0 to 3600)");
         if (!minimap::activeRoute(engine)) return Result::fail("drive: there is no active route");
         auto& input = engine.service<vehicles::PlayerInput>();
         minimap::RouteFollower follower;
+        KeyAutopilot keys(engine);
         const double startGame = engine.time().time;
         double lastGame = startGame, stillSince = engine.time().realtimeSinceStartup;
         const long maxFrames = 216000;
@@ -102,7 +107,7 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
                 const bool held = gap >= 0 && gap < follower.stopGap + 2.f && std::fabs(minimap::poseOf(*v).speedKmh) < 2.f;
                 if (!held) heldSince = -1;
                 else if (heldSince < 0) heldSince = now;
-                if (backing && now - backingSince > kBackOff) backing = false;
+                if (backing && now - backingSince > kBackOff + kLetPass) backing = false;
                 if (!backing && heldSince >= 0 && now - heldSince > kHeldTooLong) {
                     backing = true;
                     backingSince = now;
@@ -110,10 +115,16 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
                 }
                 vehicles::DriveInput in = follower.drive(path, minimap::poseOf(*v), gap);
                 if (backing) {
+                    // Back up a car's length (the brake held at rest reverses), then let it pass.
                     in = {};
-                    in.brake = 1;  // held at rest, it reverses
+                    if (now - backingSince <= kBackOff) in.brake = 1;
                 }
-                input.setDrive(vehicles::InputSource::Autopilot, in);
+                if (withKeys)
+                    keys.drive(in, minimap::poseOf(*v).speedKmh);
+                else
+                    input.setDrive(vehicles::InputSource::Autopilot, in);
+            } else if (withKeys) {
+                keys.release();
             } else {
                 // The route went (the level ended, a vehicle was exchanged): hold still.
                 vehicles::DriveInput hold;
@@ -131,6 +142,7 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
             }
         }
         input.clear(vehicles::InputSource::Autopilot);
+        keys.release();
         return result;
     }, false);
 }
