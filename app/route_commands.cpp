@@ -92,8 +92,8 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
         double lastGame = startGame, stillSince = engine.time().realtimeSinceStartup;
         const long maxFrames = 216000;
         Result result = Result::pass();
-        // Waiting nose to nose with traffic that waits for us in turn would never end: after a
-        // while the autopilot backs off a little, as a player would, and goes on.
+        // Waiting nose to nose with traffic that waits for us in turn, or a nose pressed into a
+        // post, would never end: after a while the autopilot backs off, as a player would.
         double heldSince = -1, backingSince = 0;
         bool backing = false;
         for (long frame = 0; engine.time().time - startGame < seconds; ++frame) {
@@ -104,7 +104,10 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
                 minimap::RoutePath path = route->path();
                 const float gap = minimap::gapAhead(engine, *v, follower.aimDirection());
                 const double now = engine.time().time;
-                const bool held = gap >= 0 && gap < follower.stopGap + 2.f && std::fabs(minimap::poseOf(*v).speedKmh) < 2.f;
+                const float speed = minimap::poseOf(*v).speedKmh;
+                vehicles::DriveInput in = follower.drive(path, minimap::poseOf(*v), gap);
+                // Held nose to nose with a body, or pressing into something with the throttle.
+                const bool held = std::fabs(speed) < 2.f && ((gap >= 0 && gap < follower.stopGap + 2.f) || in.throttle > 0.3f);
                 if (!held) heldSince = -1;
                 else if (heldSince < 0) heldSince = now;
                 if (backing && now - backingSince > kBackOff + kLetPass) backing = false;
@@ -113,7 +116,6 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
                     backingSince = now;
                     heldSince = -1;
                 }
-                vehicles::DriveInput in = follower.drive(path, minimap::poseOf(*v), gap);
                 if (backing) {
                     // Back up a car's length (the brake held at rest reverses), then let it pass.
                     in = {};

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "vehicle_fixture.h"
 
@@ -115,6 +116,61 @@ TEST_F(VehicleTest, WithNoSteeringTheCarHoldsItsLineCoastsDownAndBrakesShort) {
         EXPECT_GE(coast / 60.f, 2.f) << name;
         EXPECT_LE(coast / 60.f, 3.f) << name;
         EXPECT_LT(stop, 40.f) << name;
+        engine.destroy(v);
+        frames(1);
+    }
+}
+
+}  // namespace vehicletest
+
+namespace vehicletest {
+
+// A long wall across the car's way, 30 m ahead of the origin.
+static void wallAcross(VehicleWorld& w, float z) {
+    GameObject& wall = w.engine.createObject("Wall");
+    wall.transform().setPosition({0.f, 1.f, z});
+    wall.addComponent<BoxCollider>().setSize({400.f, 2.f, 1.f});
+}
+
+TEST_F(VehicleTest, WallsGlancingHitsSlideAlongHeadOnStopsAndReverseWithSteeringFrees) {
+    wallAcross(*this, 40.f);
+    struct Case {
+        float heading;      // degrees off straight at the wall
+        float minAlongKmh;  // speed kept along the wall just after the hit
+    } cases[] = {{75.f, 25.f}, {0.f, 0.f}, {30.f, 0.f}};
+    float x = -150;
+    for (const Case& k : cases) {
+        GameObject& v = spawn("templates/vehicles/car_0.json", {x, 0.f, 40.f - 25.f}, k.heading);
+        x += 100;
+        car(v).StartEngine();
+        frames(20);
+        // Up to speed towards the wall (a glancing run starts closer, the wall is 25 m ahead).
+        key("W", true);
+        for (int i = 0; i < 600 && v.transform().position().z < 40.f - 3.5f; ++i) frames(1);
+        key("W", false);
+        frames(30);
+        const Vec3 vel = v.getComponent<Rigidbody>()->velocity();
+        const float along = std::fabs(vel.x) * 3.6f;
+        std::printf("heading %.0f: %.1f km/h along the wall, %.1f into it, z %.2f\n", k.heading, along, vel.z * 3.6f,
+                    v.transform().position().z);
+        EXPECT_LT(v.transform().position().z, 40.f) << "never through the wall";
+        if (k.minAlongKmh > 0) {
+            EXPECT_GT(along, k.minAlongKmh) << "a glancing hit keeps its speed along the wall";
+        }
+        // Nose against the wall, throttle held: then reverse with full lock frees it.
+        key("W", true);
+        seconds(2);
+        key("W", false);
+        const Vec3 pinned = v.transform().position();
+        key("S", true);
+        key("A", true);
+        seconds(2.5);
+        key("S", false);
+        key("A", false);
+        const float away = glm::distance(pinned, v.transform().position());
+        std::printf("heading %.0f: backed %.1f m away\n", k.heading, away);
+        EXPECT_GT(away, 2.f) << "heading " << k.heading;
+        EXPECT_LT(v.transform().position().z, pinned.z + 0.1f) << "away from the wall, not into it";
         engine.destroy(v);
         frames(1);
     }
