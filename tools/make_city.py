@@ -805,6 +805,7 @@ def map_template(groups, roads):
         {"type": "StaticBatchRoot"},
         {"type": "RoadNetwork", "fields": {"graph": "city/road_graph.json"}},
         {"type": "WorldEdge"},
+        {"type": "VehicleReset"},
     ], "children": children}
 
 

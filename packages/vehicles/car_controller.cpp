@@ -364,6 +364,13 @@ void CarController::markSkids() {
     }
 }
 
+void CarController::settle() {
+    runtime_.steer = 0;
+    runtime_.steerShare = 0;
+    runtime_.flipTime = 0;
+    if (runtime_.vehicle) runtime_.vehicle->resetSuspension();
+}
+
 // ---------------------------------------------------------------- flipped over
 
 void CarController::recoverFromFlip(float dt) {

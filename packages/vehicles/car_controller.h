@@ -88,6 +88,8 @@ class CarController : public engine::Behaviour {
     void KillOrStartEngine();
     void StartEngine();
     void StopEngine() { engineRunning = false; }
+    // After the car was put somewhere at rest: wheels straight, springs at rest, no pending flip.
+    void settle();
     // Speed of the body in km/h.
     float speedKmh() const;
 
