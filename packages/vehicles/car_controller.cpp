@@ -106,6 +106,11 @@ float CarController::speedKmh() const {
     return rb ? glm::length(rb->velocity()) * 3.6f : 0.f;
 }
 
+float CarController::forwardKmh() const {
+    const engine::Rigidbody* rb = runtime_.body.get();
+    return rb ? glm::dot(rb->velocity(), gameObject().transform().forward()) * 3.6f : 0.f;
+}
+
 void CarController::burnFuel(float throttle, float dt) {
     if (!useFuelConsumption || !engineRunning) return;
     fuel -= fuelConsumptionRate * (0.1f + 0.9f * throttle) * dt;

@@ -92,6 +92,8 @@ class CarController : public engine::Behaviour {
     void settle();
     // Speed of the body in km/h.
     float speedKmh() const;
+    // Its speed along the car's heading, km/h: negative while reversing.
+    float forwardKmh() const;
 
     // ---- for the vehicle's own driver (not the player) and for the sounds, marks and HUD
     void setDriverInput(const DriveInput& in) { runtime_.driver = in; }

@@ -66,6 +66,12 @@ TEST_F(HudTest, TheSpeedometerReadsTheDrivenCarAndFollowsAnExchange) {
     const float turn = needle.transform().localEulerAngles().z - (135.f - kmh / 100.f * 270.f);
     EXPECT_NEAR(std::remainder(turn, 360.f), 0.f, 0.05f) << "counter-clockwise from the lower left";
     key("W", false);
+    // Braked to a stop and backing up: "R" and the speed.
+    key("S", true);
+    seconds(5);
+    ASSERT_LT(car(v).forwardKmh(), -3.f);
+    EXPECT_EQ(w.text->text, "R " + std::to_string(static_cast<int>(car(v).speedKmh())));
+    key("S", false);
 
     // A truck takes over: the gauge reads it at once; a bike is not for this gauge.
     GameObject& truck = spawn("templates/vehicles/truck_0.json", {20.f, 0.f, 0.f});
