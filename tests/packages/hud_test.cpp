@@ -8,7 +8,9 @@
 #include "packages/hud/counter_panel.h"
 #include "packages/hud/fuel_gauge.h"
 #include "packages/hud/hide_while_paused.h"
+#include "packages/hud/road_notice.h"
 #include "packages/hud/speedometer.h"
+#include "packages/vehicles/world_edge.h"
 #include "vehicle_fixture.h"
 
 namespace vehicletest {
@@ -262,6 +264,24 @@ TEST_F(HudTest, TheHudFadesOutAndTakesNoHitsWhilePaused) {
     frames(1);
     EXPECT_FLOAT_EQ(group.alpha, 1.f);
     EXPECT_TRUE(group.blocksRaycasts);
+}
+
+TEST_F(HudTest, TheRoadNoticeAsksToTurnBackNearTheEdgeOnly) {
+    Widget w = widget(engine);
+    auto& n = w.holder->addComponent<hud::RoadNotice>();
+    n.panel = Ref<GameObject>(w.panel);
+    n.noticeText = Ref<Text>(w.text);
+    engine.createObject("CityMap").addComponent<vehicles::WorldEdge>();
+    GameObject& v = spawn("templates/vehicles/car_0.json", {0.f, 0.f, 0.f});
+    frames(2);
+    EXPECT_FALSE(w.panel->activeSelf());
+    v.transform().setPosition({0.f, 0.f, 450.f});
+    frames(2);
+    EXPECT_TRUE(w.panel->activeSelf());
+    EXPECT_EQ(w.text->text, hud::RoadNotice::kEdgeText);
+    v.transform().setPosition({0.f, 0.f, 300.f});
+    frames(2);
+    EXPECT_FALSE(w.panel->activeSelf());
 }
 
 }  // namespace vehicletest
