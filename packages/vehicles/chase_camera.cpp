@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "packages/vehicles/vehicle_scene.h"
+#include "packages/vehicles/vehicle_sound.h"
 
 namespace vehicles {
 
@@ -65,6 +66,9 @@ void ChaseCamera::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, heightLag);
     CP_FIELD(v, clearance);
     CP_FIELD(v, pullOutSpeed);
+    CP_FIELD(v, shakeSeconds);
+    CP_FIELD(v, shakePerBlow);
+    CP_FIELD(v, maxShake);
     CP_FIELD(v, target);
 }
 
@@ -85,6 +89,15 @@ void ChaseCamera::focusOn(const engine::GameObject& t) {
     const engine::Vec3 size = hi - lo;
     distance_ = std::max(size.z, size.x) * 1.1f + 2.f;
     height_ = hi.y * 0.6f + 1.f;
+}
+
+engine::Vec3 ChaseCamera::shakeFor(const engine::GameObject& t, const engine::Transform& self) const {
+    const auto* sound = t.getComponent<VehicleSound>();
+    if (!sound || sound->lastBlowAt() < 0 || !(shakeSeconds > 0)) return engine::Vec3(0.f);
+    const float age = static_cast<float>(engine().time().time - sound->lastBlowAt());
+    if (age < 0 || age >= shakeSeconds) return engine::Vec3(0.f);
+    const float amp = std::min(maxShake, sound->lastBlow() * shakePerBlow) * (1.f - age / shakeSeconds);
+    return self.right() * (amp * std::sin(age * 70.f)) + self.up() * (0.6f * amp * std::cos(age * 53.f));
 }
 
 void ChaseCamera::lateUpdate() {
@@ -122,6 +135,9 @@ void ChaseCamera::lateUpdate() {
     const engine::Vec3 dir = full > 1e-4f ? ray / full : engine::Vec3(0, 0, -1);
     self.setPosition(focus + dir * reach_);
     self.setRotation(engine::lookRotation(focus - self.position()));
+    // A short shake after a blow, across and up the view; the clearance kept from walls covers it.
+    shake_ = shakeFor(*t, self);
+    if (shake_ != engine::Vec3(0.f)) self.setPosition(self.position() + shake_);
 
     if (auto* cam = gameObject().getComponent<engine::Camera>()) {
         const auto* body = t->getComponent<engine::Rigidbody>();

@@ -23,6 +23,9 @@ class ChaseCamera : public engine::Behaviour {
     float heightLag = 0.3f;         // seconds the height takes to catch up
     float clearance = 0.35f;        // metres kept between the lens and a wall
     float pullOutSpeed = 8;         // metres a second back out once the way is clear
+    float shakeSeconds = 0.3f;      // a blow to the vehicle shakes the view this long
+    float shakePerBlow = 0.012f;    // metres of shake per metre a second the blow took
+    float maxShake = 0.15f;         // metres
     // The followed vehicle (the level set-up sets the spawned one); while it is inactive the
     // camera holds still. None or gone: the active player vehicle.
     engine::Ref<engine::GameObject> target;
@@ -33,6 +36,8 @@ class ChaseCamera : public engine::Behaviour {
     // What the camera works with this frame, after auto-focus.
     float distance() const { return distance_; }
     float height() const { return height_; }
+    // The shake added to the lens this frame (zero when none).
+    engine::Vec3 shake() const { return shake_; }
 
   private:
     engine::GameObject* followed() const;
@@ -40,6 +45,9 @@ class ChaseCamera : public engine::Behaviour {
     // How far from `from` towards `to` the lens may go before static geometry.
     float clearReach(engine::Vec3 from, engine::Vec3 to) const;
 
+    engine::Vec3 shakeFor(const engine::GameObject& t, const engine::Transform& self) const;
+
+    engine::Vec3 shake_{0.f};
     engine::Ref<engine::GameObject> last_;  // followed last frame: another one is snapped to
     float distance_ = 6, height_ = 2;
     float yaw_ = 0, yawVelocity_ = 0;

@@ -6,6 +6,9 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "packages/vehicles/chase_camera.h"
+#include "packages/vehicles/vehicle_sound.h"
 #include "vehicle_fixture.h"
 
 namespace vehicletest {
@@ -174,6 +177,36 @@ TEST_F(VehicleTest, WallsGlancingHitsSlideAlongHeadOnStopsAndReverseWithSteering
         engine.destroy(v);
         frames(1);
     }
+}
+
+}  // namespace vehicletest
+
+namespace vehicletest {
+
+TEST_F(VehicleTest, AHardHitThudsAndShakesTheChaseCameraBriefly) {
+    wallAcross(*this, 40.f);
+    GameObject& v = spawn("templates/vehicles/car_0.json", {0.f, 0.f, 0.f});
+    GameObject& cam = engine.createObject("Camera");
+    cam.addComponent<Camera>();
+    auto& chase = cam.addComponent<vehicles::ChaseCamera>();
+    chase.target = Ref<GameObject>(&v);
+    car(v).StartEngine();
+    frames(10);
+    key("W", true);
+    bool shook = false;
+    int frame = 0;
+    for (; frame < 600 && !shook; ++frame) {
+        frames(1);
+        shook = glm::length(chase.shake()) > 0.01f;
+    }
+    key("W", false);
+    ASSERT_TRUE(shook) << "the wall gave no blow";
+    const auto* sound = v.getComponent<vehicles::VehicleSound>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_GT(sound->lastBlow(), 8.f) << "a blow of the speed it hit at";
+    EXPECT_LE(glm::length(chase.shake()), chase.maxShake + 1e-4f);
+    seconds(0.5);
+    EXPECT_EQ(chase.shake(), Vec3(0.f)) << "short";
 }
 
 }  // namespace vehicletest
