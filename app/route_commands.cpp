@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/key_autopilot.h"
 #include "app/scenario.h"
 #include "engine/core/engine.h"
 #include "game/core/manager.h"
@@ -27,6 +28,11 @@ constexpr const char* kMarker = "RouteTarget";
 
 // Real seconds the autopilot waits for game time to move before it gives up.
 constexpr double kStandstill = 1.0;
+// Game seconds held behind a body before the autopilot backs off, how long it reverses and
+// how long it then waits.
+constexpr double kHeldTooLong = 5.0;
+constexpr double kBackOff = 2.0;
+constexpr double kLetPass = 2.5;
 
 }  // namespace
 
@@ -74,16 +80,22 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
 
     runner.addCommand("drive", [&engine, &runner](const std::vector<Token>& a) {
         char* end = nullptr;
-        const double seconds = a.size() == 1 ? std::strtod(a[0].text.c_str(), &end) : -1;
-        if (a.size() != 1 || end != a[0].text.c_str() + a[0].text.size() || !(seconds >= 0) || seconds > 3600)
-            return Result::fatalError("usage: drive S (game seconds, 0 to 3600)");
+        const bool withKeys = a.size() == 2 && a[1].text == "keys" && !a[1].quoted;
+        const double seconds = (a.size() == 1 || withKeys) ? std::strtod(a[0].text.c_str(), &end) : -1;
+        if ((a.size() != 1 && !withKeys) || end != a[0].text.c_str() + a[0].text.size() || !(seconds >= 0) || seconds > 3600)
+            return Result::fatalError("usage: drive S [keys] (game seconds, 0 to 3600)");
         if (!minimap::activeRoute(engine)) return Result::fail("drive: there is no active route");
         auto& input = engine.service<vehicles::PlayerInput>();
         minimap::RouteFollower follower;
+        KeyAutopilot keys(engine);
         const double startGame = engine.time().time;
         double lastGame = startGame, stillSince = engine.time().realtimeSinceStartup;
         const long maxFrames = 216000;
         Result result = Result::pass();
+        // Waiting nose to nose with traffic that waits for us in turn, or a nose pressed into a
+        // post, would never end: after a while the autopilot backs off, as a player would.
+        double heldSince = -1, backingSince = 0;
+        bool backing = false;
         for (long frame = 0; engine.time().time - startGame < seconds; ++frame) {
             if (frame >= maxFrames || engine.app().quitRequested()) break;
             engine::GameObject* v = playerVehicle(engine);
@@ -91,7 +103,30 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
             if (v && route) {
                 minimap::RoutePath path = route->path();
                 const float gap = minimap::gapAhead(engine, *v, follower.aimDirection());
-                input.setDrive(vehicles::InputSource::Autopilot, follower.drive(path, minimap::poseOf(*v), gap));
+                const double now = engine.time().time;
+                const float speed = minimap::poseOf(*v).speedKmh;
+                vehicles::DriveInput in = follower.drive(path, minimap::poseOf(*v), gap);
+                // Held nose to nose with a body, or pressing into something with the throttle.
+                const bool held = std::fabs(speed) < 2.f && ((gap >= 0 && gap < follower.stopGap + 2.f) || in.throttle > 0.3f);
+                if (!held) heldSince = -1;
+                else if (heldSince < 0) heldSince = now;
+                if (backing && now - backingSince > kBackOff + kLetPass) backing = false;
+                if (!backing && heldSince >= 0 && now - heldSince > kHeldTooLong) {
+                    backing = true;
+                    backingSince = now;
+                    heldSince = -1;
+                }
+                if (backing) {
+                    // Back up a car's length (the brake held at rest reverses), then let it pass.
+                    in = {};
+                    if (now - backingSince <= kBackOff) in.brake = 1;
+                }
+                if (withKeys)
+                    keys.drive(in, minimap::poseOf(*v).speedKmh);
+                else
+                    input.setDrive(vehicles::InputSource::Autopilot, in);
+            } else if (withKeys) {
+                keys.release();
             } else {
                 // The route went (the level ended, a vehicle was exchanged): hold still.
                 vehicles::DriveInput hold;
@@ -109,6 +144,7 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
             }
         }
         input.clear(vehicles::InputSource::Autopilot);
+        keys.release();
         return result;
     }, false);
 }

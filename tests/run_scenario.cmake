@@ -17,7 +17,17 @@ if(EXISTS ${_expected})
   file(REMOVE ${EVENTS})
   list(APPEND _args --analytics ${EVENTS})
 endif()
-execute_process(COMMAND ${GAME} --headless --data ${DATA} --script ${SCRIPT} ${_args}
+# With KEYS_COPY, a copy of the script whose autopilot drives press only the bound keys.
+set(_run ${SCRIPT})
+if(KEYS_COPY)
+  file(READ ${SCRIPT} _text)
+  string(REGEX REPLACE "(^|\n)drive ([0-9.]+)(\n|$)" "\\1drive \\2 keys\\3" _text "${_text}")
+  # (again for a drive line right after another, whose newline the first pass took)
+  string(REGEX REPLACE "\ndrive ([0-9.]+)\n" "\ndrive \\1 keys\n" _text "${_text}")
+  file(WRITE ${KEYS_COPY} "${_text}")
+  set(_run ${KEYS_COPY})
+endif()
+execute_process(COMMAND ${GAME} --headless --data ${DATA} --script ${_run} ${_args}
   WORKING_DIRECTORY ${_dir} RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "scenario ${SCRIPT} failed with status ${_rc}")

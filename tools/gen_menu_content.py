@@ -392,7 +392,7 @@ def settings_body(cls, y0):
     return rows, fields
 
 # The actions as the engine's bindings list them (labels come from there at run time).
-CONTROL_ACTIONS = 11
+CONTROL_ACTIONS = 12
 
 def controls_panel():
     """Every driving and flying action with its key, its alternative key and its controller button."""
@@ -412,9 +412,9 @@ def controls_panel():
             kids.append(button(f"Slot{k}", None, bind("ControlsPanel", "Rebind", panel, a * 3 + k),
                                rt(Anchor.LEFT, (300, 52), (700 + k * 310, 0)), S["btn_dark"],
                                children=[text], first=a == 0 and k == 0))
-        rows.append(node(f"Row{a}", [rt(Anchor.TOP_EDGE, (0, 56), (0, -185 - a * 58))], kids))
+        rows.append(node(f"Row{a}", [rt(Anchor.TOP_EDGE, (0, 54), (0, -182 - a * 56))], kids))
     # Within the 1660 units of width a 4:3 screen leaves.
-    window = node("Window", [rt(size=(1560, 920)), img(WHITE, S["panel"])], heads + rows + [
+    window = node("Window", [rt(size=(1560, 980)), img(WHITE, S["panel"])], heads + rows + [
         button("Reset", "RESET TO DEFAULTS", bind("ControlsPanel", "ResetToDefaults", panel),
                rt(Anchor.BOTTOM, (520, 90), (-300, 50)), S["btn_blue"], 40),
         button("Close", "CLOSE", bind("PopupPanel", "ClosePanel", panel),

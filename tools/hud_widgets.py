@@ -322,6 +322,14 @@ def bike_speed(S):
                               {"type": "BikeSpeedometer", "fields": {"speedLabel": ref(speed)}}], [speed])
 
 
+def road_notice(S):
+    """A word under the clock when needed: turn back at the map's edge, the reset key when stuck."""
+    text = label("Notice", "", rt((0.5, 0.5), size=(680, 70), pos=(0, 0)), 38)
+    panel = node("Panel", [rt((0.5, 0.5), size=(720, 84)), img(PANEL, S["pill"])], [text], active=False)
+    return node("RoadNotice", [rt(TOP, size=(720, 84), pos=(0, -290)),
+                               {"type": "RoadNotice", "fields": {"panel": ref(panel), "noticeText": ref(text)}}], [panel])
+
+
 def siren_lit(S):
     return node("Lit", [stretch(), img(WHITE, S["siren"])], active=False)
 
@@ -332,7 +340,7 @@ def widgets(S, cls):
     parts = {}
     arrow = direction_arrow(S)
     park = parking_button(S, "Parking_btn", cls, -430, "P", "PARK", BLUE)
-    nodes = [clock(S), counter(S, parts, "BadgeCounter", S["badge"], -262, zone_tag="Badge")]
+    nodes = [clock(S), counter(S, parts, "BadgeCounter", S["badge"], -262, zone_tag="Badge"), road_notice(S)]
     fields = {"DirectionArrow": ref(arrow), "Gostraight": S["straight"], "GoLeft": S["left"], "GoRight": S["right"],
               "Parking_btn": ref(park)}
     if cls == "GamePlayManager":

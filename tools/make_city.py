@@ -567,6 +567,10 @@ def seaport(land_x1, quay_x0):
     # Piers reach into the sea; a ship at the middle one.
     for pz in (70, 120, 170):
         g.box(land_x1, 198, -0.9, 0.1, pz - 6, pz + 6, "concrete", solid=True)
+        # Low walls along both sides and across the end keep a car on the pier.
+        g.box(land_x1, 198, 0.1, 0.9, pz - 6, pz - 5.4, "concrete", solid=True)
+        g.box(land_x1, 198, 0.1, 0.9, pz + 5.4, pz + 6, "concrete", solid=True)
+        g.box(197.4, 198, 0.1, 0.9, pz - 5.4, pz + 5.4, "concrete", solid=True)
         for bx in range(int(land_x1) + 4, 198, 6):
             g.box(bx - 0.3, bx + 0.3, 0.1, 0.8, pz - 5.7, pz - 5.1, "steel_dark", solid=True)
     g.box(180, 198, -0.6, 3.0, 128, 138, "hull", solid=True)
@@ -817,6 +821,8 @@ def map_template(groups, roads):
         {"type": "EnvironmentHandler", "fields": {"Gates": "Gates", "Routes": "Routes"}},
         {"type": "StaticBatchRoot"},
         {"type": "RoadNetwork", "fields": {"graph": "city/road_graph.json"}},
+        {"type": "WorldEdge"},
+        {"type": "VehicleReset"},
     ], "children": children}
 
 

@@ -21,6 +21,7 @@ constexpr KeyBindings::Default kDefaults[] = {
     {"fly.right", "TURN RIGHT", "D", "Right", "-"},
     {"fly.climb", "CLIMB", "Up", "Space", "RB"},
     {"fly.descend", "DESCEND", "Down", "LeftShift", "LB"},
+    {"vehicle.reset", "RESET VEHICLE", "R", "-", "Y"},
 };
 static_assert(std::size(kDefaults) == KeyBindings::kActionCount);
 
@@ -53,7 +54,10 @@ std::string KeyBindings::bound(Action a, Slot s) const {
     return validFor(s, stored) ? stored : def;
 }
 
-bool KeyBindings::sameGroup(Action a, Action b) const { return (a < FlyForward) == (b < FlyForward); }
+bool KeyBindings::sameGroup(Action a, Action b) const {
+    if (a == VehicleReset || b == VehicleReset) return true;
+    return (a < FlyForward) == (b < FlyForward);
+}
 
 bool KeyBindings::bind(Action a, Slot s, std::string_view name) {
     if (!validFor(s, name)) return false;

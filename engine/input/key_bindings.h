@@ -20,6 +20,7 @@ public:
     enum Action {
         DriveThrottle, DriveBrake, DriveLeft, DriveRight, DriveHandbrake,
         FlyForward, FlyBack, FlyLeft, FlyRight, FlyClimb, FlyDescend,
+        VehicleReset,  // both driving and flying: its key leaves every other action
         kActionCount
     };
     enum Slot { Key1 = 0, Key2 = 1, Pad = 2 };

@@ -5,12 +5,14 @@
 #include "packages/hud/counter_panel.h"
 #include "packages/hud/fuel_gauge.h"
 #include "packages/hud/hide_while_paused.h"
+#include "packages/hud/road_notice.h"
 #include "packages/hud/speedometer.h"
 
 namespace hud {
 
 void registerTypes(engine::TypeRegistry& t) {
     t.add<Speedometer>("Speedometer");
+    t.add<RoadNotice>("RoadNotice");
     t.add<Altimeter>("Altimeter");
     t.add<FuelGauge>("FuelGauge");
     t.add<CounterPanel>("CounterPanel");

@@ -67,8 +67,12 @@ void CarController::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, gears);
     CP_FIELD(v, steerAngle);
     CP_FIELD(v, steerAngleAtTop);
-    CP_FIELD(v, steerSpeed);
-    CP_FIELD(v, steerReturnSpeed);
+    CP_FIELD(v, steerRampSeconds);
+    CP_FIELD(v, steerReturnSeconds);
+    CP_FIELD(v, maxYawRate);
+    CP_FIELD(v, fullYawSpeed);
+    CP_FIELD(v, yawFollow);
+    CP_FIELD(v, sideSlipDamping);
     CP_FIELD(v, wheelPositions);
     CP_FIELD(v, wheelRadius);
     CP_FIELD(v, suspensionRest);
@@ -100,6 +104,11 @@ void CarController::StartEngine() {
 float CarController::speedKmh() const {
     const engine::Rigidbody* rb = runtime_.body.get();
     return rb ? glm::length(rb->velocity()) * 3.6f : 0.f;
+}
+
+float CarController::forwardKmh() const {
+    const engine::Rigidbody* rb = runtime_.body.get();
+    return rb ? glm::dot(rb->velocity(), gameObject().transform().forward()) * 3.6f : 0.f;
 }
 
 void CarController::burnFuel(float throttle, float dt) {
@@ -215,9 +224,12 @@ void CarController::drive(const DriveInput& raw, float dt) {
     // Steering: less lock the faster the car goes, turned towards the target at a finite rate.
     const float ratio = std::min(1.f, speed / top);
     const float lock = steerAngle + (steerAngleAtTop - steerAngle) * std::sqrt(ratio);
-    const float target = std::clamp(in.steer, -1.f, 1.f) * lock;
-    const bool returning = std::fabs(target) < std::fabs(runtime_.steer) || target * runtime_.steer < 0;
-    runtime_.steer = approach(runtime_.steer, target, (returning ? steerReturnSpeed : steerSpeed) * dt);
+    const float target = std::clamp(in.steer, -1.f, 1.f);
+    float& wheel = runtime_.steerShare;
+    const bool returning = std::fabs(target) < std::fabs(wheel) || target * wheel < 0;
+    const float rampSeconds = std::max(0.01f, returning ? steerReturnSeconds : steerRampSeconds);
+    wheel = approach(wheel, target, dt / rampSeconds);
+    runtime_.steer = wheel * lock;
 
     // Drive and brake: the brake pedal reverses once the car stands or rolls back.
     float drive = 0;
@@ -254,12 +266,14 @@ void CarController::drive(const DriveInput& raw, float dt) {
         if (hold) b = std::max(b, 9.81f * perWheel);
         if (in.handbrake && !front) b = std::max(b, handbrakeDeceleration * perWheel * 2.f);
         if (drive == 0 && !hold) b = std::max(b, rollingResistance * dt / static_cast<float>(n));
-        // Off the throttle the engine holds the driven wheels back, so the car slows as a player expects.
-        if (drive == 0 && !hold && driven && engineRunning && !reversing)
-            b = std::max(b, engineBraking * mass * dt / static_cast<float>(drivenCount));
         v.setBrake(i, b);
         v.setFrictionSlip(i, in.handbrake && !front ? handbrakeGrip : tyreGrip);
     }
+
+    if (grounded + 1 >= n) holdToTheTyres(fwd, dt);
+    // Off the throttle the engine holds the car back, so lifting off slows it as a player expects.
+    if (drive == 0 && brake == 0 && !reversing && engineRunning && grounded > 0 && speed > 1.f)
+        rb.addForce(gameObject().transform().forward() * (fwd > 0 ? -1.f : 1.f) * (engineBraking * mass));
 
     // Air drag against the motion.
     const engine::Vec3 vel = rb.velocity();
@@ -304,6 +318,27 @@ void CarController::drive(const DriveInput& raw, float dt) {
     markSkids();
 }
 
+void CarController::holdToTheTyres(float fwd, float dt) {
+    engine::Rigidbody& rb = *runtime_.body;
+    const engine::Transform& t = gameObject().transform();
+    if (t.up().y < 0.8f) return;
+    // Full lock asks the full yaw rate from a brisk walking pace on, less below it, so a car
+    // at a crawl turns on the spot no more than its wheels would let it.
+    const float pace = std::min(1.f, std::fabs(fwd) / std::max(0.1f, fullYawSpeed));
+    const float yawWanted = runtime_.steerShare * maxYawRate * pace * (fwd < 0 ? -1.f : 1.f);
+    engine::Vec3 spin = rb.angularVelocity();
+    // Positive about +Y turns the nose from +Z towards +X: to the right, as positive steering.
+    const float yawNow = spin.y / kDeg;
+    spin.y += (yawWanted - yawNow) * std::min(1.f, yawFollow * dt) * kDeg;
+    rb.setAngularVelocity(spin);
+
+    const engine::Vec3 side = t.right();
+    engine::Vec3 vel = rb.velocity();
+    const float slide = glm::dot(vel, side);
+    vel -= side * (slide * std::min(1.f, sideSlipDamping * dt));
+    rb.setVelocity(vel);
+}
+
 bool CarController::wheelSliding(int wheel) const {
     return wheel >= 0 && wheel < static_cast<int>(runtime_.slide.size()) &&
            runtime_.slide[static_cast<std::size_t>(wheel)] > kSliding;
@@ -332,6 +367,13 @@ void CarController::markSkids() {
         }
         runtime_.marks[i] = marks->AddSkidMark(runtime_.marks[i], p + engine::Vec3(0.f, 0.03f, 0.f));
     }
+}
+
+void CarController::settle() {
+    runtime_.steer = 0;
+    runtime_.steerShare = 0;
+    runtime_.flipTime = 0;
+    if (runtime_.vehicle) runtime_.vehicle->resetSuspension();
 }
 
 // ---------------------------------------------------------------- flipped over

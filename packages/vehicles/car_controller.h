@@ -40,14 +40,21 @@ class CarController : public engine::Behaviour {
     float handbrakeDeceleration = 14;  // on the rear wheels
     float airDrag = 0.45f;             // newtons per (metre per second) squared
     float rollingResistance = 150;     // newtons while rolling
-    float engineBraking = 1.2f;        // metres per second squared off the throttle, engine running
+    float engineBraking = 1.9f;        // metres per second squared off the throttle, engine running
     bool frontDrive = false;           // rear-wheel drive otherwise
     int gears = 5;                     // for the engine sound's revs
 
     float steerAngle = 34;        // degrees at walking speed
     float steerAngleAtTop = 7;    // degrees at top speed
-    float steerSpeed = 160;       // degrees per second towards the wheel's target
-    float steerReturnSpeed = 260; // degrees per second back to straight
+    float steerRampSeconds = 0.2f;     // from straight to full lock with a key held
+    float steerReturnSeconds = 0.15f;  // and back to straight once it is let go
+    // Yaw rate in degrees per second with full lock from fullYawSpeed (metres per second) on,
+    // less below it. The body is held to it whatever the pedals do, so full lock turns the car
+    // briskly without ever spinning it.
+    float maxYawRate = 55;
+    float fullYawSpeed = 3;
+    float yawFollow = 30;        // per second: how fast the body's yaw is brought to that
+    float sideSlipDamping = 2.5f;  // per second: how fast sideways sliding is taken out
 
     // Wheels: suspension tops in vehicle space, front pair first (WheelFL, WheelFR), then
     // the rear pairs (WheelRL, WheelRR, WheelRL2, WheelRR2).
@@ -81,8 +88,12 @@ class CarController : public engine::Behaviour {
     void KillOrStartEngine();
     void StartEngine();
     void StopEngine() { engineRunning = false; }
+    // After the car was put somewhere at rest: wheels straight, springs at rest, no pending flip.
+    void settle();
     // Speed of the body in km/h.
     float speedKmh() const;
+    // Its speed along the car's heading, km/h: negative while reversing.
+    float forwardKmh() const;
 
     // ---- for the vehicle's own driver (not the player) and for the sounds, marks and HUD
     void setDriverInput(const DriveInput& in) { runtime_.driver = in; }
@@ -108,7 +119,8 @@ class CarController : public engine::Behaviour {
         engine::Ref<engine::Rigidbody> body;
         DriveInput driver;
         DriveInput applied;
-        float steer = 0;  // degrees, current front-wheel angle
+        float steer = 0;       // degrees, current front-wheel angle
+        float steerShare = 0;  // -1 … 1 of the lock the wheel is turned to
         float revs = 0;
         float flipTime = 0;
         std::vector<float> spin;        // wheel rotation, radians
@@ -124,6 +136,8 @@ class CarController : public engine::Behaviour {
     DriveInput readInput() const;
     void drive(const DriveInput& in, float dt);
     void burnFuel(float throttle, float dt);
+    // Holds the body's yaw to what the steering asks and takes out sideways sliding.
+    void holdToTheTyres(float fwd, float dt);
     void recoverFromFlip(float dt);
     void markSkids();
     float torqueShare(float speedRatio) const;

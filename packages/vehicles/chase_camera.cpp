@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "packages/vehicles/camera_lens.h"
 #include "packages/vehicles/vehicle_scene.h"
+#include "packages/vehicles/vehicle_sound.h"
 
 namespace vehicles {
 
@@ -64,6 +65,9 @@ void ChaseCamera::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, heightLag);
     CP_FIELD(v, clearance);
     CP_FIELD(v, pullOutSpeed);
+    CP_FIELD(v, shakeSeconds);
+    CP_FIELD(v, shakePerBlow);
+    CP_FIELD(v, maxShake);
     CP_FIELD(v, target);
 }
 
@@ -84,6 +88,15 @@ void ChaseCamera::focusOn(const engine::GameObject& t) {
     const engine::Vec3 size = hi - lo;
     distance_ = std::max(size.z, size.x) * 1.1f + 2.f;
     height_ = hi.y * 0.6f + 1.f;
+}
+
+engine::Vec3 ChaseCamera::shakeFor(const engine::GameObject& t, const engine::Transform& self) const {
+    const auto* sound = t.getComponent<VehicleSound>();
+    if (!sound || sound->lastBlowAt() < 0 || !(shakeSeconds > 0)) return engine::Vec3(0.f);
+    const float age = static_cast<float>(engine().time().time - sound->lastBlowAt());
+    if (age < 0 || age >= shakeSeconds) return engine::Vec3(0.f);
+    const float amp = std::min(maxShake, sound->lastBlow() * shakePerBlow) * (1.f - age / shakeSeconds);
+    return self.right() * (amp * std::sin(age * 70.f)) + self.up() * (0.6f * amp * std::cos(age * 53.f));
 }
 
 void ChaseCamera::lateUpdate() {
@@ -122,6 +135,10 @@ void ChaseCamera::lateUpdate() {
         cam->setFieldOfView(minimumFov + fovGain * std::clamp(kmh / std::max(fovSpeed, 1.f), 0.f, 1.f));
     }
     placeLens(*t, focus, wanted, snap, dt);
+    // A short shake after a blow, across and up the view; the lens's clearance covers it.
+    engine::Transform& self = gameObject().transform();
+    shake_ = shakeFor(*t, self);
+    if (shake_ != engine::Vec3(0.f)) self.setPosition(self.position() + shake_);
 }
 
 void ChaseCamera::placeLens(const engine::GameObject& t, engine::Vec3 focus, engine::Vec3 wanted, bool snap,

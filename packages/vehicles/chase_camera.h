@@ -24,6 +24,9 @@ class ChaseCamera : public engine::Behaviour {
     float heightLag = 0.3f;         // seconds the height takes to catch up
     float clearance = 0.1f;         // metres kept between the near-plane rectangle and anything
     float pullOutSpeed = 8;         // metres a second back out once the way is clear
+    float shakeSeconds = 0.3f;      // a blow to the vehicle shakes the view this long
+    float shakePerBlow = 0.012f;    // metres of shake per metre a second the blow took
+    float maxShake = 0.15f;         // metres
     // The followed vehicle (the level set-up sets the spawned one); while it is inactive the
     // camera holds still. None or gone: the active player vehicle.
     engine::Ref<engine::GameObject> target;
@@ -34,6 +37,8 @@ class ChaseCamera : public engine::Behaviour {
     // What the camera works with this frame, after auto-focus.
     float distance() const { return distance_; }
     float height() const { return height_; }
+    // The shake added to the lens this frame (zero when none).
+    engine::Vec3 shake() const { return shake_; }
 
   private:
     engine::GameObject* followed() const;
@@ -42,6 +47,9 @@ class ChaseCamera : public engine::Behaviour {
     // everything but `t` itself, looking at `focus`.
     void placeLens(const engine::GameObject& t, engine::Vec3 focus, engine::Vec3 wanted, bool snap, float dt);
 
+    engine::Vec3 shakeFor(const engine::GameObject& t, const engine::Transform& self) const;
+
+    engine::Vec3 shake_{0.f};
     engine::Ref<engine::GameObject> last_;  // followed last frame: another one is snapped to
     float distance_ = 6, height_ = 2;
     float yaw_ = 0, yawVelocity_ = 0;

@@ -48,7 +48,11 @@ void VehicleSound::fixedUpdate() {
     const engine::Vec3 v = rb->velocity();
     if (haveVelocity_) {
         const float lost = glm::length(v - lastVelocity_);
-        if (lost > thudSpeed) pendingThud_ = std::max(pendingThud_, lost);
+        if (lost > thudSpeed) {
+            pendingThud_ = std::max(pendingThud_, lost);
+            blow_ = lost;
+            blowAt_ = engine().time().time;
+        }
     }
     lastVelocity_ = v;
     haveVelocity_ = true;

@@ -38,6 +38,9 @@ class VehicleSound : public engine::Behaviour {
     float squealLevel() const { return squeal_; }
     float lowPitch() const { return lowPitch_; }
     int thuds() const { return thuds_; }
+    // The last blow: metres per second lost in one step, and the game time it came (-1: none).
+    float lastBlow() const { return blow_; }
+    double lastBlowAt() const { return blowAt_; }
 
   private:
     engine::AudioSource& source(const char* name, const engine::Asset<engine::AudioClip>& clip, bool loop);
@@ -51,6 +54,8 @@ class VehicleSound : public engine::Behaviour {
     float lowPitch_ = 1, highPitch_ = 1;
     float pendingThud_ = 0;
     int thuds_ = 0;
+    float blow_ = 0;
+    double blowAt_ = -1;
 };
 
 }  // namespace vehicles

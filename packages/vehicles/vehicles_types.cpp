@@ -11,6 +11,7 @@
 #include "packages/vehicles/tilt_steering.h"
 #include "packages/vehicles/touch_input.h"
 #include "packages/vehicles/vehicle_sound.h"
+#include "packages/vehicles/world_edge.h"
 #include "packages/vehicles/zone_counter.h"
 
 namespace vehicles {
@@ -25,6 +26,7 @@ void registerTypes(engine::TypeRegistry& t) {
     t.add<VehicleSound>("VehicleSound");
     t.add<ZoneCounter>("ZoneCounter");
     t.add<StartingFuel>("StartingFuel");
+    t.add<WorldEdge>("WorldEdge");
     // On-screen driving controls.
     t.add<MobileControls>("MobileControls");
     t.add<TouchInput>("TouchInput");

@@ -8,7 +8,9 @@
 #include "packages/hud/counter_panel.h"
 #include "packages/hud/fuel_gauge.h"
 #include "packages/hud/hide_while_paused.h"
+#include "packages/hud/road_notice.h"
 #include "packages/hud/speedometer.h"
+#include "packages/vehicles/world_edge.h"
 #include "vehicle_fixture.h"
 
 namespace vehicletest {
@@ -66,6 +68,12 @@ TEST_F(HudTest, TheSpeedometerReadsTheDrivenCarAndFollowsAnExchange) {
     const float turn = needle.transform().localEulerAngles().z - (135.f - kmh / 100.f * 270.f);
     EXPECT_NEAR(std::remainder(turn, 360.f), 0.f, 0.05f) << "counter-clockwise from the lower left";
     key("W", false);
+    // Braked to a stop and backing up: "R" and the speed.
+    key("S", true);
+    seconds(5);
+    ASSERT_LT(car(v).forwardKmh(), -3.f);
+    EXPECT_EQ(w.text->text, "R " + std::to_string(static_cast<int>(car(v).speedKmh())));
+    key("S", false);
 
     // A truck takes over: the gauge reads it at once; a bike is not for this gauge.
     GameObject& truck = spawn("templates/vehicles/truck_0.json", {20.f, 0.f, 0.f});
@@ -256,6 +264,24 @@ TEST_F(HudTest, TheHudFadesOutAndTakesNoHitsWhilePaused) {
     frames(1);
     EXPECT_FLOAT_EQ(group.alpha, 1.f);
     EXPECT_TRUE(group.blocksRaycasts);
+}
+
+TEST_F(HudTest, TheRoadNoticeAsksToTurnBackNearTheEdgeOnly) {
+    Widget w = widget(engine);
+    auto& n = w.holder->addComponent<hud::RoadNotice>();
+    n.panel = Ref<GameObject>(w.panel);
+    n.noticeText = Ref<Text>(w.text);
+    engine.createObject("CityMap").addComponent<vehicles::WorldEdge>();
+    GameObject& v = spawn("templates/vehicles/car_0.json", {0.f, 0.f, 0.f});
+    frames(2);
+    EXPECT_FALSE(w.panel->activeSelf());
+    v.transform().setPosition({0.f, 0.f, 450.f});
+    frames(2);
+    EXPECT_TRUE(w.panel->activeSelf());
+    EXPECT_EQ(w.text->text, hud::RoadNotice::kEdgeText);
+    v.transform().setPosition({0.f, 0.f, 300.f});
+    frames(2);
+    EXPECT_FALSE(w.panel->activeSelf());
 }
 
 }  // namespace vehicletest
