@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -114,6 +115,48 @@ TEST(SdlInputTest, KeysPointerFingersAndControllerReachTheInputQueue) {
     EXPECT_EQ(input.touches()[0].id, 0) << "fingers get small ids";
     EXPECT_EQ(input.touches()[0].position, (engine::Vec2{640.f, 180.f}));
     EXPECT_EQ(input.gamepad().axes[0], 0.f);
+}
+
+// A controller SDL reports (its virtual one, so no device is needed) reaches the engine under
+// the engine's numbering, and a button the engine has no name for is dropped.
+TEST(SdlInputTest, AControllersButtonsAndAxesArriveUnderTheEnginesNumbering) {
+    engine::Engine eng;
+    auto& input = eng.service<engine::Input>();
+    platform::SdlInput sdl(input);
+    sdl.init();
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (device < 0) GTEST_SKIP() << "no virtual controller: " << SDL_GetError();
+    SDL_Event e{};
+    while (SDL_PollEvent(&e)) sdl.handle(e, 1280, 720, 1.f, 1.f);  // the controller is plugged in
+    eng.step(1.0 / 60);
+    ASSERT_TRUE(input.gamepad().connected);
+
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.which = SDL_JoystickGetDeviceInstanceID(device);
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.which = button.cbutton.which;
+    for (const SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                             SDL_CONTROLLER_BUTTON_PADDLE1, SDL_CONTROLLER_BUTTON_MISC1}) {
+        button.cbutton.button = static_cast<Uint8>(b);
+        sdl.handle(button, 1280, 720, 1.f, 1.f);
+    }
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    axis.caxis.value = SDL_JOYSTICK_AXIS_MAX;
+    sdl.handle(axis, 1280, 720, 1.f, 1.f);
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    axis.caxis.value = SDL_JOYSTICK_AXIS_MIN;
+    sdl.handle(axis, 1280, 720, 1.f, 1.f);
+    eng.step(1.0 / 60);
+
+    std::array<bool, engine::GamepadState::kButtons> want{};
+    want[engine::PadRight] = want[engine::PadLB] = true;
+    EXPECT_EQ(input.gamepad().buttons, want) << "only the engine's buttons, in its own numbering";
+    EXPECT_EQ(input.gamepad().axes[engine::PadRT], 1.f);
+    EXPECT_EQ(input.gamepad().axes[engine::PadLY], -1.f);
+    SDL_JoystickDetachVirtual(device);
 }
 
 TEST(MixerBackendTest, PlaysOnChannelsAndTheMusicStreamWithoutASoundCard) {
