@@ -32,7 +32,6 @@ bool parseAmount(const std::string& s, double& out) {
     return parseDouble(s, out);
 }
 
-constexpr long kMaxFrames = ScenarioRunner::kMaxFrames;
 // One clock command moves the wall clock at most ten years.
 constexpr double kMaxClockHours = 87600;
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang 16 (libFuzzer, AddressSanitizer, UBSan) in build/fuzz
-# and runs them.
+# and runs them. The build is also the tree's clang build: the project's warnings are errors
+# here as in ./test's gcc build, over every library the game links and the game itself.
 #   tools/fuzz.sh                  each target over 2000 inputs (what ./test runs)
 #   tools/fuzz.sh --long [SECS]    each target for SECS seconds (default 600), in turn
 #   tools/fuzz.sh --long SECS NAME one target (prefs, content, mesh, scenario)
@@ -14,8 +15,8 @@ tools/deps.sh clang-16 libclang-rt-16-dev >&2
 build=build/fuzz
 jobs=${CP_JOBS:-$(nproc)}
 CC=clang-16 CXX=clang++-16 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCP_FUZZ=ON \
-  -DCP_BUILD_TESTS=OFF -DCP_BUILD_BENCH=OFF -DCP_WERROR=OFF >/dev/null
-cmake --build "$build" -j"$jobs" --target fuzzers
+  -DCP_BUILD_TESTS=OFF -DCP_BUILD_BENCH=OFF -DCP_WERROR=ON >/dev/null
+cmake --build "$build" -j"$jobs" --target fuzzers citypatrol
 export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -63,9 +63,10 @@ std::vector<std::shared_ptr<GameObject>> GameObject::copyTree(const GameObject& 
         o->transform_.localScale_ = src->transform_.localScale_;
         for (const auto& c : src->components_) {
             if (c->destroyPending_) continue;
-            const TypeRegistry::Entry* e = types.byType(typeid(*c));
+            const Component& comp = *c;  // named first: typeid of a call through the pointer looks like a side effect
+            const TypeRegistry::Entry* e = types.byType(typeid(comp));
             if (!e) {
-                log.error(std::string("component type ") + typeid(*c).name() + " is not registered and was not copied");
+                log.error(std::string("component type ") + typeid(comp).name() + " is not registered and was not copied");
                 continue;
             }
             auto copy = e->clone(*c);

@@ -6,6 +6,7 @@ namespace {
 constexpr std::string_view kButtonNames[] = {"A",  "B",  "X",  "Y",  "Back", "Guide", "Start", "LS",
                                              "RS", "LB", "RB", "Up", "Down", "Left",  "Right"};
 constexpr std::string_view kAxisNames[] = {"LX", "LY", "RX", "RY", "LT", "RT"};
+static_assert(std::size(kButtonNames) == PadButtonCount && std::size(kAxisNames) == PadAxisCount);
 }  // namespace
 
 int padButtonByName(std::string_view name) {

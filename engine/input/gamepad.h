@@ -1,6 +1,7 @@
 #pragma once
-// The first game controller as the engine sees it: buttons and axes numbered as the platform's
-// controller layout numbers them, and the names scripts and settings use for them.
+// The first game controller as the engine sees it: buttons and axes in the engine's own
+// numbering (the platform maps its controller layout onto it), and the names scripts and
+// settings use for them.
 #include <array>
 #include <string>
 #include <string_view>
@@ -9,10 +10,11 @@ namespace engine {
 
 enum PadButton {
     PadA = 0, PadB = 1, PadX = 2, PadY = 3, PadBack = 4, PadGuide = 5, PadStart = 6, PadLeftStick = 7,
-    PadRightStick = 8, PadLB = 9, PadRB = 10, PadUp = 11, PadDown = 12, PadLeft = 13, PadRight = 14
+    PadRightStick = 8, PadLB = 9, PadRB = 10, PadUp = 11, PadDown = 12, PadLeft = 13, PadRight = 14,
+    PadButtonCount
 };
 // Sticks -1..1 (down is positive y), triggers 0..1.
-enum PadAxis { PadLX = 0, PadLY = 1, PadRX = 2, PadRY = 3, PadLT = 4, PadRT = 5 };
+enum PadAxis { PadLX = 0, PadLY = 1, PadRX = 2, PadRY = 3, PadLT = 4, PadRT = 5, PadAxisCount };
 
 struct GamepadState {
     static constexpr int kAxes = 8;
@@ -21,6 +23,7 @@ struct GamepadState {
     std::array<float, kAxes> axes{};      // -1..1
     std::array<bool, kButtons> buttons{};
 };
+static_assert(PadButtonCount <= GamepadState::kButtons && PadAxisCount <= GamepadState::kAxes);
 
 // "A", "B", "X", "Y", "Back", "Guide", "Start", "LS", "RS", "LB", "RB", "Up", "Down", "Left",
 // "Right"; -1 for any other name.

@@ -13,7 +13,7 @@ bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 Input::Input(Engine& e) : Service(e) {}
 
-bool Input::isKeyName(std::string_view name) {
+const std::set<std::string, std::less<>>& Input::keyNames() {
     static const std::set<std::string, std::less<>> kNames = [] {
         std::set<std::string, std::less<>> s = {
             "Up",        "Down",       "Left",        "Right",        "Space",    "Escape",   "Return",
@@ -25,8 +25,10 @@ bool Input::isKeyName(std::string_view name) {
         for (const char* f : {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"}) s.insert(f);
         return s;
     }();
-    return kNames.count(name) > 0;
+    return kNames;
 }
+
+bool Input::isKeyName(std::string_view name) { return keyNames().count(name) > 0; }
 
 void Input::queueKey(std::string name, bool down) {
     Queued q;

@@ -63,8 +63,9 @@ public:
     bool keyReleased(std::string_view name) const { return released_.count(std::string(name)) > 0; }
     // Every key that went down this frame (a binding waiting for its key reads them).
     const std::set<std::string>& keysPressed() const { return pressed_; }
-    // Whether `name` is a key this engine knows.
+    // Whether `name` is a key this engine knows; all of them.
     static bool isKeyName(std::string_view name);
+    static const std::set<std::string, std::less<>>& keyNames();
 
     // ---- the primary pointer (mouse button 0)
     bool pointerHeld() const { return pointerHeld_; }

@@ -14,8 +14,8 @@ namespace helicopter {
 
 namespace {
 
-// Gamepad axes as the platform numbers them; sticks read down as positive y.
-constexpr int kLeftX = 0, kLeftY = 1, kRightX = 2, kRightY = 3;
+// The engine's gamepad axes; sticks read down as positive y.
+constexpr int kLeftX = engine::PadLX, kLeftY = engine::PadLY, kRightX = engine::PadRX, kRightY = engine::PadRY;
 constexpr float kDeadZone = 0.15f;
 
 float axis(const engine::GamepadState& pad, int i) {

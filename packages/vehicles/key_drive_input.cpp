@@ -11,10 +11,10 @@
 namespace vehicles {
 
 namespace {
-// Gamepad axes and buttons as the platform numbers them.
-constexpr int kLeftX = 0;
-constexpr int kLeftTrigger = 4;
-constexpr int kRightTrigger = 5;
+// The engine's gamepad axes.
+constexpr int kLeftX = engine::PadLX;
+constexpr int kLeftTrigger = engine::PadLT;
+constexpr int kRightTrigger = engine::PadRT;
 constexpr float kDeadZone = 0.15f;
 
 float dead(float v) {

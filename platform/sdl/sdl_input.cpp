@@ -1,8 +1,7 @@
 #include "platform/sdl/sdl_input.h"
 
-#include <algorithm>
-
 #include "engine/input/input.h"
+#include "platform/sdl/sdl_input_map.h"
 
 namespace platform {
 
@@ -16,42 +15,6 @@ void SdlInput::init() {
     // Touch screens also send emulated mouse events; fingers arrive on their own.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-}
-
-std::string SdlInput::keyName(SDL_Scancode code) {
-    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return std::string(1, static_cast<char>('A' + (code - SDL_SCANCODE_A)));
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return std::string(1, static_cast<char>('1' + (code - SDL_SCANCODE_1)));
-    if (code == SDL_SCANCODE_0) return "0";
-    static const char* const kFunction[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return kFunction[code - SDL_SCANCODE_F1];
-    switch (code) {
-        case SDL_SCANCODE_UP: return "Up";
-        case SDL_SCANCODE_DOWN: return "Down";
-        case SDL_SCANCODE_LEFT: return "Left";
-        case SDL_SCANCODE_RIGHT: return "Right";
-        case SDL_SCANCODE_SPACE: return "Space";
-        case SDL_SCANCODE_ESCAPE: return "Escape";
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return "Return";
-        case SDL_SCANCODE_TAB: return "Tab";
-        case SDL_SCANCODE_BACKSPACE: return "Backspace";
-        case SDL_SCANCODE_DELETE: return "Delete";
-        case SDL_SCANCODE_INSERT: return "Insert";
-        case SDL_SCANCODE_HOME: return "Home";
-        case SDL_SCANCODE_END: return "End";
-        case SDL_SCANCODE_PAGEUP: return "PageUp";
-        case SDL_SCANCODE_PAGEDOWN: return "PageDown";
-        case SDL_SCANCODE_LSHIFT: return "LeftShift";
-        case SDL_SCANCODE_RSHIFT: return "RightShift";
-        case SDL_SCANCODE_LCTRL: return "LeftControl";
-        case SDL_SCANCODE_RCTRL: return "RightControl";
-        case SDL_SCANCODE_LALT: return "LeftAlt";
-        case SDL_SCANCODE_RALT: return "RightAlt";
-        case SDL_SCANCODE_AC_BACK: return "Back";
-        case SDL_SCANCODE_MENU:
-        case SDL_SCANCODE_APPLICATION: return "Menu";
-        default: return {};
-    }
 }
 
 int SdlInput::fingerIndex(SDL_FingerID id, bool allocate) {
@@ -76,8 +39,8 @@ void SdlInput::handle(const SDL_Event& e, int drawableW, int drawableH, float sc
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) return;
-            const std::string name = keyName(e.key.keysym.scancode);
-            if (!name.empty()) input_.queueKey(name, e.type == SDL_KEYDOWN);
+            const std::string_view name = keyName(e.key.keysym.scancode);
+            if (!name.empty()) input_.queueKey(std::string(name), e.type == SDL_KEYDOWN);
             return;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -126,14 +89,15 @@ void SdlInput::handle(const SDL_Event& e, int drawableW, int drawableH, float sc
             return;
         case SDL_CONTROLLERAXISMOTION: {
             if (!pad_ || e.caxis.which != padId_) return;
-            const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.f, -1.f, 1.f);
-            input_.queueGamepadAxis(e.caxis.axis, v);
+            const int axis = padAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis));
+            if (axis >= 0) input_.queueGamepadAxis(axis, padAxisValue(e.caxis.value));
             return;
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (!pad_ || e.cbutton.which != padId_) return;
-            input_.queueGamepadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (const int b = padButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)); b >= 0)
+                input_.queueGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
             return;
         default: return;
     }

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <map>
-#include <string>
 
 namespace engine {
 class Input;
@@ -13,7 +12,8 @@ namespace platform {
 
 // Turns SDL events into the engine's input queue: the mouse as the primary pointer, touch
 // fingers by small stable ids, keys by the engine's key names, and the first game controller
-// (sticks and triggers as axes -1..1 / 0..1, buttons by SDL's controller numbering).
+// (sticks and triggers as axes -1..1 / 0..1, buttons and axes by the engine's numbering; see
+// sdl_input_map.h).
 class SdlInput {
 public:
     explicit SdlInput(engine::Input& input) : input_(input) {}
@@ -25,8 +25,6 @@ public:
     void init();
     // `scaleX/Y` take window coordinates to drawable pixels (high-dpi screens).
     void handle(const SDL_Event& e, int drawableW, int drawableH, float scaleX, float scaleY);
-    // The engine's name for an SDL key, or "" for keys the engine does not know.
-    static std::string keyName(SDL_Scancode code);
 
 private:
     int fingerIndex(SDL_FingerID id, bool allocate);
