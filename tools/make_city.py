@@ -773,13 +773,18 @@ def collider_object(p, index):
     return obj
 
 
+def chunk_name(chunk):
+    column, row = chunk
+    return f"{column}_{row}"
+
+
 def mesh_path(group, chunk):
-    return f"city/{file_name(group)[:-5]}_{chunk + 2}.glb"
+    return f"city/{file_name(group)[:-5]}_{chunk_name(chunk)}.glb"
 
 
 def template_of(group, chunks):
     """The group as its mesh chunks, drawn, and its solid parts' colliders."""
-    meshes = [{"name": f"Mesh{chunk + 2}", "static": True, "components": [
+    meshes = [{"name": f"Mesh_{chunk_name(chunk)}", "static": True, "components": [
         {"type": "MeshRenderer", "fields": {"model": mesh_path(group, chunk)}}]} for chunk in chunks]
     colliders = [collider_object(p, i) for i, p in enumerate(group.parts) if p.solid]
     return {"name": group.name, "children": meshes + [c for c in colliders if len(c["components"])]}
@@ -996,8 +1001,9 @@ def write_city(preset, root):
     clear_owned(root)
     junctions, lanes, landmarks, groups = city_layout(preset)
     groups = [g for g in groups if g.parts]
+    covers = city_meshes.ground_covers(groups)
     for g in groups:
-        meshes = city_meshes.group_meshes(g, PALETTE)
+        meshes = city_meshes.group_meshes(g, PALETTE, covers)
         for chunk, mesh in meshes.items():
             write_bytes(root, mesh_path(g, chunk), city_meshes.glb(mesh))
         write_text(root, f"templates/city/{file_name(g)}", dumps_lists(template_of(g, meshes)))
