@@ -10,6 +10,10 @@ in the sea), so that each pixel of the ground is rasterised once, not once a lay
 under the opaque sea everywhere, is not drawn at all (its collider stays). Cut pieces overlap what
 they are cut around by a few centimetres, so no crack opens at a seam.
 
+So are the tops of boxes others stand on (a block's pavement under its buildings). A box wrapped in bands a little larger than itself (a building's rows of windows) is drawn as the
+strips of wall between its bands, and each band's top and bottom as a rim around the wall rather
+than a full slab across the inside of the building, which nobody sees but the rasteriser fills.
+
 Within a chunk, parts come highest top first: where flat layers lie on each other (markings on
 asphalt, asphalt on the ground) the upper one is drawn first and the depth test spares the
 shading of the one below it.
@@ -102,6 +106,98 @@ def _ground_box(mesh, part, colour):
     corners = [_place(part, (sx * hw, sy * hh, sz * hd))
                for sy in (-1, 1) for sx, sz in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
     make_models.hexa(mesh, corners, colour, {"bottom": "none", "top": "none"})
+
+
+BAND_MARGIN = 0.5  # metres at most a band stands out from the box it wraps
+STANDING = 0.02    # metres between a box's top and the bottom of what stands on it
+
+
+def find_standing(parts):
+    """{id(box): [footprints shrunk by CUT_OVERLAP]} of the upright boxes that others stand on
+    (an upright box or flat whose bottom is the box's top, over it): their tops are cut around
+    those footprints as the ground is."""
+    by_top = {}
+    for p in parts:
+        if p.kind == "cube" and footprint(p) and p.name != GROUND_NAME:
+            by_top.setdefault(round((p.pos[1] + p.size[1] / 2) / STANDING), []).append(p)
+    out = {}
+    for q in parts:
+        rect = footprint(q)
+        if rect is None:
+            continue
+        bottom = q.pos[1] - (0 if q.kind == "plane" else q.size[1] / 2)
+        key = round(bottom / STANDING)
+        for p in by_top.get(key, []) + by_top.get(key - 1, []) + by_top.get(key + 1, []):
+            if p is q or abs(p.pos[1] + p.size[1] / 2 - bottom) > STANDING:
+                continue
+            x0, x1, z0, z1 = footprint(p)
+            if x0 < rect[0] + CUT_OVERLAP < rect[1] - CUT_OVERLAP < x1 and z0 < rect[2] + CUT_OVERLAP < rect[3] - CUT_OVERLAP < z1:
+                out.setdefault(id(p), []).append((rect[0] + CUT_OVERLAP, rect[1] - CUT_OVERLAP,
+                                                  rect[2] + CUT_OVERLAP, rect[3] - CUT_OVERLAP))
+    return out
+
+
+def _cut_top_box(mesh, part, colour, covers):
+    """An upright box whose top is drawn only around what stands on it."""
+    x0, x1, z0, z1 = footprint(part)
+    y0, y1 = part.pos[1] - part.size[1] / 2, part.pos[1] + part.size[1] / 2
+    _sides(mesh, x0, x1, y0, y1, z0, z1, colour)
+    for a, b, c, d in uncovered((x0, x1, z0, z1), covers):
+        mesh.polygon([(a, y1, c), (b, y1, c), (b, y1, d), (a, y1, d)], colour, (a, y1 - 1, c))
+    if y0 > GROUND_CONTACT:
+        mesh.polygon([(x0, y0, z0), (x1, y0, z0), (x1, y0, z1), (x0, y0, z1)], colour, (x0, y0 + 1, z0))
+
+
+def find_wraps(parts):
+    """({id(box): [(y0, y1) of its bands]}, {id(band): (x0, x1, z0, z1) of its box}) for upright
+    boxes wrapped by larger upright boxes on the same centre within the box's height."""
+    boxes = {}
+    for p in parts:
+        if p.kind == "cube" and not p.yaw and not p.pitch:
+            boxes.setdefault((round(p.pos[0], 4), round(p.pos[2], 4)), []).append(p)
+    walls, bands = {}, {}
+    for same in boxes.values():
+        for w in same:
+            wy0, wy1 = w.pos[1] - w.size[1] / 2, w.pos[1] + w.size[1] / 2
+            for b in same:
+                if b is w or id(b) in bands:
+                    continue
+                by0, by1 = b.pos[1] - b.size[1] / 2, b.pos[1] + b.size[1] / 2
+                if (0 < b.size[0] - w.size[0] <= 2 * BAND_MARGIN and 0 < b.size[2] - w.size[2] <= 2 * BAND_MARGIN
+                        and wy0 <= by0 and by1 <= wy1):
+                    walls.setdefault(id(w), []).append((by0, by1))
+                    bands[id(b)] = footprint(w)
+    return {k: sorted(v) for k, v in walls.items()}, bands
+
+
+def _sides(mesh, x0, x1, y0, y1, z0, z1, colour):
+    if y1 - y0 > 1e-6:
+        make_models.block(mesh, x0, x1, y0, y1, z0, z1, colour, {"bottom": "none", "top": "none"})
+
+
+def _wrapped_wall(mesh, part, colour, bands):
+    """A box's sides where no band covers them, its top, and its bottom unless it rests."""
+    x0, x1, z0, z1 = footprint(part)
+    y0, y1 = part.pos[1] - part.size[1] / 2, part.pos[1] + part.size[1] / 2
+    y = y0
+    for a, b in bands:
+        _sides(mesh, x0, x1, y, max(y, a), z0, z1, colour)
+        y = max(y, b)
+    _sides(mesh, x0, x1, y, y1, z0, z1, colour)
+    mesh.polygon([(x0, y1, z0), (x1, y1, z0), (x1, y1, z1), (x0, y1, z1)], colour, (x0, y1 - 1, z0))
+    if y0 > GROUND_CONTACT:
+        mesh.polygon([(x0, y0, z0), (x1, y0, z0), (x1, y0, z1), (x0, y0, z1)], colour, (x0, y0 + 1, z0))
+
+
+def _band(mesh, part, colour, inner):
+    """A band's sides, and its top and bottom as rims around the box `inner` it wraps."""
+    X0, X1, Z0, Z1 = footprint(part)
+    x0, x1, z0, z1 = inner
+    y0, y1 = part.pos[1] - part.size[1] / 2, part.pos[1] + part.size[1] / 2
+    _sides(mesh, X0, X1, y0, y1, Z0, Z1, colour)
+    for y, away in ((y1, -1), (y0, 1)):
+        for a, b, c, d in ((X0, X1, Z0, z0), (X0, X1, z1, Z1), (X0, x0, z0, z1), (x1, X1, z0, z1)):
+            mesh.polygon([(a, y, c), (b, y, c), (b, y, d), (a, y, d)], colour, (a, y + away, c))
 
 
 SHAPES = {"cube": _box, "plane": _flat, "cylinder": _cylinder, "sphere": _sphere}
@@ -238,10 +334,22 @@ def group_meshes(group, palette, covers=()):
     """{chunk (column, row): Mesh} of the group's parts, in the palette's colours; the ground and
     the sea cut around `covers` (see ground_covers)."""
     meshes = {}
-    for p in sorted(drawn_parts(group, covers), key=lambda p: -top_of(p)):
+    parts = drawn_parts(group, covers)
+    walls, bands = find_wraps(parts)
+    standing = find_standing(parts)
+    for p in sorted(parts, key=lambda p: -top_of(p)):
         mesh = meshes.setdefault(chunk_of(p), make_models.Mesh())
-        shape = _ground_box if p.name == GROUND_NAME else SHAPES[p.kind]
-        shape(mesh, p, make_models.rgb(palette[p.colour][:7]))
+        colour = make_models.rgb(palette[p.colour][:7])
+        if p.name == GROUND_NAME:
+            _ground_box(mesh, p, colour)
+        elif id(p) in walls:
+            _wrapped_wall(mesh, p, colour, walls[id(p)])
+        elif id(p) in bands:
+            _band(mesh, p, colour, bands[id(p)])
+        elif id(p) in standing:
+            _cut_top_box(mesh, p, colour, standing[id(p)])
+        else:
+            SHAPES[p.kind](mesh, p, colour)
     return dict(sorted(meshes.items()))
 
 
