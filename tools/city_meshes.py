@@ -10,16 +10,18 @@ in the sea), so that each pixel of the ground is rasterised once, not once a lay
 under the opaque sea everywhere, is not drawn at all (its collider stays). Cut pieces overlap what
 they are cut around by a few centimetres, so no crack opens at a seam.
 
-So are the tops of boxes others stand on (a block's pavement under its buildings). A box wrapped in bands a little larger than itself (a building's rows of windows) is drawn as the
-strips of wall between its bands, and each band's top and bottom as a rim around the wall rather
-than a full slab across the inside of the building, which nobody sees but the rasteriser fills.
+So are the tops of boxes others stand on (a block's pavement under its buildings). A band a little
+larger than the box it wraps (a building's row of windows) is drawn without its top and bottom:
+slabs across the inside of the building that nobody sees but the rasteriser fills. Its rim of a
+few centimetres shows the wall behind it instead. (Cutting the wall between the bands and
+closing each band with a rim spares a little more fill but doubles the vertices, and costs more
+frame time than it saves under software GL.)
 
 Within a chunk, parts come highest top first: where flat layers lie on each other (markings on
 asphalt, asphalt on the ground) the upper one is drawn first and the depth test spares the
 shading of the one below it.
 
-Faces nobody sees are left out: the underside of a part resting on the ground, the top of a part
-under another's bottom is not worth finding.
+Faces nobody sees are left out: the underside of a part resting on the ground.
 """
 import dataclasses
 import math
@@ -148,26 +150,23 @@ def _cut_top_box(mesh, part, colour, covers):
         mesh.polygon([(x0, y0, z0), (x1, y0, z0), (x1, y0, z1), (x0, y0, z1)], colour, (x0, y0 + 1, z0))
 
 
-def find_wraps(parts):
-    """({id(box): [(y0, y1) of its bands]}, {id(band): (x0, x1, z0, z1) of its box}) for upright
-    boxes wrapped by larger upright boxes on the same centre within the box's height."""
+def find_bands(parts):
+    """Ids of the upright boxes that wrap a smaller upright box on the same centre within its
+    height (a building's rows of windows)."""
     boxes = {}
     for p in parts:
         if p.kind == "cube" and not p.yaw and not p.pitch:
             boxes.setdefault((round(p.pos[0], 4), round(p.pos[2], 4)), []).append(p)
-    walls, bands = {}, {}
+    bands = set()
     for same in boxes.values():
         for w in same:
             wy0, wy1 = w.pos[1] - w.size[1] / 2, w.pos[1] + w.size[1] / 2
             for b in same:
-                if b is w or id(b) in bands:
-                    continue
                 by0, by1 = b.pos[1] - b.size[1] / 2, b.pos[1] + b.size[1] / 2
                 if (0 < b.size[0] - w.size[0] <= 2 * BAND_MARGIN and 0 < b.size[2] - w.size[2] <= 2 * BAND_MARGIN
                         and wy0 <= by0 and by1 <= wy1):
-                    walls.setdefault(id(w), []).append((by0, by1))
-                    bands[id(b)] = footprint(w)
-    return {k: sorted(v) for k, v in walls.items()}, bands
+                    bands.add(id(b))
+    return bands
 
 
 def _sides(mesh, x0, x1, y0, y1, z0, z1, colour):
@@ -175,29 +174,11 @@ def _sides(mesh, x0, x1, y0, y1, z0, z1, colour):
         make_models.block(mesh, x0, x1, y0, y1, z0, z1, colour, {"bottom": "none", "top": "none"})
 
 
-def _wrapped_wall(mesh, part, colour, bands):
-    """A box's sides where no band covers them, its top, and its bottom unless it rests."""
+def _band(mesh, part, colour):
+    """A band's sides alone: its top and bottom would be slabs across the inside of the box it
+    wraps, hidden by the box's walls but filled by the rasteriser all the same."""
     x0, x1, z0, z1 = footprint(part)
-    y0, y1 = part.pos[1] - part.size[1] / 2, part.pos[1] + part.size[1] / 2
-    y = y0
-    for a, b in bands:
-        _sides(mesh, x0, x1, y, max(y, a), z0, z1, colour)
-        y = max(y, b)
-    _sides(mesh, x0, x1, y, y1, z0, z1, colour)
-    mesh.polygon([(x0, y1, z0), (x1, y1, z0), (x1, y1, z1), (x0, y1, z1)], colour, (x0, y1 - 1, z0))
-    if y0 > GROUND_CONTACT:
-        mesh.polygon([(x0, y0, z0), (x1, y0, z0), (x1, y0, z1), (x0, y0, z1)], colour, (x0, y0 + 1, z0))
-
-
-def _band(mesh, part, colour, inner):
-    """A band's sides, and its top and bottom as rims around the box `inner` it wraps."""
-    X0, X1, Z0, Z1 = footprint(part)
-    x0, x1, z0, z1 = inner
-    y0, y1 = part.pos[1] - part.size[1] / 2, part.pos[1] + part.size[1] / 2
-    _sides(mesh, X0, X1, y0, y1, Z0, Z1, colour)
-    for y, away in ((y1, -1), (y0, 1)):
-        for a, b, c, d in ((X0, X1, Z0, z0), (X0, X1, z1, Z1), (X0, x0, z0, z1), (x1, X1, z0, z1)):
-            mesh.polygon([(a, y, c), (b, y, c), (b, y, d), (a, y, d)], colour, (a, y + away, c))
+    _sides(mesh, x0, x1, part.pos[1] - part.size[1] / 2, part.pos[1] + part.size[1] / 2, z0, z1, colour)
 
 
 SHAPES = {"cube": _box, "plane": _flat, "cylinder": _cylinder, "sphere": _sphere}
@@ -335,17 +316,15 @@ def group_meshes(group, palette, covers=()):
     the sea cut around `covers` (see ground_covers)."""
     meshes = {}
     parts = drawn_parts(group, covers)
-    walls, bands = find_wraps(parts)
+    bands = find_bands(parts)
     standing = find_standing(parts)
     for p in sorted(parts, key=lambda p: -top_of(p)):
         mesh = meshes.setdefault(chunk_of(p), make_models.Mesh())
         colour = make_models.rgb(palette[p.colour][:7])
         if p.name == GROUND_NAME:
             _ground_box(mesh, p, colour)
-        elif id(p) in walls:
-            _wrapped_wall(mesh, p, colour, walls[id(p)])
         elif id(p) in bands:
-            _band(mesh, p, colour, bands[id(p)])
+            _band(mesh, p, colour)
         elif id(p) in standing:
             _cut_top_box(mesh, p, colour, standing[id(p)])
         else:
