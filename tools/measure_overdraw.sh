@@ -34,7 +34,8 @@ for scene in "${scenes[@]}"; do
     GALLIUM_DRIVER=llvmpipe GALLIUM_HUD=ps-invocations,primitives-generated GALLIUM_HUD_PERIOD=0.25 \
         GALLIUM_HUD_DUMP_DIR="$work/hud" xvfb-run -a -s "-screen 0 1280x720x24" \
         "${game[@]}" --script "$work/script.txt" >/dev/null 2>&1
-    # One value a period, each the mean per frame over it; the first periods hold the loading.
+    # One value a period, each the mean per frame over it. The first half of the run holds the
+    # loading (and for a scene the main menu's wait), so the median is of the second half.
     python3 - "$scene" "$work/hud" <<'PY'
 import statistics, sys
 scene, hud = sys.argv[1], sys.argv[2]
@@ -44,7 +45,7 @@ def values(name):
 ps, prims = values("ps_invocations"), values("primitives_generated")
 if len(ps) < 4:
     sys.exit(f"{scene}: too few samples ({len(ps)}); run more frames")
-ps, prims = ps[2:], prims[2:]
+ps, prims = ps[len(ps) // 2:], prims[len(prims) // 2:]
 print(f"{scene + ', window 1280x720 (Xvfb, llvmpipe)':<56} {statistics.median(ps) / (1280 * 720):5.2f} shader runs "
       f"per pixel ({statistics.median(ps) / 1e6:.2f} M, {statistics.median(prims) / 1e3:.1f} k primitives a frame)")
 PY
