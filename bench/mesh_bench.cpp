@@ -17,7 +17,7 @@ std::vector<unsigned char> readBytes(const char* rel) {
 }
 
 void BM_ReadCityMesh(benchmark::State& state) {
-    const auto bytes = readBytes("city/blocks_2.glb");
+    const auto bytes = readBytes("city/blocks_0_-1.glb");
     for (auto _ : state) {
         engine::MeshAsset mesh;
         std::string error;

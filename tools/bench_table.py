@@ -10,7 +10,8 @@ the release build on this machine:
   - level build: BM_PreLoadAssetsFirst (the first after boot) and BM_PreLoadAssets (later);
   - simulation: MissionFrame (a real level with its traffic) and LevelFrame/40;
   - draw: tools/measure_fps.sh in a 1280x720 window under Xvfb (offscreen is faster, so not
-    the bar);
+    the bar), and the pixel-shader runs per screen pixel of the same views from Mesa's counters
+    (tools/measure_overdraw.sh; the aim is at most 2, a row above it says so without failing);
   - memory: the peak resident set of ground level 1's play-through, headless and in a window;
   - rest: the CPU of the main menu in a window under Xvfb left alone (tools/measure_idle_menu.sh).
 """
@@ -161,6 +162,21 @@ def fps(build, frames, scenes, msaa=None):
     return found
 
 
+def overdraw(build, frames, scenes):
+    """Pixel-shader runs per screen pixel of each scene (tools/measure_overdraw.sh)."""
+    env = dict(os.environ, BUILD=build)
+    r = subprocess.run([os.path.join(ROOT, "tools", "measure_overdraw.sh"), str(frames)] + scenes, cwd=ROOT, env=env,
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        sys.exit(f"bench: tools/measure_overdraw.sh failed:\n{r.stdout}{r.stderr[-2000:]}")
+    found = {}
+    for line in r.stdout.splitlines():
+        m = re.match(r"(\S+), window 1280x720.*?\s([\d.]+) shader runs per pixel", line)
+        if m:
+            found[m.group(1)] = float(m.group(2))
+    return found
+
+
 def idle_menu_cpu(game, settle):
     """Percent of one core the main menu takes in a window, left alone for `settle` seconds."""
     env = dict(os.environ, CP_IDLE_SETTLE=str(settle))
@@ -224,6 +240,14 @@ def main():
         plain = fps(a.build, a.frames, ["Play"], msaa=0).get("Play")
         if plain is not None:
             rows.append(("  the play screen without multisampling (--msaa 0)", f"{plain:.1f} fps", "-", "-"))
+                rows.append((f"  = frame time ({scene})", f"{1000.0 / v:.2f} ms", "<= 16.7 ms",
+                             "pass" if v >= 60 else "FAIL"))
+        runs = overdraw(a.build, a.frames, ["Play", "City_PoliceStation"])
+        for scene in ("Play", "City_PoliceStation"):
+            v = runs.get(scene)
+            label = f"  pixel-shader runs per screen pixel, Mesa's counters ({scene})"
+            rows.append((label, "missing" if v is None else f"{v:.2f}", "<= 2 (aim)",
+                         "-" if v is None else "pass" if v <= 2 else "above aim"))
     def parts(anon, files):
         rows.append(("  sampled: anonymous (heap, GL buffers) / file-backed (code)", f"{anon:.0f} / {files:.0f} MB",
                      "-", "-"))
@@ -259,7 +283,7 @@ def main():
     print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
     for r in rows:
         print(line(r))
-    return 0 if all(r[3] in ("pass", "-") for r in rows) else 1
+    return 0 if all(r[3] in ("pass", "-", "above aim") for r in rows) else 1
 
 
 if __name__ == "__main__":

@@ -1,16 +1,34 @@
 """The city's static geometry as merged meshes: every part of a group (a box, a flat, a cylinder,
-a sphere) becomes flat-shaded, vertex-coloured triangles, cut into chunks along the north-south
-axis so that a camera at street level skips the far ones. One mesh a chunk, whatever its colours:
-a chunk draws in one call and the level builds a handful of objects instead of thousands.
+a sphere) becomes flat-shaded, vertex-coloured triangles, cut into square chunks of the ground so
+that a camera skips the ones outside its view and draws the rest near to far. One mesh a chunk,
+whatever its colours: a chunk draws in one call and the level builds a few objects instead of
+thousands. A part belongs to the chunk of its centre, so a chunk's geometry reaches past its
+square by at most half its largest part.
 
-Faces nobody sees are left out: the underside of a part resting on the ground, the top of a part
-under another's bottom is not worth finding.
+The ground and the sea are drawn cut around what lies on them (roads, pavements, lots, the land
+in the sea), so that each pixel of the ground is rasterised once, not once a layer; the sea floor,
+under the opaque sea everywhere, is not drawn at all (its collider stays). Cut pieces overlap what
+they are cut around by a few centimetres, so no crack opens at a seam.
+
+So are the tops of boxes others stand on (a block's pavement under its buildings). A band a little
+larger than the box it wraps (a building's row of windows) is drawn without its top and bottom:
+slabs across the inside of the building that nobody sees but the rasteriser fills. Its rim of a
+few centimetres shows the wall behind it instead. (Cutting the wall between the bands and
+closing each band with a rim spares a little more fill but doubles the vertices, and costs more
+frame time than it saves under software GL.)
+
+Within a chunk, parts come highest top first: where flat layers lie on each other (markings on
+asphalt, asphalt on the ground) the upper one is drawn first and the depth test spares the
+shading of the one below it.
+
+Faces nobody sees are left out: the underside of a part resting on the ground.
 """
+import dataclasses
 import math
 
 import make_models
 
-CHUNK = 240.0          # metres of north-south extent a chunk covers
+CHUNK = 120.0          # metres of a chunk's side, east-west and north-south
 GROUND_CONTACT = 0.2   # a part whose bottom is at most this high rests on something
 ROUND_SIDES = 10       # sides of a cylinder
 SPHERE_RINGS = 4       # rings of a sphere between its poles
@@ -83,20 +101,235 @@ def _sphere(mesh, part, colour):
             mesh.polygon([lo[i], lo[j], hi[j], hi[i]], colour, part.pos)
 
 
+def _ground_box(mesh, part, colour):
+    """The ground's sides alone: its top is drawn in cut pieces (see cut_flats)."""
+    w, h, d = part.size
+    hw, hh, hd = w / 2, h / 2, d / 2
+    corners = [_place(part, (sx * hw, sy * hh, sz * hd))
+               for sy in (-1, 1) for sx, sz in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+    make_models.hexa(mesh, corners, colour, {"bottom": "none", "top": "none"})
+
+
+BAND_MARGIN = 0.5  # metres at most a band stands out from the box it wraps
+STANDING = 0.02    # metres between a box's top and the bottom of what stands on it
+
+
+def find_standing(parts):
+    """{id(box): [footprints shrunk by CUT_OVERLAP]} of the upright boxes that others stand on
+    (an upright box or flat whose bottom is the box's top, over it): their tops are cut around
+    those footprints as the ground is."""
+    by_top = {}
+    for p in parts:
+        if p.kind == "cube" and footprint(p) and p.name != GROUND_NAME:
+            by_top.setdefault(round((p.pos[1] + p.size[1] / 2) / STANDING), []).append(p)
+    out = {}
+    for q in parts:
+        rect = footprint(q)
+        if rect is None:
+            continue
+        bottom = q.pos[1] - (0 if q.kind == "plane" else q.size[1] / 2)
+        key = round(bottom / STANDING)
+        for p in by_top.get(key, []) + by_top.get(key - 1, []) + by_top.get(key + 1, []):
+            if p is q or abs(p.pos[1] + p.size[1] / 2 - bottom) > STANDING:
+                continue
+            x0, x1, z0, z1 = footprint(p)
+            if x0 < rect[0] + CUT_OVERLAP < rect[1] - CUT_OVERLAP < x1 and z0 < rect[2] + CUT_OVERLAP < rect[3] - CUT_OVERLAP < z1:
+                out.setdefault(id(p), []).append((rect[0] + CUT_OVERLAP, rect[1] - CUT_OVERLAP,
+                                                  rect[2] + CUT_OVERLAP, rect[3] - CUT_OVERLAP))
+    return out
+
+
+def _cut_top_box(mesh, part, colour, covers):
+    """An upright box whose top is drawn only around what stands on it."""
+    x0, x1, z0, z1 = footprint(part)
+    y0, y1 = part.pos[1] - part.size[1] / 2, part.pos[1] + part.size[1] / 2
+    _sides(mesh, x0, x1, y0, y1, z0, z1, colour)
+    for a, b, c, d in uncovered((x0, x1, z0, z1), covers):
+        mesh.polygon([(a, y1, c), (b, y1, c), (b, y1, d), (a, y1, d)], colour, (a, y1 - 1, c))
+    if y0 > GROUND_CONTACT:
+        mesh.polygon([(x0, y0, z0), (x1, y0, z0), (x1, y0, z1), (x0, y0, z1)], colour, (x0, y0 + 1, z0))
+
+
+def find_bands(parts):
+    """Ids of the upright boxes that wrap a smaller upright box on the same centre within its
+    height (a building's rows of windows)."""
+    boxes = {}
+    for p in parts:
+        if p.kind == "cube" and not p.yaw and not p.pitch:
+            boxes.setdefault((round(p.pos[0], 4), round(p.pos[2], 4)), []).append(p)
+    bands = set()
+    for same in boxes.values():
+        for w in same:
+            wy0, wy1 = w.pos[1] - w.size[1] / 2, w.pos[1] + w.size[1] / 2
+            for b in same:
+                by0, by1 = b.pos[1] - b.size[1] / 2, b.pos[1] + b.size[1] / 2
+                if (0 < b.size[0] - w.size[0] <= 2 * BAND_MARGIN and 0 < b.size[2] - w.size[2] <= 2 * BAND_MARGIN
+                        and wy0 <= by0 and by1 <= wy1):
+                    bands.add(id(b))
+    return bands
+
+
+def _sides(mesh, x0, x1, y0, y1, z0, z1, colour):
+    if y1 - y0 > 1e-6:
+        make_models.block(mesh, x0, x1, y0, y1, z0, z1, colour, {"bottom": "none", "top": "none"})
+
+
+def _band(mesh, part, colour):
+    """A band's sides alone: its top and bottom would be slabs across the inside of the box it
+    wraps, hidden by the box's walls but filled by the rasteriser all the same."""
+    x0, x1, z0, z1 = footprint(part)
+    _sides(mesh, x0, x1, part.pos[1] - part.size[1] / 2, part.pos[1] + part.size[1] / 2, z0, z1, colour)
+
+
 SHAPES = {"cube": _box, "plane": _flat, "cylinder": _cylinder, "sphere": _sphere}
 
 
+CUT_OVERLAP = 0.05      # metres a cut piece reaches under what it is cut around
+GROUND_NAME, SEA_NAME, SEA_FLOOR_NAME = "Ground", "Sea", "SeaFloor"
+
+
+def footprint(part):
+    """(x0, x1, z0, z1) of an upright box or flat turned by a multiple of 90 degrees, else None."""
+    if part.pitch or part.kind not in ("cube", "plane") or part.yaw % 90:
+        return None
+    w, d = part.size[0], part.size[2]
+    if part.yaw % 180:
+        w, d = d, w
+    x, z = part.pos[0], part.pos[2]
+    return x - w / 2, x + w / 2, z - d / 2, z + d / 2
+
+
+def ground_covers(groups):
+    """Footprints of the parts lying on the ground (bottom within GROUND_CONTACT of it), shrunk
+    by CUT_OVERLAP so the ground still reaches under their edges."""
+    covers = []
+    for g in groups:
+        for p in g.parts:
+            if p.name in (GROUND_NAME, SEA_NAME, SEA_FLOOR_NAME):
+                continue
+            rect = footprint(p)
+            bottom = p.pos[1] - (0 if p.kind == "plane" else p.size[1] / 2)
+            if rect is None or not -0.05 <= bottom <= GROUND_CONTACT:
+                continue
+            x0, x1, z0, z1 = rect
+            if x1 - x0 > 2 * CUT_OVERLAP and z1 - z0 > 2 * CUT_OVERLAP:
+                covers.append((x0 + CUT_OVERLAP, x1 - CUT_OVERLAP, z0 + CUT_OVERLAP, z1 - CUT_OVERLAP))
+    return covers
+
+
+def uncovered(rect, covers):
+    """The parts of `rect` (x0, x1, z0, z1) outside every cover, as few rectangles as a sweep
+    finds: uncovered cells of the covers' edge grid, joined along x, then equal runs along z."""
+    x0, x1, z0, z1 = rect
+    cs = [(max(a, x0), min(b, x1), max(c, z0), min(d, z1)) for a, b, c, d in covers]
+    cs = [c for c in cs if c[0] < c[1] and c[2] < c[3]]
+    xs = sorted({x0, x1, *(c[0] for c in cs), *(c[1] for c in cs)})
+    zs = sorted({z0, z1, *(c[2] for c in cs), *(c[3] for c in cs)})
+    xi, zi = {x: i for i, x in enumerate(xs)}, {z: i for i, z in enumerate(zs)}
+    nx, nz = len(xs) - 1, len(zs) - 1
+    covered = [bytearray(nx) for _ in range(nz)]
+    for a, b, c, d in cs:
+        for j in range(zi[c], zi[d]):
+            covered[j][xi[a]:xi[b]] = b"\x01" * (xi[b] - xi[a])
+    out, started = [], {}  # run (i0, i1) -> first row
+    for j in range(nz + 1):
+        runs = set()
+        i = 0
+        while j < nz and i < nx:
+            if covered[j][i]:
+                i += 1
+                continue
+            k = i
+            while k < nx and not covered[j][k]:
+                k += 1
+            runs.add((i, k))
+            i = k
+        for run in sorted(started):
+            if run not in runs:
+                out.append((xs[run[0]], xs[run[1]], zs[started.pop(run)], zs[j]))
+        for run in runs:
+            started.setdefault(run, j)
+    return sorted(out)
+
+
+def cut_flats(part, covers, chunked):
+    """Flat pieces at the top of `part` (a ground box or a flat) outside the covers; cut along the
+    chunk lines as well when `chunked`, so each piece lies in one chunk."""
+    top = part.pos[1] + (0 if part.kind == "plane" else part.size[1] / 2)
+    x0, x1, z0, z1 = footprint(part)
+    squares = [(x0, x1, z0, z1)]
+    if chunked:
+        squares = []
+        for cx in range(math.floor(x0 / CHUNK + 0.5), math.floor(x1 / CHUNK + 0.5) + 1):
+            for cz in range(math.floor(z0 / CHUNK + 0.5), math.floor(z1 / CHUNK + 0.5) + 1):
+                sq = (max(x0, (cx - 0.5) * CHUNK), min(x1, (cx + 0.5) * CHUNK),
+                      max(z0, (cz - 0.5) * CHUNK), min(z1, (cz + 0.5) * CHUNK))
+                if sq[0] < sq[1] and sq[2] < sq[3]:
+                    squares.append(sq)
+    pieces = []
+    for sq in squares:
+        for a, b, c, d in uncovered(sq, covers):
+            pieces.append(make_models_part(part, ((a + b) / 2, top, (c + d) / 2), (b - a, 0, d - c)))
+    return pieces
+
+
+def make_models_part(like, pos, size):
+    """A flat of `like`'s colour at `pos`, `size` (a copy of the part with its kind and extent)."""
+    return dataclasses.replace(like, kind="plane", pos=pos, size=size, yaw=0, pitch=0, solid=False, name="")
+
+
 def chunk_of(part):
-    return math.floor(part.pos[2] / CHUNK + 0.5)
+    """(column, row) of the chunk square holding the part's centre."""
+    return math.floor(part.pos[0] / CHUNK + 0.5), math.floor(part.pos[2] / CHUNK + 0.5)
 
 
-def group_meshes(group, palette):
-    """{(chunk index, thin): Mesh} of the group's parts, in the palette's colours; thin props (poles,
-    lamps, signs, trees) in meshes of their own, which fade on a camera's line of sight."""
-    meshes = {}
+def top_of(part):
+    """Height of the part's highest point, near enough for ordering (tilted parts by their size)."""
+    if part.kind == "plane":
+        return part.pos[1]
+    half = max(part.size) / 2 if part.pitch else part.size[1] / 2
+    return part.pos[1] + half
+
+
+def drawn_parts(group, covers):
+    """The group's parts as drawn: with the ground's top and the sea cut around the covers (the
+    land counts as covering the sea), and without the sea floor."""
+    ground = next((p for p in group.parts if p.name == GROUND_NAME), None)
+    out = []
     for p in group.parts:
+        if p.name == SEA_FLOOR_NAME:
+            continue
+        if p.name == GROUND_NAME:
+            out.append(p)
+            out += cut_flats(p, covers, chunked=True)
+        elif p.name == SEA_NAME and ground is not None:
+            x0, x1, z0, z1 = footprint(ground)
+            out += cut_flats(p, [(x0 + CUT_OVERLAP, x1 - CUT_OVERLAP, z0 + CUT_OVERLAP, z1 - CUT_OVERLAP)],
+                             chunked=False)
+        else:
+            out.append(p)
+    return out
+
+
+def group_meshes(group, palette, covers=()):
+    """{(chunk (column, row), thin): Mesh} of the group's parts, in the palette's colours; the
+    ground and the sea cut around `covers` (see ground_covers); thin props (poles, lamps, signs,
+    trees) in meshes of their own, which fade on a camera's line of sight."""
+    meshes = {}
+    parts = drawn_parts(group, covers)
+    bands = find_bands(parts)
+    standing = find_standing(parts)
+    for p in sorted(parts, key=lambda p: -top_of(p)):
         mesh = meshes.setdefault((chunk_of(p), p.thin), make_models.Mesh())
-        SHAPES[p.kind](mesh, p, make_models.rgb(palette[p.colour][:7]))
+        colour = make_models.rgb(palette[p.colour][:7])
+        if p.name == GROUND_NAME:
+            _ground_box(mesh, p, colour)
+        elif id(p) in bands:
+            _band(mesh, p, colour)
+        elif id(p) in standing:
+            _cut_top_box(mesh, p, colour, standing[id(p)])
+        else:
+            SHAPES[p.kind](mesh, p, colour)
     return dict(sorted(meshes.items()))
 
 

@@ -783,9 +783,14 @@ def collider_object(p, index):
 THIN_PROP_LAYER = 9  # the renderer's layer of thin props, which fade on a camera's line of sight
 
 
+def chunk_name(chunk):
+    column, row = chunk
+    return f"{column}_{row}"
+
+
 def mesh_path(group, key):
     chunk, thin = key
-    return f"city/{file_name(group)[:-5]}{'_thin' if thin else ''}_{chunk + 2}.glb"
+    return f"city/{file_name(group)[:-5]}{'_thin' if thin else ''}_{chunk_name(chunk)}.glb"
 
 
 def mesh_object(group, key):
@@ -793,7 +798,7 @@ def mesh_object(group, key):
     fields = {"model": mesh_path(group, key)}
     if thin:
         fields["layer"] = THIN_PROP_LAYER
-    return {"name": f"{'Thin' if thin else 'Mesh'}{chunk + 2}", "static": True,
+    return {"name": f"{'Thin' if thin else 'Mesh'}_{chunk_name(chunk)}", "static": True,
             "components": [{"type": "MeshRenderer", "fields": fields}]}
 
 
@@ -1017,8 +1022,9 @@ def write_city(preset, root):
     clear_owned(root)
     junctions, lanes, landmarks, groups = city_layout(preset)
     groups = [g for g in groups if g.parts]
+    covers = city_meshes.ground_covers(groups)
     for g in groups:
-        meshes = city_meshes.group_meshes(g, PALETTE)
+        meshes = city_meshes.group_meshes(g, PALETTE, covers)
         for chunk, mesh in meshes.items():
             write_bytes(root, mesh_path(g, chunk), city_meshes.glb(mesh))
         write_text(root, f"templates/city/{file_name(g)}", dumps_lists(template_of(g, meshes)))

@@ -32,7 +32,9 @@ script() {  # script NAME FRAMES SCENE
             "$work" "$1" "$(echo "$2 / 60" | bc -l)" >>"$work/$1.txt"
         return
     fi
-    printf 'scene %s\nscreenshot %s/%s.png\nframes %s\n' "$3" "$work" "$1" "$2" >"$work/$1.txt"
+    # The main menu's own scene comes in over the first frames: a scene loaded before it would be
+    # replaced, and the frames measured would be the menu's.
+    printf 'frames 300\nscene %s\nscreenshot %s/%s.png\nframes %s\n' "$3" "$work" "$1" "$2" >"$work/$1.txt"
 }
 seconds() {  # seconds CMD...: wall-clock time of one run
     local start end

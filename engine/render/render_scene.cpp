@@ -1,6 +1,7 @@
 #include "engine/render/render_scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/engine.h"
@@ -8,12 +9,36 @@
 namespace engine {
 
 namespace {
+constexpr float kFar = std::numeric_limits<float>::max();
+
+OpaqueDraw nearness(const Vec3& eye, const Sphere& s) {
+    OpaqueDraw o;
+    o.distance = glm::distance(eye, s.centre);
+    o.radius = s.radius;
+    return o;
+}
+
+// Near to far by the centres of the bounds; what is larger than a batching cell (the ground,
+// the sea) spreads under everything else, so it comes last, where the depth test hides most
+// of it behind what stands on it.
+bool drawsBefore(const OpaqueDraw& a, const OpaqueDraw& b) {
+    const bool largeA = a.radius > BatchCell::kSize, largeB = b.radius > BatchCell::kSize;
+    if (largeA != largeB) return largeB;
+    return a.distance < b.distance;
+}
+
 // Vertices per batch; larger groups split so no single buffer grows without bound.
 constexpr std::size_t kMaxBatchVertices = 1u << 18;
 // A content mesh this large is a merged piece already (a chunk of the city): combining it would
 // only copy it, and cost the culling of its chunk.
 constexpr std::size_t kMergedMeshVertices = 4096;
 }  // namespace
+
+BatchCell BatchCell::of(const Sphere& bounds) {
+    if (bounds.radius > kSize) return large();
+    return {static_cast<int>(std::floor(bounds.centre.x / kSize + 0.5f)),
+            static_cast<int>(std::floor(bounds.centre.z / kSize + 0.5f))};
+}
 
 RenderScene::RenderScene(Engine& e) : Service(e) {}
 RenderScene::~RenderScene() = default;
@@ -111,6 +136,7 @@ void RenderScene::build() {
         for (auto& g : d.groups) g.instances.clear();
         d.batches.clear();
         d.lines.clear();
+        d.opaque.clear();
         frusta_[i] = frustumOf(d.projection * d.view);
     }
     // No camera, nothing to draw: a headless simulation skips the walk over the scene.
@@ -127,6 +153,10 @@ void RenderScene::build() {
     // Siblings share their parent's world matrix: compute it once for a run of them.
     const GameObject* lastParent = nullptr;
     Mat4 parentWorld(1.f);
+    // How near each group comes to its camera, by group position (groups are not erased yet).
+    auto& nearest = groupNearest_;
+    nearest.resize(cams.size());
+    for (auto& n : nearest) n.clear();
     walk(renderers_, [&](MeshRenderer& r) {
         const GameObject& o = r.gameObject();
         if (o.parent() != lastParent) {
@@ -140,21 +170,46 @@ void RenderScene::build() {
         for (std::size_t i = 0; i < cams.size(); ++i) {
             if (!cams[i]->seesLayer(r.layer()) || !intersects(frusta_[i], bounds)) continue;
             visible = true;
-            if (!r.isBatched())
-                groupFor(frame_.cameras[i], r, kind).instances.push_back({world, r.colour(), r.emission()});
+            if (r.isBatched()) continue;
+            CameraDraw& cam = frame_.cameras[i];
+            InstanceGroup& g = groupFor(cam, r, kind);
+            g.instances.push_back({world, r.colour(), r.emission()});
+            const auto gi = static_cast<std::size_t>(&g - cam.groups.data());
+            if (nearest[i].size() < cam.groups.size()) nearest[i].resize(cam.groups.size(), {{}, 0, kFar, 0});
+            const OpaqueDraw here = nearness(cam.position, bounds);
+            OpaqueDraw& n = nearest[i][gi];
+            if (here.distance < n.distance) n = here;
         }
         r.visible_ = visible;
     });
-    for (auto& d : frame_.cameras)
+    for (std::size_t i = 0; i < cams.size(); ++i) {
+        CameraDraw& d = frame_.cameras[i];
+        std::size_t kept = 0;
+        for (std::size_t g = 0; g < d.groups.size(); ++g) {
+            if (d.groups[g].instances.empty()) continue;
+            OpaqueDraw o = g < nearest[i].size() ? nearest[i][g] : OpaqueDraw{};
+            o.kind = OpaqueDraw::Kind::Group;
+            o.index = static_cast<std::uint32_t>(kept++);
+            d.opaque.push_back(o);
+        }
         std::erase_if(d.groups, [](const InstanceGroup& g) { return g.instances.empty(); });
+    }
 
     buildBatches();
     for (std::size_t b = 0; b < frame_.batches.size(); ++b) {
         const StaticBatch& batch = *frame_.batches[b].batch;
-        for (std::size_t i = 0; i < cams.size(); ++i)
-            if (cams[i]->seesLayer(batch.layer) && intersects(frusta_[i], batch.bounds))
-                frame_.cameras[i].batches.push_back(static_cast<std::uint32_t>(b));
+        for (std::size_t i = 0; i < cams.size(); ++i) {
+            if (!cams[i]->seesLayer(batch.layer) || !intersects(frusta_[i], batch.bounds)) continue;
+            CameraDraw& d = frame_.cameras[i];
+            d.batches.push_back(static_cast<std::uint32_t>(b));
+            OpaqueDraw o = nearness(d.position, batch.bounds);
+            o.kind = OpaqueDraw::Kind::Batch;
+            o.index = static_cast<std::uint32_t>(b);
+            d.opaque.push_back(o);
+        }
     }
+    for (auto& d : frame_.cameras)
+        std::stable_sort(d.opaque.begin(), d.opaque.end(), drawsBefore);
 
     frame_.lines.clear();
     walk(lines_, [&](LineRenderer& l) {
@@ -237,10 +292,10 @@ int RenderScene::combineStatic(GameObject& root) {
             primitives_[static_cast<std::size_t>(k)] = buildPrimitive(static_cast<MeshKind>(k));
 
     std::vector<std::unique_ptr<StaticBatch>> made;
-    auto batchFor = [&](const MeshRenderer& r, std::size_t vertices) -> StaticBatch& {
+    auto batchFor = [&](const MeshRenderer& r, BatchCell cell, std::size_t vertices) -> StaticBatch& {
         for (auto it = made.rbegin(); it != made.rend(); ++it)
             if ((*it)->colour == r.colour() && (*it)->emission == r.emission() && (*it)->layer == r.layer() &&
-                (*it)->mesh.positions.size() + vertices <= kMaxBatchVertices)
+                (*it)->cell == cell && (*it)->mesh.positions.size() + vertices <= kMaxBatchVertices)
                 return **it;
         auto b = std::make_unique<StaticBatch>();
         b->id = nextBatchId_++;
@@ -248,6 +303,7 @@ int RenderScene::combineStatic(GameObject& root) {
         b->colour = r.colour();
         b->emission = r.emission();
         b->layer = r.layer();
+        b->cell = cell;
         made.push_back(std::move(b));
         return *made.back();
     };
@@ -261,9 +317,11 @@ int RenderScene::combineStatic(GameObject& root) {
                                    : kind == MeshKind::Content
                                        ? primitives_[static_cast<std::size_t>(MeshKind::Cube)]
                                        : primitives_[static_cast<std::size_t>(kind)];
-        StaticBatch& b = batchFor(*r, geometry.positions.size());
+        const Mat4 world = r->gameObject().transform().worldMatrix();
+        StaticBatch& b = batchFor(*r, BatchCell::of(MeshRenderer::boundsFor(r->localBounds(), world)),
+                                  geometry.positions.size());
         const auto first = static_cast<std::uint32_t>(b.mesh.indices.size());
-        appendTransformed(geometry, r->gameObject().transform().worldMatrix(), b.mesh);
+        appendTransformed(geometry, world, b.mesh);
         b.members.push_back(
             {Ref<MeshRenderer>(r), {first, static_cast<std::uint32_t>(b.mesh.indices.size()) - first}});
         r->batched_ = true;

@@ -41,6 +41,15 @@ struct BatchDraw {
     std::vector<IndexRange> ranges;
 };
 
+// One opaque draw of a view, an instance group or a static batch, with how near it comes.
+struct OpaqueDraw {
+    enum class Kind : std::uint8_t { Group, Batch };
+    Kind kind = Kind::Group;
+    std::uint32_t index = 0;  // into CameraDraw::groups, or into FrameDrawData::batches
+    float distance = 0;       // from the camera to the centre of its bounds (its nearest instance's)
+    float radius = 0;         // of those bounds
+};
+
 struct LineDraw {
     std::vector<Vec3> points;  // world space
     float width = 0.1f;
@@ -84,6 +93,9 @@ struct CameraDraw {
     std::vector<InstanceGroup> groups;   // visible, non-batched meshes
     std::vector<std::uint32_t> batches;  // indices into FrameDrawData::batches
     std::vector<std::uint32_t> lines;    // indices into FrameDrawData::lines
+    // Every group and batch above, near to far and whatever is larger than a batching cell last,
+    // so that the depth test spares the shading of what lies behind or under what came first.
+    std::vector<OpaqueDraw> opaque;
     // The point lights that light this view (indices into FrameDrawData::lights): lit ones
     // whose reach comes nearest the camera, at most kMaxPointLights.
     std::vector<std::uint32_t> pointLights;
@@ -199,6 +211,7 @@ class RenderScene final : public Service {
 
     FrameDrawData frame_;
     std::vector<Frustum> frusta_;  // per camera of this frame
+    std::vector<std::vector<OpaqueDraw>> groupNearest_;  // per camera, per group: its nearest instance
     bool buildEachFrame_ = true;
     bool allHidden_ = false;       // no camera last frame: every renderer already marked unseen
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -15,9 +16,21 @@ struct IndexRange {
     std::uint32_t count = 0;
 };
 
-// World-space geometry of many static meshes of one colour, emission and layer under one root,
-// combined once so it draws in one call (content meshes bring their vertex colours). Immutable
-// once made; `id` lets a renderer keep its buffers.
+// Square of the ground a batch gathers its members from (kBatchCell metres a side, by the
+// centre of each member's bounds), so every batch can be culled against a view and ordered by
+// distance. Members larger than a cell (the ground, the sea) share the cell `large`.
+struct BatchCell {
+    static constexpr float kSize = 120.f;
+    static BatchCell of(const Sphere& bounds);
+    static BatchCell large() { return {std::numeric_limits<int>::min(), std::numeric_limits<int>::min()}; }
+    int x = 0;
+    int z = 0;
+    bool operator==(const BatchCell&) const = default;
+};
+
+// World-space geometry of many static meshes of one colour, emission, layer and cell under one
+// root, combined once so it draws in one call (content meshes bring their vertex colours).
+// Immutable once made; `id` lets a renderer keep its buffers.
 struct StaticBatch {
     struct Member {
         Ref<MeshRenderer> renderer;
@@ -28,6 +41,7 @@ struct StaticBatch {
     Color colour{1.f};
     Color emission{0.f, 0.f, 0.f, 1.f};
     int layer = 0;
+    BatchCell cell;
     MeshData mesh;
     Sphere bounds;
     std::vector<Member> members;

@@ -403,22 +403,26 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
     glVertexAttrib4f(kVertexColour, 1, 1, 1, 1);
     const engine::Mat4 viewProj = cam.projection * cam.view;
 
-    // Instanced meshes: one call per built-in mesh kind and per content mesh.
-    for (const auto& g : cam.groups) {
-        if (g.instances.empty()) continue;
-        Mesh& m = g.model ? modelMesh(g.model) : primitive(g.kind);
-        glUniform1i(program_.uFade, cam.fadesThinProps && g.thinProp ? 1 : 0);
-        if (!m.data.positions.empty())
-            drawBaked(m, g, viewProj);
-        else
-            drawInstanced(m, g);
-        ++drawCalls_;
-    }
-
-    // Static batches: one call per visible index range.
-    for (std::uint32_t bi : cam.batches) {
-        if (bi >= frame.batches.size() || !frame.batches[bi].batch) continue;
-        const auto& bd = frame.batches[bi];
+    // Near to far, groups and batches mixed: what is drawn first hides what lies behind or
+    // under it from shading (the fragment work is most of a frame under software GL).
+    for (const engine::OpaqueDraw& o : cam.opaque) {
+        if (o.kind == engine::OpaqueDraw::Kind::Group) {
+            // Instanced meshes: one call per built-in mesh kind and per content mesh.
+            if (o.index >= cam.groups.size()) continue;
+            const auto& g = cam.groups[o.index];
+            if (g.instances.empty()) continue;
+            Mesh& m = g.model ? modelMesh(g.model) : primitive(g.kind);
+            glUniform1i(program_.uFade, cam.fadesThinProps && g.thinProp ? 1 : 0);
+            if (!m.data.positions.empty())
+                drawBaked(m, g, viewProj);
+            else
+                drawInstanced(m, g);
+            ++drawCalls_;
+            continue;
+        }
+        // Static batches: one call per visible index range.
+        if (o.index >= frame.batches.size() || !frame.batches[o.index].batch) continue;
+        const auto& bd = frame.batches[o.index];
         Mesh& m = batchMesh(*bd.batch);
         glBindVertexArray(m.vao);
         glUniform1i(program_.uFade, cam.fadesThinProps && bd.batch->layer == engine::kThinPropLayer ? 1 : 0);

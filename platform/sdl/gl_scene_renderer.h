@@ -25,7 +25,7 @@ struct RenderTarget {
 };
 
 // Draws the 3D part of a frame: every camera of the frame's draw data in depth order, its
-// instance groups in one call per mesh (small meshes baked into world space, others
+// opaque draws near to far: instance groups in one call per mesh (small meshes baked into world space, others
 // instanced; one call per content mesh), static batches one call per batch (a call per
 // visible range when some members are hidden), and line renderers as camera-facing ribbons.
 // Lighting: ambient, up to four directional lights and the view's point lights (at most

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/builtin_types.h"
@@ -152,7 +154,7 @@ TEST_F(RenderFixture, VisibilityFollowsViewVolumesAndCullingMasks) {
     EXPECT_EQ(instances(scene.frame().cameras[0]), 0u);
 }
 
-TEST_F(RenderFixture, StaticBatchingCombinesStaticMeshesByColourAndLeavesTheRestAlone) {
+TEST_F(RenderFixture, StaticBatchingCombinesStaticMeshesByColourAndCellAndLeavesTheRestAlone) {
     registerBuiltinTypes(engine);
     camera("Main", Vec3(0, 50, -100), Vec3(20, 0, 0));
     auto& city = engine.createObject("City");
@@ -180,24 +182,29 @@ TEST_F(RenderFixture, StaticBatchingCombinesStaticMeshesByColourAndLeavesTheRest
     (void)root;
     engine.step(1.0 / 60);  // combined at start, drawn in the same frame
 
-    EXPECT_EQ(scene.batches().size(), 2u);
+    // Two colours in each of four cells: the blocks reach past x = 60 and z = 60, half a cell.
+    EXPECT_EQ(scene.batches().size(), 8u);
     EXPECT_TRUE(gate.isBatched());
     for (auto* r : moving) EXPECT_FALSE(r->isBatched());
     const FrameDrawData& f = scene.frame();
     ASSERT_EQ(f.cameras.size(), 1u);
     EXPECT_EQ(instances(f.cameras[0]), 10u) << "only the moving cars draw as instances";
-    EXPECT_EQ(f.cameras[0].batches.size(), 2u);
+    EXPECT_EQ(f.cameras[0].batches.size(), 8u);
+    EXPECT_EQ(f.cameras[0].opaque.size(), 9u) << "the batches and the cars' group, in one order";
     std::size_t indices = 0;
     for (const auto& b : scene.batches()) indices += b->mesh.indices.size();
     const std::size_t cube = buildPrimitive(MeshKind::Cube).indices.size();
     const std::size_t cyl = buildPrimitive(MeshKind::Cylinder).indices.size();
     EXPECT_EQ(indices, 990 * cube + 10 * cyl + cube);
     for (const auto& d : f.batches)
-        EXPECT_EQ(d.ranges.size(), d.batch->colour == grey ? 2u : 1u)
+        EXPECT_EQ(d.ranges.size(), (d.batch->colour == grey && d.batch->cell == BatchCell{0, 0}) ? 2u : 1u)
             << "the inactive gate splits its batch's range";
 
-    // Batched geometry is in world space: the grey batch starts with the cube of block 1 at (3, 0, 0).
-    const auto& greyBatch = *scene.batches()[scene.batches()[0]->colour == grey ? 0 : 1];
+    // Batched geometry is in world space: the grey batch of the first cell starts with the cube
+    // of block 1 at (3, 0, 0).
+    const auto& greyBatch = **std::find_if(scene.batches().begin(), scene.batches().end(), [&](const auto& b) {
+        return b->colour == grey && b->cell == BatchCell{0, 0};
+    });
     EXPECT_EQ(greyBatch.mesh.positions[0], Vec3(3.5f, -0.5f, -0.5f));
 
     gates.setActive(true);
@@ -212,6 +219,43 @@ TEST_F(RenderFixture, StaticBatchingCombinesStaticMeshesByColourAndLeavesTheRest
     engine.step(1.0 / 60);
     engine.step(1.0 / 60);
     EXPECT_TRUE(scene.batches().empty());
+}
+
+TEST_F(RenderFixture, OpaqueDrawsComeNearToFarWithWhatSurroundsTheCameraLargestLast) {
+    registerBuiltinTypes(engine);
+    camera("Main", Vec3(0, 2, 0));  // looking along +z
+    auto& city = engine.createObject("City");
+    auto statics = [&](const char* name, Vec3 position, Vec3 scale) {
+        auto& r = box(name, position, &city);
+        r.gameObject().transform().setLocalScale(scale);
+        r.gameObject().setStatic(true);
+        return &r;
+    };
+    // Built far to near, so that the order is the sorting's and not the building's.
+    statics("Far", Vec3(0, 0, 480), Vec3(4));
+    statics("Middle", Vec3(0, 0, 240), Vec3(4));
+    statics("Ground", Vec3(0, -0.5f, 0), Vec3(900, 1, 900));  // larger than a cell: its own batch
+    statics("Kerb", Vec3(3, 0, 3), Vec3(1));                  // the camera's own cell
+    auto& car = box("Car", Vec3(0, 0, 120));
+    city.addComponent<StaticBatchRoot>();
+    engine.step(1.0 / 60);
+    ASSERT_EQ(scene.batches().size(), 4u);
+
+    const CameraDraw& d = scene.frame().cameras.at(0);
+    std::vector<Vec3> order;  // the centre of each draw's bounds
+    for (const OpaqueDraw& o : d.opaque) {
+        if (o.kind == OpaqueDraw::Kind::Group)
+            order.push_back(Vec3(d.groups.at(o.index).instances.at(0).world[3]));
+        else
+            order.push_back(scene.frame().batches.at(o.index).batch->bounds.centre);
+    }
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_NEAR(order[0].z, 3, 0.01) << "the kerb next to the camera";
+    EXPECT_NEAR(order[1].z, 120, 0.01) << "the car";
+    EXPECT_NEAR(order[2].z, 240, 0.01);
+    EXPECT_NEAR(order[3].z, 480, 0.01);
+    EXPECT_NEAR(order[4].y, -0.5, 0.01) << "the ground the camera stands over, its centre nearest, comes last";
+    (void)car;
 }
 
 TEST_F(RenderFixture, LinesAndLightsReachTheFrame) {
