@@ -72,10 +72,13 @@ class TrafficManager : public engine::Behaviour {
     void relocateFar(engine::GameObject& player);
     void knockOnContact(engine::GameObject& player);
     void writePoses();
+    TrafficSim::Spacing spacing() const { return dense_ ? TrafficSim::Spacing::Dense : TrafficSim::Spacing::Wide; }
 
     std::unique_ptr<TrafficSim> sim_;
     std::vector<Car> cars_;
     engine::Ref<TrafficSystem> system_;
+    float reach_ = 0;   // metres: `radius`, or wider while `count` cars do not fit in it
+    bool dense_ = false;  // `count` more than the lanes in `radius` hold at the usual spacing
     float search_ = 0;  // seconds to the next look for a traffic component
     CarSize playerSize_;
     engine::Ref<engine::GameObject> sizedPlayer_;

@@ -39,7 +39,18 @@ bool inside(engine::Vec3 p, engine::Vec3 c, engine::Vec3 f, CarSize s, float sid
 }  // namespace
 
 TrafficSim::TrafficSim(std::shared_ptr<const RoadGraph> graph, std::uint32_t seed, Settings settings)
-    : graph_(std::move(graph)), connectors_(*graph_), settings_(settings), rng_(seed ? seed : 1) {}
+    : graph_(std::move(graph)), connectors_(*graph_), settings_(settings), rng_(seed ? seed : 1) {
+    const auto lanes = graph_->lanes().size();
+    byLane_.resize(lanes);
+    byJunction_.resize(graph_->junctions().size());
+    laneStart_.assign(lanes, -1);
+    laneEnd_.assign(lanes, -1);
+    for (int k = 0; k < connectors_.size(); ++k) {
+        const Connector& c = connectors_.at(k);
+        laneEnd_[static_cast<std::size_t>(c.from)] = c.junction;
+        laneStart_[static_cast<std::size_t>(c.to)] = c.junction;
+    }
+}
 
 std::uint32_t TrafficSim::random() {
     rng_ ^= rng_ << 13;
@@ -51,6 +62,7 @@ std::uint32_t TrafficSim::random() {
 int TrafficSim::addCar(CarSize size, int lane, float along) {
     cars_.push_back({});
     cars_.back().size = size;
+    seen_.push_back(0);
     const int i = static_cast<int>(cars_.size()) - 1;
     place(i, lane, along);
     return i;
@@ -99,13 +111,16 @@ int TrafficSim::pickNext(int lane) {
     const auto& next = graph_->lane(lane).next;
     if (next.empty()) return -1;
     // Turning back is for dead ends only.
-    std::vector<int> ways;
-    for (int n : next) {
+    auto onward = [&](int n) {
         const int k = connectors_.find(lane, n);
-        if (k >= 0 && !connectors_.at(k).uTurn) ways.push_back(n);
-    }
-    if (ways.empty()) ways = next;
-    return ways[random() % ways.size()];
+        return k >= 0 && !connectors_.at(k).uTurn;
+    };
+    const auto ways = static_cast<std::uint32_t>(std::count_if(next.begin(), next.end(), onward));
+    if (ways == 0) return next[random() % next.size()];
+    std::uint32_t pick = random() % ways;
+    for (int n : next)
+        if (onward(n) && pick-- == 0) return n;
+    return next.front();
 }
 
 void TrafficSim::pose(SimCar& c) const {
@@ -136,22 +151,53 @@ void TrafficSim::dropRequest(int i) {
 
 bool TrafficSim::hasRoom(const SimCar& me, int lane) const {
     const float need = 2 * me.size.halfLength + settings_.gap + 1.f;
-    for (const SimCar& o : cars_) {
-        if (&o == &me || o.released) continue;
+    for (int i : byLane_[static_cast<std::size_t>(lane)]) {
+        const SimCar& o = cars_[static_cast<std::size_t>(i)];
+        if (&o == &me) continue;
         const bool onIt = (o.conn < 0 && o.lane == lane) || (o.conn >= 0 && connectors_.at(o.conn).to == lane);
         if (!onIt) continue;
         const float rear = o.conn >= 0 ? -connectors_.at(o.conn).length + o.along : o.along;
         if (rear - o.size.halfLength < need) return false;
     }
     const engine::Vec3 start = graph_->lane(lane).points.front();
+    auto near = [&](engine::Vec3 p, float halfLength) {
+        return glm::length(engine::Vec2(p.x - start.x, p.z - start.z)) < need + halfLength;
+    };
     for (const Obstacle& ob : obstacles_)
-        if (glm::length(engine::Vec2(ob.position.x - start.x, ob.position.z - start.z)) < need + ob.size.halfLength)
-            return false;
-    for (const SimCar& o : cars_)
-        if (o.released && glm::length(engine::Vec2(o.position.x - start.x, o.position.z - start.z)) <
-                              need + o.size.halfLength)
+        if (near(ob.position, ob.size.halfLength)) return false;
+    for (int i : loose_)
+        if (&cars_[static_cast<std::size_t>(i)] != &me &&
+            near(cars_[static_cast<std::size_t>(i)].position, cars_[static_cast<std::size_t>(i)].size.halfLength))
             return false;
     return true;
+}
+
+void TrafficSim::indexCars() {
+    for (auto& l : byLane_) l.clear();
+    for (auto& j : byJunction_) j.clear();
+    loose_.clear();
+    for (int i = 0; i < static_cast<int>(cars_.size()); ++i) {
+        const SimCar& c = cars_[static_cast<std::size_t>(i)];
+        if (c.released || c.settle > 0) {
+            loose_.push_back(i);
+            continue;
+        }
+        if (c.conn >= 0) {
+            const Connector& k = connectors_.at(c.conn);
+            byLane_[static_cast<std::size_t>(k.from)].push_back(i);
+            if (k.to != k.from) byLane_[static_cast<std::size_t>(k.to)].push_back(i);
+            byJunction_[static_cast<std::size_t>(k.junction)].push_back(i);
+            continue;
+        }
+        const auto lane = static_cast<std::size_t>(c.lane);
+        byLane_[lane].push_back(i);
+        // A car at a stop line or just past a junction reaches into it.
+        const float reach = c.size.halfLength + 3.f;
+        if (laneEnd_[lane] >= 0 && c.along > graph_->lane(c.lane).length - reach)
+            byJunction_[static_cast<std::size_t>(laneEnd_[lane])].push_back(i);
+        if (laneStart_[lane] >= 0 && c.along < reach && laneStart_[lane] != laneEnd_[lane])
+            byJunction_[static_cast<std::size_t>(laneStart_[lane])].push_back(i);
+    }
 }
 
 void TrafficSim::updateRequests() {
@@ -197,9 +243,10 @@ void TrafficSim::updateRequests() {
     }
 }
 
-engine::Vec3 TrafficSim::pathPoint(const std::vector<PathPiece>& path, float d, bool& past) const {
+engine::Vec3 TrafficSim::pathPoint(const PathPiece* path, int pieces, float d, bool& past) const {
     past = false;
-    for (const PathPiece& piece : path) {
+    for (int i = 0; i < pieces; ++i) {
+        const PathPiece& piece = path[i];
         const float len = piece.to - piece.from;
         if (d <= len) {
             const float s = piece.from + d;
@@ -211,46 +258,57 @@ engine::Vec3 TrafficSim::pathPoint(const std::vector<PathPiece>& path, float d, 
     return {};
 }
 
-float TrafficSim::freePath(int index, float reach) const {
+float TrafficSim::freePath(int index, float reach) {
     const SimCar& me = cars_[static_cast<std::size_t>(index)];
-    // Who is near enough to matter.
-    struct Near {
-        engine::Vec3 p, f;
-        CarSize s;
-    };
-    Near near[64];
-    int count = 0;
-    const float range = reach + me.size.halfLength + 8.f;
-    auto consider = [&](engine::Vec3 p, engine::Vec3 f, CarSize s) {
-        const engine::Vec2 d(p.x - me.position.x, p.z - me.position.z);
-        if (count < 64 && glm::dot(d, d) < (range + s.halfLength) * (range + s.halfLength)) near[count++] = {p, f, s};
-    };
-    for (int i = 0; i < static_cast<int>(cars_.size()); ++i)
-        if (i != index) consider(cars_[static_cast<std::size_t>(i)].position, cars_[static_cast<std::size_t>(i)].forward,
-                                 cars_[static_cast<std::size_t>(i)].size);
-    for (const Obstacle& o : obstacles_) consider(o.position, o.forward, o.size);
-    if (count == 0) return reach;
-
-    std::vector<PathPiece> path;
+    PathPiece path[3];
+    int pieces = 0;
     if (me.conn >= 0) {
-        path.push_back({-1, me.conn, me.along, connectors_.at(me.conn).length});
-        path.push_back({me.lane, -1, 0, graph_->lane(me.lane).length});
+        path[pieces++] = {-1, me.conn, me.along, connectors_.at(me.conn).length};
+        path[pieces++] = {me.lane, -1, 0, graph_->lane(me.lane).length};
     } else {
-        path.push_back({me.lane, -1, me.along, graph_->lane(me.lane).length});
+        path[pieces++] = {me.lane, -1, me.along, graph_->lane(me.lane).length};
         const int k = me.next >= 0 ? connectors_.find(me.lane, me.next) : -1;
         if (k >= 0) {
-            path.push_back({-1, k, 0, connectors_.at(k).length});
-            path.push_back({me.next, -1, 0, graph_->lane(me.next).length});
+            path[pieces++] = {-1, k, 0, connectors_.at(k).length};
+            path[pieces++] = {me.next, -1, 0, graph_->lane(me.next).length};
         }
     }
+
+    // Only cars on the lanes and junction of the path can be on it, and loose ones anywhere;
+    // obstacles are always looked at.
+    ++visit_;
+    candidates_.clear();
+    const float range = reach + me.size.halfLength + 8.f;
+    auto consider = [&](int i) {
+        if (i == index || seen_[static_cast<std::size_t>(i)] == visit_) return;
+        seen_[static_cast<std::size_t>(i)] = visit_;
+        const SimCar& o = cars_[static_cast<std::size_t>(i)];
+        const engine::Vec2 d(o.position.x - me.position.x, o.position.z - me.position.z);
+        const float r = range + o.size.halfLength;
+        if (glm::dot(d, d) < r * r) candidates_.push_back(i);
+    };
+    for (int p = 0; p < pieces; ++p) {
+        const auto& list = path[p].conn >= 0
+                               ? byJunction_[static_cast<std::size_t>(connectors_.at(path[p].conn).junction)]
+                               : byLane_[static_cast<std::size_t>(path[p].lane)];
+        for (int i : list) consider(i);
+    }
+    for (int i : loose_) consider(i);
+    if (candidates_.empty() && obstacles_.empty()) return reach;
+
     const float side = me.size.halfWidth + kSideMargin;
     for (float d = me.size.halfLength + 0.5f; d <= me.size.halfLength + reach; d += kSample) {
         bool past = false;
-        const engine::Vec3 p = pathPoint(path, d, past);
+        const engine::Vec3 p = pathPoint(path, pieces, d, past);
         if (past) break;
-        for (int n = 0; n < count; ++n)
-            if (inside(p, near[n].p, near[n].f, near[n].s, side))
-                return std::max(0.f, d - kSample - me.size.halfLength);
+        bool hit = false;
+        for (const Obstacle& o : obstacles_) hit = hit || inside(p, o.position, o.forward, o.size, side);
+        for (int i : candidates_) {
+            if (hit) break;
+            const SimCar& o = cars_[static_cast<std::size_t>(i)];
+            hit = inside(p, o.position, o.forward, o.size, side);
+        }
+        if (hit) return std::max(0.f, d - kSample - me.size.halfLength);
     }
     return reach;
 }
@@ -312,6 +370,7 @@ void TrafficSim::advance(int index, float dt) {
 
 void TrafficSim::step(float dt) {
     if (dt <= 0) return;
+    indexCars();
     updateRequests();
     for (int i = 0; i < static_cast<int>(cars_.size()); ++i) advance(i, dt);
 }
@@ -323,6 +382,32 @@ bool TrafficSim::isFree(engine::Vec3 p, float clearance) const {
     for (const Obstacle& o : obstacles_)
         if (!far(o.position)) return false;
     return true;
+}
+
+bool TrafficSim::isFreeOnLane(int lane, engine::Vec3 p, float clearance) const {
+    constexpr float kBeside = 5.4f;  // metres: two of the largest cars, turned any way, stay apart
+    auto distance = [&](engine::Vec3 q) { return glm::length(engine::Vec2(q.x - p.x, q.z - p.z)); };
+    for (const SimCar& c : cars_) {
+        const bool same = c.lane == lane || (c.conn >= 0 && connectors_.at(c.conn).from == lane);
+        if (distance(c.position) < (same ? clearance : kBeside)) return false;
+    }
+    for (const Obstacle& o : obstacles_)
+        if (distance(o.position) < clearance) return false;
+    return true;
+}
+
+float TrafficSim::laneLengthWithin(engine::Vec3 from, float distance) const {
+    constexpr float kStep = 4.f;  // metres between the lane points counted
+    float total = 0;
+    for (int i = 0; i < static_cast<int>(graph_->lanes().size()); ++i) {
+        const Lane& l = graph_->lane(i);
+        if (l.length < 12.f) continue;
+        for (float a = kStep / 2; a < l.length; a += kStep) {
+            const engine::Vec3 p = graph_->pointAt(i, a);
+            if (glm::length(engine::Vec2(p.x - from.x, p.z - from.z)) <= distance) total += kStep;
+        }
+    }
+    return total;
 }
 
 bool TrafficSim::overlap(engine::Vec3 pa, engine::Vec3 fa, CarSize a, engine::Vec3 pb, engine::Vec3 fb, CarSize b,

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -68,6 +69,9 @@ class TrafficSim {
     // Puts a car at rest on a lane (any crossing it held is given up).
     void place(int car, int lane, float along);
     void setObstacles(std::vector<Obstacle> obstacles) { obstacles_ = std::move(obstacles); }
+    // The same, frame by frame into kept storage.
+    void clearObstacles() { obstacles_.clear(); }
+    void addObstacle(const Obstacle& o) { obstacles_.push_back(o); }
     // A car pushed about by physics: the simulation leaves it where `setPose` puts it, and
     // others keep clear of it, until `settle` glides it back onto the nearest lane.
     void release(int car);
@@ -78,12 +82,18 @@ class TrafficSim {
 
     // Whether a car of `size` fits at this lane point with `clearance` metres to every car.
     bool isFree(engine::Vec3 p, float clearance) const;
+    // Dense traffic's test: `clearance` metres to the cars on the same lane, and room beside
+    // the others (any car's box clear of any other's, however they are turned).
+    bool isFreeOnLane(int lane, engine::Vec3 p, float clearance) const;
+    enum class Spacing { Wide, Dense };
     // A free lane point between `minDistance` and `maxDistance` of `from` (on the ground) for
     // which `wanted` says yes, or none; tried lanes start at a random one.
     template <class F>
     std::optional<LanePoint> findSpot(engine::Vec3 from, float minDistance, float maxDistance, float clearance,
-                                      F wanted);
+                                      F wanted, Spacing spacing = Spacing::Wide);
 
+    // Metres of lane (of lanes long enough to take a car) within `distance` of `from`.
+    float laneLengthWithin(engine::Vec3 from, float distance) const;
     // Two boxes on the ground overlap (with `margin` metres added to each).
     static bool overlap(engine::Vec3 pa, engine::Vec3 fa, CarSize a, engine::Vec3 pb, engine::Vec3 fb, CarSize b,
                         float margin = 0);
@@ -101,13 +111,14 @@ class TrafficSim {
     };
 
     void pose(SimCar& c) const;
+    void indexCars();
     int pickNext(int lane);
     void dropRequest(int car);
     void updateRequests();
     bool hasRoom(const SimCar& c, int lane) const;
-    float freePath(int index, float reach) const;
+    float freePath(int index, float reach);
     void advance(int index, float dt);
-    engine::Vec3 pathPoint(const std::vector<PathPiece>& path, float d, bool& past) const;
+    engine::Vec3 pathPoint(const PathPiece* path, int pieces, float d, bool& past) const;
 
     std::shared_ptr<const RoadGraph> graph_;
     LaneConnectors connectors_;
@@ -115,13 +126,23 @@ class TrafficSim {
     std::vector<SimCar> cars_;
     std::vector<Obstacle> obstacles_;
     std::vector<Request> requests_;  // in the order asked
+    // Who is where, rebuilt each step into kept storage: per lane the cars on it or on a curve
+    // from or into it, per junction the cars on its curves or at its stop lines, and the cars
+    // physics moves (anywhere). A car looks only at the lanes and junction on its own path.
+    std::vector<std::vector<int>> byLane_;
+    std::vector<std::vector<int>> byJunction_;
+    std::vector<int> loose_;
+    std::vector<int> laneStart_, laneEnd_;  // per lane: the junction at each end, or -1
+    std::vector<int> seen_;                 // per car: the step it was last looked at, by freePath
+    std::vector<int> candidates_;
+    int visit_ = 0;
     std::uint64_t nextTicket_ = 1;
     std::uint32_t rng_;
 };
 
 template <class F>
 std::optional<LanePoint> TrafficSim::findSpot(engine::Vec3 from, float minDistance, float maxDistance,
-                                              float clearance, F wanted) {
+                                              float clearance, F wanted, Spacing spacing) {
     const int n = static_cast<int>(graph_->lanes().size());
     if (n == 0) return std::nullopt;
     const int first = static_cast<int>(random() % static_cast<std::uint32_t>(n));
@@ -129,11 +150,15 @@ std::optional<LanePoint> TrafficSim::findSpot(engine::Vec3 from, float minDistan
         const int lane = (first + k) % n;
         const Lane& l = graph_->lane(lane);
         if (l.length < 12.f) continue;
+        // Dense traffic takes more of each lane, still clear of the junctions.
+        const float margin = spacing == Spacing::Wide ? 0.2f : 0.1f;
         for (int tries = 0; tries < 3; ++tries) {
-            const float along = l.length * (0.2f + 0.6f * static_cast<float>(random() % 1000) / 1000.f);
+            const float along =
+                l.length * (margin + (1 - 2 * margin) * static_cast<float>(random() % 1000) / 1000.f);
             const engine::Vec3 p = graph_->pointAt(lane, along);
             const float d = glm::length(engine::Vec2(p.x - from.x, p.z - from.z));
-            if (d < minDistance || d > maxDistance || !wanted(p) || !isFree(p, clearance)) continue;
+            if (d < minDistance || d > maxDistance || !wanted(p)) continue;
+            if (spacing == Spacing::Wide ? !isFree(p, clearance) : !isFreeOnLane(lane, p, clearance)) continue;
             return LanePoint{lane, along, p, d};
         }
     }

@@ -91,6 +91,20 @@ TEST_F(TrafficManagerTest, KeepsItsCountAroundThePlayerWhereverItGoes) {
     EXPECT_GT(moved, count / 2);
 }
 
+TEST_F(TrafficManagerTest, DenseTrafficIsPlacedWhole) {
+    // More cars than the lanes within the radius hold at a new car's spacing: they spread wider.
+    manager().count = 640;
+    seconds(0.5f);
+    EXPECT_EQ(manager().activeCars(), 640);
+    const auto& cars = manager().sim()->cars();
+    int overlapping = 0;
+    for (std::size_t i = 0; i < cars.size(); ++i)
+        for (std::size_t k = i + 1; k < cars.size(); ++k)
+            overlapping += traffic::TrafficSim::overlap(cars[i].position, cars[i].forward, cars[i].size,
+                                                        cars[k].position, cars[k].forward, cars[k].size);
+    EXPECT_EQ(overlapping, 0);
+}
+
 TEST_F(TrafficManagerTest, HidingTrafficHolderHoldsItAndDestroyingTheManagerRemovesIt) {
     seconds(1);
     GameObject* holder = engine.find("TrafficHolder");

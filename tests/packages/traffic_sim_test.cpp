@@ -100,6 +100,26 @@ TEST(TrafficSim, StopsBehindAStoppedCarAndBehindThePlayer) {
     }
 }
 
+TEST(TrafficSim, ThePlayerIsSeenHoweverManyCarsStandNear) {
+    // Eighty cars pushed off the road beside the lane, all within reach of the follower's
+    // look ahead: none of them is on its path, the player's car across it is.
+    const auto g = crossing();
+    const int lane = g->laneIndex("N_out");
+    TrafficSim sim(g);
+    const int follower = sim.addCar({}, lane, 2);
+    for (int i = 0; i < 80; ++i) {
+        const int c = sim.addCar({}, g->laneIndex("E_out"), 30);
+        sim.release(c);
+        sim.setPose(c, {12.f + static_cast<float>(i % 4) * 3.f, 0, 5.f + static_cast<float>(i / 4) * 2.5f}, {0, 0, 1});
+    }
+    const Vec3 at = g->pointAt(lane, 30);
+    sim.setObstacles({{at, {1, 0, 0}, {}}});
+    for (int i = 0; i < 60 * 20; ++i) sim.step(kDt);
+    const auto& f = sim.car(follower);
+    EXPECT_LT(f.speed, 0.05f);
+    EXPECT_LT(f.position.z + 2.35f, at.z - 1.f) << "stopped short of the player's car";
+}
+
 TEST(TrafficSim, CarsMeetingAtAJunctionNeverOverlap) {
     // Cars from every side for ten minutes of game time; each step counts overlapping pairs.
     const auto g = crossing();
