@@ -12,6 +12,13 @@ constexpr float kHardBrake = 8.f;      // m/s^2 at most, when something cuts in
 constexpr float kSample = 1.f;         // metres between the path points checked ahead
 constexpr float kSideMargin = 0.3f;    // metres beside a car's own width that its path needs
 constexpr float kSettleTime = 1.f;     // seconds to glide back onto the lane
+constexpr float kStill = 1.f / 3.6f;   // m/s: below 1 km/h a car stands
+constexpr float kLateral = 2.5f;       // m/s sideways when going round
+constexpr float kPassSpeed = 6.f;      // m/s, about, while going round
+constexpr float kOncoming = 14.f;      // m/s an oncoming car may come at
+constexpr float kLongest = 3.1f;       // half length of the longest car there is
+
+engine::Vec3 leftOf(engine::Vec3 f) { return {-f.z, 0, f.x}; }
 
 engine::Vec3 flatDir(engine::Vec3 v) {
     v.y = 0;
@@ -50,6 +57,26 @@ TrafficSim::TrafficSim(std::shared_ptr<const RoadGraph> graph, std::uint32_t see
         laneEnd_[static_cast<std::size_t>(c.from)] = c.junction;
         laneStart_[static_cast<std::size_t>(c.to)] = c.junction;
     }
+    // The lane beside each one on its left: a parallel lane a lane's width away at its middle.
+    beside_.assign(lanes, -1);
+    besideGap_.assign(lanes, 0.f);
+    besideOncoming_.assign(lanes, false);
+    for (int i = 0; i < static_cast<int>(lanes); ++i) {
+        const Lane& l = graph_->lane(i);
+        const engine::Vec3 m = graph_->pointAt(i, l.length / 2), f = laneDirection(l, l.length / 2);
+        const engine::Vec3 probe = m + leftOf(f) * l.width;
+        for (int k = 0; k < static_cast<int>(lanes); ++k) {
+            if (k == i) continue;
+            const LanePoint q = graph_->nearestOn(k, probe);
+            const float across = glm::dot(q.position - m, leftOf(f));
+            const float facing = glm::dot(laneDirection(graph_->lane(k), q.along), f);
+            if (q.distance > 0.4f * l.width || std::abs(facing) < 0.95f || across < 0.5f * l.width) continue;
+            beside_[static_cast<std::size_t>(i)] = k;
+            besideGap_[static_cast<std::size_t>(i)] = across;
+            besideOncoming_[static_cast<std::size_t>(i)] = facing < 0;
+            break;
+        }
+    }
 }
 
 std::uint32_t TrafficSim::random() {
@@ -76,6 +103,9 @@ void TrafficSim::place(int i, int lane, float along) {
     c.along = std::clamp(along, 0.f, graph_->lane(lane).length);
     c.speed = 0;
     c.still = 0;
+    c.held = c.blocked = 0;
+    c.offset = c.offsetTarget = 0;
+    c.returnAlong = -1;
     c.released = false;
     c.settle = 0;
     c.next = pickNext(lane);
@@ -107,16 +137,21 @@ void TrafficSim::settle(int i) {
     pose(c);
 }
 
-int TrafficSim::pickNext(int lane) {
+int TrafficSim::pickNext(int lane, int avoid) {
     const auto& next = graph_->lane(lane).next;
     if (next.empty()) return -1;
-    // Turning back is for dead ends only.
+    // Turning back is for dead ends only (and for a car whose only other way is blocked).
     auto onward = [&](int n) {
         const int k = connectors_.find(lane, n);
-        return k >= 0 && !connectors_.at(k).uTurn;
+        return k >= 0 && !connectors_.at(k).uTurn && n != avoid;
     };
     const auto ways = static_cast<std::uint32_t>(std::count_if(next.begin(), next.end(), onward));
-    if (ways == 0) return next[random() % next.size()];
+    if (ways == 0) {
+        if (avoid < 0) return next[random() % next.size()];
+        for (int n : next)
+            if (n != avoid) return n;
+        return avoid;
+    }
     std::uint32_t pick = random() % ways;
     for (int n : next)
         if (onward(n) && pick-- == 0) return n;
@@ -132,6 +167,12 @@ void TrafficSim::pose(SimCar& c) const {
     } else {
         p = graph_->pointAt(c.lane, c.along);
         f = laneDirection(graph_->lane(c.lane), c.along);
+    }
+    if (c.conn < 0 && (c.offset != 0 || c.offsetTarget != 0)) {
+        p += leftOf(f) * c.offset;
+        // Heading into the sideways move, straight again once there.
+        if (c.offset != c.offsetTarget)
+            f = flatDir(f + leftOf(f) * ((c.offsetTarget > c.offset ? kLateral : -kLateral) / std::max(c.speed, 2.f)));
     }
     if (c.settle > 0) {
         const float t = 1 - c.settle / kSettleTime;
@@ -172,6 +213,25 @@ bool TrafficSim::hasRoom(const SimCar& me, int lane) const {
     return true;
 }
 
+bool TrafficSim::standsAtStart(const SimCar& me, int lane) const {
+    const float need = 2 * me.size.halfLength + settings_.gap + 1.f;
+    const engine::Vec3 start = graph_->lane(lane).points.front();
+    auto near = [&](engine::Vec3 p, float halfLength) {
+        return glm::length(engine::Vec2(p.x - start.x, p.z - start.z)) < need + halfLength;
+    };
+    for (const Obstacle& ob : obstacles_)
+        if (near(ob.position, ob.size.halfLength)) return true;
+    for (int i : loose_)
+        if (near(cars_[static_cast<std::size_t>(i)].position, cars_[static_cast<std::size_t>(i)].size.halfLength))
+            return true;
+    for (int i : byLane_[static_cast<std::size_t>(lane)]) {
+        const SimCar& o = cars_[static_cast<std::size_t>(i)];
+        if (&o != &me && o.conn < 0 && o.lane == lane && o.held > 0.5f && o.along - o.size.halfLength < need)
+            return true;
+    }
+    return false;
+}
+
 void TrafficSim::indexCars() {
     for (auto& l : byLane_) l.clear();
     for (auto& j : byJunction_) j.clear();
@@ -191,6 +251,8 @@ void TrafficSim::indexCars() {
         }
         const auto lane = static_cast<std::size_t>(c.lane);
         byLane_[lane].push_back(i);
+        if ((c.offset != 0 || c.offsetTarget != 0) && beside_[lane] >= 0)
+            byLane_[static_cast<std::size_t>(beside_[lane])].push_back(i);
         // A car at a stop line or just past a junction reaches into it.
         const float reach = c.size.halfLength + 3.f;
         if (laneEnd_[lane] >= 0 && c.along > graph_->lane(c.lane).length - reach)
@@ -258,8 +320,33 @@ engine::Vec3 TrafficSim::pathPoint(const PathPiece* path, int pieces, float d, b
     return {};
 }
 
-float TrafficSim::freePath(int index, float reach) {
+void TrafficSim::gatherCandidates(int index, const PathPiece* path, int pieces, float range, bool beside) {
     const SimCar& me = cars_[static_cast<std::size_t>(index)];
+    ++visit_;
+    candidates_.clear();
+    auto consider = [&](int i) {
+        if (i == index || seen_[static_cast<std::size_t>(i)] == visit_) return;
+        seen_[static_cast<std::size_t>(i)] = visit_;
+        const SimCar& o = cars_[static_cast<std::size_t>(i)];
+        const engine::Vec2 d(o.position.x - me.position.x, o.position.z - me.position.z);
+        const float r = range + o.size.halfLength;
+        if (glm::dot(d, d) < r * r) candidates_.push_back(i);
+    };
+    for (int p = 0; p < pieces; ++p) {
+        const auto& list = path[p].conn >= 0
+                               ? byJunction_[static_cast<std::size_t>(connectors_.at(path[p].conn).junction)]
+                               : byLane_[static_cast<std::size_t>(path[p].lane)];
+        for (int i : list) consider(i);
+        if (beside && path[p].lane >= 0 && beside_[static_cast<std::size_t>(path[p].lane)] >= 0)
+            for (int i : byLane_[static_cast<std::size_t>(beside_[static_cast<std::size_t>(path[p].lane)])])
+                consider(i);
+    }
+    for (int i : loose_) consider(i);
+}
+
+float TrafficSim::freePath(int index, float reach, float shift, int& blocker) {
+    const SimCar& me = cars_[static_cast<std::size_t>(index)];
+    blocker = -1;
     PathPiece path[3];
     int pieces = 0;
     if (me.conn >= 0) {
@@ -274,43 +361,137 @@ float TrafficSim::freePath(int index, float reach) {
         }
     }
 
-    // Only cars on the lanes and junction of the path can be on it, and loose ones anywhere;
-    // obstacles are always looked at.
-    ++visit_;
-    candidates_.clear();
-    const float range = reach + me.size.halfLength + 8.f;
-    auto consider = [&](int i) {
-        if (i == index || seen_[static_cast<std::size_t>(i)] == visit_) return;
-        seen_[static_cast<std::size_t>(i)] = visit_;
-        const SimCar& o = cars_[static_cast<std::size_t>(i)];
-        const engine::Vec2 d(o.position.x - me.position.x, o.position.z - me.position.z);
-        const float r = range + o.size.halfLength;
-        if (glm::dot(d, d) < r * r) candidates_.push_back(i);
-    };
-    for (int p = 0; p < pieces; ++p) {
-        const auto& list = path[p].conn >= 0
-                               ? byJunction_[static_cast<std::size_t>(connectors_.at(path[p].conn).junction)]
-                               : byLane_[static_cast<std::size_t>(path[p].lane)];
-        for (int i : list) consider(i);
-    }
-    for (int i : loose_) consider(i);
+    // Only cars on the lanes and junction of the path can be on it (and on the lane beside
+    // for a car going round), and loose ones anywhere; obstacles are always looked at.
+    gatherCandidates(index, path, pieces, reach + me.size.halfLength + 8.f, shift != 0);
     if (candidates_.empty() && obstacles_.empty()) return reach;
 
     const float side = me.size.halfWidth + kSideMargin;
     for (float d = me.size.halfLength + 0.5f; d <= me.size.halfLength + reach; d += kSample) {
         bool past = false;
-        const engine::Vec3 p = pathPoint(path, pieces, d, past);
+        engine::Vec3 p = pathPoint(path, pieces, d, past);
         if (past) break;
-        bool hit = false;
-        for (const Obstacle& o : obstacles_) hit = hit || inside(p, o.position, o.forward, o.size, side);
-        for (int i : candidates_) {
-            if (hit) break;
-            const SimCar& o = cars_[static_cast<std::size_t>(i)];
-            hit = inside(p, o.position, o.forward, o.size, side);
+        // Going round shifts the car's own lane only; the junction and the lane after are driven
+        // straight again.
+        if (shift != 0 && d <= graph_->lane(me.lane).length - me.along && me.conn < 0)
+            p += leftOf(laneDirection(graph_->lane(me.lane), me.along + d)) * shift;
+        for (std::size_t o = 0; o < obstacles_.size() && blocker == -1; ++o)
+            if (inside(p, obstacles_[o].position, obstacles_[o].forward, obstacles_[o].size, side))
+                blocker = -2 - static_cast<int>(o);
+        for (std::size_t n = 0; n < candidates_.size() && blocker == -1; ++n) {
+            const SimCar& o = cars_[static_cast<std::size_t>(candidates_[n])];
+            if (inside(p, o.position, o.forward, o.size, side)) blocker = candidates_[n];
         }
-        if (hit) return std::max(0.f, d - kSample - me.size.halfLength);
+        if (blocker != -1) return std::max(0.f, d - kSample - me.size.halfLength);
     }
     return reach;
+}
+
+bool TrafficSim::standing(int blocker) const {
+    if (blocker <= -2) return true;  // an obstacle that has not moved off our path
+    if (blocker < 0) return false;
+    const SimCar& o = cars_[static_cast<std::size_t>(blocker)];
+    // A car crashed, gliding back, or itself held up by something standing; not one waiting
+    // for its turn at a junction (or behind one that does).
+    return o.released || o.settle > 0 || o.held > 0.5f;
+}
+
+bool TrafficSim::sideClear(int index, float length) const {
+    const SimCar& me = cars_[static_cast<std::size_t>(index)];
+    const auto lane = static_cast<std::size_t>(me.lane);
+    const float gap = besideGap_[lane];
+    const bool oncoming = besideOncoming_[lane];
+    // An oncoming car must not reach us before we are back.
+    const float ahead = length + 6.f + (oncoming ? kOncoming * (length / kPassSpeed + 2.f) : 0.f);
+    const float behind = me.size.halfLength + (oncoming ? 3.f : 12.f);
+    const engine::Vec3 f = me.forward, left = leftOf(f);
+    auto inCorridor = [&](engine::Vec3 p, engine::Vec3 of, CarSize s) {
+        const engine::Vec3 d = p - me.position;
+        const float along = d.x * f.x + d.z * f.z, across = d.x * left.x + d.z * left.z;
+        // The other box's reach across our heading and along it.
+        const float wide = s.halfLength * std::abs(glm::dot(of, left)) + s.halfWidth * std::abs(glm::dot(of, f));
+        const float longways = s.halfLength * std::abs(glm::dot(of, f)) + s.halfWidth * std::abs(glm::dot(of, left));
+        return std::abs(across - gap) < wide + me.size.halfWidth + kSideMargin && along > -behind - longways &&
+               along < ahead + longways;
+    };
+    auto carIn = [&](int i) {
+        const SimCar& o = cars_[static_cast<std::size_t>(i)];
+        if (i == index || !inCorridor(o.position, o.forward, o.size)) return false;
+        // A car ahead going our way and driving off leaves room behind it.
+        const engine::Vec3 d = o.position - me.position;
+        const bool awayAhead = !o.released && glm::dot(o.forward, f) > 0.5f && d.x * f.x + d.z * f.z > 0 && o.speed > 3.f;
+        return !awayAhead;
+    };
+    for (int i : byLane_[static_cast<std::size_t>(beside_[lane])])
+        if (carIn(i)) return false;
+    for (int i : loose_)
+        if (carIn(i)) return false;
+    for (const Obstacle& o : obstacles_)
+        if (inCorridor(o.position, o.forward, o.size)) return false;
+    return true;
+}
+
+void TrafficSim::goRound(int index, float free, int blocker, float dt) {
+
+    SimCar& c = cars_[static_cast<std::size_t>(index)];
+    if (c.conn >= 0) {
+        c.held = 0;
+        return;
+    }
+    const Lane& lane = graph_->lane(c.lane);
+    // Sideways towards where the car wants to be; back in for good once there.
+    if (c.offset != c.offsetTarget) {
+        const float step = kLateral * dt;
+        c.offset = std::abs(c.offsetTarget - c.offset) <= step ? c.offsetTarget
+                                                                : c.offset + (c.offsetTarget > c.offset ? step : -step);
+    }
+    if (c.returnAlong >= 0) {
+        // Back in past what stood in the way (and all that queued behind it), or before the
+        // junction at the latest.
+        if (c.offsetTarget != 0 && c.along >= c.returnAlong) {
+            int ahead = -1;
+            if (freePath(index, settings_.gap + 8.f, 0.f, ahead) >= settings_.gap + 8.f)
+                c.offsetTarget = 0;
+            else
+                c.returnAlong = c.along + 4.f;
+        }
+        if (c.along > lane.length - c.size.halfLength - 6.f) c.offsetTarget = 0;
+        if (c.offsetTarget == 0 && c.offset == 0) c.returnAlong = -1;
+        c.held = 0;
+        return;
+    }
+    const float toEnd = lane.length - c.along;
+    // At the stop line with something standing where the lane it wants begins (the player, a
+    // crashed car): another way after a while. A queue there is waited for.
+    const bool noRoom = c.holds < 0 && c.next >= 0 && toEnd - c.size.halfLength < 1.f && c.speed < 0.5f &&
+                        standsAtStart(c, c.next);
+    c.blocked = noRoom ? c.blocked + dt : 0.f;
+    if (c.blocked > settings_.goRoundAfter) {
+        if (lane.next.size() > 1) {
+            dropRequest(index);
+            c.next = pickNext(c.lane, c.next);
+        }
+        c.blocked = 0;
+    }
+    // Held up counts on while the car creeps up a queue towards what stands there.
+    const bool heldUp = blocker != -1 && free < settings_.gap + 10.f && standing(blocker);
+    c.held = heldUp ? c.held + dt : 0.f;
+    if (c.held <= settings_.goRoundAfter || c.speed > 0.5f || free > settings_.gap + 3.f) return;
+
+    const float past = c.size.halfLength + free + 2 * kLongest + c.size.halfLength + 3.f;  // metres to pull back in
+    const auto l = static_cast<std::size_t>(c.lane);
+    if (beside_[l] >= 0 && past + c.size.halfLength + 6.f < toEnd && sideClear(index, past + c.size.halfLength)) {
+        c.offsetTarget = besideGap_[l];
+        c.returnAlong = c.along + past;
+        c.held = 0;
+        return;
+    }
+    // What stands in the way is past the junction: another way there, if there is one.
+    if (free + c.size.halfLength > toEnd && c.holds < 0 && lane.next.size() > 1) {
+        dropRequest(index);
+        c.next = pickNext(c.lane, c.next);
+        c.held = 0;
+    }
 }
 
 void TrafficSim::advance(int index, float dt) {
@@ -329,10 +510,21 @@ void TrafficSim::advance(int index, float dt) {
         const int k = c.next >= 0 ? connectors_.find(c.lane, c.next) : -1;
         if (k >= 0) limit = std::min(limit, std::sqrt(connectors_.at(k).maxSpeed * connectors_.at(k).maxSpeed +
                                                       2 * kComfortBrake * std::max(0.f, toEnd - c.size.halfLength)));
-        if (k < 0 || c.holds != k) stop = std::max(0.f, toEnd - c.size.halfLength - 0.3f);
+        // Into a junction only from the lane's own middle.
+        if (k < 0 || c.holds != k || c.offset != 0) stop = std::max(0.f, toEnd - c.size.halfLength - 0.3f);
     }
     const float reach = std::min(settings_.lookAhead, c.speed * c.speed / (2 * settings_.brake) + settings_.gap + 12.f);
-    const float free = freePath(index, reach);
+    int blocker = -1;
+    float free = freePath(index, reach, c.offset, blocker);
+    if (c.offsetTarget != c.offset) {
+        // Moving sideways: the way must be free both where the car is and where it goes.
+        int other = -1;
+        const float there = freePath(index, reach, c.offsetTarget, other);
+        if (there < free) {
+            free = there;
+            blocker = other;
+        }
+    }
     const float soft = std::min(free - settings_.gap, stop);
     const float wanted = std::min(limit, std::sqrt(2 * settings_.brake * std::max(0.f, soft)));
     if (c.speed < wanted)
@@ -348,7 +540,7 @@ void TrafficSim::advance(int index, float dt) {
             const float len = graph_->lane(c.lane).length;
             if (c.along <= len) break;
             const int k = c.next >= 0 ? connectors_.find(c.lane, c.next) : -1;
-            if (k < 0 || c.holds != k) {
+            if (k < 0 || c.holds != k || c.offset != 0) {
                 c.along = len;
                 c.speed = 0;
                 break;
@@ -364,7 +556,8 @@ void TrafficSim::advance(int index, float dt) {
             c.next = pickNext(c.lane);
         }
     }
-    c.still = c.speed < 0.1f ? c.still + dt : 0.f;
+    c.still = c.speed < kStill ? c.still + dt : 0.f;
+    goRound(index, free, blocker, dt);
     pose(c);
 }
 

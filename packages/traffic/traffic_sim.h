@@ -33,7 +33,13 @@ struct SimCar {
     int holds = -1;     // the junction curve whose crossing this car holds, or -1
     float along = 0;    // metres of the centre along the lane or curve
     float speed = 0;    // m/s
-    float still = 0;    // seconds stood still
+    float still = 0;    // seconds stood still (below 1 km/h)
+    float held = 0;     // seconds held up by something on its path that is not moving
+    float blocked = 0;  // seconds at the stop line with no room on the lane it wants
+    // Going round: metres to the left of the lane's centre now and wanted, and where on the
+    // lane the car may pull back in (-1: not going round).
+    float offset = 0, offsetTarget = 0;
+    float returnAlong = -1;
     bool released = false;  // moved by physics for a while, not by its lane
     float settle = 0;       // seconds left gliding back onto the lane
     engine::Vec3 settleFrom{0.f}, settleFromForward{0, 0, 1};
@@ -54,6 +60,7 @@ class TrafficSim {
         float gap = 2.0f;         // metres kept to the thing ahead
         float lookAhead = 45.f;   // metres of path checked ahead at most
         float stillLimit = 40.f;  // seconds stood still before a car counts as stuck
+        float goRoundAfter = 3.f; // seconds held up by something standing before going round
     };
 
     TrafficSim(std::shared_ptr<const RoadGraph> graph, std::uint32_t seed, Settings settings);
@@ -112,11 +119,18 @@ class TrafficSim {
 
     void pose(SimCar& c) const;
     void indexCars();
-    int pickNext(int lane);
+    int pickNext(int lane, int avoid = -1);
     void dropRequest(int car);
     void updateRequests();
     bool hasRoom(const SimCar& c, int lane) const;
-    float freePath(int index, float reach);
+    // Metres free ahead along the path shifted `shift` metres left; `blocker` is the car index
+    // in the way, -1 for none, -2 for an obstacle.
+    float freePath(int index, float reach, float shift, int& blocker);
+    void gatherCandidates(int index, const PathPiece* path, int pieces, float range, bool beside);
+    bool standing(int blocker) const;
+    bool standsAtStart(const SimCar& me, int lane) const;
+    bool sideClear(int index, float length) const;
+    void goRound(int index, float free, int blocker, float dt);
     void advance(int index, float dt);
     engine::Vec3 pathPoint(const PathPiece* path, int pieces, float d, bool& past) const;
 
@@ -133,6 +147,9 @@ class TrafficSim {
     std::vector<std::vector<int>> byJunction_;
     std::vector<int> loose_;
     std::vector<int> laneStart_, laneEnd_;  // per lane: the junction at each end, or -1
+    std::vector<int> beside_;               // per lane: the lane on its left (either way), or -1 ...
+    std::vector<float> besideGap_;          // ... metres between their centres ...
+    std::vector<bool> besideOncoming_;      // ... and whether it runs the other way
     std::vector<int> seen_;                 // per car: the step it was last looked at, by freePath
     std::vector<int> candidates_;
     int visit_ = 0;
