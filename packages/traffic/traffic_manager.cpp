@@ -82,6 +82,25 @@ int TrafficManager::activeCars() const {
     return n;
 }
 
+std::vector<TrafficManager::CarView> TrafficManager::carsNear(engine::Vec3 at, float distance) const {
+    std::vector<CarView> near;
+    if (!sim_) return near;
+    for (std::size_t i = 0; i < cars_.size(); ++i) {
+        const engine::GameObject* o = cars_[i].object.get();
+        if (!o || o->destroyPending() || !o->activeInHierarchy()) continue;
+        const engine::Vec3 p = o->transform().position();
+        if (groundDistance(p, at) > distance) continue;
+        const SimCar& s = sim_->car(static_cast<int>(i));
+        const engine::Rigidbody* rb = cars_[i].body.get();
+        const float speed = s.released && rb ? glm::length(rb->velocity()) : s.speed;
+        const engine::Vec3 f = flatForward(o->transform());
+        float heading = std::atan2(f.x, f.z) * kDegrees;
+        if (heading < 0) heading += 360.f;
+        near.push_back({p, heading, speed * 3.6f, s.still});
+    }
+    return near;
+}
+
 void TrafficManager::fixedUpdate() {
     engine::GameObject* h = holder.get();
     if (!sim_ || !h || h->destroyPending() || !h->activeInHierarchy()) return;

@@ -58,6 +58,14 @@ class TrafficManager : public engine::Behaviour {
     void follow(TrafficSystem& system);
     // Live, active traffic cars.
     int activeCars() const;
+    struct CarView {
+        engine::Vec3 position{0.f};
+        float heading = 0;  // degrees, 0 north, 90 east
+        float speed = 0;    // km/h
+        float still = 0;    // seconds stood below 1 km/h
+    };
+    // The live, active traffic cars within `distance` metres of `at` on the ground, in order.
+    std::vector<CarView> carsNear(engine::Vec3 at, float distance) const;
     const TrafficSim* sim() const { return sim_.get(); }
 
   private:
