@@ -12,7 +12,8 @@ class Route;
 
 // The minimap (and the big map) on the HUD: the window that `cameraToShow` chooses onto the
 // premade top view, with the active route, the target, the badges and rings and the player's
-// arrow drawn over it. Nothing of the world is rendered for it.
+// arrow drawn over it. Without a route (in the air) the level's finish zones are the target;
+// a target off the window stands at its edge, in its direction. Nothing of the world is rendered for it.
 class MinimapRenderer : public engine::ItemGraphic {
   public:
     engine::Ref<MinimapCamera> cameraToShow;
@@ -43,8 +44,8 @@ class MinimapRenderer : public engine::ItemGraphic {
     bool window(MinimapCamera::Window& out, const engine::GameObject*& playerObject) const;
 
   private:
-    // Badges and rings looked up now and then, not every frame.
-    std::vector<engine::Ref<engine::GameObject>> badges_, rings_;
+    // Badges, rings and the level's finish zones looked up now and then, not every frame.
+    std::vector<engine::Ref<engine::GameObject>> badges_, rings_, targets_;
     std::vector<engine::Ref<Route>> routes_;
     float lookup_ = 0;
     std::shared_ptr<const engine::Sprite> picture_;

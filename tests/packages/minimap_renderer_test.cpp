@@ -1,0 +1,53 @@
+// The minimap marks the target in every mode: the route's end while a route is active, else the
+// level's finish zone (a helicopter's landing zone), kept at the frame's edge when it is farther.
+#include <gtest/gtest.h>
+
+#include "app/wiring.h"
+#include "engine/core/engine.h"
+#include "packages/minimap/minimap_camera.h"
+#include "packages/minimap/minimap_renderer.h"
+
+namespace {
+
+using namespace engine;
+
+TEST(MinimapRenderer, MarksTheFinishZoneWithoutARouteAndKeepsAFarOneAtTheEdge) {
+    Engine e({CP_CONTENT_DIR, {}});
+    app::registerEverything(e);
+    e.log().setSink(nullptr);
+    GameObject& view = e.createObject("MapCamera");
+    auto& cam = view.addComponent<minimap::MinimapCamera>();
+    cam.size = 50;
+    cam.rotate = false;
+    GameObject& zone = e.createObject("LandingZone");
+    zone.setTag("Levelcomplete");
+    GameObject& map = e.createObject("Minimap");
+    auto& r = map.addComponent<minimap::MinimapRenderer>();
+    r.cameraToShow = Ref<minimap::MinimapCamera>(&cam);
+
+    const UiRect frame{{0, 0}, {200, 200}};
+    auto targetAt = [&](Vec3 at, Vec2& centre) {
+        zone.transform().setPosition(at);
+        r.update();
+        std::vector<UiDrawItem> items;
+        r.addItems(frame, frame, Color(1.f), items);
+        int found = 0;
+        for (const auto& it : items)
+            if (it.color == r.targetColour) {
+                centre = it.rect.center();
+                ++found;
+            }
+        return found;
+    };
+    Vec2 near{0.f}, far{0.f};
+    ASSERT_EQ(targetAt({0, 0, 25}, near), 1) << "the landing zone is marked without a route";
+    EXPECT_NEAR(near.x, 100, 0.5f);
+    EXPECT_NEAR(std::abs(near.y - 100), 50, 0.5f) << "25 m of a 50 m half height";
+    ASSERT_EQ(targetAt({0, 0, 400}, far), 1);
+    EXPECT_TRUE(frame.contains(far)) << "a far target stays on the map";
+    EXPECT_NEAR(far.x, 100, 0.5f);
+    EXPECT_GT(std::abs(far.y - 100), 80.f) << "at the edge, the way it lies";
+    EXPECT_EQ(far.y < 100, near.y < 100);
+}
+
+}  // namespace
