@@ -1,11 +1,13 @@
 // The minimap marks the target in every mode: the route's end while a route is active, else the
-// level's finish zone (a helicopter's landing zone), kept at the frame's edge when it is farther.
+// level's finish zone (a helicopter's landing zone), kept at the frame's edge when it is farther;
+// an escorted car has its own mark.
 #include <gtest/gtest.h>
 
 #include "app/wiring.h"
 #include "engine/core/engine.h"
 #include "packages/minimap/minimap_camera.h"
 #include "packages/minimap/minimap_renderer.h"
+#include "packages/minimap/route_driver.h"
 
 namespace {
 
@@ -48,6 +50,22 @@ TEST(MinimapRenderer, MarksTheFinishZoneWithoutARouteAndKeepsAFarOneAtTheEdge) {
     EXPECT_NEAR(far.x, 100, 0.5f);
     EXPECT_GT(std::abs(far.y - 100), 80.f) << "at the edge, the way it lies";
     EXPECT_EQ(far.y < 100, near.y < 100);
+
+    // An escorted car is marked in its own colour.
+    GameObject& escort = e.createObject("ProtocolCar");
+    escort.addComponent<minimap::RouteDriver>();
+    escort.transform().setPosition({25, 0, 0});
+    r.update();  // the next look-up comes half a second later
+    for (int i = 0; i < 40; ++i) e.step(1.0 / 60.0);
+    std::vector<UiDrawItem> items;
+    r.addItems(frame, frame, Color(1.f), items);
+    int escorts = 0;
+    for (const auto& it : items)
+        if (it.color == r.escortColour) {
+            ++escorts;
+            EXPECT_NEAR(std::abs(it.rect.center().x - 100), 50, 0.5f);
+        }
+    EXPECT_EQ(escorts, 1);
 }
 
 }  // namespace
