@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/wiring.h"
+#include "engine/content/content.h"
+#include "engine/content/template.h"
 #include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
 #include "packages/minimap/minimap_camera.h"
 #include "packages/minimap/minimap_renderer.h"
 #include "packages/minimap/route_driver.h"
@@ -66,6 +70,31 @@ TEST(MinimapRenderer, MarksTheFinishZoneWithoutARouteAndKeepsAFarOneAtTheEdge) {
             EXPECT_NEAR(std::abs(it.rect.center().x - 100), 50, 0.5f);
         }
     EXPECT_EQ(escorts, 1);
+}
+
+TEST(EscortMarker, TheProtocolCarCarriesAGlowingMarkOverItsRoofAndNothingToHit) {
+    Engine e({CP_CONTENT_DIR, {}});
+    app::registerEverything(e);
+    e.log().setSink(nullptr);
+    std::string error;
+    auto t = e.content().loadTemplate("templates/missions/Level_5.json", error);
+    ASSERT_TRUE(t) << error;
+    const GameObject* car = nullptr;
+    std::vector<const GameObject*> open{&t->root()};
+    while (!open.empty() && !car) {
+        const GameObject* o = open.back();
+        open.pop_back();
+        if (o->name() == "ProtocolCar") car = o;
+        for (const GameObject* c : o->children()) open.push_back(c);
+    }
+    ASSERT_TRUE(car) << "ground level 5 has its protocol car";
+    const GameObject* mark = car->findChild("EscortMarker");
+    ASSERT_TRUE(mark);
+    const auto* r = mark->getComponent<MeshRenderer>();
+    ASSERT_TRUE(r);
+    EXPECT_GT(mark->transform().localPosition().y, 2.5f) << "above the roof";
+    EXPECT_GT(Vec3(r->emission()).x + Vec3(r->emission()).z, 0.f) << "it glows";
+    EXPECT_EQ(mark->getComponent<Collider>(), nullptr);
 }
 
 }  // namespace
