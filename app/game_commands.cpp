@@ -67,6 +67,20 @@ void addGameCommands(ScenarioRunner& runner, engine::Engine& engine) {
         for (auto* m : engine.findObjectsOfType<traffic::TrafficManager>(true)) n += m->activeCars();
         return ordered_json(n);
     });
+    // The traffic cars within 60 m of the player vehicle (none without one).
+    runner.setStateField("trafficNear", [&engine] {
+        ordered_json list = ordered_json::array();
+        engine::GameObject* v = game::Manager::stageInstance.get();
+        if (!v || v->destroyPending()) return list;
+        auto round3 = [](double x) { return std::round(x * 1000.0) / 1000.0; };
+        for (auto* m : engine.findObjectsOfType<traffic::TrafficManager>(true))
+            for (const auto& c : m->carsNear(v->transform().position(), 60.f))
+                list.push_back({{"position", {round3(c.position.x), round3(c.position.y), round3(c.position.z)}},
+                                {"heading", round3(c.heading >= 359.9995f ? 0.f : c.heading)},
+                                {"speed", round3(c.speed)},
+                                {"still", round3(c.still)}});
+        return list;
+    });
 
     runner.addCommand(
         "expect screen",

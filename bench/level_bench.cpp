@@ -1,7 +1,8 @@
-// One frame of a full level at 60 Hz, headless: the city map with its traffic manager and 40
-// traffic cars around the player, the player's car driving on the avenue with the throttle
+// One frame of a full level at 60 Hz, headless: the city map with its traffic manager and 0,
+// 10, 40, 160 or 640 traffic cars around the player, the player's car driving on the avenue with the throttle
 // held, and 60 trigger zones along the roads (more than the largest level holds). The bar is
-// 0.17 ms a frame (100 times real time).
+// 0.17 ms a frame (100 times real time) at 40 cars; the bench table shows the frame's cost over the
+// empty city's per car (near 1 us at any count: each car looks only at the lanes on its path).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -81,7 +82,7 @@ void LevelFrame(benchmark::State& state) {
     auto* manager = e->findObjectOfType<traffic::TrafficManager>();
     state.counters["traffic"] = manager ? manager->activeCars() : 0;
 }
-BENCHMARK(LevelFrame)->Arg(0)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LevelFrame)->Arg(0)->Arg(10)->Arg(40)->Arg(160)->Arg(640)->Unit(benchmark::kMicrosecond);
 
 // The traffic manager's first frame: the junction curves and which of them cross.
 void TrafficStart(benchmark::State& state) {

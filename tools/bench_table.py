@@ -8,7 +8,8 @@ the release build on this machine:
   - every Google Benchmark row is the median CPU time of its repetitions (the bars are for one
     core; on a busy machine wall time also counts the waits for a core);
   - level build: BM_PreLoadAssetsFirst (the first after boot) and BM_PreLoadAssets (later);
-  - simulation: MissionFrame (a real level with its traffic) and LevelFrame/40;
+  - simulation: MissionFrame (a real level with its traffic) and LevelFrame/40; the traffic's
+    cost per car: LevelFrame at 10, 40, 160 and 640 cars over LevelFrame/0, per car;
   - draw: tools/measure_fps.sh in a 1280x720 window under Xvfb (offscreen is faster, so not
     the bar), and the pixel-shader runs per screen pixel of the same views from Mesa's counters
     (tools/measure_overdraw.sh; the aim is at most 2, a row above it says so without failing);
@@ -46,11 +47,15 @@ BENCHMARKS = [
     ("chase camera frame: lens sweeps beside buildings and traffic (ChaseCameraFrame)", "ChaseCameraFrame", "ms",
      0.05),
 ]
+# The traffic's cost per car: the level frame at these counts over the empty city's.
+TRAFFIC_COUNTS = [10, 40, 160, 640]
+PER_CAR_BAR_US = 2.0
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
 def run_benchmarks(bench, repetitions):
-    names = "|".join(re.escape(b[1]) for b in BENCHMARKS)
+    wanted = [b[1] for b in BENCHMARKS] + [f"LevelFrame/{n}" for n in [0] + TRAFFIC_COUNTS]
+    names = "|".join(re.escape(n) for n in wanted)
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         subprocess.run([bench, f"--benchmark_filter=^({names})$", f"--benchmark_repetitions={repetitions}",
                         "--benchmark_report_aggregates_only=true", f"--benchmark_out={out.name}",
@@ -222,6 +227,16 @@ def main():
         v = medians[name]
         add(label, v, unit, f"<= {bar:g} {unit}" if name == "BM_BootToMainMenu" else f"< {bar:g} {unit}",
             v <= bar if name == "BM_BootToMainMenu" else v < bar)
+    empty = medians.get("LevelFrame/0")
+    for n in TRAFFIC_COUNTS:
+        frame_ms = medians.get(f"LevelFrame/{n}")
+        label = f"  traffic per car at {n} cars (LevelFrame/{n} - LevelFrame/0) / {n}"
+        if empty is None or frame_ms is None:
+            rows.append((label, "missing", f"< {PER_CAR_BAR_US:g} us", "FAIL"))
+            continue
+        per_car = (frame_ms - empty) * 1000 / n
+        rows.append((label, f"{per_car:.2f} us (frame {frame_ms:.3f} ms)", f"< {PER_CAR_BAR_US:g} us",
+                     "pass" if per_car < PER_CAR_BAR_US else "FAIL"))
     frame = medians.get("MissionFrame/1")
     if frame:
         rows.append(("  = times real time at 60 Hz (MissionFrame/1)", f"{1000.0 / 60 / frame:.0f}x", ">= 100x",

@@ -894,7 +894,7 @@ def level5_gates(roads):
     return {"name": "Gates", "active": False, "children": gates}
 
 
-# City traffic: the car models without their police lenses, each tinted a colour of its own, as
+# City traffic: the civilian car models, each tinted a colour of its own, as
 # kinematic lane followers the player bumps into.
 TRAFFIC_MODELS = ("sedan", "hatchback", "suv", "sports")
 TRAFFIC_COLOURS = ("#d8574aff", "#e8e8e2ff", "#efcd5aff", "#8cc07aff", "#bcc1caff", "#e39447ff", "#8fb0e0ff",
@@ -913,7 +913,7 @@ def traffic_car(model, size):
         {"type": "BoxCollider", "fields": {"center": [0, _num(h / 2 + 0.05), 0],
                                            "size": [_num(w - 0.14), _num(h - 0.1), _num(l - 0.1)]}},
         {"type": "TrafficCar", "fields": {"halfLength": _num(l / 2), "halfWidth": _num(w / 2 - 0.07)}},
-    ], "children": [{"name": "Model", "template": f"templates/vehicles/models/{model}.json"}]}
+    ], "children": [{"name": "Model", "template": f"templates/vehicles/models/civilian_{model}.json"}]}
 
 
 def traffic_manager():

@@ -591,6 +591,10 @@ def protocol_car(graph, lane_id, along, stop):
                                      "roadLineWidth": 0.01, "roadLineColour": [0, 0, 0, 0]}},
         {"type": "RouteDriver", "fields": {"cruiseSpeed": 32, "leadDistance": 35}},
     ]
+    # A glowing diamond over the roof, in the minimap's escort colour, so the car reads from afar.
+    marker = mesh("EscortMarker", (0, 3.4, 0), (0.7, 0.7, 0.7), "#bf59ffff", rot=(45, 0, 45))
+    marker["components"][0]["fields"]["emission"] = "#8c3fbfff"
+    car["children"].append(marker)
     car["children"].append(trigger("Countdown", "", (0, ZONE_HEIGHT / 2, -20), (40, ZONE_HEIGHT, 40), 0, behaviours=[
         {"type": "LevelController_Handler", "fields": {"realstartingtime": 15, "seconds": 15,
                                                        "Countertext": "CountdownCanvas/Countertext"}}]))

@@ -829,8 +829,21 @@ def showcase_scenes():
     return out
 
 
+# The city's traffic: the same four cars as civilians, one plain body colour (the traffic tints
+# it), no livery, no light bar.
+CIVILIAN_MODELS = ("sedan", "hatchback", "suv", "sports")
+
+
+def civilian(p):
+    plain = {k: v for k, v in p.items() if k not in ("lower", "split_y", "roof", "flags", "bar_z", "bar_half")}
+    plain.update(title=p["title"].replace("police", "civilian"), body=WHITE, side_bands=[], top_stripes=[],
+                 siren=False)
+    return plain
+
+
 def vehicles():
     out = [car(n, p) for n, p in CARS.items()]
+    out += [car("civilian_" + n, civilian(CARS[n])) for n in CIVILIAN_MODELS]
     out += [truck(n, p) for n, p in TRUCKS.items()]
     out += [bike(n, p) for n, p in BIKES.items()]
     out.append(helicopter("helicopter"))

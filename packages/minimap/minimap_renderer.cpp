@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "packages/helicopter/ring.h"
 #include "packages/minimap/route.h"
+#include "packages/minimap/route_driver.h"
 #include "packages/vehicles/vehicle_scene.h"
 
 namespace minimap {
@@ -48,6 +49,7 @@ void MinimapRenderer::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, targetColour);
     CP_FIELD(v, badgeColour);
     CP_FIELD(v, ringColour);
+    CP_FIELD(v, escortColour);
     CP_FIELD(v, arrowSize);
     CP_FIELD(v, markerSize);
     CP_FIELD(v, defaultSize);
@@ -85,12 +87,17 @@ void MinimapRenderer::update() {
     lookup_ = 0.5f;
     badges_.clear();
     rings_.clear();
+    targets_.clear();
+    escorts_.clear();
     routes_.clear();
     for (Route* r : engine().findObjectsOfType<Route>(true)) routes_.emplace_back(r);
     for (engine::GameObject* o : engine().findAllWithTag("Badge"))
         if (o->activeInHierarchy()) badges_.emplace_back(o);
     for (helicopter::Ring* r : engine().findObjectsOfType<helicopter::Ring>())
         rings_.emplace_back(&r->gameObject());
+    for (engine::GameObject* o : engine().findAllWithTag("Levelcomplete"))
+        if (o->activeInHierarchy()) targets_.emplace_back(o);
+    for (RouteDriver* d : engine().findObjectsOfType<RouteDriver>()) escorts_.emplace_back(&d->gameObject());
 }
 
 void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect& clip, engine::Color tint,
@@ -168,10 +175,22 @@ void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect&
             item(around(mid, engine::Vec2((len + routeWidth) / 2, routeWidth / 2)), routeColour, {},
                  std::atan2(d.y, d.x) * 180.f / kPi);
         }
-        if (const engine::GameObject* target = route->destinationPoint.get()) {
-            const engine::Vec3 t = target->transform().position();
-            item(around(p.toScreen(t.x, t.z), engine::Vec2(markerSize * 0.7f)), targetColour, marker, 0);
-        }
+    }
+    // The target, kept inside the frame so that its direction shows when it is farther.
+    auto pinned = [&](engine::Vec3 t, engine::Color colour) {
+        const float inset = markerSize * 0.7f;
+        const engine::Vec2 c = frame.center();
+        const engine::Vec2 half(std::max(0.f, frame.width() / 2 - inset), std::max(0.f, frame.height() / 2 - inset));
+        const engine::Vec2 d = p.toScreen(t.x, t.z) - c;
+        const float scale = std::max({1.f, half.x > 0 ? std::abs(d.x) / half.x : 1.f, half.y > 0 ? std::abs(d.y) / half.y : 1.f});
+        item(around(c + d / scale, engine::Vec2(inset)), colour, marker, 0);
+    };
+    auto target = [&](engine::Vec3 t) { pinned(t, targetColour); };
+    if (route) {
+        if (const engine::GameObject* t = route->destinationPoint.get()) target(t->transform().position());
+    } else {
+        for (const auto& ref : targets_)
+            if (const engine::GameObject* o = ref.get(); o && o->activeInHierarchy()) target(o->transform().position());
     }
 
     auto markers = [&](const std::vector<engine::Ref<engine::GameObject>>& list, engine::Color c) {
@@ -186,6 +205,8 @@ void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect&
     };
     markers(badges_, badgeColour);
     markers(rings_, ringColour);
+    for (const auto& ref : escorts_)
+        if (const engine::GameObject* o = ref.get(); o && o->activeInHierarchy()) pinned(o->transform().position(), escortColour);
 
     // The player on top, turned by its heading relative to the window's.
     if (who) {

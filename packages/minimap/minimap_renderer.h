@@ -12,7 +12,9 @@ class Route;
 
 // The minimap (and the big map) on the HUD: the window that `cameraToShow` chooses onto the
 // premade top view, with the active route, the target, the badges and rings and the player's
-// arrow drawn over it. Nothing of the world is rendered for it.
+// arrow drawn over it. Without a route (in the air) the level's finish zones are the target;
+// a target off the window stands at its edge, in its direction. An escorted car (one a route
+// driver drives) is marked too, at the edge when it is out of the window. Nothing of the world is rendered for it.
 class MinimapRenderer : public engine::ItemGraphic {
   public:
     engine::Ref<MinimapCamera> cameraToShow;
@@ -29,6 +31,7 @@ class MinimapRenderer : public engine::ItemGraphic {
     engine::Color targetColour{0.95f, 0.2f, 0.2f, 1.f};
     engine::Color badgeColour{1.f, 0.8f, 0.1f, 1.f};
     engine::Color ringColour{0.3f, 0.9f, 0.4f, 1.f};
+    engine::Color escortColour{0.75f, 0.35f, 1.f, 1.f};  // a car driven for the player to follow
     float arrowSize = 26;  // pixels
     float markerSize = 14; // pixels
     float defaultSize = 80; // metres: the window on the player vehicle while no camera is chosen
@@ -43,8 +46,8 @@ class MinimapRenderer : public engine::ItemGraphic {
     bool window(MinimapCamera::Window& out, const engine::GameObject*& playerObject) const;
 
   private:
-    // Badges and rings looked up now and then, not every frame.
-    std::vector<engine::Ref<engine::GameObject>> badges_, rings_;
+    // Badges, rings and the level's finish zones looked up now and then, not every frame.
+    std::vector<engine::Ref<engine::GameObject>> badges_, rings_, targets_, escorts_;
     std::vector<engine::Ref<Route>> routes_;
     float lookup_ = 0;
     std::shared_ptr<const engine::Sprite> picture_;

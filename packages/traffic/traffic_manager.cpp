@@ -1,5 +1,6 @@
 #include "packages/traffic/traffic_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -14,7 +15,9 @@ namespace traffic {
 namespace {
 
 constexpr float kSpawnClearance = 12.f;  // metres from any car or the player to a new car
+constexpr float kDenseClearance = 7.5f;   // ... along its lane, in traffic denser than that allows
 constexpr float kFirstFillNearest = 25.f;
+constexpr float kWidestReach = 4.f;      // times `radius`, for a count that does not fit in it
 constexpr float kKnockTime = 2.5f;       // seconds a hit car is left to physics at least
 constexpr float kKnockLongest = 8.f;     // ... and at most
 constexpr float kContactMargin = 0.12f;  // metres: boxes this close touch
@@ -79,6 +82,25 @@ int TrafficManager::activeCars() const {
     return n;
 }
 
+std::vector<TrafficManager::CarView> TrafficManager::carsNear(engine::Vec3 at, float distance) const {
+    std::vector<CarView> near;
+    if (!sim_) return near;
+    for (std::size_t i = 0; i < cars_.size(); ++i) {
+        const engine::GameObject* o = cars_[i].object.get();
+        if (!o || o->destroyPending() || !o->activeInHierarchy()) continue;
+        const engine::Vec3 p = o->transform().position();
+        if (groundDistance(p, at) > distance) continue;
+        const SimCar& s = sim_->car(static_cast<int>(i));
+        const engine::Rigidbody* rb = cars_[i].body.get();
+        const float speed = s.released && rb ? glm::length(rb->velocity()) : s.speed;
+        const engine::Vec3 f = flatForward(o->transform());
+        float heading = std::atan2(f.x, f.z) * kDegrees;
+        if (heading < 0) heading += 360.f;
+        near.push_back({p, heading, speed * 3.6f, s.still});
+    }
+    return near;
+}
+
 void TrafficManager::fixedUpdate() {
     engine::GameObject* h = holder.get();
     if (!sim_ || !h || h->destroyPending() || !h->activeInHierarchy()) return;
@@ -86,7 +108,7 @@ void TrafficManager::fixedUpdate() {
     if (!p && cars_.empty()) return;
     const float dt = static_cast<float>(engine().time().fixedDeltaTime);
 
-    std::vector<Obstacle> obstacles;
+    sim_->clearObstacles();
     if (p) {
         if (sizedPlayer_.get() != p) {
             sizedPlayer_ = engine::Ref<engine::GameObject>(p);
@@ -98,9 +120,8 @@ void TrafficManager::fixedUpdate() {
                     break;
                 }
         }
-        obstacles.push_back({p->transform().position(), flatForward(p->transform()), playerSize_});
+        sim_->addObstacle({p->transform().position(), flatForward(p->transform()), playerSize_});
     }
-    sim_->setObstacles(std::move(obstacles));
     if (p && static_cast<int>(cars_.size()) < count) populate(*p);
     if (p) knockOnContact(*p);
 
@@ -131,8 +152,22 @@ void TrafficManager::fixedUpdate() {
 void TrafficManager::populate(engine::GameObject& player) {
     // The first cars of a level may stand in view; later ones come from out of sight.
     const bool first = cars_.empty();
+    reach_ = std::max(reach_, radius);
+    // A count more than the lanes round the player hold (new cars keep their distance from
+    // every car, on both sides of a road) spreads wider rather than leaving cars out.
+    auto crowded = [&] {
+        return static_cast<float>(count) * 2 * kSpawnClearance >
+               sim_->laneLengthWithin(player.transform().position(), reach_);
+    };
     while (static_cast<int>(cars_.size()) < count)
-        if (!spawn(player, !first)) break;
+        if (!spawn(player, !first)) {
+            if (dense_ || !crowded()) break;
+            // Wider round the player first, then closer on their lanes.
+            if (reach_ < radius * kWidestReach)
+                reach_ = std::min(reach_ * 1.25f, radius * kWidestReach);
+            else
+                dense_ = true;
+        }
 }
 
 bool TrafficManager::spawn(engine::GameObject& player, bool outOfSight) {
@@ -147,7 +182,8 @@ bool TrafficManager::spawn(engine::GameObject& player, bool outOfSight) {
         const float len = groundDistance(q, at);
         return len > sight || (d.x * ahead.x + d.z * ahead.z) < -0.3f * len;
     };
-    auto spot = sim_->findSpot(at, outOfSight ? nearest : kFirstFillNearest, radius, kSpawnClearance, unseen);
+    auto spot = sim_->findSpot(at, outOfSight ? nearest : kFirstFillNearest, reach_,
+                               dense_ ? kDenseClearance : kSpawnClearance, unseen, spacing());
     if (!spot) return false;
 
     engine::GameObject& o = engine().instantiate(*tmpl, holder.get());
@@ -177,18 +213,20 @@ bool TrafficManager::spawn(engine::GameObject& player, bool outOfSight) {
 void TrafficManager::relocateFar(engine::GameObject& player) {
     const engine::Vec3 at = player.transform().position();
     const engine::Vec3 ahead = flatForward(player.transform());
+    const float reach = std::max(reach_, radius);
     for (std::size_t i = 0; i < cars_.size(); ++i) {
         const SimCar& s = sim_->car(static_cast<int>(i));
         if (s.released || !cars_[i].object.alive()) continue;
         const float d = groundDistance(s.position, at);
         // Far away, or stuck where the player cannot see it.
-        if (d <= radius * 1.05f && !(s.still > 40.f && d > sight)) continue;
+        if (d <= reach * 1.05f && !(s.still > 40.f && d > sight)) continue;
         auto unseen = [&](engine::Vec3 q) {
             const engine::Vec3 v = q - at;
             const float len = groundDistance(q, at);
             return len > sight || (v.x * ahead.x + v.z * ahead.z) < -0.3f * len;
         };
-        if (auto spot = sim_->findSpot(at, nearest, radius, kSpawnClearance, unseen))
+        if (auto spot = sim_->findSpot(at, nearest, reach, dense_ ? kDenseClearance : kSpawnClearance, unseen,
+                                       spacing()))
             sim_->place(static_cast<int>(i), spot->lane, spot->along);
         return;  // one a step is plenty
     }

@@ -58,6 +58,14 @@ class TrafficManager : public engine::Behaviour {
     void follow(TrafficSystem& system);
     // Live, active traffic cars.
     int activeCars() const;
+    struct CarView {
+        engine::Vec3 position{0.f};
+        float heading = 0;  // degrees, 0 north, 90 east
+        float speed = 0;    // km/h
+        float still = 0;    // seconds stood below 1 km/h
+    };
+    // The live, active traffic cars within `distance` metres of `at` on the ground, in order.
+    std::vector<CarView> carsNear(engine::Vec3 at, float distance) const;
     const TrafficSim* sim() const { return sim_.get(); }
 
   private:
@@ -72,10 +80,13 @@ class TrafficManager : public engine::Behaviour {
     void relocateFar(engine::GameObject& player);
     void knockOnContact(engine::GameObject& player);
     void writePoses();
+    TrafficSim::Spacing spacing() const { return dense_ ? TrafficSim::Spacing::Dense : TrafficSim::Spacing::Wide; }
 
     std::unique_ptr<TrafficSim> sim_;
     std::vector<Car> cars_;
     engine::Ref<TrafficSystem> system_;
+    float reach_ = 0;   // metres: `radius`, or wider while `count` cars do not fit in it
+    bool dense_ = false;  // `count` more than the lanes in `radius` hold at the usual spacing
     float search_ = 0;  // seconds to the next look for a traffic component
     CarSize playerSize_;
     engine::Ref<engine::GameObject> sizedPlayer_;

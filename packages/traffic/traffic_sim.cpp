@@ -12,6 +12,13 @@ constexpr float kHardBrake = 8.f;      // m/s^2 at most, when something cuts in
 constexpr float kSample = 1.f;         // metres between the path points checked ahead
 constexpr float kSideMargin = 0.3f;    // metres beside a car's own width that its path needs
 constexpr float kSettleTime = 1.f;     // seconds to glide back onto the lane
+constexpr float kStill = 1.f / 3.6f;   // m/s: below 1 km/h a car stands
+constexpr float kLateral = 2.5f;       // m/s sideways when going round
+constexpr float kPassSpeed = 6.f;      // m/s, about, while going round
+constexpr float kOncoming = 14.f;      // m/s an oncoming car may come at
+constexpr float kLongest = 3.1f;       // half length of the longest car there is
+
+engine::Vec3 leftOf(engine::Vec3 f) { return {-f.z, 0, f.x}; }
 
 engine::Vec3 flatDir(engine::Vec3 v) {
     v.y = 0;
@@ -39,7 +46,38 @@ bool inside(engine::Vec3 p, engine::Vec3 c, engine::Vec3 f, CarSize s, float sid
 }  // namespace
 
 TrafficSim::TrafficSim(std::shared_ptr<const RoadGraph> graph, std::uint32_t seed, Settings settings)
-    : graph_(std::move(graph)), connectors_(*graph_), settings_(settings), rng_(seed ? seed : 1) {}
+    : graph_(std::move(graph)), connectors_(*graph_), settings_(settings), rng_(seed ? seed : 1) {
+    const auto lanes = graph_->lanes().size();
+    byLane_.resize(lanes);
+    byJunction_.resize(graph_->junctions().size());
+    laneStart_.assign(lanes, -1);
+    laneEnd_.assign(lanes, -1);
+    for (int k = 0; k < connectors_.size(); ++k) {
+        const Connector& c = connectors_.at(k);
+        laneEnd_[static_cast<std::size_t>(c.from)] = c.junction;
+        laneStart_[static_cast<std::size_t>(c.to)] = c.junction;
+    }
+    // The lane beside each one on its left: a parallel lane a lane's width away at its middle.
+    beside_.assign(lanes, -1);
+    besideGap_.assign(lanes, 0.f);
+    besideOncoming_.assign(lanes, false);
+    for (int i = 0; i < static_cast<int>(lanes); ++i) {
+        const Lane& l = graph_->lane(i);
+        const engine::Vec3 m = graph_->pointAt(i, l.length / 2), f = laneDirection(l, l.length / 2);
+        const engine::Vec3 probe = m + leftOf(f) * l.width;
+        for (int k = 0; k < static_cast<int>(lanes); ++k) {
+            if (k == i) continue;
+            const LanePoint q = graph_->nearestOn(k, probe);
+            const float across = glm::dot(q.position - m, leftOf(f));
+            const float facing = glm::dot(laneDirection(graph_->lane(k), q.along), f);
+            if (q.distance > 0.4f * l.width || std::abs(facing) < 0.95f || across < 0.5f * l.width) continue;
+            beside_[static_cast<std::size_t>(i)] = k;
+            besideGap_[static_cast<std::size_t>(i)] = across;
+            besideOncoming_[static_cast<std::size_t>(i)] = facing < 0;
+            break;
+        }
+    }
+}
 
 std::uint32_t TrafficSim::random() {
     rng_ ^= rng_ << 13;
@@ -51,6 +89,7 @@ std::uint32_t TrafficSim::random() {
 int TrafficSim::addCar(CarSize size, int lane, float along) {
     cars_.push_back({});
     cars_.back().size = size;
+    seen_.push_back(0);
     const int i = static_cast<int>(cars_.size()) - 1;
     place(i, lane, along);
     return i;
@@ -64,6 +103,9 @@ void TrafficSim::place(int i, int lane, float along) {
     c.along = std::clamp(along, 0.f, graph_->lane(lane).length);
     c.speed = 0;
     c.still = 0;
+    c.held = c.blocked = 0;
+    c.offset = c.offsetTarget = 0;
+    c.returnAlong = -1;
     c.released = false;
     c.settle = 0;
     c.next = pickNext(lane);
@@ -95,17 +137,25 @@ void TrafficSim::settle(int i) {
     pose(c);
 }
 
-int TrafficSim::pickNext(int lane) {
+int TrafficSim::pickNext(int lane, int avoid) {
     const auto& next = graph_->lane(lane).next;
     if (next.empty()) return -1;
-    // Turning back is for dead ends only.
-    std::vector<int> ways;
-    for (int n : next) {
+    // Turning back is for dead ends only (and for a car whose only other way is blocked).
+    auto onward = [&](int n) {
         const int k = connectors_.find(lane, n);
-        if (k >= 0 && !connectors_.at(k).uTurn) ways.push_back(n);
+        return k >= 0 && !connectors_.at(k).uTurn && n != avoid;
+    };
+    const auto ways = static_cast<std::uint32_t>(std::count_if(next.begin(), next.end(), onward));
+    if (ways == 0) {
+        if (avoid < 0) return next[random() % next.size()];
+        for (int n : next)
+            if (n != avoid) return n;
+        return avoid;
     }
-    if (ways.empty()) ways = next;
-    return ways[random() % ways.size()];
+    std::uint32_t pick = random() % ways;
+    for (int n : next)
+        if (onward(n) && pick-- == 0) return n;
+    return next.front();
 }
 
 void TrafficSim::pose(SimCar& c) const {
@@ -117,6 +167,12 @@ void TrafficSim::pose(SimCar& c) const {
     } else {
         p = graph_->pointAt(c.lane, c.along);
         f = laneDirection(graph_->lane(c.lane), c.along);
+    }
+    if (c.conn < 0 && (c.offset != 0 || c.offsetTarget != 0)) {
+        p += leftOf(f) * c.offset;
+        // Heading into the sideways move, straight again once there.
+        if (c.offset != c.offsetTarget)
+            f = flatDir(f + leftOf(f) * ((c.offsetTarget > c.offset ? kLateral : -kLateral) / std::max(c.speed, 2.f)));
     }
     if (c.settle > 0) {
         const float t = 1 - c.settle / kSettleTime;
@@ -136,22 +192,74 @@ void TrafficSim::dropRequest(int i) {
 
 bool TrafficSim::hasRoom(const SimCar& me, int lane) const {
     const float need = 2 * me.size.halfLength + settings_.gap + 1.f;
-    for (const SimCar& o : cars_) {
-        if (&o == &me || o.released) continue;
+    for (int i : byLane_[static_cast<std::size_t>(lane)]) {
+        const SimCar& o = cars_[static_cast<std::size_t>(i)];
+        if (&o == &me) continue;
         const bool onIt = (o.conn < 0 && o.lane == lane) || (o.conn >= 0 && connectors_.at(o.conn).to == lane);
         if (!onIt) continue;
         const float rear = o.conn >= 0 ? -connectors_.at(o.conn).length + o.along : o.along;
         if (rear - o.size.halfLength < need) return false;
     }
     const engine::Vec3 start = graph_->lane(lane).points.front();
+    auto near = [&](engine::Vec3 p, float halfLength) {
+        return glm::length(engine::Vec2(p.x - start.x, p.z - start.z)) < need + halfLength;
+    };
     for (const Obstacle& ob : obstacles_)
-        if (glm::length(engine::Vec2(ob.position.x - start.x, ob.position.z - start.z)) < need + ob.size.halfLength)
-            return false;
-    for (const SimCar& o : cars_)
-        if (o.released && glm::length(engine::Vec2(o.position.x - start.x, o.position.z - start.z)) <
-                              need + o.size.halfLength)
+        if (near(ob.position, ob.size.halfLength)) return false;
+    for (int i : loose_)
+        if (&cars_[static_cast<std::size_t>(i)] != &me &&
+            near(cars_[static_cast<std::size_t>(i)].position, cars_[static_cast<std::size_t>(i)].size.halfLength))
             return false;
     return true;
+}
+
+bool TrafficSim::standsAtStart(const SimCar& me, int lane) const {
+    const float need = 2 * me.size.halfLength + settings_.gap + 1.f;
+    const engine::Vec3 start = graph_->lane(lane).points.front();
+    auto near = [&](engine::Vec3 p, float halfLength) {
+        return glm::length(engine::Vec2(p.x - start.x, p.z - start.z)) < need + halfLength;
+    };
+    for (const Obstacle& ob : obstacles_)
+        if (near(ob.position, ob.size.halfLength)) return true;
+    for (int i : loose_)
+        if (near(cars_[static_cast<std::size_t>(i)].position, cars_[static_cast<std::size_t>(i)].size.halfLength))
+            return true;
+    for (int i : byLane_[static_cast<std::size_t>(lane)]) {
+        const SimCar& o = cars_[static_cast<std::size_t>(i)];
+        if (&o != &me && o.conn < 0 && o.lane == lane && o.held > 0.5f && o.along - o.size.halfLength < need)
+            return true;
+    }
+    return false;
+}
+
+void TrafficSim::indexCars() {
+    for (auto& l : byLane_) l.clear();
+    for (auto& j : byJunction_) j.clear();
+    loose_.clear();
+    for (int i = 0; i < static_cast<int>(cars_.size()); ++i) {
+        const SimCar& c = cars_[static_cast<std::size_t>(i)];
+        if (c.released || c.settle > 0) {
+            loose_.push_back(i);
+            continue;
+        }
+        if (c.conn >= 0) {
+            const Connector& k = connectors_.at(c.conn);
+            byLane_[static_cast<std::size_t>(k.from)].push_back(i);
+            if (k.to != k.from) byLane_[static_cast<std::size_t>(k.to)].push_back(i);
+            byJunction_[static_cast<std::size_t>(k.junction)].push_back(i);
+            continue;
+        }
+        const auto lane = static_cast<std::size_t>(c.lane);
+        byLane_[lane].push_back(i);
+        if ((c.offset != 0 || c.offsetTarget != 0) && beside_[lane] >= 0)
+            byLane_[static_cast<std::size_t>(beside_[lane])].push_back(i);
+        // A car at a stop line or just past a junction reaches into it.
+        const float reach = c.size.halfLength + 3.f;
+        if (laneEnd_[lane] >= 0 && c.along > graph_->lane(c.lane).length - reach)
+            byJunction_[static_cast<std::size_t>(laneEnd_[lane])].push_back(i);
+        if (laneStart_[lane] >= 0 && c.along < reach && laneStart_[lane] != laneEnd_[lane])
+            byJunction_[static_cast<std::size_t>(laneStart_[lane])].push_back(i);
+    }
 }
 
 void TrafficSim::updateRequests() {
@@ -197,9 +305,10 @@ void TrafficSim::updateRequests() {
     }
 }
 
-engine::Vec3 TrafficSim::pathPoint(const std::vector<PathPiece>& path, float d, bool& past) const {
+engine::Vec3 TrafficSim::pathPoint(const PathPiece* path, int pieces, float d, bool& past) const {
     past = false;
-    for (const PathPiece& piece : path) {
+    for (int i = 0; i < pieces; ++i) {
+        const PathPiece& piece = path[i];
         const float len = piece.to - piece.from;
         if (d <= len) {
             const float s = piece.from + d;
@@ -211,48 +320,178 @@ engine::Vec3 TrafficSim::pathPoint(const std::vector<PathPiece>& path, float d, 
     return {};
 }
 
-float TrafficSim::freePath(int index, float reach) const {
+void TrafficSim::gatherCandidates(int index, const PathPiece* path, int pieces, float range, bool beside) {
     const SimCar& me = cars_[static_cast<std::size_t>(index)];
-    // Who is near enough to matter.
-    struct Near {
-        engine::Vec3 p, f;
-        CarSize s;
+    ++visit_;
+    candidates_.clear();
+    auto consider = [&](int i) {
+        if (i == index || seen_[static_cast<std::size_t>(i)] == visit_) return;
+        seen_[static_cast<std::size_t>(i)] = visit_;
+        const SimCar& o = cars_[static_cast<std::size_t>(i)];
+        const engine::Vec2 d(o.position.x - me.position.x, o.position.z - me.position.z);
+        const float r = range + o.size.halfLength;
+        if (glm::dot(d, d) < r * r) candidates_.push_back(i);
     };
-    Near near[64];
-    int count = 0;
-    const float range = reach + me.size.halfLength + 8.f;
-    auto consider = [&](engine::Vec3 p, engine::Vec3 f, CarSize s) {
-        const engine::Vec2 d(p.x - me.position.x, p.z - me.position.z);
-        if (count < 64 && glm::dot(d, d) < (range + s.halfLength) * (range + s.halfLength)) near[count++] = {p, f, s};
-    };
-    for (int i = 0; i < static_cast<int>(cars_.size()); ++i)
-        if (i != index) consider(cars_[static_cast<std::size_t>(i)].position, cars_[static_cast<std::size_t>(i)].forward,
-                                 cars_[static_cast<std::size_t>(i)].size);
-    for (const Obstacle& o : obstacles_) consider(o.position, o.forward, o.size);
-    if (count == 0) return reach;
+    for (int p = 0; p < pieces; ++p) {
+        const auto& list = path[p].conn >= 0
+                               ? byJunction_[static_cast<std::size_t>(connectors_.at(path[p].conn).junction)]
+                               : byLane_[static_cast<std::size_t>(path[p].lane)];
+        for (int i : list) consider(i);
+        if (beside && path[p].lane >= 0 && beside_[static_cast<std::size_t>(path[p].lane)] >= 0)
+            for (int i : byLane_[static_cast<std::size_t>(beside_[static_cast<std::size_t>(path[p].lane)])])
+                consider(i);
+    }
+    for (int i : loose_) consider(i);
+}
 
-    std::vector<PathPiece> path;
+float TrafficSim::freePath(int index, float reach, float shift, int& blocker) {
+    const SimCar& me = cars_[static_cast<std::size_t>(index)];
+    blocker = -1;
+    PathPiece path[3];
+    int pieces = 0;
     if (me.conn >= 0) {
-        path.push_back({-1, me.conn, me.along, connectors_.at(me.conn).length});
-        path.push_back({me.lane, -1, 0, graph_->lane(me.lane).length});
+        path[pieces++] = {-1, me.conn, me.along, connectors_.at(me.conn).length};
+        path[pieces++] = {me.lane, -1, 0, graph_->lane(me.lane).length};
     } else {
-        path.push_back({me.lane, -1, me.along, graph_->lane(me.lane).length});
+        path[pieces++] = {me.lane, -1, me.along, graph_->lane(me.lane).length};
         const int k = me.next >= 0 ? connectors_.find(me.lane, me.next) : -1;
         if (k >= 0) {
-            path.push_back({-1, k, 0, connectors_.at(k).length});
-            path.push_back({me.next, -1, 0, graph_->lane(me.next).length});
+            path[pieces++] = {-1, k, 0, connectors_.at(k).length};
+            path[pieces++] = {me.next, -1, 0, graph_->lane(me.next).length};
         }
     }
+
+    // Only cars on the lanes and junction of the path can be on it (and on the lane beside
+    // for a car going round), and loose ones anywhere; obstacles are always looked at.
+    gatherCandidates(index, path, pieces, reach + me.size.halfLength + 8.f, shift != 0);
+    if (candidates_.empty() && obstacles_.empty()) return reach;
+
     const float side = me.size.halfWidth + kSideMargin;
     for (float d = me.size.halfLength + 0.5f; d <= me.size.halfLength + reach; d += kSample) {
         bool past = false;
-        const engine::Vec3 p = pathPoint(path, d, past);
+        engine::Vec3 p = pathPoint(path, pieces, d, past);
         if (past) break;
-        for (int n = 0; n < count; ++n)
-            if (inside(p, near[n].p, near[n].f, near[n].s, side))
-                return std::max(0.f, d - kSample - me.size.halfLength);
+        // Going round shifts the car's own lane only; the junction and the lane after are driven
+        // straight again.
+        if (shift != 0 && d <= graph_->lane(me.lane).length - me.along && me.conn < 0)
+            p += leftOf(laneDirection(graph_->lane(me.lane), me.along + d)) * shift;
+        for (std::size_t o = 0; o < obstacles_.size() && blocker == -1; ++o)
+            if (inside(p, obstacles_[o].position, obstacles_[o].forward, obstacles_[o].size, side))
+                blocker = -2 - static_cast<int>(o);
+        for (std::size_t n = 0; n < candidates_.size() && blocker == -1; ++n) {
+            const SimCar& o = cars_[static_cast<std::size_t>(candidates_[n])];
+            if (inside(p, o.position, o.forward, o.size, side)) blocker = candidates_[n];
+        }
+        if (blocker != -1) return std::max(0.f, d - kSample - me.size.halfLength);
     }
     return reach;
+}
+
+bool TrafficSim::standing(int blocker) const {
+    if (blocker <= -2) return true;  // an obstacle that has not moved off our path
+    if (blocker < 0) return false;
+    const SimCar& o = cars_[static_cast<std::size_t>(blocker)];
+    // A car crashed, gliding back, or itself held up by something standing; not one waiting
+    // for its turn at a junction (or behind one that does).
+    return o.released || o.settle > 0 || o.held > 0.5f;
+}
+
+bool TrafficSim::sideClear(int index, float length) const {
+    const SimCar& me = cars_[static_cast<std::size_t>(index)];
+    const auto lane = static_cast<std::size_t>(me.lane);
+    const float gap = besideGap_[lane];
+    const bool oncoming = besideOncoming_[lane];
+    // An oncoming car must not reach us before we are back.
+    const float ahead = length + 6.f + (oncoming ? kOncoming * (length / kPassSpeed + 2.f) : 0.f);
+    const float behind = me.size.halfLength + (oncoming ? 3.f : 12.f);
+    const engine::Vec3 f = me.forward, left = leftOf(f);
+    auto inCorridor = [&](engine::Vec3 p, engine::Vec3 of, CarSize s) {
+        const engine::Vec3 d = p - me.position;
+        const float along = d.x * f.x + d.z * f.z, across = d.x * left.x + d.z * left.z;
+        // The other box's reach across our heading and along it.
+        const float wide = s.halfLength * std::abs(glm::dot(of, left)) + s.halfWidth * std::abs(glm::dot(of, f));
+        const float longways = s.halfLength * std::abs(glm::dot(of, f)) + s.halfWidth * std::abs(glm::dot(of, left));
+        return std::abs(across - gap) < wide + me.size.halfWidth + kSideMargin && along > -behind - longways &&
+               along < ahead + longways;
+    };
+    auto carIn = [&](int i) {
+        const SimCar& o = cars_[static_cast<std::size_t>(i)];
+        if (i == index || !inCorridor(o.position, o.forward, o.size)) return false;
+        // A car ahead going our way and driving off leaves room behind it.
+        const engine::Vec3 d = o.position - me.position;
+        const bool awayAhead = !o.released && glm::dot(o.forward, f) > 0.5f && d.x * f.x + d.z * f.z > 0 && o.speed > 3.f;
+        return !awayAhead;
+    };
+    for (int i : byLane_[static_cast<std::size_t>(beside_[lane])])
+        if (carIn(i)) return false;
+    for (int i : loose_)
+        if (carIn(i)) return false;
+    for (const Obstacle& o : obstacles_)
+        if (inCorridor(o.position, o.forward, o.size)) return false;
+    return true;
+}
+
+void TrafficSim::goRound(int index, float free, int blocker, float dt) {
+
+    SimCar& c = cars_[static_cast<std::size_t>(index)];
+    if (c.conn >= 0) {
+        c.held = 0;
+        return;
+    }
+    const Lane& lane = graph_->lane(c.lane);
+    // Sideways towards where the car wants to be; back in for good once there.
+    if (c.offset != c.offsetTarget) {
+        const float step = kLateral * dt;
+        c.offset = std::abs(c.offsetTarget - c.offset) <= step ? c.offsetTarget
+                                                                : c.offset + (c.offsetTarget > c.offset ? step : -step);
+    }
+    if (c.returnAlong >= 0) {
+        // Back in past what stood in the way (and all that queued behind it), or before the
+        // junction at the latest.
+        if (c.offsetTarget != 0 && c.along >= c.returnAlong) {
+            int ahead = -1;
+            if (freePath(index, settings_.gap + 8.f, 0.f, ahead) >= settings_.gap + 8.f)
+                c.offsetTarget = 0;
+            else
+                c.returnAlong = c.along + 4.f;
+        }
+        if (c.along > lane.length - c.size.halfLength - 6.f) c.offsetTarget = 0;
+        if (c.offsetTarget == 0 && c.offset == 0) c.returnAlong = -1;
+        c.held = 0;
+        return;
+    }
+    const float toEnd = lane.length - c.along;
+    // At the stop line with something standing where the lane it wants begins (the player, a
+    // crashed car): another way after a while. A queue there is waited for.
+    const bool noRoom = c.holds < 0 && c.next >= 0 && toEnd - c.size.halfLength < 1.f && c.speed < 0.5f &&
+                        standsAtStart(c, c.next);
+    c.blocked = noRoom ? c.blocked + dt : 0.f;
+    if (c.blocked > settings_.goRoundAfter) {
+        if (lane.next.size() > 1) {
+            dropRequest(index);
+            c.next = pickNext(c.lane, c.next);
+        }
+        c.blocked = 0;
+    }
+    // Held up counts on while the car creeps up a queue towards what stands there.
+    const bool heldUp = blocker != -1 && free < settings_.gap + 10.f && standing(blocker);
+    c.held = heldUp ? c.held + dt : 0.f;
+    if (c.held <= settings_.goRoundAfter || c.speed > 0.5f || free > settings_.gap + 3.f) return;
+
+    const float past = c.size.halfLength + free + 2 * kLongest + c.size.halfLength + 3.f;  // metres to pull back in
+    const auto l = static_cast<std::size_t>(c.lane);
+    if (beside_[l] >= 0 && past + c.size.halfLength + 6.f < toEnd && sideClear(index, past + c.size.halfLength)) {
+        c.offsetTarget = besideGap_[l];
+        c.returnAlong = c.along + past;
+        c.held = 0;
+        return;
+    }
+    // What stands in the way is past the junction: another way there, if there is one.
+    if (free + c.size.halfLength > toEnd && c.holds < 0 && lane.next.size() > 1) {
+        dropRequest(index);
+        c.next = pickNext(c.lane, c.next);
+        c.held = 0;
+    }
 }
 
 void TrafficSim::advance(int index, float dt) {
@@ -271,10 +510,21 @@ void TrafficSim::advance(int index, float dt) {
         const int k = c.next >= 0 ? connectors_.find(c.lane, c.next) : -1;
         if (k >= 0) limit = std::min(limit, std::sqrt(connectors_.at(k).maxSpeed * connectors_.at(k).maxSpeed +
                                                       2 * kComfortBrake * std::max(0.f, toEnd - c.size.halfLength)));
-        if (k < 0 || c.holds != k) stop = std::max(0.f, toEnd - c.size.halfLength - 0.3f);
+        // Into a junction only from the lane's own middle.
+        if (k < 0 || c.holds != k || c.offset != 0) stop = std::max(0.f, toEnd - c.size.halfLength - 0.3f);
     }
     const float reach = std::min(settings_.lookAhead, c.speed * c.speed / (2 * settings_.brake) + settings_.gap + 12.f);
-    const float free = freePath(index, reach);
+    int blocker = -1;
+    float free = freePath(index, reach, c.offset, blocker);
+    if (c.offsetTarget != c.offset) {
+        // Moving sideways: the way must be free both where the car is and where it goes.
+        int other = -1;
+        const float there = freePath(index, reach, c.offsetTarget, other);
+        if (there < free) {
+            free = there;
+            blocker = other;
+        }
+    }
     const float soft = std::min(free - settings_.gap, stop);
     const float wanted = std::min(limit, std::sqrt(2 * settings_.brake * std::max(0.f, soft)));
     if (c.speed < wanted)
@@ -290,7 +540,7 @@ void TrafficSim::advance(int index, float dt) {
             const float len = graph_->lane(c.lane).length;
             if (c.along <= len) break;
             const int k = c.next >= 0 ? connectors_.find(c.lane, c.next) : -1;
-            if (k < 0 || c.holds != k) {
+            if (k < 0 || c.holds != k || c.offset != 0) {
                 c.along = len;
                 c.speed = 0;
                 break;
@@ -306,12 +556,14 @@ void TrafficSim::advance(int index, float dt) {
             c.next = pickNext(c.lane);
         }
     }
-    c.still = c.speed < 0.1f ? c.still + dt : 0.f;
+    c.still = c.speed < kStill ? c.still + dt : 0.f;
+    goRound(index, free, blocker, dt);
     pose(c);
 }
 
 void TrafficSim::step(float dt) {
     if (dt <= 0) return;
+    indexCars();
     updateRequests();
     for (int i = 0; i < static_cast<int>(cars_.size()); ++i) advance(i, dt);
 }
@@ -323,6 +575,32 @@ bool TrafficSim::isFree(engine::Vec3 p, float clearance) const {
     for (const Obstacle& o : obstacles_)
         if (!far(o.position)) return false;
     return true;
+}
+
+bool TrafficSim::isFreeOnLane(int lane, engine::Vec3 p, float clearance) const {
+    constexpr float kBeside = 5.4f;  // metres: two of the largest cars, turned any way, stay apart
+    auto distance = [&](engine::Vec3 q) { return glm::length(engine::Vec2(q.x - p.x, q.z - p.z)); };
+    for (const SimCar& c : cars_) {
+        const bool same = c.lane == lane || (c.conn >= 0 && connectors_.at(c.conn).from == lane);
+        if (distance(c.position) < (same ? clearance : kBeside)) return false;
+    }
+    for (const Obstacle& o : obstacles_)
+        if (distance(o.position) < clearance) return false;
+    return true;
+}
+
+float TrafficSim::laneLengthWithin(engine::Vec3 from, float distance) const {
+    constexpr float kStep = 4.f;  // metres between the lane points counted
+    float total = 0;
+    for (int i = 0; i < static_cast<int>(graph_->lanes().size()); ++i) {
+        const Lane& l = graph_->lane(i);
+        if (l.length < 12.f) continue;
+        for (float a = kStep / 2; a < l.length; a += kStep) {
+            const engine::Vec3 p = graph_->pointAt(i, a);
+            if (glm::length(engine::Vec2(p.x - from.x, p.z - from.z)) <= distance) total += kStep;
+        }
+    }
+    return total;
 }
 
 bool TrafficSim::overlap(engine::Vec3 pa, engine::Vec3 fa, CarSize a, engine::Vec3 pb, engine::Vec3 fb, CarSize b,

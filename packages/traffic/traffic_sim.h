@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,7 +33,13 @@ struct SimCar {
     int holds = -1;     // the junction curve whose crossing this car holds, or -1
     float along = 0;    // metres of the centre along the lane or curve
     float speed = 0;    // m/s
-    float still = 0;    // seconds stood still
+    float still = 0;    // seconds stood still (below 1 km/h)
+    float held = 0;     // seconds held up by something on its path that is not moving
+    float blocked = 0;  // seconds at the stop line with no room on the lane it wants
+    // Going round: metres to the left of the lane's centre now and wanted, and where on the
+    // lane the car may pull back in (-1: not going round).
+    float offset = 0, offsetTarget = 0;
+    float returnAlong = -1;
     bool released = false;  // moved by physics for a while, not by its lane
     float settle = 0;       // seconds left gliding back onto the lane
     engine::Vec3 settleFrom{0.f}, settleFromForward{0, 0, 1};
@@ -53,6 +60,7 @@ class TrafficSim {
         float gap = 2.0f;         // metres kept to the thing ahead
         float lookAhead = 45.f;   // metres of path checked ahead at most
         float stillLimit = 40.f;  // seconds stood still before a car counts as stuck
+        float goRoundAfter = 3.f; // seconds held up by something standing before going round
     };
 
     TrafficSim(std::shared_ptr<const RoadGraph> graph, std::uint32_t seed, Settings settings);
@@ -68,6 +76,9 @@ class TrafficSim {
     // Puts a car at rest on a lane (any crossing it held is given up).
     void place(int car, int lane, float along);
     void setObstacles(std::vector<Obstacle> obstacles) { obstacles_ = std::move(obstacles); }
+    // The same, frame by frame into kept storage.
+    void clearObstacles() { obstacles_.clear(); }
+    void addObstacle(const Obstacle& o) { obstacles_.push_back(o); }
     // A car pushed about by physics: the simulation leaves it where `setPose` puts it, and
     // others keep clear of it, until `settle` glides it back onto the nearest lane.
     void release(int car);
@@ -78,12 +89,18 @@ class TrafficSim {
 
     // Whether a car of `size` fits at this lane point with `clearance` metres to every car.
     bool isFree(engine::Vec3 p, float clearance) const;
+    // Dense traffic's test: `clearance` metres to the cars on the same lane, and room beside
+    // the others (any car's box clear of any other's, however they are turned).
+    bool isFreeOnLane(int lane, engine::Vec3 p, float clearance) const;
+    enum class Spacing { Wide, Dense };
     // A free lane point between `minDistance` and `maxDistance` of `from` (on the ground) for
     // which `wanted` says yes, or none; tried lanes start at a random one.
     template <class F>
     std::optional<LanePoint> findSpot(engine::Vec3 from, float minDistance, float maxDistance, float clearance,
-                                      F wanted);
+                                      F wanted, Spacing spacing = Spacing::Wide);
 
+    // Metres of lane (of lanes long enough to take a car) within `distance` of `from`.
+    float laneLengthWithin(engine::Vec3 from, float distance) const;
     // Two boxes on the ground overlap (with `margin` metres added to each).
     static bool overlap(engine::Vec3 pa, engine::Vec3 fa, CarSize a, engine::Vec3 pb, engine::Vec3 fb, CarSize b,
                         float margin = 0);
@@ -101,13 +118,21 @@ class TrafficSim {
     };
 
     void pose(SimCar& c) const;
-    int pickNext(int lane);
+    void indexCars();
+    int pickNext(int lane, int avoid = -1);
     void dropRequest(int car);
     void updateRequests();
     bool hasRoom(const SimCar& c, int lane) const;
-    float freePath(int index, float reach) const;
+    // Metres free ahead along the path shifted `shift` metres left; `blocker` is the car index
+    // in the way, -1 for none, -2 for an obstacle.
+    float freePath(int index, float reach, float shift, int& blocker);
+    void gatherCandidates(int index, const PathPiece* path, int pieces, float range, bool beside);
+    bool standing(int blocker) const;
+    bool standsAtStart(const SimCar& me, int lane) const;
+    bool sideClear(int index, float length) const;
+    void goRound(int index, float free, int blocker, float dt);
     void advance(int index, float dt);
-    engine::Vec3 pathPoint(const std::vector<PathPiece>& path, float d, bool& past) const;
+    engine::Vec3 pathPoint(const PathPiece* path, int pieces, float d, bool& past) const;
 
     std::shared_ptr<const RoadGraph> graph_;
     LaneConnectors connectors_;
@@ -115,13 +140,26 @@ class TrafficSim {
     std::vector<SimCar> cars_;
     std::vector<Obstacle> obstacles_;
     std::vector<Request> requests_;  // in the order asked
+    // Who is where, rebuilt each step into kept storage: per lane the cars on it or on a curve
+    // from or into it, per junction the cars on its curves or at its stop lines, and the cars
+    // physics moves (anywhere). A car looks only at the lanes and junction on its own path.
+    std::vector<std::vector<int>> byLane_;
+    std::vector<std::vector<int>> byJunction_;
+    std::vector<int> loose_;
+    std::vector<int> laneStart_, laneEnd_;  // per lane: the junction at each end, or -1
+    std::vector<int> beside_;               // per lane: the lane on its left (either way), or -1 ...
+    std::vector<float> besideGap_;          // ... metres between their centres ...
+    std::vector<bool> besideOncoming_;      // ... and whether it runs the other way
+    std::vector<int> seen_;                 // per car: the step it was last looked at, by freePath
+    std::vector<int> candidates_;
+    int visit_ = 0;
     std::uint64_t nextTicket_ = 1;
     std::uint32_t rng_;
 };
 
 template <class F>
 std::optional<LanePoint> TrafficSim::findSpot(engine::Vec3 from, float minDistance, float maxDistance,
-                                              float clearance, F wanted) {
+                                              float clearance, F wanted, Spacing spacing) {
     const int n = static_cast<int>(graph_->lanes().size());
     if (n == 0) return std::nullopt;
     const int first = static_cast<int>(random() % static_cast<std::uint32_t>(n));
@@ -129,11 +167,15 @@ std::optional<LanePoint> TrafficSim::findSpot(engine::Vec3 from, float minDistan
         const int lane = (first + k) % n;
         const Lane& l = graph_->lane(lane);
         if (l.length < 12.f) continue;
+        // Dense traffic takes more of each lane, still clear of the junctions.
+        const float margin = spacing == Spacing::Wide ? 0.2f : 0.1f;
         for (int tries = 0; tries < 3; ++tries) {
-            const float along = l.length * (0.2f + 0.6f * static_cast<float>(random() % 1000) / 1000.f);
+            const float along =
+                l.length * (margin + (1 - 2 * margin) * static_cast<float>(random() % 1000) / 1000.f);
             const engine::Vec3 p = graph_->pointAt(lane, along);
             const float d = glm::length(engine::Vec2(p.x - from.x, p.z - from.z));
-            if (d < minDistance || d > maxDistance || !wanted(p) || !isFree(p, clearance)) continue;
+            if (d < minDistance || d > maxDistance || !wanted(p)) continue;
+            if (spacing == Spacing::Wide ? !isFree(p, clearance) : !isFreeOnLane(lane, p, clearance)) continue;
             return LanePoint{lane, along, p, d};
         }
     }

@@ -20,7 +20,7 @@ TEST(VehicleModels, EveryModelHasItsPartsAtRestAndOnRecord) {
     registerBuiltinTypes(e);
     std::ifstream in(std::filesystem::path(CP_CONTENT_DIR) / "models/dimensions.json");
     const auto dims = nlohmann::json::parse(in);
-    ASSERT_EQ(dims.size(), 14u);
+    ASSERT_EQ(dims.size(), 18u);  // fourteen vehicles and the traffic's four civilian cars
     const std::map<std::string, std::vector<std::string>> parts = {
         {"car", {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}},
         {"truck", {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}},
@@ -61,7 +61,7 @@ TEST(VehicleModels, EveryModelHasItsPartsAtRestAndOnRecord) {
         }
         for (const char* siren : {"SirenRed", "SirenBlue"}) {
             const GameObject* o = root.findChild(siren);
-            if (name == "protocol" || name == "helicopter") {
+            if (name == "protocol" || name == "helicopter" || name.starts_with("civilian_")) {
                 EXPECT_FALSE(o) << siren;
                 continue;
             }

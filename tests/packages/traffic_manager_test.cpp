@@ -2,6 +2,7 @@
 // the traffic component, hides them with "TrafficHolder" and removes them with its object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/wiring.h"
@@ -9,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "packages/traffic/traffic_manager.h"
 #include "packages/traffic/traffic_system.h"
 #include "packages/vehicles/car_controller.h"
@@ -89,6 +91,40 @@ TEST_F(TrafficManagerTest, KeepsItsCountAroundThePlayerWhereverItGoes) {
     for (std::size_t i = 0; i < cars.size(); ++i)
         moved += glm::distance(cars[i]->gameObject().transform().position(), before[i]) > 5.f;
     EXPECT_GT(moved, count / 2);
+}
+
+TEST_F(TrafficManagerTest, TrafficWearsCivilianColoursOnCivilianCars) {
+    seconds(0.5f);
+    const auto& palette = manager().colours;
+    ASSERT_FALSE(palette.empty());
+    int cars = 0;
+    for (auto* c : engine.findObjectsOfType<traffic::TrafficCar>()) {
+        ++cars;
+        bool tinted = false;
+        for (auto* r : c->gameObject().getComponentsInChildren<MeshRenderer>(true)) {
+            const std::string& part = r->gameObject().name();
+            EXPECT_NE(part.rfind("Siren", 0), 0u) << "no light bar on a traffic car";
+            if (part != "Body") continue;
+            EXPECT_NE(r->model().path().find("civilian_"), std::string::npos) << r->model().path();
+            tinted = std::find(palette.begin(), palette.end(), r->colour()) != palette.end();
+        }
+        EXPECT_TRUE(tinted) << "a body colour of the traffic's palette";
+    }
+    EXPECT_EQ(cars, manager().count);
+}
+
+TEST_F(TrafficManagerTest, DenseTrafficIsPlacedWhole) {
+    // More cars than the lanes within the radius hold at a new car's spacing: they spread wider.
+    manager().count = 640;
+    seconds(0.5f);
+    EXPECT_EQ(manager().activeCars(), 640);
+    const auto& cars = manager().sim()->cars();
+    int overlapping = 0;
+    for (std::size_t i = 0; i < cars.size(); ++i)
+        for (std::size_t k = i + 1; k < cars.size(); ++k)
+            overlapping += traffic::TrafficSim::overlap(cars[i].position, cars[i].forward, cars[i].size,
+                                                        cars[k].position, cars[k].forward, cars[k].size);
+    EXPECT_EQ(overlapping, 0);
 }
 
 TEST_F(TrafficManagerTest, HidingTrafficHolderHoldsItAndDestroyingTheManagerRemovesIt) {

@@ -100,6 +100,105 @@ TEST(TrafficSim, StopsBehindAStoppedCarAndBehindThePlayer) {
     }
 }
 
+TEST(TrafficSim, ThePlayerIsSeenHoweverManyCarsStandNear) {
+    // Eighty cars pushed off the road beside the lane, all within reach of the follower's
+    // look ahead: none of them is on its path, the player's car across it is.
+    const auto g = crossing();
+    const int lane = g->laneIndex("N_out");
+    TrafficSim sim(g);
+    const int follower = sim.addCar({}, lane, 2);
+    for (int i = 0; i < 80; ++i) {
+        const int c = sim.addCar({}, g->laneIndex("E_out"), 30);
+        sim.release(c);
+        sim.setPose(c, {12.f + static_cast<float>(i % 4) * 3.f, 0, 5.f + static_cast<float>(i / 4) * 2.5f}, {0, 0, 1});
+    }
+    const Vec3 at = g->pointAt(lane, 30);
+    sim.setObstacles({{at, {1, 0, 0}, {}}});
+    for (int i = 0; i < 60 * 20; ++i) sim.step(kDt);
+    const auto& f = sim.car(follower);
+    EXPECT_LT(f.speed, 0.05f);
+    EXPECT_LT(f.position.z + 2.35f, at.z - 1.f) << "stopped short of the player's car";
+}
+
+// A 300 m straight north with a loop back: "twoLane" gives it two northbound lanes (the left
+// one "L"), otherwise one northbound lane "R" with the southbound "S" beside it.
+std::shared_ptr<const RoadGraph> straight(bool twoLane) {
+    auto lane = [](const char* id, float x0, float z0, float x1, float z1) {
+        return nlohmann::json{{"id", id}, {"points", {{x0, 0, z0}, {x1, 0, z1}}}};
+    };
+    auto join = [](const char* id, std::vector<std::pair<const char*, const char*>> c) {
+        nlohmann::json list = nlohmann::json::array();
+        for (auto& [a, b] : c) list.push_back({a, b});
+        return nlohmann::json{{"id", id}, {"connections", list}};
+    };
+    nlohmann::json lanes = nlohmann::json::array(), junctions = nlohmann::json::array();
+    lanes.push_back(lane("R", 1.75f, 0, 1.75f, 300));
+    if (twoLane) {
+        lanes.push_back(lane("L", -1.75f, 0, -1.75f, 300));
+        lanes.push_back(lane("S", 40, 310, 40, -10));
+        lanes.push_back(lane("Top", 1.75f, 310, 40, 310));
+        lanes.push_back(lane("Bottom", 40, -10, 1.75f, -10));
+        junctions.push_back(join("top", {{"R", "Top"}, {"L", "Top"}}));
+        junctions.push_back(join("right", {{"Top", "S"}}));
+        junctions.push_back(join("bottom", {{"S", "Bottom"}}));
+        junctions.push_back(join("left", {{"Bottom", "R"}, {"Bottom", "L"}}));
+    } else {
+        lanes.push_back(lane("S", -1.75f, 300, -1.75f, 0));
+        junctions.push_back(join("top", {{"R", "S"}}));
+        junctions.push_back(join("bottom", {{"S", "R"}}));
+    }
+    return graphFrom({{"lanes", lanes}, {"junctions", junctions}, {"entries", nlohmann::json::array()}});
+}
+
+TEST(TrafficSim, CarsGoRoundWhatStandsOnTheirLane) {
+    // Something stands across the right lane for a minute: the player's car, or a crashed
+    // car. Every car that comes up to it is past it within 10 s, and none stands 20 s.
+    struct Case {
+        const char* label;
+        bool twoLane, crashedCar;
+    };
+    for (const Case& c : {Case{"two lanes, the player", true, false}, Case{"oncoming lane, the player", false, false},
+                          Case{"two lanes, a crashed car", true, true}}) {
+        const auto g = straight(c.twoLane);
+        const int r = g->laneIndex("R");
+        TrafficSim sim(g, 5);
+        const Vec3 at = g->pointAt(r, 150);
+        if (c.crashedCar) {
+            const int crashed = sim.addCar({}, r, 150);
+            sim.release(crashed);
+            sim.setPose(crashed, at, {0.3f, 0, 1});
+        } else {
+            sim.setObstacles({{at, {0.3f, 0, 0.95f}, {}}});
+        }
+        for (float along : {20.f, 60.f, 100.f}) sim.addCar({}, r, along);
+        sim.addCar({}, g->laneIndex("S"), c.twoLane ? 100.f : 200.f);
+        const int first = c.crashedCar ? 1 : 0;
+        std::vector<float> arrived(sim.cars().size(), -1.f);
+        int passed = 0;
+        float worstWait = 0, worstStill = 0;
+        for (int i = 0; i < 60 * 60; ++i) {
+            sim.step(kDt);
+            const float t = static_cast<float>(i) * kDt;
+            for (std::size_t k = static_cast<std::size_t>(first); k < sim.cars().size(); ++k) {
+                const auto& car = sim.cars()[k];
+                worstStill = std::max(worstStill, car.still);
+                const bool onR = car.conn < 0 && car.lane == r;
+                if (onR && arrived[k] < 0 && car.along > 150 - 15 && car.along < 150) arrived[k] = t;
+                if (arrived[k] >= 0 && (!onR || car.along > 156)) {
+                    worstWait = std::max(worstWait, t - arrived[k]);
+                    arrived[k] = -1;
+                    ++passed;
+                }
+                if (arrived[k] >= 0) worstWait = std::max(worstWait, t - arrived[k]);
+            }
+            ASSERT_EQ(overlaps(sim), 0) << c.label << " at " << t << " s";
+        }
+        EXPECT_GE(passed, 3) << c.label;
+        EXPECT_LE(worstWait, 10.f) << c.label;
+        EXPECT_LT(worstStill, 20.f) << c.label;
+    }
+}
+
 TEST(TrafficSim, CarsMeetingAtAJunctionNeverOverlap) {
     // Cars from every side for ten minutes of game time; each step counts overlapping pairs.
     const auto g = crossing();
