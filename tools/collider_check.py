@@ -49,7 +49,7 @@ def city_faults(groups):
 
 # Children of a mission template drawn as markers of a zone or a pick-up, never solid.
 MARKER_NAMES = {"Coin", "Star", "StarBack", "Pad", "LineL", "LineR", "Mark", "Ramp", "Top", "Bottom", "Left",
-                "Right", "Shaft", "HeadL", "HeadR", "Beacon"}
+                "Right", "Shaft", "HeadL", "HeadR", "Beacon", "EscortMarker"}
 THIN_NAMES = {"Sign"}
 
 
