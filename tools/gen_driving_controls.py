@@ -264,7 +264,8 @@ CANVAS = "templates/controls/driving_controls.json"
 
 def engine_button(cls):
     return node("StartEngine", [rt((1, 0.5), size=(190, 190), pos=(-150, 40)), img(GREEN, S["round"]),
-                                {"type": "Button", "fields": {"onClick": [{"target": ".", "class": cls, "op": "startEngine"}]}}], [
+                                {"type": "Button", "fields": {"onClick": [{"target": ".", "class": cls, "op": "startEngine"}]}},
+                                {"type": "KeyShortcut", "fields": {"action": "play.engine"}}], [
         label("Label", "ENGINE", rt((0.5, 0.5), size=(190, 60), pos=(0, 14)), 34),
         label("Sub", "START / STOP", rt((0.5, 0.5), size=(190, 40), pos=(0, -30)), 22, "#ffffffcc"),
     ])

@@ -392,7 +392,7 @@ def settings_body(cls, y0):
     return rows, fields
 
 # The actions as the engine's bindings list them (labels come from there at run time).
-CONTROL_ACTIONS = 12
+CONTROL_ACTIONS = 14
 
 def controls_panel():
     """Every driving and flying action with its key, its alternative key and its controller button."""
@@ -403,18 +403,18 @@ def controls_panel():
                            rect=rt(Anchor.TOP_LEFT, (300, 50), (700 + k * 310, -135))))
     rows, actions, slots = [], [], []
     for a in range(CONTROL_ACTIONS):
-        name = label("Action", "", 34, WHITE, Align.MIDDLE_LEFT, True, rect=rt(Anchor.LEFT, (480, 60), (290, 0)))
+        name = label("Action", "", 32, WHITE, Align.MIDDLE_LEFT, True, rect=rt(Anchor.LEFT, (480, 56), (290, 0)))
         actions.append(ref(name))
         kids = [name]
         for k in range(3):
             text = label("Label", "", 30, WHITE, Align.MIDDLE_CENTER, True)
             slots.append(ref(text))
             kids.append(button(f"Slot{k}", None, bind("ControlsPanel", "Rebind", panel, a * 3 + k),
-                               rt(Anchor.LEFT, (300, 52), (700 + k * 310, 0)), S["btn_dark"],
+                               rt(Anchor.LEFT, (300, 46), (700 + k * 310, 0)), S["btn_dark"],
                                children=[text], first=a == 0 and k == 0))
-        rows.append(node(f"Row{a}", [rt(Anchor.TOP_EDGE, (0, 54), (0, -182 - a * 56))], kids))
+        rows.append(node(f"Row{a}", [rt(Anchor.TOP_EDGE, (0, 48), (0, -182 - a * 50))], kids))
     # Within the 1660 units of width a 4:3 screen leaves.
-    window = node("Window", [rt(size=(1560, 980)), img(WHITE, S["panel"])], heads + rows + [
+    window = node("Window", [rt(size=(1560, 1040)), img(WHITE, S["panel"])], heads + rows + [
         button("Reset", "RESET TO DEFAULTS", bind("ControlsPanel", "ResetToDefaults", panel),
                rt(Anchor.BOTTOM, (520, 90), (-300, 50)), S["btn_blue"], 40),
         button("Close", "CLOSE", bind("PopupPanel", "ClosePanel", panel),

@@ -277,7 +277,8 @@ def direction_arrow(S):
 def parking_button(S, name, cls, x, sign, caption, color):
     """Hidden until the vehicle stands in the finish zone; a press completes the level."""
     return node(name, [rt(RIGHT, size=(210, 210), pos=(x, 170)), img(color, S["round"], True),
-                       {"type": "Button", "fields": {"onClick": [{"target": ".", "class": cls, "op": "onLevelComplete"}]}}], [
+                       {"type": "Button", "fields": {"onClick": [{"target": ".", "class": cls, "op": "onLevelComplete"}]}},
+                       {"type": "KeyShortcut", "fields": {"action": "play.park"}}], [
         node("Rim", [rt((0.5, 0.5), size=(210, 210)), img(WHITE, S["rim"])]),
         label("Sign", sign, rt((0.5, 0.5), size=(210, 120), pos=(0, 18)), 96),
         label("Caption", caption, rt((0.5, 0.5), size=(210, 44), pos=(0, -60)), 30),

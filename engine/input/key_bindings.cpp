@@ -22,6 +22,8 @@ constexpr KeyBindings::Default kDefaults[] = {
     {"fly.climb", "CLIMB", "Up", "Space", "RB"},
     {"fly.descend", "DESCEND", "Down", "LeftShift", "LB"},
     {"vehicle.reset", "RESET VEHICLE", "R", "-", "Y"},
+    {"play.engine", "ENGINE START / STOP", "E", "-", "X"},
+    {"play.park", "PARK / LAND", "P", "Return", "A"},
 };
 static_assert(std::size(kDefaults) == KeyBindings::kActionCount);
 
@@ -32,6 +34,12 @@ const char* defaultIn(const KeyBindings::Default& d, KeyBindings::Slot s) {
 }  // namespace
 
 const KeyBindings::Default& KeyBindings::defaults(Action a) { return kDefaults[a]; }
+
+std::optional<KeyBindings::Action> KeyBindings::byId(std::string_view id) {
+    for (int a = 0; a < kActionCount; ++a)
+        if (id == kDefaults[a].id) return static_cast<Action>(a);
+    return std::nullopt;
+}
 
 // The settings and the input are made first: they are what this reads.
 KeyBindings::KeyBindings(Engine& e) : Service(e), settings_(e.service<DesktopSettings>()), input_(e.service<Input>()) {}
@@ -55,7 +63,8 @@ std::string KeyBindings::bound(Action a, Slot s) const {
 }
 
 bool KeyBindings::sameGroup(Action a, Action b) const {
-    if (a == VehicleReset || b == VehicleReset) return true;
+    // The vehicle's own actions work in every vehicle: their keys leave every other action.
+    if (a >= VehicleReset || b >= VehicleReset) return true;
     return (a < FlyForward) == (b < FlyForward);
 }
 

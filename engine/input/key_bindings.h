@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@ public:
         DriveThrottle, DriveBrake, DriveLeft, DriveRight, DriveHandbrake,
         FlyForward, FlyBack, FlyLeft, FlyRight, FlyClimb, FlyDescend,
         VehicleReset,  // both driving and flying: its key leaves every other action
+        PlayEngine, PlayPark,  // the play screen's engine and parking buttons, in every vehicle
         kActionCount
     };
     enum Slot { Key1 = 0, Key2 = 1, Pad = 2 };
@@ -34,6 +36,8 @@ public:
         const char* pad;
     };
     static const Default& defaults(Action a);
+    // The action with this id ("drive.throttle"), if there is one.
+    static std::optional<Action> byId(std::string_view id);
 
     explicit KeyBindings(Engine& e);
 

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/key_shortcut.h"
 #include "engine/ui/particle_emitter.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
@@ -26,6 +27,7 @@ void registerUiTypes(Engine& engine) {
     t.add<Button>("Button");
     t.add<Toggle>("Toggle");
     t.add<PointerArea>("PointerArea");
+    t.add<KeyShortcut>("KeyShortcut");
     t.add<Scrollbar>("Scrollbar");
     t.add<ScrollRect>("ScrollRect");
     t.add<ParticleEmitter>("ParticleEmitter").op("Burst", &ParticleEmitter::Burst);
