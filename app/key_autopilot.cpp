@@ -12,12 +12,22 @@ using B = engine::KeyBindings;
 constexpr float kSteerKey = 0.2f;
 constexpr float kThrottleKey = 0.15f;
 constexpr float kBrakeKey = 0.15f;
+constexpr float kTurnKey = 0.2f;
+constexpr float kLiftKey = 0.3f;
+// m/s over the wanted speed before it presses back to brake (short of it, letting go of
+// forward slows the helicopter enough).
+constexpr float kBackKeyMargin = 6.f;
 }  // namespace
 
-void KeyAutopilot::drive(const vehicles::DriveInput& wish, float forwardKmh) {
+bool KeyAutopilot::due() {
     const double now = engine_.time().time;
-    if (decidedAt_ >= 0 && now - decidedAt_ < kDecisionSeconds - 1e-6) return;
+    if (decidedAt_ >= 0 && now - decidedAt_ < kDecisionSeconds - 1e-6) return false;
     decidedAt_ = now;
+    return true;
+}
+
+void KeyAutopilot::drive(const vehicles::DriveInput& wish, float forwardKmh) {
+    if (!due()) return;
     Keys next;
     next.steer = wish.steer > kSteerKey ? 1 : wish.steer < -kSteerKey ? -1 : 0;
     next.throttle = wish.throttle > kThrottleKey;
@@ -29,18 +39,40 @@ void KeyAutopilot::drive(const vehicles::DriveInput& wish, float forwardKmh) {
     press(next);
 }
 
+void KeyAutopilot::fly(const FlightWish& wish) {
+    if (!due()) return;
+    FlightKeys next;
+    const float want = wish.wantedSpeed, now = wish.forwardSpeed;
+    if (want > 0.5f && now < want) next.ahead = 1;
+    else if ((want < -0.5f && now > want) || now > want + kBackKeyMargin) next.ahead = -1;
+    next.turn = wish.input.turn > kTurnKey ? 1 : wish.input.turn < -kTurnKey ? -1 : 0;
+    next.lift = wish.input.lift > kLiftKey ? 1 : wish.input.lift < -kLiftKey ? -1 : 0;
+    press(next);
+}
+
 void KeyAutopilot::release() {
     press(Keys{});
+    press(FlightKeys{});
     decidedAt_ = -1;
 }
 
+void KeyAutopilot::pressAxis(int held, int next, int negative, int positive) {
+    if (next == held) return;
+    if (held < 0) set(negative, false);
+    if (held > 0) set(positive, false);
+    if (next < 0) set(negative, true);
+    if (next > 0) set(positive, true);
+}
+
+void KeyAutopilot::press(const FlightKeys& next) {
+    pressAxis(flying_.ahead, next.ahead, B::FlyBack, B::FlyForward);
+    pressAxis(flying_.turn, next.turn, B::FlyLeft, B::FlyRight);
+    pressAxis(flying_.lift, next.lift, B::FlyDescend, B::FlyClimb);
+    flying_ = next;
+}
+
 void KeyAutopilot::press(const Keys& next) {
-    if (next.steer != held_.steer) {
-        if (held_.steer < 0) set(B::DriveLeft, false);
-        if (held_.steer > 0) set(B::DriveRight, false);
-        if (next.steer < 0) set(B::DriveLeft, true);
-        if (next.steer > 0) set(B::DriveRight, true);
-    }
+    pressAxis(held_.steer, next.steer, B::DriveLeft, B::DriveRight);
     if (next.throttle != held_.throttle) set(B::DriveThrottle, next.throttle);
     if (next.brake != held_.brake) set(B::DriveBrake, next.brake);
     held_ = next;

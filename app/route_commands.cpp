@@ -2,11 +2,18 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
+#include "app/flight_pilot.h"
 #include "app/key_autopilot.h"
 #include "app/scenario.h"
 #include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "game/core/manager.h"
+#include "game/gameplay/game_play_manager.h"
+#include "packages/helicopter/helicopter_controller.h"
+#include "packages/helicopter/ring_sequence.h"
 #include "packages/minimap/route.h"
 #include "packages/minimap/route_follower.h"
 #include "packages/vehicles/player_input.h"
@@ -33,6 +40,86 @@ constexpr double kStandstill = 1.0;
 constexpr double kHeldTooLong = 5.0;
 constexpr double kBackOff = 2.0;
 constexpr double kLetPass = 2.5;
+constexpr long kMaxFrames = 216000;
+
+// Where a ring or a zone is: the middle of its trigger.
+engine::Vec3 middleOf(engine::GameObject& o) {
+    for (engine::Collider* c : o.getComponents<engine::Collider>())
+        if (c->isTrigger()) return o.transform().transformPoint(c->center());
+    return o.transform().position();
+}
+
+// The armed ring of the course, or once every ring is passed its finish: a zone to land in
+// (a finish zone) or a gate to fly through. None when the course has no goal left.
+std::optional<FlightGoal> nextGoal(const helicopter::RingSequence& course) {
+    engine::GameObject* target = course.finished()
+        ? course.finalTarget.get()
+        : course.rings[static_cast<std::size_t>(course.armed)].get();
+    if (!target || target->destroyPending()) return std::nullopt;
+    FlightGoal g;
+    g.point = middleOf(*target);
+    g.land = course.finished() && target->compareTag("Levelcomplete");
+    if (!g.land) g.axis = target->transform().forward();
+    return g;
+}
+
+FlightState flightStateOf(const engine::GameObject& v, const helicopter::HelicopterController& heli) {
+    FlightState s;
+    s.position = v.transform().position();
+    s.headingDeg = engine::headingOf(v.transform().rotation());
+    if (const auto* rb = v.getComponent<engine::Rigidbody>()) {
+        s.velocity = rb->velocity();
+        s.yawRateDeg = rb->angularVelocity().y / 0.017453292f;
+    }
+    s.grounded = heli.grounded();
+    return s;
+}
+
+// Flies the player's helicopter through the course's armed rings in order, then to its finish,
+// for `seconds` of game time; with `withKeys` through the bound flight keys alone.
+Result flyCourse(engine::Engine& engine, ScenarioRunner& runner, double seconds, bool withKeys) {
+    auto& input = engine.service<vehicles::PlayerInput>();
+    KeyAutopilot keys(engine);
+    const double startGame = engine.time().time;
+    double lastGame = startGame, stillSince = engine.time().realtimeSinceStartup;
+    Result result = Result::pass();
+    for (long frame = 0; engine.time().time - startGame < seconds; ++frame) {
+        if (frame >= kMaxFrames || engine.app().quitRequested()) break;
+        engine::GameObject* v = playerVehicle(engine);
+        auto* heli = v ? v->getComponent<helicopter::HelicopterController>() : nullptr;
+        auto* course = engine.findObjectOfType<helicopter::RingSequence>();
+        // A completed level needs no more flying (a gate flown through stays the goal).
+        const game::GamePlayManager* screen = game::GamePlayManager::instance.get();
+        const bool done = screen && screen->levelCompleted();
+        const std::optional<FlightGoal> goal = heli && course && !done ? nextGoal(*course) : std::nullopt;
+        if (goal) {
+            FlightPilot pilot;
+            pilot.maxForwardSpeed = heli->maxForwardSpeed;
+            pilot.maxBackSpeed = heli->maxBackSpeed;
+            const FlightWish wish = pilot.fly(flightStateOf(*v, *heli), *goal);
+            if (withKeys)
+                keys.fly(wish);
+            else
+                input.setFlight(vehicles::InputSource::Autopilot, wish.input);
+        } else {
+            // The course went or the level is over (or the helicopter was left): hands off.
+            keys.release();
+            input.clear(vehicles::InputSource::Autopilot);
+        }
+        runner.runFrames(1);
+        const double now = engine.time().realtimeSinceStartup;
+        if (engine.time().time > lastGame) {
+            lastGame = engine.time().time;
+            stillSince = now;
+        } else if (now - stillSince >= kStandstill) {
+            result = Result::fail("drive: game time stood still for a second (paused?)");
+            break;
+        }
+    }
+    input.clear(vehicles::InputSource::Autopilot);
+    keys.release();
+    return result;
+}
 
 }  // namespace
 
@@ -84,20 +171,25 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
         const double seconds = (a.size() == 1 || withKeys) ? std::strtod(a[0].text.c_str(), &end) : -1;
         if ((a.size() != 1 && !withKeys) || end != a[0].text.c_str() + a[0].text.size() || !(seconds >= 0) || seconds > 3600)
             return Result::fatalError("usage: drive S [keys] (game seconds, 0 to 3600)");
+        // A helicopter flies its ring course; every other vehicle drives its route.
+        if (engine::GameObject* v = playerVehicle(engine); v && v->getComponent<helicopter::HelicopterController>()) {
+            if (!engine.findObjectOfType<helicopter::RingSequence>())
+                return Result::fail("drive: the helicopter has no ring course to fly");
+            return flyCourse(engine, runner, seconds, withKeys);
+        }
         if (!minimap::activeRoute(engine)) return Result::fail("drive: there is no active route");
         auto& input = engine.service<vehicles::PlayerInput>();
         minimap::RouteFollower follower;
         KeyAutopilot keys(engine);
         const double startGame = engine.time().time;
         double lastGame = startGame, stillSince = engine.time().realtimeSinceStartup;
-        const long maxFrames = 216000;
         Result result = Result::pass();
         // Waiting nose to nose with traffic that waits for us in turn, or a nose pressed into a
         // post, would never end: after a while the autopilot backs off, as a player would.
         double heldSince = -1, backingSince = 0;
         bool backing = false;
         for (long frame = 0; engine.time().time - startGame < seconds; ++frame) {
-            if (frame >= maxFrames || engine.app().quitRequested()) break;
+            if (frame >= kMaxFrames || engine.app().quitRequested()) break;
             engine::GameObject* v = playerVehicle(engine);
             minimap::Route* route = minimap::activeRoute(engine);
             if (v && route) {

@@ -331,6 +331,13 @@ def road_notice(S):
                                {"type": "RoadNotice", "fields": {"panel": ref(panel), "noticeText": ref(text)}}], [panel])
 
 
+def reset_fade():
+    """The reset's fade to black and back, behind the other widgets: the world goes dark, the HUD
+    stays readable."""
+    cover = node("Cover", [stretch(), img("#000000ff")], active=False)
+    return node("ResetFade", [stretch(), {"type": "ResetFade", "fields": {"cover": ref(cover)}}], [cover])
+
+
 def siren_lit(S):
     return node("Lit", [stretch(), img(WHITE, S["siren"])], active=False)
 
@@ -341,7 +348,7 @@ def widgets(S, cls):
     parts = {}
     arrow = direction_arrow(S)
     park = parking_button(S, "Parking_btn", cls, -430, "P", "PARK", BLUE)
-    nodes = [clock(S), counter(S, parts, "BadgeCounter", S["badge"], -262, zone_tag="Badge"), road_notice(S)]
+    nodes = [reset_fade(), clock(S), counter(S, parts, "BadgeCounter", S["badge"], -262, zone_tag="Badge"), road_notice(S)]
     fields = {"DirectionArrow": ref(arrow), "Gostraight": S["straight"], "GoLeft": S["left"], "GoRight": S["right"],
               "Parking_btn": ref(park)}
     if cls == "GamePlayManager":

@@ -5,6 +5,7 @@
 #include "packages/hud/counter_panel.h"
 #include "packages/hud/fuel_gauge.h"
 #include "packages/hud/hide_while_paused.h"
+#include "packages/hud/reset_fade.h"
 #include "packages/hud/road_notice.h"
 #include "packages/hud/speedometer.h"
 
@@ -13,6 +14,7 @@ namespace hud {
 void registerTypes(engine::TypeRegistry& t) {
     t.add<Speedometer>("Speedometer");
     t.add<RoadNotice>("RoadNotice");
+    t.add<ResetFade>("ResetFade");
     t.add<Altimeter>("Altimeter");
     t.add<FuelGauge>("FuelGauge");
     t.add<CounterPanel>("CounterPanel");

@@ -39,6 +39,7 @@ void VehicleReset::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, hoverHeight);
     CP_FIELD(v, stuckSeconds);
     CP_FIELD(v, stuckKmh);
+    CP_FIELD(v, fadeSeconds);
 }
 
 std::string VehicleReset::hintText() const {
@@ -48,8 +49,32 @@ std::string VehicleReset::hintText() const {
 
 void VehicleReset::update() {
     const bool held = engine().service<engine::KeyBindings>().held(engine::KeyBindings::VehicleReset);
-    if (held && !keyWasHeld_) Reset();
+    if (held && !keyWasHeld_) ResetVehicle();
     keyWasHeld_ = held;
+    if (!fading()) return;
+    fadeTime_ += static_cast<float>(engine().time().deltaTime);
+    if (!moved_ && fadeTime_ >= 0.5f * fadeSeconds) {
+        moved_ = true;
+        Reset();
+    }
+    if (fadeTime_ >= fadeSeconds) fadeTime_ = -1;
+}
+
+void VehicleReset::ResetVehicle() {
+    if (fading() || !engine().service<vehicles::VehicleScene>().activePlayerVehicle()) return;
+    fadeTime_ = 0;
+    moved_ = false;
+    // A fade of no length moves at once.
+    if (fadeSeconds <= 0) {
+        fadeTime_ = -1;
+        Reset();
+    }
+}
+
+float VehicleReset::fadeAlpha() const {
+    if (!fading() || fadeSeconds <= 0) return 0.f;
+    const float half = 0.5f * fadeSeconds;
+    return std::clamp(1.f - std::fabs(fadeTime_ - half) / half, 0.f, 1.f);
 }
 
 void VehicleReset::fixedUpdate() {

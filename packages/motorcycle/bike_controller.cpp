@@ -52,6 +52,9 @@ void BikeController::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, maxSteerSlow);
     CP_FIELD(v, maxSteerFast);
     CP_FIELD(v, maxLateralAccel);
+    CP_FIELD(v, minTurnRate);
+    CP_FIELD(v, maxTurnRate);
+    CP_FIELD(v, steerRate);
     CP_FIELD(v, maxLean);
     CP_FIELD(v, lateralGrip);
     CP_FIELD(v, leanResponse);
@@ -148,7 +151,7 @@ void BikeController::fixedUpdate() {
     ahead_ = ahead;
     const float sideways = glm::dot(vel, right);
 
-    steer_ += std::clamp(in.steer - steer_, -4.f * dt, 4.f * dt);
+    steer_ += std::clamp(in.steer - steer_, -steerRate * dt, steerRate * dt);
     throttle_ = in.throttle;
 
     float yawRate = 0;  // radians per second, positive to the right
@@ -183,7 +186,10 @@ void BikeController::fixedUpdate() {
         steerAngle_ = steer_ * lock * kRadToDeg;
         yawRate = ahead * std::tan(steer_ * lock) / wheelBase;
         if (std::fabs(ahead) > 0.1f) {
-            const float limit = maxLateralAccel / std::fabs(ahead);
+            // The tyres' grip bounds the turn, but a key held at speed still turns the bike
+            // as briskly as at town pace, and never so fast that it whips round.
+            const float limit = std::clamp(maxLateralAccel / std::fabs(ahead), minTurnRate * kDegToRad,
+                                           maxTurnRate * kDegToRad);
             yawRate = std::clamp(yawRate, -limit, limit);
         }
     }

@@ -38,6 +38,9 @@ class BikeController : public engine::Behaviour {
     float maxSteerSlow = 30;     // front wheel lock at walking pace
     float maxSteerFast = 4;      // and at the top speed
     float maxLateralAccel = 11;  // the tyres' grip in a turn
+    float minTurnRate = 50;      // degrees per second: the least and the most turn full lock
+    float maxTurnRate = 62;      // gives once rolling (a second of it turns about 45 degrees)
+    float steerRate = 5;         // per second: full lock in 0.2 s, back to centre as fast
     float maxLean = 42;
     float lateralGrip = 9;     // per second: how fast sideways slip is taken out
     float leanResponse = 7;    // per second

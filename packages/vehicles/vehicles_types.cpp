@@ -10,6 +10,7 @@
 #include "packages/vehicles/steering_wheel.h"
 #include "packages/vehicles/tilt_steering.h"
 #include "packages/vehicles/touch_input.h"
+#include "packages/vehicles/impact_sparks.h"
 #include "packages/vehicles/vehicle_sound.h"
 #include "packages/vehicles/world_edge.h"
 #include "packages/vehicles/zone_counter.h"
@@ -24,6 +25,7 @@ void registerTypes(engine::TypeRegistry& t) {
     t.add<PoliceSiren>("PoliceSiren").op("SetMode", &PoliceSiren::SetMode);
     t.add<Skidmarks>("Skidmarks").op("CleanSkidmarks", &Skidmarks::CleanSkidmarks);
     t.add<VehicleSound>("VehicleSound");
+    t.add<ImpactSparks>("ImpactSparks");
     t.add<ZoneCounter>("ZoneCounter");
     t.add<StartingFuel>("StartingFuel");
     t.add<WorldEdge>("WorldEdge");

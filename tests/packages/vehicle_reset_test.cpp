@@ -2,10 +2,15 @@
 // finishing zone; the helicopter over its last ring; the stuck hint.
 #include <cmath>
 
+#include "engine/physics/rigidbody.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/ui/graphics.h"
+#include "game/core/progress_keys.h"
+#include "game/gameplay/level_controller_handler.h"
 #include "packages/helicopter/ring_sequence.h"
+#include "packages/hud/reset_fade.h"
 #include "packages/minimap/vehicle_reset.h"
 #include "packages/traffic/road_network.h"
-#include "engine/physics/rigidbody.h"
 #include "vehicle_fixture.h"
 
 namespace vehicletest {
@@ -20,11 +25,14 @@ class ResetTest : public VehicleTest {
         reset = city.getComponentInChildren<minimap::VehicleReset>();
         network = city.getComponentInChildren<traffic::RoadNetwork>();
     }
+    // The key, played until the move at the middle of its fade (a fade still running from
+    // before first ends, since a press during one is no new reset).
     void pressReset() {
+        for (int i = 0; i < 60 && reset->fading(); ++i) frames(1);
         key("R", true);
         frames(2);
         key("R", false);
-        frames(2);
+        seconds(0.5 * reset->fadeSeconds);
     }
     // How far the vehicle stands from the nearest lane, and how well it faces along it.
     std::pair<float, float> onLane(const GameObject& v) const {
@@ -129,6 +137,74 @@ TEST_F(ResetTest, ACarPressingIntoAWallForThreeSecondsShowsTheResetHint) {
     key("W", false);
     frames(2);
     EXPECT_FALSE(reset->stuckHint()) << "off the throttle";
+}
+
+TEST_F(ResetTest, TheResetFadesToBlackAndBackWithTheMoveAtTheDarkest) {
+    // The play screen's cover, as the HUD has it.
+    GameObject& fade = engine.createObject("ResetFade");
+    GameObject& coverObject = engine.createObject("Cover", &fade);
+    auto& cover = coverObject.addComponent<Image>();
+    coverObject.setActive(false);
+    fade.addComponent<hud::ResetFade>().cover = Ref<Image>(&cover);
+
+    GameObject& v = spawn("templates/vehicles/car_0.json", {-40.f, 0.5f, 30.f}, 37.f);
+    frames(10);
+    const Vec3 before = v.transform().position();
+    key("R", true);
+    int frame = 0, movedAt = -1, darkestAt = -1, endedAt = -1;
+    float darkest = 0, lastAlpha = 0;
+    for (; frame < 60; ++frame) {
+        frames(1);
+        if (frame == 1) key("R", false);
+        const float alpha = reset->fadeAlpha();
+        EXPECT_NEAR(coverObject.activeSelf() ? cover.color.a : 0.f, alpha, 1e-6f) << "frame " << frame;
+        if (movedAt < 0 && glm::length(v.transform().position() - before) > 0.5f) movedAt = frame;
+        if (alpha > darkest) {
+            darkest = alpha;
+            darkestAt = frame;
+        }
+        if (lastAlpha > 0 && alpha == 0 && endedAt < 0) endedAt = frame;
+        lastAlpha = alpha;
+    }
+    EXPECT_GT(darkest, 0.9f) << "all but black at its darkest";
+    EXPECT_NEAR(movedAt, darkestAt, 1) << "moved at the darkest moment";
+    EXPECT_GT(movedAt, 3) << "not before the screen went dark";
+    EXPECT_GE(endedAt, 15);
+    EXPECT_LE(endedAt, 22) << "about 0.3 s in all";
+    EXPECT_FALSE(coverObject.activeSelf()) << "the cover goes once the fade is over";
+    EXPECT_LT(onLane(v).first, 0.6f);
+}
+
+TEST_F(ResetTest, AResetOutOfTheEscortsZoneStartsItsCountdownAsDrivingOutWould) {
+    // Ground level 5's countdown zone, round a car off the road: the lane it comes back to lies
+    // outside the zone.
+    engine.prefs().setInt(game::keys::Mode, 0);
+    engine.prefs().setInt(game::keys::LevelNumber, 4);
+    GameObject& v = spawn("templates/vehicles/car_0.json", {-40.f, 0.5f, 30.f}, 0.f);
+    frames(5);
+    const float toLane = onLane(v).first;
+    ASSERT_GT(toLane, 8.f) << "the fixture needs a car well off the road";
+    GameObject& counter = engine.createObject("Countertext");
+    auto& label = counter.addComponent<Text>();
+    counter.setActive(false);
+    GameObject& zone = engine.createObject("Countdown");
+    zone.transform().setPosition(v.transform().position());
+    auto& box = zone.addComponent<BoxCollider>();
+    box.setSize({toLane, 6.f, toLane});
+    box.setIsTrigger(true);
+    auto& countdown = zone.addComponent<game::LevelController_Handler>();
+    countdown.realstartingtime = 15;
+    countdown.seconds = 15;
+    countdown.Countertext = Ref<Text>(&label);
+    seconds(1);
+    EXPECT_TRUE(game::LevelController_Handler::Stoptexttimer) << "inside the zone: no countdown";
+    EXPECT_FALSE(counter.activeSelf());
+    pressReset();
+    ASSERT_LT(onLane(v).first, 0.6f);
+    seconds(1);
+    EXPECT_FALSE(game::LevelController_Handler::Stoptexttimer) << "the reset left the zone: the countdown runs";
+    EXPECT_TRUE(counter.activeSelf()) << "and shows";
+    EXPECT_LT(countdown.seconds, 15.f);
 }
 
 }  // namespace vehicletest
