@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/wiring.h"
+#include "bench/bench_content.h"
 #include "engine/content/content.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -18,25 +19,18 @@ namespace {
 
 using namespace engine;
 
-std::shared_ptr<const Template> load(Engine& e, const std::string& path) {
-    std::string error;
-    auto t = e.content().loadTemplate(path, error);
-    if (!t) throw std::runtime_error(error);
-    return t;
-}
-
 void ChaseCameraFrame(benchmark::State& state) {
     auto e = std::make_unique<Engine>(Engine::Config{CP_CONTENT_DIR, {}});
     app::registerEverything(*e);
     e->log().setSink(nullptr);
-    e->instantiate(*load(*e, "templates/city/map.json"));
+    e->instantiate(*bench::loadTemplate(*e, "templates/city/map.json"));
     // On the main avenue's pavement beside a row of buildings, cars ahead and behind.
-    GameObject& car = e->instantiate(*load(*e, "templates/vehicles/car_0.json"));
+    GameObject& car = e->instantiate(*bench::loadTemplate(*e, "templates/vehicles/car_0.json"));
     car.transform().setPosition({10.5f, 0.2f, 100.f});
     for (float z : {88.f, 94.f, 108.f, 114.f})
-        e->instantiate(*load(*e, "templates/city/traffic_sedan.json")).transform().setPosition({9.f, 0.f, z});
+        e->instantiate(*bench::loadTemplate(*e, "templates/city/traffic_sedan.json")).transform().setPosition({9.f, 0.f, z});
     e->service<vehicles::VehicleScene>().setPlayerVehicleSource([p = &car] { return p; });
-    GameObject& cam = e->instantiate(*load(*e, "templates/cameras/car_controller_cam.json"));
+    GameObject& cam = e->instantiate(*bench::loadTemplate(*e, "templates/cameras/car_controller_cam.json"));
     for (int i = 0; i < 3; ++i) e->step(1.0 / 60.0);
     auto* chase = cam.getComponent<vehicles::ChaseCamera>();
     float heading = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/wiring.h"
+#include "bench/bench_content.h"
 #include "engine/content/content.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
@@ -19,9 +20,7 @@
 namespace {
 
 engine::GameObject& spawn(engine::Engine& e, const std::string& path, engine::Vec3 at) {
-    std::string error;
-    auto t = e.content().loadTemplate(path, error);
-    engine::GameObject& o = e.instantiate(*t);
+    engine::GameObject& o = e.instantiate(*bench::loadTemplate(e, path));
     o.transform().setPosition(at);
     return o;
 }

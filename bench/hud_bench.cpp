@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/wiring.h"
+#include "bench/bench_content.h"
 #include "engine/content/content.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
@@ -38,12 +39,7 @@ struct City {
         hud = &e->createObject("Hud");
         for (int i = 0; i < 3; ++i) e->step(1.0 / 60.0);
     }
-    std::shared_ptr<const Template> load(const std::string& path) {
-        std::string error;
-        auto t = e->content().loadTemplate(path, error);
-        if (!t) throw std::runtime_error(error);
-        return t;
-    }
+    std::shared_ptr<const Template> load(const std::string& path) { return bench::loadTemplate(*e, path); }
     GameObject& panel() { return e->createObject("Panel", hud); }
 };
 

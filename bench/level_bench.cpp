@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/wiring.h"
+#include "bench/bench_content.h"
 #include "engine/content/content.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -26,23 +27,16 @@ namespace {
 
 using namespace engine;
 
-std::shared_ptr<const Template> load(Engine& e, const std::string& path) {
-    std::string error;
-    auto t = e.content().loadTemplate(path, error);
-    if (!t) throw std::runtime_error(error);
-    return t;
-}
-
 constexpr Vec3 kStart{5.25f, 0.f, -230.f};  // the avenue south of the police station, heading north
 
 void LevelFrame(benchmark::State& state) {
     auto e = std::make_unique<Engine>(Engine::Config{CP_CONTENT_DIR, {}});
     app::registerEverything(*e);
     e->log().setSink(nullptr);
-    GameObject& map = e->instantiate(*load(*e, "templates/city/map.json"));
+    GameObject& map = e->instantiate(*bench::loadTemplate(*e, "templates/city/map.json"));
     map.getComponentInChildren<traffic::TrafficManager>()->count = static_cast<int>(state.range(0));
 
-    GameObject& player = e->instantiate(*load(*e, "templates/vehicles/car_0.json"));
+    GameObject& player = e->instantiate(*bench::loadTemplate(*e, "templates/vehicles/car_0.json"));
     player.transform().setPosition(kStart);
     player.addComponent<game::ControlsScript>();
     player.getComponent<Rigidbody>()->setConstraints(0);
@@ -89,7 +83,7 @@ void TrafficStart(benchmark::State& state) {
     auto e = std::make_unique<Engine>(Engine::Config{CP_CONTENT_DIR, {}});
     app::registerEverything(*e);
     e->log().setSink(nullptr);
-    GameObject& map = e->instantiate(*load(*e, "templates/city/map.json"));
+    GameObject& map = e->instantiate(*bench::loadTemplate(*e, "templates/city/map.json"));
     const auto graph = map.getComponent<traffic::RoadNetwork>()->graph.shared();
     for (auto _ : state) benchmark::DoNotOptimize(traffic::LaneConnectors(*graph));
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/wiring.h"
+#include "bench/bench_content.h"
 #include "engine/content/content.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -22,10 +23,7 @@ namespace {
 using namespace engine;
 
 GameObject& spawnVehicle(Engine& e, const std::string& path, Vec3 pos, float heading) {
-    std::string error;
-    auto t = e.content().loadTemplate(path, error);
-    if (!t) throw std::runtime_error(error);
-    GameObject& v = e.instantiate(*t);
+    GameObject& v = e.instantiate(*bench::loadTemplate(e, path));
     v.transform().setRotation(quatFromEuler({0.f, heading, 0.f}));
     v.transform().setPosition(pos);
     v.getComponent<Rigidbody>()->setConstraints(0);
