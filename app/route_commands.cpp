@@ -35,6 +35,26 @@ constexpr const char* kMarker = "RouteTarget";
 
 // Real seconds the autopilot waits for game time to move before it gives up.
 constexpr double kStandstill = 1.0;
+
+// Tells when game time has stood still for kStandstill real seconds (a pause the script left on).
+class StandstillWatch {
+public:
+    explicit StandstillWatch(const engine::Engine& e)
+        : engine_(e), lastGame_(e.time().time), stillSince_(e.time().realtimeSinceStartup) {}
+    bool stoodStill() {
+        const double now = engine_.time().realtimeSinceStartup;
+        if (engine_.time().time > lastGame_) {
+            lastGame_ = engine_.time().time;
+            stillSince_ = now;
+            return false;
+        }
+        return now - stillSince_ >= kStandstill;
+    }
+
+private:
+    const engine::Engine& engine_;
+    double lastGame_, stillSince_;
+};
 // Game seconds held behind a body before the autopilot backs off, how long it reverses and
 // how long it then waits.
 constexpr double kHeldTooLong = 5.0;
@@ -81,7 +101,7 @@ Result flyCourse(engine::Engine& engine, ScenarioRunner& runner, double seconds,
     auto& input = engine.service<vehicles::PlayerInput>();
     KeyAutopilot keys(engine);
     const double startGame = engine.time().time;
-    double lastGame = startGame, stillSince = engine.time().realtimeSinceStartup;
+    StandstillWatch standstill(engine);
     Result result = Result::pass();
     for (long frame = 0; engine.time().time - startGame < seconds; ++frame) {
         if (frame >= kMaxFrames || engine.app().quitRequested()) break;
@@ -107,11 +127,7 @@ Result flyCourse(engine::Engine& engine, ScenarioRunner& runner, double seconds,
             input.clear(vehicles::InputSource::Autopilot);
         }
         runner.runFrames(1);
-        const double now = engine.time().realtimeSinceStartup;
-        if (engine.time().time > lastGame) {
-            lastGame = engine.time().time;
-            stillSince = now;
-        } else if (now - stillSince >= kStandstill) {
+        if (standstill.stoodStill()) {
             result = Result::fail("drive: game time stood still for a second (paused?)");
             break;
         }
@@ -182,7 +198,7 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
         minimap::RouteFollower follower;
         KeyAutopilot keys(engine);
         const double startGame = engine.time().time;
-        double lastGame = startGame, stillSince = engine.time().realtimeSinceStartup;
+        StandstillWatch standstill(engine);
         Result result = Result::pass();
         // Waiting nose to nose with traffic that waits for us in turn, or a nose pressed into a
         // post, would never end: after a while the autopilot backs off, as a player would.
@@ -226,11 +242,7 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
                 input.setDrive(vehicles::InputSource::Autopilot, hold);
             }
             runner.runFrames(1);
-            const double now = engine.time().realtimeSinceStartup;
-            if (engine.time().time > lastGame) {
-                lastGame = engine.time().time;
-                stillSince = now;
-            } else if (now - stillSince >= kStandstill) {
+            if (standstill.stoodStill()) {
                 result = Result::fail("drive: game time stood still for a second (paused?)");
                 break;
             }
