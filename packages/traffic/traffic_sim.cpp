@@ -200,36 +200,34 @@ bool TrafficSim::hasRoom(const SimCar& me, int lane) const {
         const float rear = o.conn >= 0 ? -connectors_.at(o.conn).length + o.along : o.along;
         if (rear - o.size.halfLength < need) return false;
     }
-    const engine::Vec3 start = graph_->lane(lane).points.front();
-    auto near = [&](engine::Vec3 p, float halfLength) {
-        return glm::length(engine::Vec2(p.x - start.x, p.z - start.z)) < need + halfLength;
-    };
-    for (const Obstacle& ob : obstacles_)
-        if (near(ob.position, ob.size.halfLength)) return false;
-    for (int i : loose_)
-        if (&cars_[static_cast<std::size_t>(i)] != &me &&
-            near(cars_[static_cast<std::size_t>(i)].position, cars_[static_cast<std::size_t>(i)].size.halfLength))
-            return false;
-    return true;
+    return !bodyOnStart(me, lane, need, false);
 }
 
-bool TrafficSim::standsAtStart(const SimCar& me, int lane) const {
-    const float need = 2 * me.size.halfLength + settings_.gap + 1.f;
-    const engine::Vec3 start = graph_->lane(lane).points.front();
-    auto near = [&](engine::Vec3 p, float halfLength) {
-        return glm::length(engine::Vec2(p.x - start.x, p.z - start.z)) < need + halfLength;
-    };
-    for (const Obstacle& ob : obstacles_)
-        if (near(ob.position, ob.size.halfLength)) return true;
-    for (int i : loose_)
-        if (near(cars_[static_cast<std::size_t>(i)].position, cars_[static_cast<std::size_t>(i)].size.halfLength))
-            return true;
+bool TrafficSim::bodyOnStart(const SimCar& me, int lane, float length, bool heldCars) const {
+    // Points along the lane's first metres, against the boxes of what is not following lanes
+    // (and, if asked, of cars on the lane held up by something standing).
+    const float side = me.size.halfWidth + kSideMargin;
+    const float to = std::min(length, graph_->lane(lane).length);
+    for (float s = 0; s <= to; s += kSample) {
+        const engine::Vec3 p = graph_->pointAt(lane, s);
+        for (const Obstacle& ob : obstacles_)
+            if (inside(p, ob.position, ob.forward, ob.size, side)) return true;
+        for (int i : loose_) {
+            const SimCar& o = cars_[static_cast<std::size_t>(i)];
+            if (&o != &me && inside(p, o.position, o.forward, o.size, side)) return true;
+        }
+    }
+    if (!heldCars) return false;
     for (int i : byLane_[static_cast<std::size_t>(lane)]) {
         const SimCar& o = cars_[static_cast<std::size_t>(i)];
-        if (&o != &me && o.conn < 0 && o.lane == lane && o.held > 0.5f && o.along - o.size.halfLength < need)
+        if (&o != &me && o.conn < 0 && o.lane == lane && o.held > 0.5f && o.along - o.size.halfLength < length)
             return true;
     }
     return false;
+}
+
+bool TrafficSim::standsAtStart(const SimCar& me, int lane) const {
+    return bodyOnStart(me, lane, 2 * me.size.halfLength + settings_.gap + 1.f, true);
 }
 
 void TrafficSim::indexCars() {
@@ -276,6 +274,18 @@ void TrafficSim::updateRequests() {
             ++r;
         }
     }
+    // Only the first car at a stop line asks, and a car that is no longer first (one going
+    // round pulled in ahead of it) gives its place up: a car may never wait on a claim of the
+    // car queued behind it.
+    for (std::size_t r = 0; r < requests_.size();) {
+        const SimCar& c = cars_[static_cast<std::size_t>(requests_[r].car)];
+        if (c.conn < 0 && !leads(requests_[r].car)) {
+            cars_[static_cast<std::size_t>(requests_[r].car)].holds = -1;
+            requests_.erase(requests_.begin() + static_cast<std::ptrdiff_t>(r));
+        } else {
+            ++r;
+        }
+    }
     // Ask when the end of the lane comes within braking reach.
     for (int i = 0; i < static_cast<int>(cars_.size()); ++i) {
         SimCar& c = cars_[static_cast<std::size_t>(i)];
@@ -285,24 +295,83 @@ void TrafficSim::updateRequests() {
         const float toEnd = graph_->lane(c.lane).length - c.along;
         if (toEnd > c.speed * c.speed / (2 * kComfortBrake) + 8.f + c.size.halfLength) continue;
         if (std::any_of(requests_.begin(), requests_.end(), [i](const Request& r) { return r.car == i; })) continue;
-        requests_.push_back({i, k, nextTicket_++, false});
+        if (!leads(i)) continue;
+        requests_.push_back({i, k, nextTicket_++, false, false, false});
     }
-    // First come, first served, past anyone whose way does not come near.
+    // First come, first served, past anyone whose way does not come near. A request is ready
+    // when the lane after has room and no body stands on the curve; only a ready one makes
+    // later ones wait, and a granted one's way was clear when it was given, so every wait
+    // ends at a car that is moving through: no ring of cars can wait on each other.
     for (std::size_t r = 0; r < requests_.size(); ++r) {
         Request& q = requests_[r];
         if (q.granted) continue;
+        SimCar& c = cars_[static_cast<std::size_t>(q.car)];
+        q.barred = false;
+        q.ready = hasRoom(c, connectors_.at(q.conn).to) && curveClear(q.car, q.conn, q.barred);
+        if (!q.ready) continue;
         const int junction = connectors_.at(q.conn).junction;
         bool clear = true;
         for (std::size_t o = 0; o < requests_.size() && clear; ++o) {
-            if (o == r || connectors_.at(requests_[o].conn).junction != junction) continue;
-            if ((requests_[o].granted || o < r) && connectors_.conflict(q.conn, requests_[o].conn)) clear = false;
+            const Request& other = requests_[o];
+            if (o == r || connectors_.at(other.conn).junction != junction) continue;
+            const bool waitsOn = other.granted || (o < r && other.ready);
+            if (waitsOn && connectors_.conflict(q.conn, other.conn)) clear = false;
         }
-        SimCar& c = cars_[static_cast<std::size_t>(q.car)];
-        if (clear && hasRoom(c, connectors_.at(q.conn).to)) {
+        if (clear) {
             q.granted = true;
             c.holds = q.conn;
         }
     }
+}
+
+bool TrafficSim::leads(int index) const {
+    const SimCar& me = cars_[static_cast<std::size_t>(index)];
+    for (int i : byLane_[static_cast<std::size_t>(me.lane)]) {
+        const SimCar& o = cars_[static_cast<std::size_t>(i)];
+        if (i != index && o.conn < 0 && o.lane == me.lane && o.along > me.along) return false;
+    }
+    return true;
+}
+
+bool TrafficSim::curveClear(int index, int conn, bool& barred) const {
+    const SimCar& me = cars_[static_cast<std::size_t>(index)];
+    const Connector& k = connectors_.at(conn);
+    const float side = me.size.halfWidth + kSideMargin;
+    // Cars waiting at the other stop lines are left to the crossing rule (their curves'
+    // conflicts cover where they stand); what is on a curve, just past one, or loose counts.
+    auto onCurve = [&](const SimCar& o) {
+        return o.conn >= 0 || (o.lane != me.lane && o.along < o.size.halfLength + 3.f);
+    };
+    for (float s = 0; s <= k.length + me.size.halfLength; s += kSample) {
+        const engine::Vec3 p = s <= k.length ? k.pointAt(s)
+                                             : k.control[3] + k.directionAt(k.length) * (s - k.length);
+        for (const Obstacle& o : obstacles_)
+            if (inside(p, o.position, o.forward, o.size, side)) {
+                barred = true;
+                return false;
+            }
+        for (int i : loose_)
+            if (i != index && inside(p, cars_[static_cast<std::size_t>(i)].position,
+                                     cars_[static_cast<std::size_t>(i)].forward,
+                                     cars_[static_cast<std::size_t>(i)].size, side)) {
+                barred = true;
+                return false;
+            }
+        for (int i : byJunction_[static_cast<std::size_t>(k.junction)]) {
+            const SimCar& o = cars_[static_cast<std::size_t>(i)];
+            if (i != index && onCurve(o) && inside(p, o.position, o.forward, o.size, side)) {
+                barred = o.held > 0.5f;  // itself held up by something standing
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool TrafficSim::barred(int index) const {
+    for (const Request& r : requests_)
+        if (r.car == index) return !r.granted && r.barred;
+    return false;
 }
 
 engine::Vec3 TrafficSim::pathPoint(const PathPiece* path, int pieces, float d, bool& past) const {
@@ -464,7 +533,7 @@ void TrafficSim::goRound(int index, float free, int blocker, float dt) {
     // At the stop line with something standing where the lane it wants begins (the player, a
     // crashed car): another way after a while. A queue there is waited for.
     const bool noRoom = c.holds < 0 && c.next >= 0 && toEnd - c.size.halfLength < 1.f && c.speed < 0.5f &&
-                        standsAtStart(c, c.next);
+                        (standsAtStart(c, c.next) || barred(index));
     c.blocked = noRoom ? c.blocked + dt : 0.f;
     if (c.blocked > settings_.goRoundAfter) {
         if (lane.next.size() > 1) {
@@ -486,8 +555,9 @@ void TrafficSim::goRound(int index, float free, int blocker, float dt) {
         c.held = 0;
         return;
     }
-    // What stands in the way is past the junction: another way there, if there is one.
-    if (free + c.size.halfLength > toEnd && c.holds < 0 && lane.next.size() > 1) {
+    // What stands in the way is past the junction: another way there, if there is one (a
+    // crossing held but not yet begun is given up, so it holds no one else).
+    if (free + c.size.halfLength > toEnd && lane.next.size() > 1) {
         dropRequest(index);
         c.next = pickNext(c.lane, c.next);
         c.held = 0;

@@ -49,9 +49,10 @@ struct SimCar {
 
 // Lane followers on a road graph, engine-free and deterministic: each car drives its lane at the
 // lane's speed, keeps its distance from whatever is on its path ahead (cars, obstacles), slows
-// for turns, and crosses a junction only while it holds the crossing: a request is granted in
-// the order asked when no car holding or asking earlier drives a curve that comes near its own,
-// and when its next lane has room for it (so nobody waits inside a junction).
+// for turns, and crosses a junction only while it holds the crossing: the first car at a stop
+// line asks, and a request is granted in the order asked when its next lane has room for it (so
+// nobody waits inside a junction), nothing stands on its curve, and no car holding, or ready
+// and asking earlier, drives a curve that comes near its own.
 class TrafficSim {
   public:
     struct Settings {
@@ -111,6 +112,8 @@ class TrafficSim {
         int car, conn;
         std::uint64_t ticket;
         bool granted;
+        bool ready;   // room after the junction and nothing on the curve
+        bool barred;  // what is on the curve stands there (the player, a crashed car)
     };
     struct PathPiece {
         int lane, conn;  // one of them is -1
@@ -123,6 +126,15 @@ class TrafficSim {
     void dropRequest(int car);
     void updateRequests();
     bool hasRoom(const SimCar& c, int lane) const;
+    // Whether an obstacle or a loose car covers the first `length` metres of a lane, or, with
+    // `heldCars`, a car there held up by something standing.
+    bool bodyOnStart(const SimCar& me, int lane, float length, bool heldCars) const;
+    // Whether the car is the first on its lane, the one at the stop line.
+    bool leads(int index) const;
+    // Whether no body stands on a junction curve; `barred` tells whether it is one that stands.
+    bool curveClear(int index, int conn, bool& barred) const;
+    // Whether the car's waiting request is kept back by something standing on its curve.
+    bool barred(int index) const;
     // Metres free ahead along the path shifted `shift` metres left; `blocker` is the car index
     // in the way, -1 for none, -2 for an obstacle.
     float freePath(int index, float reach, float shift, int& blocker);

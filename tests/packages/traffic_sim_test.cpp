@@ -222,6 +222,55 @@ TEST(TrafficSim, CarsMeetingAtAJunctionNeverOverlap) {
     EXPECT_GT(crossings, 100) << "the junction kept its traffic moving";
 }
 
+TEST(TrafficSim, NoJunctionEverLocksItsCars) {
+    // Small fixtures where cars once held each other at the crossing for good: every car
+    // crosses the centre again and again, none stands 20 s, none overlaps another.
+    struct Case {
+        const char* label;
+        int perArm;            // cars queued on each arm's way in
+        bool playerOnEast;     // the player stands on the east way out for 20 s, its queue reaching the centre
+        bool playerInside;     // the player stands in the middle of the junction
+    };
+    for (const Case& c : {Case{"four cars arrive at once", 1, false, false},
+                          Case{"queues of four on every side", 4, false, false},
+                          Case{"a queue backs up into the junction", 2, true, false},
+                          Case{"the player stopped inside the junction", 3, false, true}}) {
+        const auto g = crossing();
+        TrafficSim sim(g, 11);
+        if (c.playerOnEast) sim.setObstacles({{g->pointAt(g->laneIndex("E_out"), 20), {1, 0, 0}, {}}});
+        if (c.playerInside) sim.setObstacles({{{0.4f, 0, 0.3f}, {0.8f, 0, 0.6f}, {}}});
+        for (const char* arm : {"N", "E", "S", "W"})
+            for (int k = 0; k < c.perArm; ++k)
+                sim.addCar(k % 2 ? CarSize{2.9f, 1.1f} : CarSize{}, g->laneIndex(std::string(arm) + "_in"),
+                           50.f - 9.f * static_cast<float>(k));
+        const auto n = sim.cars().size();
+        std::vector<int> crossings(n, 0), lastLane(n);
+        std::vector<float> sinceCrossing(n, 0.f);
+        float worstStill = 0, worstGap = 0;
+        for (std::size_t k = 0; k < n; ++k) lastLane[k] = sim.cars()[k].lane;
+        for (int i = 0; i < 60 * 180; ++i) {
+            if (c.playerOnEast && i == 60 * 20) sim.clearObstacles();
+            sim.step(kDt);
+            for (std::size_t k = 0; k < n; ++k) {
+                const auto& car = sim.cars()[k];
+                worstStill = std::max(worstStill, car.still);
+                sinceCrossing[k] += kDt;
+                if (car.lane != lastLane[k] && g->lane(car.lane).id.ends_with("_out")) {
+                    ++crossings[k];
+                    worstGap = std::max(worstGap, sinceCrossing[k]);
+                    sinceCrossing[k] = 0;
+                }
+                lastLane[k] = car.lane;
+            }
+            ASSERT_EQ(overlaps(sim), 0) << c.label << " at " << static_cast<float>(i) * kDt << " s";
+        }
+        for (std::size_t k = 0; k < n; ++k) worstGap = std::max(worstGap, sinceCrossing[k]);
+        EXPECT_GE(*std::min_element(crossings.begin(), crossings.end()), 2) << c.label;
+        EXPECT_LT(worstGap, 90.f) << c.label << ": seconds between one car's crossings";
+        EXPECT_LT(worstStill, 20.f) << c.label;
+    }
+}
+
 TEST(TrafficSim, CityTrafficNeverOverlapsAndKeepsMoving) {
     const auto g = cityGraph();
     TrafficSim sim(g, 3);
