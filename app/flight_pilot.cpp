@@ -7,7 +7,6 @@ namespace app {
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
 // Metres of height error that ask for the full climb or descent.
 constexpr float kLiftSpan = 4.f;
 // Degrees of heading error that ask for the full turn.
@@ -20,15 +19,9 @@ constexpr float kClimbingSpeed = 5.f;
 // Drifting slower than this over the zone, it goes down.
 constexpr float kSettledDrift = 3.f;
 
-float wrap180(float deg) {
-    deg = std::fmod(deg + 180.f, 360.f);
-    if (deg < 0) deg += 360.f;
-    return deg - 180.f;
-}
-
 // How much of the speed it may keep while its nose points `errDeg` off the way to go.
 float alignment(float errDeg) {
-    const float c = std::max(0.f, std::cos(errDeg * kDegToRad));
+    const float c = std::max(0.f, std::cos(glm::radians(errDeg)));
     return c * c;
 }
 
@@ -40,7 +33,7 @@ engine::Vec3 flat(engine::Vec3 v) {
 
 FlightWish FlightPilot::fly(const FlightState& s, const FlightGoal& g) const {
     FlightWish w;
-    const float h = s.headingDeg * kDegToRad;
+    const float h = glm::radians(s.headingDeg);
     const engine::Vec3 fwd(std::sin(h), 0.f, std::cos(h));
     w.forwardSpeed = glm::dot(s.velocity, fwd);
     const engine::Vec3 to = flat(g.point - s.position);
@@ -64,7 +57,7 @@ FlightWish FlightPilot::fly(const FlightState& s, const FlightGoal& g) const {
     const engine::Vec3 toAim = flat(aim - s.position);
     const float aimDist = glm::length(toAim);
     float err = 0;
-    if (aimDist > 0.5f) err = wrap180(std::atan2(toAim.x, toAim.z) / kDegToRad - s.headingDeg);
+    if (aimDist > 0.5f) err = engine::wrapDegrees(glm::degrees(std::atan2(toAim.x, toAim.z)) - s.headingDeg);
     const float turn = std::clamp((err - s.yawRateDeg * kTurnLead) / kTurnSpan, -1.f, 1.f);
 
     float speed = 0;

@@ -72,6 +72,12 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
     return out;
 }
 
+float wrapDegrees(float deg) {
+    deg = std::fmod(deg + 180.f, 360.f);
+    if (deg < 0) deg += 360.f;
+    return deg - 180.f;
+}
+
 float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt) {
     float delta = std::fmod(target - current, 360.f);
     if (delta < 0) delta += 360.f;

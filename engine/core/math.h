@@ -30,6 +30,8 @@ float headingOf(Quat q);
 // A critically damped approach of `target` within about `smoothTime` seconds (cameras following
 // what they watch); `velocity` is the caller's state between calls. Never overshoots.
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
+// An angle in degrees as the short way round, in [-180, 180): the turn between two headings.
+float wrapDegrees(float deg);
 // The same for an angle in degrees, the short way round.
 float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt);
 

@@ -4,21 +4,11 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/ui/ui_system.h"
 
 namespace vehicles {
-
-namespace {
-
-// The shortest turn from `a` to `b`, degrees in -180..180.
-float wrapDegrees(float d) {
-    d = std::fmod(d + 180.f, 360.f);
-    if (d < 0) d += 360.f;
-    return d - 180.f;
-}
-
-}  // namespace
 
 void SteeringWheel::onDisable() {
     angle_ = 0;
@@ -36,7 +26,7 @@ float SteeringWheel::steer(const TouchInput::Press& press, float dt) {
         // Near the hub the direction is meaningless: hold the wheel where it is.
         if (glm::length(v) > deadRadius * radius) {
             const float a = glm::degrees(std::atan2(v.x, -v.y));  // clockwise from straight up
-            if (grabbed_) angle_ = std::clamp(angle_ + wrapDegrees(a - grabAngle_), -maxAngle, maxAngle);
+            if (grabbed_) angle_ = std::clamp(angle_ + engine::wrapDegrees(a - grabAngle_), -maxAngle, maxAngle);
             grabAngle_ = a;
             grabbed_ = true;
         }
