@@ -1,7 +1,6 @@
 #include "engine/ui/key_shortcut.h"
 
 #include "engine/core/engine.h"
-#include "engine/input/key_bindings.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/menu_focus.h"
 
@@ -11,10 +10,10 @@ void KeyShortcut::checkContent(const ContentCheck& c) const {
     if (!KeyBindings::byId(action)) c.fail("action", "\"" + action + "\" names no bindable action");
 }
 
+void KeyShortcut::start() { action_ = KeyBindings::byId(action); }
+
 void KeyShortcut::update() {
-    auto& keys = engine().service<KeyBindings>();
-    const auto a = KeyBindings::byId(action);
-    const bool held = a && keys.held(*a);
+    const bool held = action_ && engine().service<KeyBindings>().held(*action_);
     const bool pressed = held && !wasHeld_;
     wasHeld_ = held;
     if (!pressed || engine().timeScale() == 0) return;

@@ -3,10 +3,12 @@
 // engine, parking) that a keyboard or controller player must reach while the menus' focus is
 // off: one press of any key or controller button bound to `action` clicks the button when it
 // shows, is usable and the game is running (not paused, no menu in front).
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/types.h"
+#include "engine/input/key_bindings.h"
 
 namespace engine {
 
@@ -18,11 +20,13 @@ public:
         Behaviour::reflect(v);
         CP_FIELD(v, action);
     }
+    void start() override;
     void update() override;
     // An id that names no action is a content error.
     void checkContent(const ContentCheck& c) const;
 
 private:
+    std::optional<KeyBindings::Action> action_;  // `action`, looked up once
     bool wasHeld_ = true;  // a key already down when the button appears does not press it
 };
 
