@@ -31,9 +31,13 @@ void FrameSignature::add(const FrameDrawData& f) {
         add(static_cast<int>(c.clear));
         add(c.clearColour);
         add(c.depth);
+        // The thin props' fade follows the lens and what it follows.
+        add(c.fadesThinProps);
+        add(c.followedPoint);
         add(static_cast<int>(c.groups.size()));
         for (const InstanceGroup& g : c.groups) {
             add(static_cast<int>(g.kind));
+            add(g.thinProp);
             add(g.mesh);
             add(static_cast<const void*>(g.model.get()));
             add(static_cast<int>(g.instances.size()));

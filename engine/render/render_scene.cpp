@@ -150,20 +150,13 @@ void RenderScene::build() {
     }
     allHidden_ = false;
 
-    // Siblings share their parent's world matrix: compute it once for a run of them.
-    const GameObject* lastParent = nullptr;
-    Mat4 parentWorld(1.f);
     // How near each group comes to its camera, by group position (groups are not erased yet).
     auto& nearest = groupNearest_;
     nearest.resize(cams.size());
     for (auto& n : nearest) n.clear();
     walk(renderers_, [&](MeshRenderer& r) {
         const GameObject& o = r.gameObject();
-        if (o.parent() != lastParent) {
-            lastParent = o.parent();
-            parentWorld = lastParent ? lastParent->transform().worldMatrix() : Mat4(1.f);
-        }
-        const Mat4 world = parentWorld * o.transform().localMatrix();
+        const Mat4 world = o.transform().worldMatrix();  // cached until it or a parent moves
         const MeshKind kind = r.meshKind();
         const Sphere bounds = MeshRenderer::boundsFor(r.localBounds(), world);
         bool visible = false;

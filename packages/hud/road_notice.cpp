@@ -16,10 +16,14 @@ void RoadNotice::reflect(engine::FieldVisitor& v) {
 }
 
 void RoadNotice::update() {
+    if (!edge_.get())
+        if (auto* found = engine().findObjectOfType<vehicles::WorldEdge>()) edge_ = engine::Ref<vehicles::WorldEdge>(found);
+    if (!reset_.get())
+        if (auto* found = engine().findObjectOfType<minimap::VehicleReset>()) reset_ = engine::Ref<minimap::VehicleReset>(found);
     std::string notice;
-    if (const auto* edge = engine().findObjectOfType<vehicles::WorldEdge>(); edge && edge->warning())
+    if (const auto* edge = edge_.get(); edge && edge->isActiveAndEnabled() && edge->warning())
         notice = kEdgeText;
-    else if (const auto* reset = engine().findObjectOfType<minimap::VehicleReset>(); reset && reset->stuckHint())
+    else if (const auto* reset = reset_.get(); reset && reset->isActiveAndEnabled() && reset->stuckHint())
         notice = reset->hintText();
     showPanel(panel, !notice.empty());
     if (engine::Text* t = noticeText.get(); t && !notice.empty() && t->text != notice) t->text = notice;

@@ -7,6 +7,12 @@
 namespace engine {
 class Text;
 }
+namespace minimap {
+class VehicleReset;
+}
+namespace vehicles {
+class WorldEdge;
+}
 
 namespace hud {
 
@@ -19,6 +25,11 @@ class RoadNotice : public engine::Behaviour {
     void update() override;
 
     static constexpr const char* kEdgeText = "Turn back: the edge of the map";
+
+  private:
+    // The city's edge and reset, found once the city is there (it comes after the screen).
+    engine::Ref<vehicles::WorldEdge> edge_;
+    engine::Ref<minimap::VehicleReset> reset_;
 };
 
 }  // namespace hud
