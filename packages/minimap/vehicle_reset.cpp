@@ -8,13 +8,13 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "packages/helicopter/helicopter_controller.h"
 #include "packages/helicopter/ring_sequence.h"
 #include "packages/minimap/route.h"
 #include "packages/traffic/road_network.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/vehicles/player_input.h"
 #include "packages/vehicles/vehicle_scene.h"
-#include "packages/vehicles/world_edge.h"
 
 namespace minimap {
 
@@ -94,14 +94,14 @@ void VehicleReset::fixedUpdate() {
     const float kmh = body ? glm::length(body->velocity()) * 3.6f : 0.f;
     const bool pressing = engine().service<vehicles::PlayerInput>().drive().throttle > 0.f;
     const float dt = static_cast<float>(engine().time().fixedDeltaTime);
-    stuckFor_ = (kmh < stuckKmh && pressing && !vehicles::WorldEdge::flies(*v)) ? stuckFor_ + dt : 0.f;
+    stuckFor_ = (kmh < stuckKmh && pressing && !v->getComponent<helicopter::HelicopterController>()) ? stuckFor_ + dt : 0.f;
 }
 
 bool VehicleReset::Reset() {
     engine::GameObject* v = engine().service<vehicles::VehicleScene>().activePlayerVehicle();
     if (!v) return false;
     stuckFor_ = 0;
-    return vehicles::WorldEdge::flies(*v) ? resetInAir(*v) : resetOnRoad(*v);
+    return v->getComponent<helicopter::HelicopterController>() ? resetInAir(*v) : resetOnRoad(*v);
 }
 
 bool VehicleReset::resetInAir(engine::GameObject& v) {

@@ -35,7 +35,12 @@ void WorldEdge::fixedUpdate() {
     auto* body = v->getComponent<engine::Rigidbody>();
     engine::Transform& t = v->transform();
     engine::Vec3 p = t.position();
-    const bool flying = flies(*v);
+    // Which kind the player's vehicle is changes only with the vehicle: asked once for each.
+    if (flyingFor_.get() != v) {
+        flyingFor_ = engine::Ref<engine::GameObject>(v);
+        flying_ = flies(*v);
+    }
+    const bool flying = flying_;
     const float lo[2] = {boundsMin.x, boundsMin.z};
     const float hi[2] = {flying ? boundsMax.x : std::min(boundsMax.x, groundEdgeX), boundsMax.z};
     const float dt = static_cast<float>(engine().time().fixedDeltaTime);

@@ -29,6 +29,8 @@ class WorldEdge : public engine::Behaviour {
 
   private:
     bool warning_ = false;
+    engine::Ref<engine::GameObject> flyingFor_;  // the vehicle `flying_` was asked for
+    bool flying_ = false;
 };
 
 }  // namespace vehicles
