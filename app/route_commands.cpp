@@ -60,7 +60,6 @@ private:
 constexpr double kHeldTooLong = 5.0;
 constexpr double kBackOff = 2.0;
 constexpr double kLetPass = 2.5;
-constexpr long kMaxFrames = 216000;
 
 // Where a ring or a zone is: the middle of its trigger.
 engine::Vec3 middleOf(engine::GameObject& o) {
@@ -89,7 +88,7 @@ FlightState flightStateOf(const engine::GameObject& v, const helicopter::Helicop
     s.headingDeg = engine::headingOf(v.transform().rotation());
     if (const auto* rb = v.getComponent<engine::Rigidbody>()) {
         s.velocity = rb->velocity();
-        s.yawRateDeg = rb->angularVelocity().y / 0.017453292f;
+        s.yawRateDeg = glm::degrees(rb->angularVelocity().y);
     }
     s.grounded = heli.grounded();
     return s;
@@ -104,7 +103,7 @@ Result flyCourse(engine::Engine& engine, ScenarioRunner& runner, double seconds,
     StandstillWatch standstill(engine);
     Result result = Result::pass();
     for (long frame = 0; engine.time().time - startGame < seconds; ++frame) {
-        if (frame >= kMaxFrames || engine.app().quitRequested()) break;
+        if (frame >= ScenarioRunner::kMaxFrames || engine.app().quitRequested()) break;
         engine::GameObject* v = playerVehicle(engine);
         auto* heli = v ? v->getComponent<helicopter::HelicopterController>() : nullptr;
         auto* course = engine.findObjectOfType<helicopter::RingSequence>();
@@ -205,15 +204,16 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
         double heldSince = -1, backingSince = 0;
         bool backing = false;
         for (long frame = 0; engine.time().time - startGame < seconds; ++frame) {
-            if (frame >= kMaxFrames || engine.app().quitRequested()) break;
+            if (frame >= ScenarioRunner::kMaxFrames || engine.app().quitRequested()) break;
             engine::GameObject* v = playerVehicle(engine);
             minimap::Route* route = minimap::activeRoute(engine);
             if (v && route) {
                 minimap::RoutePath path = route->path();
                 const float gap = minimap::gapAhead(engine, *v, follower.aimDirection());
                 const double now = engine.time().time;
-                const float speed = minimap::poseOf(*v).speedKmh;
-                vehicles::DriveInput in = follower.drive(path, minimap::poseOf(*v), gap);
+                const auto pose = minimap::poseOf(*v);
+                const float speed = pose.speedKmh;
+                vehicles::DriveInput in = follower.drive(path, pose, gap);
                 // Held nose to nose with a body, or pressing into something with the throttle.
                 const bool held = std::fabs(speed) < 2.f && ((gap >= 0 && gap < follower.stopGap + 2.f) || in.throttle > 0.3f);
                 if (!held) heldSince = -1;
@@ -230,7 +230,7 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
                     if (now - backingSince <= kBackOff) in.brake = 1;
                 }
                 if (withKeys)
-                    keys.drive(in, minimap::poseOf(*v).speedKmh);
+                    keys.drive(in, speed);
                 else
                     input.setDrive(vehicles::InputSource::Autopilot, in);
             } else if (withKeys) {
