@@ -15,7 +15,8 @@ tools/deps.sh clang-16 libclang-rt-16-dev >&2
 build=build/fuzz
 jobs=${CP_JOBS:-$(nproc)}
 CC=clang-16 CXX=clang++-16 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCP_FUZZ=ON \
-  -DCP_BUILD_TESTS=OFF -DCP_BUILD_BENCH=OFF -DCP_WERROR=ON >/dev/null
+  -DCP_BUILD_TESTS=OFF -DCP_BUILD_BENCH=OFF -DCP_WERROR=ON \
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
 cmake --build "$build" -j"$jobs" --target fuzzers citypatrol
 export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
