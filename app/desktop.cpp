@@ -34,9 +34,13 @@ bool Desktop::displayAvailable() {
     return false;
 }
 
-bool Desktop::displayReachable(std::string& error) { return platform::SdlWindow::videoStarts(error); }
+bool Desktop::displayReachable(std::string& error) {
+    return platform::SdlWindow::videoStarts(error);
+}
 
-bool Desktop::isOpen() const { return platform_ && platform_->isOpen(); }
+bool Desktop::isOpen() const {
+    return platform_ && platform_->isOpen();
+}
 
 bool Desktop::openWindow(bool scripted, std::string& error) {
     scripted_ = scripted;
@@ -64,7 +68,9 @@ bool Desktop::openWindow(bool scripted, std::string& error) {
     platform_->onFocusLost = [this] { game::onApplicationFocusLost(engine_); };
     platform_->remembersWindow = !scripted;
     // The menus may rest when the player is away; a level (and its cutscenes) keeps its pace.
-    platform_->mayRest = [] { return !game::Manager::GamePlayManager.get() && !game::Manager::BikeGameManager.get(); };
+    platform_->mayRest = [] {
+        return !game::Manager::GamePlayManager.get() && !game::Manager::BikeGameManager.get();
+    };
     opener_ = std::make_unique<platform::UrlOpener>();
     engine_.app().setUrlOpener([this](const std::string& address) {
         std::string why;
@@ -73,7 +79,8 @@ bool Desktop::openWindow(bool scripted, std::string& error) {
         return false;
     });
     const std::filesystem::path prefs = engine_.prefs().path();
-    platform_->screenshotDir = (prefs.empty() ? std::filesystem::path(".") : prefs.parent_path() / "screenshots").string();
+    platform_->screenshotDir =
+        (prefs.empty() ? std::filesystem::path(".") : prefs.parent_path() / "screenshots").string();
     platform_->openAudio();
     return true;
 }
@@ -120,23 +127,33 @@ bool Desktop::screenshot(const std::string& path, std::string& error) {
 Desktop::Desktop(engine::Engine& engine, std::string contentDir)
     : engine_(engine), contentDir_(std::move(contentDir)) {}
 Desktop::~Desktop() = default;
-bool Desktop::displayAvailable() { return false; }
+bool Desktop::displayAvailable() {
+    return false;
+}
 bool Desktop::displayReachable(std::string& error) {
     error = "this build has no window";
     return false;
 }
-bool Desktop::isOpen() const { return false; }
+bool Desktop::isOpen() const {
+    return false;
+}
 bool Desktop::openWindow(bool, std::string& error) {
     error = "this build has no window (SDL2, SDL2_mixer, SDL2_ttf or epoxy was missing)";
     return false;
 }
-bool Desktop::ensureOffscreen(std::string& error) { return openWindow(false, error); }
-bool Desktop::presentFrame() { return false; }
+bool Desktop::ensureOffscreen(std::string& error) {
+    return openWindow(false, error);
+}
+bool Desktop::presentFrame() {
+    return false;
+}
 void Desktop::runInteractive(double) {
     engine_.prefs().saveAtQuit();
     engine_.service<engine::DesktopSettings>().saveAtQuit();
 }
-bool Desktop::screenshot(const std::string&, std::string& error) { return openWindow(false, error); }
+bool Desktop::screenshot(const std::string&, std::string& error) {
+    return openWindow(false, error);
+}
 
 #endif
 

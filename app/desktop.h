@@ -8,14 +8,14 @@ class Engine;
 namespace platform {
 class SdlPlatform;
 class UrlOpener;
-}
+}  // namespace platform
 
 namespace app {
 
 // The desktop front end as the app drives it. Built without SDL, every opening call fails
 // with a message saying so, and the game runs headless.
 class Desktop {
-public:
+  public:
     Desktop(engine::Engine& engine, std::string contentDir);
     ~Desktop();
     Desktop(const Desktop&) = delete;
@@ -50,7 +50,7 @@ public:
     // Draws the current frame and writes it as PNG.
     bool screenshot(const std::string& path, std::string& error);
 
-private:
+  private:
     engine::Engine& engine_;
     std::string contentDir_;
     std::unique_ptr<platform::SdlPlatform> platform_;

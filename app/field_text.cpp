@@ -25,10 +25,14 @@ bool FieldValue::matches(const std::string& token, bool quoted) const {
             const double got = value.get<double>();
             return std::abs(got - want) <= 1e-4 * std::max(1.0, std::abs(want));
         }
-        case Flag: return !quoted && token == (value.get<bool>() ? "true" : "false");
-        case Text: return token == value.get<std::string>();
-        case Word: return token == value.get<std::string>();
-        case Other: return token == jsonText(value);
+        case Flag:
+            return !quoted && token == (value.get<bool>() ? "true" : "false");
+        case Text:
+            return token == value.get<std::string>();
+        case Word:
+            return token == value.get<std::string>();
+        case Other:
+            return token == jsonText(value);
     }
     return false;
 }
@@ -36,16 +40,20 @@ bool FieldValue::matches(const std::string& token, bool quoted) const {
 namespace {
 
 class Finder final : public engine::FieldVisitor {
-public:
+  public:
     Finder(std::string_view want, const std::map<std::type_index, FieldReader::Formatter>& formatters)
         : want_(want), formatters_(formatters) {}
     std::optional<FieldValue> result;
 
     void visit(std::string_view n, bool& v) override { hit(n, {FieldValue::Flag, v}); }
     void visit(std::string_view n, int& v) override { hit(n, {FieldValue::Number, v}); }
-    void visit(std::string_view n, float& v) override { hit(n, {FieldValue::Number, static_cast<double>(v)}); }
+    void visit(std::string_view n, float& v) override {
+        hit(n, {FieldValue::Number, static_cast<double>(v)});
+    }
     void visit(std::string_view n, std::string& v) override { hit(n, {FieldValue::Text, v}); }
-    void visit(std::string_view n, engine::Vec2& v) override { hit(n, {FieldValue::Other, json::array({v.x, v.y})}); }
+    void visit(std::string_view n, engine::Vec2& v) override {
+        hit(n, {FieldValue::Other, json::array({v.x, v.y})});
+    }
     void visit(std::string_view n, engine::Vec3& v) override {
         hit(n, {FieldValue::Other, json::array({v.x, v.y, v.z})});
     }
@@ -73,7 +81,7 @@ public:
         hit(n, {FieldValue::Other, "[list of " + std::to_string(l.size()) + "]"});
     }
 
-private:
+  private:
     void hit(std::string_view n, FieldValue v) {
         if (n == want_ && !result) result = std::move(v);
     }

@@ -1,12 +1,11 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 class Component;
@@ -35,13 +34,13 @@ struct FieldValue {
 };
 
 class FieldReader {
-public:
+  public:
     using Formatter = std::function<FieldValue(engine::Component&)>;
     void addFormatter(std::type_index type, Formatter f) { formatters_[type] = std::move(f); }
     // Field `name` of `c`, or nullopt when c declares no such field.
     std::optional<FieldValue> read(engine::Component& c, std::string_view name) const;
 
-private:
+  private:
     std::map<std::type_index, Formatter> formatters_;
 };
 

@@ -88,7 +88,8 @@ FlightWish FlightPilot::fly(const FlightState& s, const FlightGoal& g) const {
         if (dy > kClimbFirst) speed = std::min(speed, kClimbingSpeed);
     }
     w.wantedSpeed = speed;
-    w.input.forward = speed >= 0 ? speed / std::max(1.f, maxForwardSpeed) : speed / std::max(1.f, maxBackSpeed);
+    w.input.forward =
+        speed >= 0 ? speed / std::max(1.f, maxForwardSpeed) : speed / std::max(1.f, maxBackSpeed);
     return w;
 }
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -25,8 +25,8 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/menu_keys.h"
 #include "game/services/analytics.h"
-#include "packages/analytics/event_analytics.h"
 #include "packages/ads/ad_network.h"
+#include "packages/analytics/event_analytics.h"
 
 namespace app {
 
@@ -70,7 +70,8 @@ std::string GameApp::prefsPath(bool fresh) {
         if (::mkdtemp(pattern.data())) {
             tempDir_ = pattern;
         } else {
-            std::cerr << "citypatrol: cannot make a temporary folder for the preference store; it is kept in memory\n";
+            std::cerr << "citypatrol: cannot make a temporary folder for the preference store; it is kept in "
+                         "memory\n";
             return {};
         }
     }
@@ -89,7 +90,8 @@ std::string GameApp::desktopPath(bool fresh, const std::string& prefsFile) const
     if (!note.empty()) std::cerr << "citypatrol: " << note << "\n";
     std::error_code ec;
     // A move that failed leaves the settings where they were, and they are used from there.
-    if (!fs::exists(fs::symlink_status(target, ec)) && fs::exists(fs::symlink_status(old, ec))) return old.string();
+    if (!fs::exists(fs::symlink_status(target, ec)) && fs::exists(fs::symlink_status(old, ec)))
+        return old.string();
     return target.string();
 }
 
@@ -130,7 +132,8 @@ bool GameApp::buildEngine(bool freshStore) {
     checkBootScenes(*engine_, problems);
     if (!problems.empty()) {
         for (const auto& p : problems) std::cerr << "citypatrol: " << p << "\n";
-        std::cerr << "citypatrol: the configuration in " << contentDir() << " is broken and cannot start the game (" << problems.size()
+        std::cerr << "citypatrol: the configuration in " << contentDir()
+                  << " is broken and cannot start the game (" << problems.size()
                   << " problem(s)); --check-content checks all of the content\n";
         return false;
     }
@@ -153,7 +156,8 @@ int GameApp::run() {
 
 int GameApp::start() {
     if (!fs::is_directory(contentDir())) {
-        std::cerr << "citypatrol: the content folder " << contentDir() << " does not exist (use --data DIR)\n";
+        std::cerr << "citypatrol: the content folder " << contentDir()
+                  << " does not exist (use --data DIR)\n";
         return 2;
     }
     if (options_.checkContent) return checkContent();
@@ -215,7 +219,8 @@ bool GameApp::openRecording() {
         {"the analytics file", options_.analyticsFile}};
     for (const auto& [what, other] : kept)
         if (!other.empty() && fs::exists(path, ec) && fs::equivalent(path, other, ec)) {
-            std::cerr << "citypatrol: --record " << options_.record << " is " << what << " itself; name another file\n";
+            std::cerr << "citypatrol: --record " << options_.record << " is " << what
+                      << " itself; name another file\n";
             return false;
         }
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
@@ -235,7 +240,8 @@ bool GameApp::openRecording() {
 void GameApp::startRecording() {
     if (options_.record.empty()) return;
     // The ad network changes what the session sees; the rest of the start is on the line already.
-    recorder_.attach(*engine_, options_.fps, "--ads " + std::string(ads::toString(engine_->service<ads::AdNetwork>().mode())));
+    recorder_.attach(*engine_, options_.fps,
+                     "--ads " + std::string(ads::toString(engine_->service<ads::AdNetwork>().mode())));
 }
 
 void GameApp::boot() {
@@ -269,12 +275,14 @@ int GameApp::runWindow() {
 int GameApp::runScript() {
     std::ifstream file;
     std::istream* in = &std::cin;
-    std::string path = options_.demo ? (fs::path(contentDir()) / "scenarios" / "demo.txt").string() : options_.script;
+    std::string path =
+        options_.demo ? (fs::path(contentDir()) / "scenarios" / "demo.txt").string() : options_.script;
     if (path != "-") {
         // A large file is refused before anything runs; a stream (a pipe, a device) is held to
         // the same bound as it is read.
         std::error_code ec;
-        if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) > ScenarioRunner::kMaxScriptBytes && !ec) {
+        if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) > ScenarioRunner::kMaxScriptBytes &&
+            !ec) {
             std::cerr << "citypatrol: the script " << path << " is larger than "
                       << (ScenarioRunner::kMaxScriptBytes >> 20) << " MB\n";
             return 2;
@@ -316,7 +324,8 @@ int GameApp::checkContent() {
     std::vector<std::string> boot;
     checkBootScenes(scratch, boot);
     for (auto& b : boot)
-        if (std::find(problems.begin(), problems.end(), b) == problems.end()) problems.push_back(std::move(b));
+        if (std::find(problems.begin(), problems.end(), b) == problems.end())
+            problems.push_back(std::move(b));
     if (problems.empty()) {
         std::cout << "content OK: " << contentDir() << "\n";
         return 0;

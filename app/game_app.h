@@ -17,12 +17,12 @@ class Desktop;
 // One run of the program: builds the engine from the options, boots the game and drives it
 // (a script, the demo, or a window).
 class GameApp {
-public:
+  public:
     explicit GameApp(Options options);
     ~GameApp();
     int run();
 
-private:
+  private:
     int start();
     int checkContent();
     int runScript();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/scenario.h"
+#include "app/vehicle_commands.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/binding.h"
@@ -10,7 +11,6 @@
 #include "game/core/popup_screen.h"
 #include "game/gameplay/bike_game_manager.h"
 #include "game/gameplay/game_play_manager.h"
-#include "app/vehicle_commands.h"
 #include "packages/traffic/traffic_manager.h"
 
 namespace app {
@@ -75,10 +75,11 @@ void addGameCommands(ScenarioRunner& runner, engine::Engine& engine) {
         auto round3 = [](double x) { return std::round(x * 1000.0) / 1000.0; };
         for (auto* m : engine.findObjectsOfType<traffic::TrafficManager>(true))
             for (const auto& c : m->carsNear(v->transform().position(), 60.f))
-                list.push_back({{"position", {round3(c.position.x), round3(c.position.y), round3(c.position.z)}},
-                                {"heading", round3(c.heading >= 359.9995f ? 0.f : c.heading)},
-                                {"speed", round3(c.speed)},
-                                {"still", round3(c.still)}});
+                list.push_back(
+                    {{"position", {round3(c.position.x), round3(c.position.y), round3(c.position.z)}},
+                     {"heading", round3(c.heading >= 359.9995f ? 0.f : c.heading)},
+                     {"speed", round3(c.speed)},
+                     {"still", round3(c.still)}});
         return list;
     });
 

@@ -25,9 +25,12 @@ std::string number(float v) {
 
 const char* actionWord(engine::PointerAction a) {
     switch (a) {
-        case engine::PointerAction::Down: return "down";
-        case engine::PointerAction::Move: return "move";
-        case engine::PointerAction::Up: return "up";
+        case engine::PointerAction::Down:
+            return "down";
+        case engine::PointerAction::Move:
+            return "move";
+        case engine::PointerAction::Up:
+            return "up";
     }
     return "move";
 }
@@ -36,8 +39,9 @@ const char* actionWord(engine::PointerAction a) {
 // else quoted. Empty when it holds a line break, which one line cannot carry.
 std::string shellWord(std::string_view s) {
     if (s.find('\n') != std::string_view::npos || s.find('\r') != std::string_view::npos) return {};
-    const bool plain = !s.empty() && s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                         "0123456789_-+=.,:/@%") == std::string_view::npos;
+    const bool plain = !s.empty() && s.find_first_not_of(
+                                         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                         "0123456789_-+=.,:/@%") == std::string_view::npos;
     std::string out;
     if (plain) return out.append(s);
     const bool single = s.find('\'') == std::string_view::npos;
@@ -52,7 +56,9 @@ std::string shellWord(std::string_view s) {
 
 }  // namespace
 
-InputRecorder::~InputRecorder() { finish(); }
+InputRecorder::~InputRecorder() {
+    finish();
+}
 
 bool InputRecorder::open(const std::string& path, std::string& error) {
     if (!file_.open(path, engine::OutputFile::Mode::Truncate, error)) return false;
@@ -75,12 +81,16 @@ void InputRecorder::attach(engine::Engine& engine, int fps, const std::string& e
     for (const auto& [key, value] : engine.prefs().entries()) {
         if (const int* i = std::get_if<int>(&value)) {
             const std::string word = shellWord(key + "=" + std::to_string(*i));
-            if (word.empty()) lost += " " + key;
-            else args_ += " --pref " + word;
+            if (word.empty())
+                lost += " " + key;
+            else
+                args_ += " --pref " + word;
         } else {
             const std::string word = shellWord(key + "=" + std::get<std::string>(value));
-            if (word.empty()) lost += " " + key;
-            else args_ += " --pref-str " + word;
+            if (word.empty())
+                lost += " " + key;
+            else
+                args_ += " --pref-str " + word;
         }
     }
     if (!extraArgs.empty()) args_ += " " + extraArgs;
@@ -90,7 +100,8 @@ void InputRecorder::attach(engine::Engine& engine, int fps, const std::string& e
 
 std::string InputRecorder::commandFor(const Input::Queued& q) {
     switch (q.kind) {
-        case Input::Queued::Key: return "key " + q.name + (q.down ? " down" : " up");
+        case Input::Queued::Key:
+            return "key " + q.name + (q.down ? " down" : " up");
         case Input::Queued::Pointer:
             return "pointer " + number(q.pos.x) + " " + number(q.pos.y) + " " + actionWord(q.action);
         case Input::Queued::Finger:
@@ -106,9 +117,12 @@ std::string InputRecorder::commandFor(const Input::Queued& q) {
             if (name.empty()) return {};
             return "pad " + name + (q.down ? " down" : " up");
         }
-        case Input::Queued::Pad: return q.down ? "pad connect" : "pad disconnect";
-        case Input::Queued::Wheel: return "wheel " + number(q.value);
-        case Input::Queued::Screen: return "screen " + std::to_string(q.w) + " " + std::to_string(q.h);
+        case Input::Queued::Pad:
+            return q.down ? "pad connect" : "pad disconnect";
+        case Input::Queued::Wheel:
+            return "wheel " + number(q.value);
+        case Input::Queued::Screen:
+            return "screen " + std::to_string(q.w) + " " + std::to_string(q.h);
     }
     return {};
 }
@@ -147,7 +161,8 @@ void InputRecorder::onFrame(const std::vector<Input::Queued>& batch) {
                    std::to_string(q.index) + ")";
         // Commands queue for the next frame: run the frames before this one first.
         if (!wrote) writeFramesTo(frame);
-        if (!wrote && frame < written_) put("# taken in the first frame, which a replay runs before its script\n");
+        if (!wrote && frame < written_)
+            put("# taken in the first frame, which a replay runs before its script\n");
         // Written as it comes, so a session that ends in a crash keeps what came before it.
         put(line + "\n");
         wrote = true;
@@ -163,7 +178,8 @@ bool InputRecorder::finish() {
     std::string error;
     if (!file_.close(error) && writeError_.empty()) writeError_ = error;
     if (!writeError_.empty()) {
-        std::fprintf(stderr, "citypatrol: the recording %s is incomplete: %s\n", path_.c_str(), writeError_.c_str());
+        std::fprintf(stderr, "citypatrol: the recording %s is incomplete: %s\n", path_.c_str(),
+                     writeError_.c_str());
         ok_ = false;
     }
     return ok_;

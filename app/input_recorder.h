@@ -15,10 +15,10 @@ namespace app {
 // replays to the same state: a first line "#! ARGS" with what the replay's command line needs
 // (screen size, frame rate, the wall clock and the stored values at the start), then `frames N`
 // for the frames between inputs and, for each input, the command that queues it (`key`,
-// `pointer`, `touch`, `pad`, `wheel`, `screen` for a window that changed size). The replay runs its first frame before the script's first
-// line, as every script does, so input is written from the second frame on.
+// `pointer`, `touch`, `pad`, `wheel`, `screen` for a window that changed size). The replay runs its first
+// frame before the script's first line, as every script does, so input is written from the second frame on.
 class InputRecorder {
-public:
+  public:
     InputRecorder() = default;
     ~InputRecorder();
     InputRecorder(const InputRecorder&) = delete;
@@ -37,7 +37,7 @@ public:
     // One applied input as a scenario command ("key W down"); empty for what no command replays.
     static std::string commandFor(const engine::Input::Queued& q);
 
-private:
+  private:
     void onFrame(const std::vector<engine::Input::Queued>& batch);
     void writeHeader(const std::vector<engine::Input::Queued>& firstBatch);
     // `frames` lines until the replay has run `frame` frames.
@@ -45,14 +45,14 @@ private:
     void put(const std::string& text);
 
     engine::OutputFile file_;
-    std::string writeError_;     // the first failed write
+    std::string writeError_;  // the first failed write
     bool ok_ = true;
     std::string path_;
     engine::Engine* engine_ = nullptr;
-    std::string args_;           // the replay's command line without --size
-    std::string lostKeys_;       // stored texts one line cannot carry
-    long frame_ = 0;             // frames seen so far
-    long written_ = 1;           // frames the replay will have run at the current line
+    std::string args_;      // the replay's command line without --size
+    std::string lostKeys_;  // stored texts one line cannot carry
+    long frame_ = 0;        // frames seen so far
+    long written_ = 1;      // frames the replay will have run at the current line
     bool headerDone_ = false;
     bool finished_ = false;
 };

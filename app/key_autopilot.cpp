@@ -43,8 +43,10 @@ void KeyAutopilot::fly(const FlightWish& wish) {
     if (!due()) return;
     FlightKeys next;
     const float want = wish.wantedSpeed, now = wish.forwardSpeed;
-    if (want > 0.5f && now < want) next.ahead = 1;
-    else if ((want < -0.5f && now > want) || now > want + kBackKeyMargin) next.ahead = -1;
+    if (want > 0.5f && now < want)
+        next.ahead = 1;
+    else if ((want < -0.5f && now > want) || now > want + kBackKeyMargin)
+        next.ahead = -1;
     next.turn = wish.input.turn > kTurnKey ? 1 : wish.input.turn < -kTurnKey ? -1 : 0;
     next.lift = wish.input.lift > kLiftKey ? 1 : wish.input.lift < -kLiftKey ? -1 : 0;
     press(next);

@@ -41,7 +41,8 @@ void check(engine::Engine& e, LensWatch& w) {
     for (const engine::Camera* cam : scene->camerasInDepthOrder()) {
         if (!cam->hasFollowedPoint() || !cam->isActiveAndEnabled()) continue;
         counted = true;
-        const engine::GameObject* hit = vehicles::nearPlaneTouch(*world, *cam, vehicles::screenAspect(*cam), own);
+        const engine::GameObject* hit =
+            vehicles::nearPlaneTouch(*world, *cam, vehicles::screenAspect(*cam), own);
         if (!hit) continue;
         if (w.touched++ == 0)
             w.first = cam->gameObject().name() + " touched " + hit->name() + " at watched frame " +
@@ -56,21 +57,28 @@ void check(engine::Engine& e, LensWatch& w) {
 void addLensCommands(ScenarioRunner& runner, engine::Engine& engine) {
     auto watch = std::make_shared<LensWatch>();
     runner.addFrameWatch([&engine, watch] { check(engine, *watch); });
-    runner.addCommand("lens", [watch](const std::vector<Token>& a) {
-        if (a.size() != 1 || a[0].text != "watch") return Result::fatalError("usage: lens watch");
-        *watch = LensWatch{};
-        watch->on = true;
-        return Result::pass();
-    }, false);
-    runner.addCommand("expect lens", [watch](const std::vector<Token>& a) {
-        if (a.size() != 1 || a[0].text != "clear") return Result::fatalError("usage: expect lens clear");
-        if (!watch->on) return Result::fatalError("expect lens clear: no lens watch before it");
-        if (watch->frames == 0) return Result::fail("expect lens clear: no following camera was watched");
-        if (watch->touched)
-            return Result::fail("expect lens clear: " + std::to_string(watch->touched) + " of " +
-                                std::to_string(watch->frames) + " frames touched; first: " + watch->first);
-        return Result::pass();
-    }, true);
+    runner.addCommand(
+        "lens",
+        [watch](const std::vector<Token>& a) {
+            if (a.size() != 1 || a[0].text != "watch") return Result::fatalError("usage: lens watch");
+            *watch = LensWatch{};
+            watch->on = true;
+            return Result::pass();
+        },
+        false);
+    runner.addCommand(
+        "expect lens",
+        [watch](const std::vector<Token>& a) {
+            if (a.size() != 1 || a[0].text != "clear") return Result::fatalError("usage: expect lens clear");
+            if (!watch->on) return Result::fatalError("expect lens clear: no lens watch before it");
+            if (watch->frames == 0) return Result::fail("expect lens clear: no following camera was watched");
+            if (watch->touched)
+                return Result::fail("expect lens clear: " + std::to_string(watch->touched) + " of " +
+                                    std::to_string(watch->frames) +
+                                    " frames touched; first: " + watch->first);
+            return Result::pass();
+        },
+        true);
 }
 
 }  // namespace app

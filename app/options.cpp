@@ -37,10 +37,12 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--prefs", o.prefsFile, "Preference store file");
     cli.add_option("--pref", prefInts, "Set a stored integer before boot (KEY=INT, repeatable)");
     cli.add_option("--pref-str", prefStrings, "Set a stored text before boot (KEY=TEXT, repeatable)");
-    cli.add_option("--fps", o.fps, "Fixed frame rate of scripted and headless runs")->check(CLI::Range(1, 1000));
+    cli.add_option("--fps", o.fps, "Fixed frame rate of scripted and headless runs")
+        ->check(CLI::Range(1, 1000));
     cli.add_option("--now", o.now, "Local wall-clock time at start, ISO 8601 with offset");
     cli.add_flag("--log", o.log, "Keep the engine log on");
-    cli.add_option("--analytics", o.analyticsFile, "File the local analytics services append their events to");
+    cli.add_option("--analytics", o.analyticsFile,
+                   "File the local analytics services append their events to");
     cli.add_option("--ads", o.ads, "Local ad network: fill, nofill or offline")
         ->check(CLI::IsMember({"fill", "nofill", "offline"}));
     cli.add_flag("--check-content", o.checkContent, "Validate all content and exit");

@@ -22,8 +22,8 @@ struct Options {
     std::string ads;  // fill | nofill | offline; empty for the default of the run
     bool checkContent = false;
     int width = 0, height = 0;  // --size WxH; 0: the default window (1280 x 720) or screen (1920 x 1080)
-    std::string record;  // --record FILE: the session's input, written as a script
-    int msaa = -1;       // --msaa N: samples per pixel of the window (0 off, 2, 4); -1: the desktop setting
+    std::string record;         // --record FILE: the session's input, written as a script
+    int msaa = -1;  // --msaa N: samples per pixel of the window (0 off, 2, 4); -1: the desktop setting
 
     bool scripted() const { return !script.empty() || demo; }
 };

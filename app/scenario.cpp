@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
-#include <cstdlib>
 #include <sstream>
 
 #include "engine/core/engine.h"
@@ -28,7 +28,8 @@ bool parseAmount(const std::string& s, double& out) {
     const auto dot = s.find('.');
     const std::string whole = s.substr(0, dot), frac = dot == std::string::npos ? "" : s.substr(dot + 1);
     auto digits = [](const std::string& d) { return d.find_first_not_of("0123456789") == std::string::npos; };
-    if (whole.empty() || !digits(whole) || !digits(frac) || (dot != std::string::npos && frac.empty())) return false;
+    if (whole.empty() || !digits(whole) || !digits(frac) || (dot != std::string::npos && frac.empty()))
+        return false;
     return parseDouble(s, out);
 }
 
@@ -119,7 +120,8 @@ bool ScenarioRunner::tokenize(const std::string& line, std::vector<Token>& out, 
                 return false;
             }
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') t.text += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                t.text += line[i++];
         }
         out.push_back(std::move(t));
     }
@@ -166,8 +168,9 @@ int ScenarioRunner::run(std::istream& script) {
         if (got == LineRead::End) break;
         if (got != LineRead::Line) {
             out_ << "FAIL line " << number + 1 << ": "
-                 << (got == LineRead::TooBig ? "the script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB"
-                                             : std::string("the script cannot be read"))
+                 << (got == LineRead::TooBig
+                         ? "the script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB"
+                         : std::string("the script cannot be read"))
                  << "\n";
             ++failed_;
             break;
@@ -218,80 +221,105 @@ void ScenarioRunner::addBuiltins() {
     auto usage = [](const std::string& u) { return Result::fatalError("usage: " + u); };
 
     const std::string framesLimit = " (at most " + std::to_string(kMaxFrames) + " frames a command)";
-    addCommand("wait", [this, usage, framesLimit](const std::vector<Token>& a) {
-        double s;
-        if (a.size() != 1 || !parseAmount(a[0].text, s) || s * fps_ > static_cast<double>(kMaxFrames))
-            return usage("wait SECONDS" + framesLimit);
-        runFrames(std::lround(s * fps_));
-        return Result::pass();
-    }, false);
-    addCommand("frames", [this, usage, framesLimit](const std::vector<Token>& a) {
-        long n;
-        if (a.size() != 1 || !parseLong(a[0].text, n) || n < 0 || n > kMaxFrames) return usage("frames N" + framesLimit);
-        runFrames(n);
-        return Result::pass();
-    }, false);
-    addCommand("clock", [this, usage](const std::vector<Token>& a) {
-        double h;
-        if (a.size() != 1 || a[0].text.empty() || a[0].text[0] != '+' || !parseAmount(a[0].text.substr(1), h) ||
-            h > kMaxClockHours)
-            return usage("clock +HOURS (0 to " + std::to_string(static_cast<long>(kMaxClockHours)) + ")");
-        if (!engine_.clock().canAdvanceSeconds(h * 3600.0))
-            return Result::fatalError("clock +" + a[0].text.substr(1) + ": the wall clock would pass the year 9999");
-        engine_.clock().advanceHours(h);
-        return Result::pass();
-    }, false);
-    addCommand("quit", [this](const std::vector<Token>&) {
-        quit_ = true;
-        return Result::pass();
-    }, false);
-    addCommand("state", [this](const std::vector<Token>&) { return Result::pass(jsonText(state())); }, false);
+    addCommand(
+        "wait",
+        [this, usage, framesLimit](const std::vector<Token>& a) {
+            double s;
+            if (a.size() != 1 || !parseAmount(a[0].text, s) || s * fps_ > static_cast<double>(kMaxFrames))
+                return usage("wait SECONDS" + framesLimit);
+            runFrames(std::lround(s * fps_));
+            return Result::pass();
+        },
+        false);
+    addCommand(
+        "frames",
+        [this, usage, framesLimit](const std::vector<Token>& a) {
+            long n;
+            if (a.size() != 1 || !parseLong(a[0].text, n) || n < 0 || n > kMaxFrames)
+                return usage("frames N" + framesLimit);
+            runFrames(n);
+            return Result::pass();
+        },
+        false);
+    addCommand(
+        "clock",
+        [this, usage](const std::vector<Token>& a) {
+            double h;
+            if (a.size() != 1 || a[0].text.empty() || a[0].text[0] != '+' ||
+                !parseAmount(a[0].text.substr(1), h) || h > kMaxClockHours)
+                return usage("clock +HOURS (0 to " + std::to_string(static_cast<long>(kMaxClockHours)) + ")");
+            if (!engine_.clock().canAdvanceSeconds(h * 3600.0))
+                return Result::fatalError("clock +" + a[0].text.substr(1) +
+                                          ": the wall clock would pass the year 9999");
+            engine_.clock().advanceHours(h);
+            return Result::pass();
+        },
+        false);
+    addCommand(
+        "quit",
+        [this](const std::vector<Token>&) {
+            quit_ = true;
+            return Result::pass();
+        },
+        false);
+    addCommand(
+        "state", [this](const std::vector<Token>&) { return Result::pass(jsonText(state())); }, false);
 
-    addCommand("expect pref", [this, usage](const std::vector<Token>& a) {
-        if (a.size() != 2) return usage("expect pref KEY VALUE|missing");
-        auto& prefs = engine_.prefs();
-        const std::string& key = a[0].text;
-        if (a[1].text == "missing" && !a[1].quoted) {
-            if (!prefs.hasKey(key)) return Result::pass();
-            return Result::fail("pref " + key + " missing, found it set");
-        }
-        long want;
-        if (!a[1].quoted && parseLong(a[1].text, want)) {
-            const int got = prefs.getInt(key, 0);
-            if (got == want) return Result::pass();
-            return Result::fail("pref " + key + " = " + a[1].text + ", found " + std::to_string(got));
-        }
-        const std::string got = prefs.getString(key, "");
-        if (got == a[1].text) return Result::pass();
-        return Result::fail("pref " + key + " = \"" + a[1].text + "\", found \"" + got + "\"");
-    }, true);
-    addCommand("expect timescale", [this, usage](const std::vector<Token>& a) {
-        double v;
-        if (a.size() != 1 || !parseDouble(a[0].text, v)) return usage("expect timescale V");
-        const double got = engine_.timeScale();
-        if (std::abs(got - v) < 1e-6) return Result::pass();
-        std::ostringstream s;
-        s << "timescale " << v << ", found " << got;
-        return Result::fail(s.str());
-    }, true);
-    addCommand("expect object", [this, usage](const std::vector<Token>& a) {
-        long want = -1;
-        if (a.empty() || a.size() > 2 || (a.size() == 2 && (!parseLong(a[1].text, want) || want < 0)))
-            return usage("expect object CLASS [N]");
-        long count = 0;
-        for (engine::GameObject* o : engine_.allObjects()) {
-            if (!o->activeInHierarchy()) continue;
-            for (const auto& c : o->components())
-                if (!c->destroyPending() && engine_.types().nameOf(*c) == a[0].text) {
-                    ++count;
-                    break;
-                }
-        }
-        const bool ok = want < 0 ? count > 0 : count == want;
-        if (ok) return Result::pass();
-        return Result::fail("object " + a[0].text + (want < 0 ? " at least once" : " " + std::to_string(want)) +
-                            " time(s), found " + std::to_string(count));
-    }, true);
+    addCommand(
+        "expect pref",
+        [this, usage](const std::vector<Token>& a) {
+            if (a.size() != 2) return usage("expect pref KEY VALUE|missing");
+            auto& prefs = engine_.prefs();
+            const std::string& key = a[0].text;
+            if (a[1].text == "missing" && !a[1].quoted) {
+                if (!prefs.hasKey(key)) return Result::pass();
+                return Result::fail("pref " + key + " missing, found it set");
+            }
+            long want;
+            if (!a[1].quoted && parseLong(a[1].text, want)) {
+                const int got = prefs.getInt(key, 0);
+                if (got == want) return Result::pass();
+                return Result::fail("pref " + key + " = " + a[1].text + ", found " + std::to_string(got));
+            }
+            const std::string got = prefs.getString(key, "");
+            if (got == a[1].text) return Result::pass();
+            return Result::fail("pref " + key + " = \"" + a[1].text + "\", found \"" + got + "\"");
+        },
+        true);
+    addCommand(
+        "expect timescale",
+        [this, usage](const std::vector<Token>& a) {
+            double v;
+            if (a.size() != 1 || !parseDouble(a[0].text, v)) return usage("expect timescale V");
+            const double got = engine_.timeScale();
+            if (std::abs(got - v) < 1e-6) return Result::pass();
+            std::ostringstream s;
+            s << "timescale " << v << ", found " << got;
+            return Result::fail(s.str());
+        },
+        true);
+    addCommand(
+        "expect object",
+        [this, usage](const std::vector<Token>& a) {
+            long want = -1;
+            if (a.empty() || a.size() > 2 || (a.size() == 2 && (!parseLong(a[1].text, want) || want < 0)))
+                return usage("expect object CLASS [N]");
+            long count = 0;
+            for (engine::GameObject* o : engine_.allObjects()) {
+                if (!o->activeInHierarchy()) continue;
+                for (const auto& c : o->components())
+                    if (!c->destroyPending() && engine_.types().nameOf(*c) == a[0].text) {
+                        ++count;
+                        break;
+                    }
+            }
+            const bool ok = want < 0 ? count > 0 : count == want;
+            if (ok) return Result::pass();
+            return Result::fail("object " + a[0].text +
+                                (want < 0 ? " at least once" : " " + std::to_string(want)) +
+                                " time(s), found " + std::to_string(count));
+        },
+        true);
 
     auto readField = [this](const std::string& entry, std::string& error) -> std::optional<FieldValue> {
         const auto dot = entry.find('.');
@@ -309,28 +337,37 @@ void ScenarioRunner::addBuiltins() {
         if (!v) error = cls + " has no field " + name;
         return v;
     };
-    addCommand("expect field", [readField, usage](const std::vector<Token>& a) {
-        if (a.size() != 2) return usage("expect field CLASS.FIELD VALUE");
-        std::string error;
-        auto v = readField(a[0].text, error);
-        if (!v) return Result::fail(error);
-        if (v->matches(a[1].text, a[1].quoted)) return Result::pass();
-        return Result::fail(a[0].text + " = " + (a[1].quoted ? jsonText(ordered_json(a[1].text)) : a[1].text) +
-                            ", found " + v->show());
-    }, true);
-    addCommand("print", [readField, usage](const std::vector<Token>& a) {
-        if (a.size() != 1) return usage("print CLASS.FIELD");
-        std::string error;
-        auto v = readField(a[0].text, error);
-        if (!v) return Result::fatalError(error);
-        return Result::pass(a[0].text + " = " + v->show());
-    }, false);
+    addCommand(
+        "expect field",
+        [readField, usage](const std::vector<Token>& a) {
+            if (a.size() != 2) return usage("expect field CLASS.FIELD VALUE");
+            std::string error;
+            auto v = readField(a[0].text, error);
+            if (!v) return Result::fail(error);
+            if (v->matches(a[1].text, a[1].quoted)) return Result::pass();
+            return Result::fail(a[0].text + " = " +
+                                (a[1].quoted ? jsonText(ordered_json(a[1].text)) : a[1].text) + ", found " +
+                                v->show());
+        },
+        true);
+    addCommand(
+        "print",
+        [readField, usage](const std::vector<Token>& a) {
+            if (a.size() != 1) return usage("print CLASS.FIELD");
+            std::string error;
+            auto v = readField(a[0].text, error);
+            if (!v) return Result::fatalError(error);
+            return Result::pass(a[0].text + " = " + v->show());
+        },
+        false);
 
     // Filled in by the parts that provide them.
     for (const char* c : {"press", "key", "pointer", "touch", "teleport", "screenshot"})
-        addCommand(c, [c](const std::vector<Token>&) { return notYet(c); }, false);
+        addCommand(
+            c, [c](const std::vector<Token>&) { return notYet(c); }, false);
     for (const char* c : {"expect screen", "expect play", "expect control"})
-        addCommand(c, [c](const std::vector<Token>&) { return notYet(c); }, true);
+        addCommand(
+            c, [c](const std::vector<Token>&) { return notYet(c); }, true);
 
     setStateField("screen", [] { return ordered_json("none"); });
     setStateField("play", [] { return ordered_json("none"); });

@@ -2,11 +2,10 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/field_text.h"
 
@@ -25,7 +24,7 @@ struct Token {
 // Every expect counts as one check; a failed press/teleport, an unknown command or a malformed
 // line counts as a failed check and ends the script. The closing line is "N passed, M failed".
 class ScenarioRunner {
-public:
+  public:
     struct Result {
         bool ok = true;
         std::string message;  // what was expected and found, on failure; output otherwise
@@ -67,7 +66,7 @@ public:
     // quotes starts a comment. False with `error` on an unclosed quote.
     static bool tokenize(const std::string& line, std::vector<Token>& out, std::string& error);
 
-private:
+  private:
     struct Entry {
         Command command;
         bool isCheck;

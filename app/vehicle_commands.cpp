@@ -124,65 +124,74 @@ std::string vehicleKind(engine::GameObject& vehicle) {
 void addVehicleCommands(ScenarioRunner& runner, engine::Engine& engine) {
     // A vehicle to drive on a test scene: a fresh level root, the template as the player
     // vehicle with its camera, engine running and body free, as after the play screen's start.
-    runner.addCommand("spawn", [&engine](const std::vector<Token>& a) {
-        const std::string usage = "usage: spawn TEMPLATE X Y Z [HEADING]";
-        engine::Vec3 pos;
-        float heading = 0;
-        if ((a.size() != 4 && a.size() != 5) || !number(a[1].text, pos.x) || !number(a[2].text, pos.y) ||
-            !number(a[3].text, pos.z) || (a.size() == 5 && !number(a[4].text, heading)))
-            return Result::fatalError(usage);
-        std::string error;
-        auto t = engine.content().loadTemplate(a[0].text, error);
-        if (!t) return Result::fatalError("spawn: " + error);
-
-        if (engine::GameObject* old = game::Manager::gameEngine.get()) engine.destroy(*old);
-        if (engine::GameObject* old = game::Manager::stageInstance.get()) engine.destroy(*old);
-        engine::GameObject& root = engine.createObject("Game");
-        game::Manager::gameEngine = engine::Ref<engine::GameObject>(&root);
-        engine::GameObject& v = engine.instantiate(*t);
-        v.setParent(&root);
-        game::Manager::stageInstance = engine::Ref<engine::GameObject>(&v);
-        v.addComponent<game::ControlsScript>();
-        v.transform().setRotation(engine::quatFromEuler({0.f, heading, 0.f}));
-        v.transform().setPosition(pos);
-
-        const std::string kind = vehicleKind(v);
-        if (kind.empty()) return Result::fatalError("spawn: " + a[0].text + " has no vehicle controller on its root");
-        giveCamera(engine, kind);
-        if (auto* car = v.getComponent<vehicles::CarController>()) {
-            car->StartEngine();
-            if (auto* rb = v.getComponent<engine::Rigidbody>()) rb->setConstraints(0);
-        }
-        return Result::pass();
-    }, false);
-
-    runner.addCommand("teleport", [&engine](const std::vector<Token>& a) {
-        const std::string usage = "usage: teleport ZONE [N] or teleport X Y Z [HEADING]";
-        engine::GameObject* v = game::Manager::stageInstance.get();
-        if (a.size() == 3 || a.size() == 4) {
-            engine::Vec3 p;
+    runner.addCommand(
+        "spawn",
+        [&engine](const std::vector<Token>& a) {
+            const std::string usage = "usage: spawn TEMPLATE X Y Z [HEADING]";
+            engine::Vec3 pos;
             float heading = 0;
-            if (!number(a[0].text, p.x) || !number(a[1].text, p.y) || !number(a[2].text, p.z) ||
-                (a.size() == 4 && !number(a[3].text, heading)))
+            if ((a.size() != 4 && a.size() != 5) || !number(a[1].text, pos.x) || !number(a[2].text, pos.y) ||
+                !number(a[3].text, pos.z) || (a.size() == 5 && !number(a[4].text, heading)))
+                return Result::fatalError(usage);
+            std::string error;
+            auto t = engine.content().loadTemplate(a[0].text, error);
+            if (!t) return Result::fatalError("spawn: " + error);
+
+            if (engine::GameObject* old = game::Manager::gameEngine.get()) engine.destroy(*old);
+            if (engine::GameObject* old = game::Manager::stageInstance.get()) engine.destroy(*old);
+            engine::GameObject& root = engine.createObject("Game");
+            game::Manager::gameEngine = engine::Ref<engine::GameObject>(&root);
+            engine::GameObject& v = engine.instantiate(*t);
+            v.setParent(&root);
+            game::Manager::stageInstance = engine::Ref<engine::GameObject>(&v);
+            v.addComponent<game::ControlsScript>();
+            v.transform().setRotation(engine::quatFromEuler({0.f, heading, 0.f}));
+            v.transform().setPosition(pos);
+
+            const std::string kind = vehicleKind(v);
+            if (kind.empty())
+                return Result::fatalError("spawn: " + a[0].text + " has no vehicle controller on its root");
+            giveCamera(engine, kind);
+            if (auto* car = v.getComponent<vehicles::CarController>()) {
+                car->StartEngine();
+                if (auto* rb = v.getComponent<engine::Rigidbody>()) rb->setConstraints(0);
+            }
+            return Result::pass();
+        },
+        false);
+
+    runner.addCommand(
+        "teleport",
+        [&engine](const std::vector<Token>& a) {
+            const std::string usage = "usage: teleport ZONE [N] or teleport X Y Z [HEADING]";
+            engine::GameObject* v = game::Manager::stageInstance.get();
+            if (a.size() == 3 || a.size() == 4) {
+                engine::Vec3 p;
+                float heading = 0;
+                if (!number(a[0].text, p.x) || !number(a[1].text, p.y) || !number(a[2].text, p.z) ||
+                    (a.size() == 4 && !number(a[3].text, heading)))
+                    return Result::fatalError(usage);
+                if (!v || v->destroyPending())
+                    return Result::fatalError("teleport: there is no player vehicle");
+                place(*v, p, a.size() == 4 ? std::optional<float>(heading) : std::nullopt);
+                return Result::pass();
+            }
+            if (a.empty() || a.size() > 2) return Result::fatalError(usage);
+            float n = 0;
+            if (a.size() == 2 && (!number(a[1].text, n) || n < 0 || n != std::floor(n)))
                 return Result::fatalError(usage);
             if (!v || v->destroyPending()) return Result::fatalError("teleport: there is no player vehicle");
-            place(*v, p, a.size() == 4 ? std::optional<float>(heading) : std::nullopt);
+            const auto zones = zonesNamed(engine, a[0].text);
+            const auto index = static_cast<std::size_t>(n);
+            if (index >= zones.size())
+                return Result::fatalError("teleport: " + std::to_string(zones.size()) +
+                                          " live, active zone(s) named " + a[0].text + ", no zone " +
+                                          std::to_string(index));
+            const engine::Collider& z = *zones[index];
+            place(*v, z.gameObject().transform().transformPoint(z.center()));
             return Result::pass();
-        }
-        if (a.empty() || a.size() > 2) return Result::fatalError(usage);
-        float n = 0;
-        if (a.size() == 2 && (!number(a[1].text, n) || n < 0 || n != std::floor(n)))
-            return Result::fatalError(usage);
-        if (!v || v->destroyPending()) return Result::fatalError("teleport: there is no player vehicle");
-        const auto zones = zonesNamed(engine, a[0].text);
-        const auto index = static_cast<std::size_t>(n);
-        if (index >= zones.size())
-            return Result::fatalError("teleport: " + std::to_string(zones.size()) + " live, active zone(s) named " +
-                                      a[0].text + ", no zone " + std::to_string(index));
-        const engine::Collider& z = *zones[index];
-        place(*v, z.gameObject().transform().transformPoint(z.center()));
-        return Result::pass();
-    }, false);
+        },
+        false);
 }
 
 }  // namespace app

@@ -24,15 +24,21 @@ bool present(const fs::path& p) {
 
 }  // namespace
 
-fs::path dataHome() { return baseDir("XDG_DATA_HOME", ".local/share"); }
+fs::path dataHome() {
+    return baseDir("XDG_DATA_HOME", ".local/share");
+}
 
-fs::path configHome() { return baseDir("XDG_CONFIG_HOME", ".config"); }
+fs::path configHome() {
+    return baseDir("XDG_CONFIG_HOME", ".config");
+}
 
 std::string moveOnce(const fs::path& from, const fs::path& to) {
     if (present(to) || !present(from)) return {};
     std::error_code ec;
     fs::create_directories(to.parent_path(), ec);
-    if (ec) return "cannot make " + to.parent_path().string() + " (" + ec.message() + "); " + from.string() + " stays";
+    if (ec)
+        return "cannot make " + to.parent_path().string() + " (" + ec.message() + "); " + from.string() +
+               " stays";
     fs::rename(from, to, ec);
     if (!ec) return "moved " + from.string() + " to " + to.string();
     // Another file system: a copy, then the old one goes.
@@ -41,7 +47,8 @@ std::string moveOnce(const fs::path& from, const fs::path& to) {
     if (!ec) fs::rename(part, to, ec);
     if (ec) {
         fs::remove(part, ec);
-        return "cannot move " + from.string() + " to " + to.string() + " (" + ec.message() + "); it is read from there";
+        return "cannot move " + from.string() + " to " + to.string() + " (" + ec.message() +
+               "); it is read from there";
     }
     fs::remove(from, ec);
     return "moved " + from.string() + " to " + to.string();

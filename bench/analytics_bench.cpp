@@ -14,7 +14,8 @@ namespace {
 
 // N events a frame (progression and named in turn), both services up, a real file.
 void BM_FrameSendingEvents(benchmark::State& state) {
-    const auto file = std::filesystem::temp_directory_path() / ("cp-analytics-bench-" + std::to_string(::getpid()));
+    const auto file =
+        std::filesystem::temp_directory_path() / ("cp-analytics-bench-" + std::to_string(::getpid()));
     engine::Engine e;
     auto& analytics = e.service<game::Analytics>();
     analytics.setOutput(file.string());
@@ -25,7 +26,8 @@ void BM_FrameSendingEvents(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < n; ++i) {
             if (i % 2 == 0)
-                game::Analytics::progression(e, game::ProgressionStatus::Complete, "PlayerRankComplete", "Captain");
+                game::Analytics::progression(e, game::ProgressionStatus::Complete, "PlayerRankComplete",
+                                             "Captain");
             else
                 game::Analytics::named(e, "LevelComplete", "Complete", 1);
         }

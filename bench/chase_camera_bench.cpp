@@ -28,7 +28,9 @@ void ChaseCameraFrame(benchmark::State& state) {
     GameObject& car = e->instantiate(*bench::loadTemplate(*e, "templates/vehicles/car_0.json"));
     car.transform().setPosition({10.5f, 0.2f, 100.f});
     for (float z : {88.f, 94.f, 108.f, 114.f})
-        e->instantiate(*bench::loadTemplate(*e, "templates/city/traffic_sedan.json")).transform().setPosition({9.f, 0.f, z});
+        e->instantiate(*bench::loadTemplate(*e, "templates/city/traffic_sedan.json"))
+            .transform()
+            .setPosition({9.f, 0.f, z});
     e->service<vehicles::VehicleScene>().setPlayerVehicleSource([p = &car] { return p; });
     GameObject& cam = e->instantiate(*bench::loadTemplate(*e, "templates/cameras/car_controller_cam.json"));
     for (int i = 0; i < 3; ++i) e->step(1.0 / 60.0);

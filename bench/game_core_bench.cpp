@@ -77,8 +77,10 @@ void BM_ParseCityMap(benchmark::State& state) {
         state.ResumeTiming();
         std::string error;
         auto t = e->content().loadTemplate("templates/city/map.json", error);
-        if (!t) state.SkipWithError(error.c_str());
-        else objects = t->objectCount();
+        if (!t)
+            state.SkipWithError(error.c_str());
+        else
+            objects = t->objectCount();
         state.PauseTiming();
         t.reset();
         e.reset();

@@ -49,7 +49,8 @@ void BM_CongratulationsFrame(benchmark::State& state) {
         e.step(1.0 / 60.0);
         for (auto* fx : bursts) alive += fx->simulation().alive();
     }
-    state.counters["particles"] = static_cast<double>(alive) / static_cast<double>(std::max<std::size_t>(frames, 1));
+    state.counters["particles"] =
+        static_cast<double>(alive) / static_cast<double>(std::max<std::size_t>(frames, 1));
 }
 BENCHMARK(BM_CongratulationsFrame)->Unit(benchmark::kMicrosecond);
 

@@ -2,9 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "packages/traffic/road_graph_json.h"
 #include "packages/traffic/road_route.h"

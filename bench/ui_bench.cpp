@@ -32,7 +32,8 @@ struct Screen500 {
                 GameObject& o = eng.createObject("Button", &panel);
                 auto& rt = o.addComponent<RectTransform>();
                 rt.sizeDelta = {150, 80};
-                rt.anchoredPosition = {static_cast<float>((b % 6) * 160 - 400 + p), static_cast<float>((b / 6) * 90 - 200)};
+                rt.anchoredPosition = {static_cast<float>((b % 6) * 160 - 400 + p),
+                                       static_cast<float>((b / 6) * 90 - 200)};
                 o.addComponent<Image>();
                 o.addComponent<Button>();
                 ++made;

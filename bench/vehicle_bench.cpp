@@ -49,11 +49,13 @@ void VehicleStep(benchmark::State& state) {
     const int traffic = static_cast<int>(state.range(0));
     auto e = trackWithPlayerCar();
 
-    static const char* kTemplates[] = {"templates/vehicles/car_0.json", "templates/vehicles/car_1.json",
-                                       "templates/vehicles/car_2.json", "templates/vehicles/car_3.json",
-                                       "templates/vehicles/protocol_car.json", "templates/vehicles/truck_0.json"};
+    static const char* kTemplates[] = {
+        "templates/vehicles/car_0.json",        "templates/vehicles/car_1.json",
+        "templates/vehicles/car_2.json",        "templates/vehicles/car_3.json",
+        "templates/vehicles/protocol_car.json", "templates/vehicles/truck_0.json"};
     for (int i = 0; i < traffic; ++i) {
-        const Vec3 at(-120.f + 40.f * static_cast<float>(i % 7), 0.f, -80.f + 40.f * static_cast<float>(i / 7));
+        const Vec3 at(-120.f + 40.f * static_cast<float>(i % 7), 0.f,
+                      -80.f + 40.f * static_cast<float>(i / 7));
         GameObject& v = spawnVehicle(*e, kTemplates[i % 6], at, 37.f * static_cast<float>(i));
         vehicles::DriveInput in;
         in.throttle = 0.5f;
@@ -73,7 +75,8 @@ class KinematicCircler : public Behaviour {
     float angle = 0;
     void fixedUpdate() override {
         angle += 0.01f;
-        gameObject().transform().setPosition(centre + Vec3(12.f * std::cos(angle), 0.f, 12.f * std::sin(angle)));
+        gameObject().transform().setPosition(centre +
+                                             Vec3(12.f * std::cos(angle), 0.f, 12.f * std::sin(angle)));
         gameObject().transform().setRotation(quatFromEuler({0.f, -angle * 57.2958f, 0.f}));
     }
 };
@@ -90,7 +93,8 @@ void KinematicTrafficStep(benchmark::State& state) {
         box.setCenter({0.f, 0.9f, 0.f});
         box.setSize({1.9f, 1.2f, 4.4f});
         auto& c = o.addComponent<KinematicCircler>();
-        c.centre = Vec3(-120.f + 40.f * static_cast<float>(i % 7), 0.f, -80.f + 40.f * static_cast<float>(i / 7));
+        c.centre =
+            Vec3(-120.f + 40.f * static_cast<float>(i % 7), 0.f, -80.f + 40.f * static_cast<float>(i / 7));
         c.angle = 0.7f * static_cast<float>(i);
     }
     for (int i = 0; i < 120; ++i) e->step(1.0 / 60.0);

@@ -21,9 +21,7 @@ void registerBuiltinTypes(Engine& engine) {
     TypeRegistry& t = engine.types();
 
     // Audio
-    t.add<AudioSource>("AudioSource")
-        .op("Play", &AudioSource::play)
-        .op("Stop", &AudioSource::stop);
+    t.add<AudioSource>("AudioSource").op("Play", &AudioSource::play).op("Stop", &AudioSource::stop);
     t.add<AudioListener>("AudioListener");
     engine.content().addLoader(typeid(AudioClip), [](Content&, const std::filesystem::path& file,
                                                      const std::string& rel, std::string& error) {

@@ -16,8 +16,7 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
     for (const auto& p : playing_) backend_->stop(p.id);
     backend_ = std::move(backend);
     for (const auto& p : playing_)
-        if (AudioSource* s = p.source.get(); s && s->clip())
-        {
+        if (AudioSource* s = p.source.get(); s && s->clip()) {
             backend_->play(p.id, *s->clip(), s->loop(), heard(*s), s->isMusic());
             if (s->pitch() != 1.f) backend_->setPitch(p.id, s->pitch());
         }
@@ -41,7 +40,9 @@ void AudioSystem::volumeChanged(AudioSource& s) {
     backend_->setVolume(s.id(), heard(s));
 }
 
-float AudioSystem::heard(const AudioSource& s) const { return s.volume() * (s.isMusic() ? musicMix_ : soundMix_); }
+float AudioSystem::heard(const AudioSource& s) const {
+    return s.volume() * (s.isMusic() ? musicMix_ : soundMix_);
+}
 
 void AudioSystem::setMixVolumes(float music, float sounds) {
     music = std::clamp(music, 0.f, 1.f);

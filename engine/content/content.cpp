@@ -102,7 +102,7 @@ struct PendingRefs {
 
 // Builds prototype objects of one template from its JSON.
 class TemplateBuilder {
-public:
+  public:
     // `count`: objects made so far for the template or scene being built (shared by the
     // roots of a scene).
     TemplateBuilder(Content& content, std::string rel, std::vector<std::string>& errors, std::size_t& count)
@@ -120,8 +120,8 @@ public:
                               " levels deep");
             return nullptr;
         }
-        static const char* kKeys[] = {"name", "tag", "active", "static", "position", "rotation", "scale",
-                                      "components", "children", "template"};
+        static const char* kKeys[] = {"name",     "tag",   "active",     "static",   "position",
+                                      "rotation", "scale", "components", "children", "template"};
         for (auto& [k, _] : node.items())
             if (k.rfind("//", 0) != 0 && std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* s) {
                                              return k == s;
@@ -157,7 +157,8 @@ public:
         auto vec3 = [&](const char* key, auto apply) {
             if (!node.contains(key)) return;
             const json& v = node[key];
-            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+                !v[2].is_number()) {
                 errors_.push_back(where + "." + key + ": expected a list of 3 numbers");
                 return;
             }
@@ -176,7 +177,8 @@ public:
             if (!comps.is_array()) {
                 errors_.push_back(where + ".components: expected a list");
             } else {
-                for (std::size_t i = 0; i < comps.size(); ++i) addComponent(*obj, comps[i], where + ".components[" + std::to_string(i) + "]");
+                for (std::size_t i = 0; i < comps.size(); ++i)
+                    addComponent(*obj, comps[i], where + ".components[" + std::to_string(i) + "]");
             }
         }
         if (node.contains("children")) {
@@ -196,8 +198,9 @@ public:
         std::vector<const PendingRefs*> resolved;
         for (auto& p : pending_) {
             const std::size_t before = errors_.size();
-            JsonFieldReader reader(*p.fields, false, JsonFieldReader::Pass::References, content_,
-                                   [this](std::string_view path) { return resolvePath(path); }, p.where, errors_);
+            JsonFieldReader reader(
+                *p.fields, false, JsonFieldReader::Pass::References, content_,
+                [this](std::string_view path) { return resolvePath(path); }, p.where, errors_);
             p.component->reflect(reader);
             if (errors_.size() == before) resolved.push_back(&p);
         }
@@ -226,7 +229,7 @@ public:
         return ordered;
     }
 
-private:
+  private:
     GameObject* resolvePath(std::string_view path) {
         if (path == "." || path == "/") return root_;
         if (!path.empty() && path.front() == '/') path.remove_prefix(1);
@@ -294,7 +297,8 @@ private:
             if (!fields.is_object()) {
                 errors_.push_back(at + ".fields: expected an object");
             } else {
-                JsonFieldReader reader(fields, false, JsonFieldReader::Pass::Values, content_, nullptr, at, errors_);
+                JsonFieldReader reader(fields, false, JsonFieldReader::Pass::Values, content_, nullptr, at,
+                                       errors_);
                 c->reflect(reader);
                 reader.reportUnknown();
                 pending_.push_back({c.get(), &fields, at});
@@ -324,22 +328,24 @@ std::string joinErrors(const std::vector<std::string>& errors) {
 
 }  // namespace
 
-Content::Content(std::string root, TypeRegistry& types, Log& log) : root_(std::move(root)), types_(types), log_(log) {
-    addLoader(typeid(Template), [](Content& c, const fs::path& file, const std::string& rel, std::string& error)
-                                    -> std::shared_ptr<const void> {
-        json j;
-        if (!readJsonFile(file, rel, j, error)) return nullptr;
-        std::vector<std::string> errors;
-        std::size_t count = 0;
-        TemplateBuilder b(c, rel, errors, count);
-        auto top = b.build(j, rel, nullptr, fs::path(rel).stem().string());
-        if (top) b.resolveReferences();
-        if (!errors.empty() || !top) {
-            error = joinErrors(errors);
-            return nullptr;
-        }
-        return std::make_shared<const Template>(rel, b.takeObjects());
-    });
+Content::Content(std::string root, TypeRegistry& types, Log& log)
+    : root_(std::move(root)), types_(types), log_(log) {
+    addLoader(typeid(Template),
+              [](Content& c, const fs::path& file, const std::string& rel,
+                 std::string& error) -> std::shared_ptr<const void> {
+                  json j;
+                  if (!readJsonFile(file, rel, j, error)) return nullptr;
+                  std::vector<std::string> errors;
+                  std::size_t count = 0;
+                  TemplateBuilder b(c, rel, errors, count);
+                  auto top = b.build(j, rel, nullptr, fs::path(rel).stem().string());
+                  if (top) b.resolveReferences();
+                  if (!errors.empty() || !top) {
+                      error = joinErrors(errors);
+                      return nullptr;
+                  }
+                  return std::make_shared<const Template>(rel, b.takeObjects());
+              });
     // Most templates a configuration names are needed by a level or a later screen only.
     loadOnFirstUse(typeid(Template));
 }
@@ -378,7 +384,8 @@ std::optional<fs::path> Content::resolve(std::string_view relPath, std::string& 
     return full;
 }
 
-std::shared_ptr<const void> Content::load(std::type_index type, std::string_view relPath, std::string& error) {
+std::shared_ptr<const void> Content::load(std::type_index type, std::string_view relPath,
+                                          std::string& error) {
     const std::string key = std::string(type.name()) + "|" + std::string(relPath);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
     // A file that failed fails again the same way: a broken template used a thousand times
@@ -430,7 +437,8 @@ bool Content::loadRecord(std::string_view relPath, RecordSlot& record, std::vect
         return false;
     }
     const std::size_t before = errors.size();
-    JsonFieldReader values(j, false, JsonFieldReader::Pass::Values, *this, nullptr, std::string(relPath), errors);
+    JsonFieldReader values(j, false, JsonFieldReader::Pass::Values, *this, nullptr, std::string(relPath),
+                           errors);
     record.reflect(values);
     values.reportUnknown();
     return errors.size() == before;
@@ -496,8 +504,8 @@ std::shared_ptr<const SceneData> Content::loadScene(std::string_view relPath, st
 std::shared_ptr<const SceneData> Content::sceneByIndex(int buildIndex, std::string& error) {
     if (!loadSceneList(error)) return nullptr;
     if (buildIndex < 0 || buildIndex >= static_cast<int>(sceneList_->build.size())) {
-        error = "scenes/build.json: no scene with build index " + std::to_string(buildIndex) + " (the build list has " +
-                std::to_string(sceneList_->build.size()) + ")";
+        error = "scenes/build.json: no scene with build index " + std::to_string(buildIndex) +
+                " (the build list has " + std::to_string(sceneList_->build.size()) + ")";
         return nullptr;
     }
     return loadScene(sceneList_->build[static_cast<std::size_t>(buildIndex)], error);
@@ -550,7 +558,8 @@ std::vector<std::string> Content::checkAll() {
         problems.push_back(error);
     } else {
         if (sceneList_->build.empty())
-            problems.push_back("scenes/build.json: the build list is empty; the game starts with build index 0");
+            problems.push_back(
+                "scenes/build.json: the build list is empty; the game starts with build index 0");
         for (const auto* list : {&sceneList_->build, &sceneList_->additive})
             for (const auto& path : *list)
                 if (!loadScene(path, error)) problems.push_back(error);

@@ -3,14 +3,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
@@ -24,7 +23,7 @@ struct SceneData;
 // The content folder: templates, scenes, records and assets, by content-relative path.
 // Paths that leave the folder are refused. Loaded assets are cached and shared.
 class Content {
-public:
+  public:
     // Loads one asset type from a resolved file; returns null with `error` set on failure.
     using Loader = std::function<std::shared_ptr<const void>(Content&, const std::filesystem::path& file,
                                                              const std::string& relPath, std::string& error)>;
@@ -74,7 +73,7 @@ public:
     std::vector<std::string> checkAll();
     bool checking() const { return checking_; }
 
-private:
+  private:
     struct SceneList {
         std::vector<std::string> build;
         std::vector<std::string> additive;

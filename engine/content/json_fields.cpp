@@ -11,8 +11,8 @@ namespace engine {
 
 using nlohmann::json;
 
-JsonFieldReader::JsonFieldReader(const json& node, bool element, Pass pass, Content& content, Resolver resolver,
-                                 std::string where, std::vector<std::string>& errors)
+JsonFieldReader::JsonFieldReader(const json& node, bool element, Pass pass, Content& content,
+                                 Resolver resolver, std::string where, std::vector<std::string>& errors)
     : node_(node),
       element_(element),
       pass_(pass),
@@ -35,7 +35,9 @@ std::string JsonFieldReader::at(std::string_view name) const {
     return where_ + "." + std::string(name);
 }
 
-void JsonFieldReader::fail(std::string_view name, const std::string& what) { errors_.push_back(at(name) + ": " + what); }
+void JsonFieldReader::fail(std::string_view name, const std::string& what) {
+    errors_.push_back(at(name) + ": " + what);
+}
 
 void JsonFieldReader::visit(std::string_view name, bool& v) {
     const json* j = take(name);
@@ -49,7 +51,8 @@ void JsonFieldReader::visit(std::string_view name, int& v) {
     if (!j || pass_ != Pass::Values) return;
     // Large unsigned values would wrap when read as signed.
     if (!j->is_number_integer() || (j->is_number_unsigned() && j->get<unsigned long long>() > INT_MAX) ||
-        j->get<long long>() < std::numeric_limits<int>::min() || j->get<long long>() > std::numeric_limits<int>::max())
+        j->get<long long>() < std::numeric_limits<int>::min() ||
+        j->get<long long>() > std::numeric_limits<int>::max())
         return fail(name, "expected a 32-bit whole number");
     v = static_cast<int>(j->get<long long>());
 }
@@ -73,7 +76,8 @@ template <int N, class V>
 void JsonFieldReader::readVec(std::string_view name, V& v) {
     const json* j = take(name);
     if (!j || pass_ != Pass::Values) return;
-    if (!j->is_array() || j->size() != N) return fail(name, "expected a list of " + std::to_string(N) + " numbers");
+    if (!j->is_array() || j->size() != N)
+        return fail(name, "expected a list of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
         const json& e = (*j)[static_cast<std::size_t>(i)];
         if (!e.is_number() || !(std::abs(e.get<double>()) <= std::numeric_limits<float>::max()))
@@ -82,13 +86,19 @@ void JsonFieldReader::readVec(std::string_view name, V& v) {
     }
 }
 
-void JsonFieldReader::visit(std::string_view name, Vec2& v) { readVec<2>(name, v); }
-void JsonFieldReader::visit(std::string_view name, Vec3& v) { readVec<3>(name, v); }
+void JsonFieldReader::visit(std::string_view name, Vec2& v) {
+    readVec<2>(name, v);
+}
+void JsonFieldReader::visit(std::string_view name, Vec3& v) {
+    readVec<3>(name, v);
+}
 
 void JsonFieldReader::visit(std::string_view name, Vec4& v) {
     // Colours may also be written "#rrggbb" or "#rrggbbaa".
     if (pass_ == Pass::Values) {
-        const json* j = element_ ? &node_ : (node_.is_object() && node_.contains(name) ? &node_[std::string(name)] : nullptr);
+        const json* j =
+            element_ ? &node_
+                     : (node_.is_object() && node_.contains(name) ? &node_[std::string(name)] : nullptr);
         if (j && j->is_string()) {
             take(name);
             const std::string s = j->get<std::string>();
@@ -98,7 +108,8 @@ void JsonFieldReader::visit(std::string_view name, Vec4& v) {
                 if (c >= 'A' && c <= 'F') return c - 'A' + 10;
                 return -1;
             };
-            if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return fail(name, "expected a colour \"#rrggbb\"");
+            if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+                return fail(name, "expected a colour \"#rrggbb\"");
             float c[4] = {0, 0, 0, 1};
             for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
                 const int hi = hex(s[i + 1]), lo = hex(s[i + 2]);
@@ -161,8 +172,8 @@ void JsonFieldReader::visit(std::string_view name, ListSlot& v) {
     if (pass_ == Pass::Values) v.resize(j->size());
     const std::size_t n = std::min(v.size(), j->size());
     for (std::size_t i = 0; i < n; ++i) {
-        JsonFieldReader sub((*j)[i], true, pass_, content_, resolver_, at(name) + "[" + std::to_string(i) + "]",
-                            errors_);
+        JsonFieldReader sub((*j)[i], true, pass_, content_, resolver_,
+                            at(name) + "[" + std::to_string(i) + "]", errors_);
         v.element(sub, i);
     }
 }
@@ -170,7 +181,8 @@ void JsonFieldReader::visit(std::string_view name, ListSlot& v) {
 void JsonFieldReader::reportUnknown() {
     if (element_ || !node_.is_object()) return;
     for (auto& [k, _] : node_.items())
-        if (!used_.count(k) && k.rfind("//", 0) != 0) errors_.push_back(where_ + ": no field named \"" + k + "\"");
+        if (!used_.count(k) && k.rfind("//", 0) != 0)
+            errors_.push_back(where_ + ": no field named \"" + k + "\"");
 }
 
 }  // namespace engine

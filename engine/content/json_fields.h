@@ -1,10 +1,9 @@
 #pragma once
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/reflect.h"
 
@@ -15,7 +14,7 @@ class Content;
 // Reads declared fields from a JSON object. Runs in two passes over a template: values first
 // (everything but references), then references, once every object of the template exists.
 class JsonFieldReader final : public FieldVisitor {
-public:
+  public:
     enum class Pass { Values, References };
     using Resolver = std::function<GameObject*(std::string_view path)>;
 
@@ -37,7 +36,7 @@ public:
     // Report keys of the object that name no declared field.
     void reportUnknown();
 
-private:
+  private:
     const nlohmann::json* take(std::string_view name);
     std::string at(std::string_view name) const;
     void fail(std::string_view name, const std::string& what);

@@ -10,7 +10,7 @@ namespace engine {
 
 // A stored, instantiable object tree: prototypes that never run, copied by Engine::instantiate.
 class Template {
-public:
+  public:
     Template(std::string path, std::vector<std::shared_ptr<GameObject>> objects)
         : path_(std::move(path)), objects_(std::move(objects)) {
         for (const auto& o : objects_) {
@@ -27,7 +27,7 @@ public:
     // Levels of objects, 1 for a root without children.
     std::size_t depth() const { return depth_; }
 
-private:
+  private:
     std::string path_;
     std::vector<std::shared_ptr<GameObject>> objects_;  // root first, depth-first
     std::size_t depth_ = 0;

@@ -1,8 +1,8 @@
 #include "engine/core/clock.h"
 
 #include <charconv>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -98,7 +98,8 @@ std::optional<Clock::LocalTime> Clock::parse(std::string_view s) {
         !readInt(s, 14, 2, mi) || !readInt(s, 17, 2, se))
         return std::nullopt;
     // Only times that exist: no 30 February, no leap seconds (the clock cannot show them).
-    if (mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo) || h > 23 || mi > 59 || se > 59) return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo) || h > 23 || mi > 59 || se > 59)
+        return std::nullopt;
     std::size_t pos = 19;
     std::int64_t micros = 0;
     if (pos < s.size() && s[pos] == '.') {
@@ -118,7 +119,8 @@ std::optional<Clock::LocalTime> Clock::parse(std::string_view s) {
         ++pos;
     } else if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
         int oh, om;
-        if (!readInt(s, pos + 1, 2, oh) || pos + 3 >= s.size() || s[pos + 3] != ':' || !readInt(s, pos + 4, 2, om))
+        if (!readInt(s, pos + 1, 2, oh) || pos + 3 >= s.size() || s[pos + 3] != ':' ||
+            !readInt(s, pos + 4, 2, om))
             return std::nullopt;
         if (oh > 23 || om > 59) return std::nullopt;
         offset = (oh * 60 + om) * (s[pos] == '-' ? -1 : 1);
@@ -151,10 +153,10 @@ std::string Clock::format(LocalTime t) {
     civilFromDays(days, y, m, d);
     const int off = t.offsetMinutes < 0 ? -t.offsetMinutes : t.offsetMinutes;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02lld:%02lld:%02lld.%07lld%c%02d:%02d", static_cast<long long>(y), m,
-                  d, static_cast<long long>(rem / 3600), static_cast<long long>(rem / 60 % 60),
-                  static_cast<long long>(rem % 60), static_cast<long long>(frac * 10), t.offsetMinutes < 0 ? '-' : '+',
-                  off / 60, off % 60);
+    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02lld:%02lld:%02lld.%07lld%c%02d:%02d",
+                  static_cast<long long>(y), m, d, static_cast<long long>(rem / 3600),
+                  static_cast<long long>(rem / 60 % 60), static_cast<long long>(rem % 60),
+                  static_cast<long long>(frac * 10), t.offsetMinutes < 0 ? '-' : '+', off / 60, off % 60);
     return buf;
 }
 

@@ -10,17 +10,20 @@ namespace engine {
 // It moves on with the engine's real time (virtual in scripted runs), so it never reads the
 // system clock after start.
 class Clock {
-public:
+  public:
     struct LocalTime {
-        std::int64_t utcMicros;   // microseconds since 1970-01-01 UTC
-        int offsetMinutes;        // local minus UTC
+        std::int64_t utcMicros;  // microseconds since 1970-01-01 UTC
+        int offsetMinutes;       // local minus UTC
     };
 
     Clock();  // starts at the system clock and the system's local offset
 
     // ISO 8601 with offset ("2026-12-23T09:30:00+01:00" or "...Z"); false when malformed.
     bool setFromIso(std::string_view text);
-    void set(LocalTime t) { origin_ = t; elapsedMicros_ = 0; }
+    void set(LocalTime t) {
+        origin_ = t;
+        elapsedMicros_ = 0;
+    }
     // Moves the clock; it stops at the first moment of the year 1 or the last of 9999.
     void advanceSeconds(double s);
     void advanceHours(double h) { advanceSeconds(h * 3600.0); }
@@ -37,7 +40,7 @@ public:
     static std::string format(LocalTime t);
     static std::optional<LocalTime> parse(std::string_view text);
 
-private:
+  private:
     LocalTime origin_{};
     std::int64_t elapsedMicros_ = 0;
 };

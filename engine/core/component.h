@@ -16,7 +16,7 @@ class Collider;
 // onEnable, start (once, at the start phase of the frame after creation, only once enabled),
 // fixedUpdate (per physics step), update, lateUpdate, onDisable, onDestroy (at the sweep).
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     Component() = default;
     // Copies made by template instantiation copy the fields, never the bookkeeping.
     Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
@@ -61,7 +61,7 @@ public:
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     static constexpr unsigned char kFixedHook = 1, kUpdateHook = 2, kLateHook = 4;

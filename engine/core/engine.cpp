@@ -15,21 +15,32 @@ namespace {
 
 bool waitOver(const Routine::promise_type& p, const Time& t) {
     switch (p.wait) {
-        case WaitKind::None: return true;
-        case WaitKind::Frame: return static_cast<double>(t.frameCount) > p.waitedFrom;
+        case WaitKind::None:
+            return true;
+        case WaitKind::Frame:
+            return static_cast<double>(t.frameCount) > p.waitedFrom;
         // A little slack so that 30 frames of 1/60 s make 0.5 s despite rounding.
-        case WaitKind::GameSeconds: return t.time - p.waitedFrom >= p.seconds - 1e-7;
-        case WaitKind::RealSeconds: return t.realtimeSinceStartup - p.waitedFrom >= p.seconds - 1e-7;
+        case WaitKind::GameSeconds:
+            return t.time - p.waitedFrom >= p.seconds - 1e-7;
+        case WaitKind::RealSeconds:
+            return t.realtimeSinceStartup - p.waitedFrom >= p.seconds - 1e-7;
     }
     return true;
 }
 
 void markWaitStart(Routine::promise_type& p, const Time& t) {
     switch (p.wait) {
-        case WaitKind::Frame: p.waitedFrom = static_cast<double>(t.frameCount); break;
-        case WaitKind::GameSeconds: p.waitedFrom = t.time; break;
-        case WaitKind::RealSeconds: p.waitedFrom = t.realtimeSinceStartup; break;
-        case WaitKind::None: break;
+        case WaitKind::Frame:
+            p.waitedFrom = static_cast<double>(t.frameCount);
+            break;
+        case WaitKind::GameSeconds:
+            p.waitedFrom = t.time;
+            break;
+        case WaitKind::RealSeconds:
+            p.waitedFrom = t.realtimeSinceStartup;
+            break;
+        case WaitKind::None:
+            break;
     }
 }
 
@@ -247,7 +258,9 @@ void Engine::destroy(Component& c) {
     pendingComponentDestroy_.push_back(&c);
 }
 
-void Engine::keepAcrossLoads(GameObject& o) { o.root()->scene_ = kKeptScene; }
+void Engine::keepAcrossLoads(GameObject& o) {
+    o.root()->scene_ = kKeptScene;
+}
 
 GameObject* Engine::find(std::string_view name) const {
     for (const auto& o : objects_)
@@ -279,7 +292,8 @@ std::vector<GameObject*> Engine::allObjects() const {
 
 void Engine::sweep() {
     // Hooks may destroy more; bounded so a hook that destroys forever cannot hang a frame.
-    for (int round = 0; round < 64 && (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()); ++round) {
+    for (int round = 0; round < 64 && (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty());
+         ++round) {
         std::vector<Component*> comps;
         comps.swap(pendingComponentDestroy_);
         for (Component* c : comps) {
@@ -305,8 +319,9 @@ void Engine::sweep() {
     // Destroyed components must leave the hook lists before their memory goes.
     if (hooksDirty_ || components_.size() != before) refreshHookLists();
     hooksDirty_ = false;
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.handle; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.handle; }),
+        routines_.end());
 }
 
 void Engine::destroyNow(const std::vector<GameObject*>& roots) {
@@ -362,8 +377,9 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
     for (auto* o : all) dead[o] = true;
     // Keep the shared pointers until every list is consistent, then let them go.
     std::vector<std::shared_ptr<GameObject>> release;
-    auto it = std::stable_partition(objects_.begin(), objects_.end(),
-                                    [&](const std::shared_ptr<GameObject>& o) { return !dead.count(o.get()); });
+    auto it =
+        std::stable_partition(objects_.begin(), objects_.end(),
+                              [&](const std::shared_ptr<GameObject>& o) { return !dead.count(o.get()); });
     release.assign(std::make_move_iterator(it), std::make_move_iterator(objects_.end()));
     objects_.erase(it, objects_.end());
     for (auto& o : release) {
@@ -377,7 +393,9 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::loadScene(int buildIndex) { sceneRequests_.push_back({SceneRequest::Load, buildIndex, {}, 0}); }
+void Engine::loadScene(int buildIndex) {
+    sceneRequests_.push_back({SceneRequest::Load, buildIndex, {}, 0});
+}
 
 void Engine::loadSceneAdditive(const std::string& name) {
     sceneRequests_.push_back({SceneRequest::Additive, -1, name, 0});
@@ -427,7 +445,8 @@ void Engine::applySceneRequests() {
             scenes_.push_back({id, data->name});
             instantiateScene(*data, id);
         } else {
-            auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const LoadedScene& s) { return s.name == r.name; });
+            auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                                   [&](const LoadedScene& s) { return s.name == r.name; });
             if (it == scenes_.end()) {
                 log_.warning("Scene '" + r.name + "' is not loaded; nothing to unload");
                 continue;
@@ -511,8 +530,9 @@ void Engine::runRoutines() {
         else
             again.handle = h;
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.handle; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.handle; }),
+        routines_.end());
 }
 
 void Engine::stopRoutine(RoutineId id) {

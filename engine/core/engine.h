@@ -29,10 +29,10 @@ struct SceneData;
 //   -> update -> timed routines -> lateUpdate -> after-update services -> render
 //   -> sweep (destructions, then scene loads and unloads) -> end-of-frame services.
 class Engine {
-public:
+  public:
     struct Config {
-        std::string contentDir;          // empty: no content (tests build objects by hand)
-        std::string prefsFile;           // empty: an in-memory store
+        std::string contentDir;  // empty: no content (tests build objects by hand)
+        std::string prefsFile;   // empty: an in-memory store
     };
 
     explicit Engine(Config config = {});
@@ -113,7 +113,7 @@ public:
     void deactivateComponent(Component& c);  // object became inactive in the hierarchy
     void adopt(std::shared_ptr<GameObject> o, GameObject* parent);
 
-private:
+  private:
     struct RoutineEntry {
         RoutineId id;
         Component* owner;
@@ -152,7 +152,7 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
     std::uint64_t nextSerial_ = 1;
-    std::vector<Component*> components_;                // registration order; null once gone
+    std::vector<Component*> components_;  // registration order; null once gone
     // Who gets each per-frame hook, in registration order; refreshed at the sweep.
     std::vector<Component*> fixedHooks_, updateHooks_, lateHooks_;
     bool hooksDirty_ = false;

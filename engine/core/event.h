@@ -12,7 +12,7 @@ namespace engine {
 
 template <class... Args>
 class Event {
-public:
+  public:
     // A method of a component (or of any object held by shared_ptr via sharedSelf()).
     template <class T>
     void add(T& target, void (T::*method)(Args...)) {
@@ -41,7 +41,7 @@ public:
     std::size_t size() const { return handlers_.size(); }
     void clear() { handlers_.clear(); }
 
-private:
+  private:
     struct Handler {
         bool owned = false;
         std::weak_ptr<const void> owner;

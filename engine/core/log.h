@@ -15,7 +15,7 @@ enum class LogLevel { Info, Warning, Error };
 // whatever the game switches later. The last lines are kept, emitted or not, so tests can
 // see what the game wrote into a switched-off log.
 class Log {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -43,7 +43,7 @@ public:
         history_.clear();
     }
 
-private:
+  private:
     static constexpr std::size_t kHistory = 256;
     std::atomic<bool> enabled_ = true;
     std::atomic<bool> forceOn_ = false;

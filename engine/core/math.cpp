@@ -54,7 +54,9 @@ Quat lookRotation(Vec3 forward, Vec3 up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-float headingOf(Quat q) { return eulerFromQuat(q).y; }
+float headingOf(Quat q) {
+    return eulerFromQuat(q).y;
+}
 
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
     if (!(dt > 0)) return current;

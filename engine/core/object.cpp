@@ -1,7 +1,6 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
-
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -12,7 +11,7 @@ namespace engine {
 namespace {
 // Points references inside a copied tree at the copies.
 class RemapVisitor final : public FieldVisitor {
-public:
+  public:
     RemapVisitor(const std::unordered_map<const GameObject*, GameObject*>& objects,
                  const std::unordered_map<const Component*, Component*>& components)
         : objects_(objects), components_(components) {}
@@ -37,15 +36,15 @@ public:
         }
     }
 
-private:
+  private:
     const std::unordered_map<const GameObject*, GameObject*>& objects_;
     const std::unordered_map<const Component*, Component*>& components_;
 };
 
 }  // namespace
 
-std::vector<std::shared_ptr<GameObject>> GameObject::copyTree(const GameObject& source, const TypeRegistry& types,
-                                                              Log& log) {
+std::vector<std::shared_ptr<GameObject>> GameObject::copyTree(const GameObject& source,
+                                                              const TypeRegistry& types, Log& log) {
     std::vector<GameObject*> nodes;
     const_cast<GameObject&>(source).collectSubtree(nodes);
 
@@ -63,10 +62,12 @@ std::vector<std::shared_ptr<GameObject>> GameObject::copyTree(const GameObject& 
         o->transform_.localScale_ = src->transform_.localScale_;
         for (const auto& c : src->components_) {
             if (c->destroyPending_) continue;
-            const Component& comp = *c;  // named first: typeid of a call through the pointer looks like a side effect
+            const Component& comp =
+                *c;  // named first: typeid of a call through the pointer looks like a side effect
             const TypeRegistry::Entry* e = types.byType(typeid(comp));
             if (!e) {
-                log.error(std::string("component type ") + typeid(comp).name() + " is not registered and was not copied");
+                log.error(std::string("component type ") + typeid(comp).name() +
+                          " is not registered and was not copied");
                 continue;
             }
             auto copy = e->clone(*c);
@@ -132,7 +133,9 @@ Mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-Vec3 Transform::transformPoint(Vec3 p) const { return Vec3(worldMatrix() * Vec4(p, 1.f)); }
+Vec3 Transform::transformPoint(Vec3 p) const {
+    return Vec3(worldMatrix() * Vec4(p, 1.f));
+}
 
 Vec3 Transform::inverseTransformPoint(Vec3 p) const {
     // Built from the parts so that a zero scale component gives 0 there, never NaN.
@@ -274,7 +277,9 @@ void GameObject::collectSubtree(std::vector<GameObject*>& out) {
 
 Component::~Component() = default;
 
-Engine& Component::engine() const { return *owner_->engine(); }
+Engine& Component::engine() const {
+    return *owner_->engine();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;

@@ -20,7 +20,7 @@ class TypeRegistry;
 // pose is cached: a change of the local pose or of the parent marks the transform and everything
 // below it stale, and the next read recomputes it from the nearest fresh ancestor down.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     Vec3 localPosition() const { return localPosition_; }
@@ -70,7 +70,7 @@ public:
         return version_;
     }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     struct World {
@@ -101,7 +101,7 @@ private:
 // Objects are owned by the engine (or, for template prototypes, by their template); everything
 // else holds a Ref<GameObject>.
 class GameObject : public std::enable_shared_from_this<GameObject> {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -162,10 +162,10 @@ public:
     // Deep copy of a tree, not attached to any engine, with references inside it pointing at
     // the copies. Root first, then depth-first. Components of unregistered types are skipped
     // with an error in `log`.
-    static std::vector<std::shared_ptr<GameObject>> copyTree(const GameObject& source, const TypeRegistry& types,
-                                                             Log& log);
+    static std::vector<std::shared_ptr<GameObject>> copyTree(const GameObject& source,
+                                                             const TypeRegistry& types, Log& log);
 
-private:
+  private:
     friend class Engine;
     std::size_t siblingCount() const;
     void refreshActive(bool parentActive);

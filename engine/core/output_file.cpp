@@ -20,7 +20,9 @@ const char* fileKindName(mode_t m) {
     return "not a regular file";
 }
 
-OutputFile::~OutputFile() { close(); }
+OutputFile::~OutputFile() {
+    close();
+}
 
 bool OutputFile::open(const std::string& path, Mode mode, std::string& error) {
     close();

@@ -1,9 +1,9 @@
 #pragma once
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include <sys/types.h>
 
 namespace engine {
 
@@ -15,7 +15,7 @@ const char* fileKindName(mode_t mode);
 // is refused with a message instead of hanging the game or scattering folders around. The
 // descriptor is close-on-exec, so a program the game starts never inherits it.
 class OutputFile {
-public:
+  public:
     enum class Mode { Truncate, Append };
 
     OutputFile() = default;
@@ -34,7 +34,7 @@ public:
     bool close(std::string& error);
     void close();
 
-private:
+  private:
     int fd_ = -1;
     std::size_t size_ = 0;
     std::string path_;

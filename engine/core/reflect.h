@@ -25,7 +25,7 @@ class FieldVisitor;
 
 // A reference to a scene object or to a component of some type.
 class RefSlot {
-public:
+  public:
     virtual ~RefSlot() = default;
     virtual bool isComponent() const = 0;
     virtual std::type_index type() const = 0;  // component type, or GameObject
@@ -39,7 +39,7 @@ public:
 
 // A shared reference to a loaded asset (a template, a clip, a sprite) by content path.
 class AssetSlot {
-public:
+  public:
     virtual ~AssetSlot() = default;
     virtual std::type_index type() const = 0;
     virtual const std::string& path() const = 0;
@@ -48,13 +48,13 @@ public:
 };
 
 class RecordSlot {
-public:
+  public:
     virtual ~RecordSlot() = default;
     virtual void reflect(FieldVisitor& v) = 0;
 };
 
 class ListSlot {
-public:
+  public:
     virtual ~ListSlot() = default;
     virtual std::size_t size() const = 0;
     virtual void resize(std::size_t n) = 0;
@@ -62,7 +62,7 @@ public:
 };
 
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
     virtual void visit(std::string_view name, bool& v) = 0;
     virtual void visit(std::string_view name, int& v) = 0;
@@ -82,7 +82,7 @@ public:
 // for truth) parses it; copies share that one load.
 template <class T>
 class Asset {
-public:
+  public:
     using Loader = std::function<std::shared_ptr<const void>()>;
     Asset() = default;
     Asset(std::shared_ptr<const T> p, std::string path) : ptr_(std::move(p)), path_(std::move(path)) {}
@@ -113,7 +113,7 @@ public:
     bool pending() const { return pending_ && pending_->load; }
     friend bool operator==(const Asset& a, const Asset& b) { return a.shared() == b.shared(); }
 
-private:
+  private:
     struct Pending {
         Loader load;
         std::shared_ptr<const T> ptr;
@@ -136,7 +136,7 @@ namespace detail {
 
 template <class T>
 class RefSlotFor final : public RefSlot {
-public:
+  public:
     explicit RefSlotFor(Ref<T>& r) : r_(r) {}
     bool isComponent() const override { return !std::is_same_v<T, GameObject>; }
     std::type_index type() const override { return typeid(T); }
@@ -145,13 +145,13 @@ public:
     bool assign(GameObject* o) override;
     bool assignComponent(Component* c) override;
 
-private:
+  private:
     Ref<T>& r_;
 };
 
 template <class T>
 class AssetSlotFor final : public AssetSlot {
-public:
+  public:
     explicit AssetSlotFor(Asset<T>& a) : a_(a) {}
     std::type_index type() const override { return typeid(T); }
     const std::string& path() const override { return a_.path(); }
@@ -171,29 +171,29 @@ public:
         return true;
     }
 
-private:
+  private:
     Asset<T>& a_;
 };
 
 template <class R>
 class RecordSlotFor final : public RecordSlot {
-public:
+  public:
     explicit RecordSlotFor(R& r) : r_(r) {}
     void reflect(FieldVisitor& v) override { r_.reflect(v); }
 
-private:
+  private:
     R& r_;
 };
 
 template <class E>
 class ListSlotFor final : public ListSlot {
-public:
+  public:
     explicit ListSlotFor(std::vector<E>& l) : l_(l) {}
     std::size_t size() const override { return l_.size(); }
     void resize(std::size_t n) override { l_.resize(n); }
     void element(FieldVisitor& v, std::size_t i) override;
 
-private:
+  private:
     std::vector<E>& l_;
 };
 
@@ -204,13 +204,27 @@ concept Record = requires(T t, FieldVisitor& v) { t.reflect(v); };
 
 // field(v, "name", member): declare one field. Supports bool, int, float, std::string, Vec2/3/4,
 // enums (as int), Ref<T>, Asset<T>, records with reflect(), and std::vector of any of these.
-inline void field(FieldVisitor& v, std::string_view n, bool& x) { v.visit(n, x); }
-inline void field(FieldVisitor& v, std::string_view n, int& x) { v.visit(n, x); }
-inline void field(FieldVisitor& v, std::string_view n, float& x) { v.visit(n, x); }
-inline void field(FieldVisitor& v, std::string_view n, std::string& x) { v.visit(n, x); }
-inline void field(FieldVisitor& v, std::string_view n, Vec2& x) { v.visit(n, x); }
-inline void field(FieldVisitor& v, std::string_view n, Vec3& x) { v.visit(n, x); }
-inline void field(FieldVisitor& v, std::string_view n, Vec4& x) { v.visit(n, x); }
+inline void field(FieldVisitor& v, std::string_view n, bool& x) {
+    v.visit(n, x);
+}
+inline void field(FieldVisitor& v, std::string_view n, int& x) {
+    v.visit(n, x);
+}
+inline void field(FieldVisitor& v, std::string_view n, float& x) {
+    v.visit(n, x);
+}
+inline void field(FieldVisitor& v, std::string_view n, std::string& x) {
+    v.visit(n, x);
+}
+inline void field(FieldVisitor& v, std::string_view n, Vec2& x) {
+    v.visit(n, x);
+}
+inline void field(FieldVisitor& v, std::string_view n, Vec3& x) {
+    v.visit(n, x);
+}
+inline void field(FieldVisitor& v, std::string_view n, Vec4& x) {
+    v.visit(n, x);
+}
 template <class E>
     requires std::is_enum_v<E>
 void field(FieldVisitor& v, std::string_view n, E& x) {

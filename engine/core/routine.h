@@ -20,11 +20,11 @@ using RoutineId = std::uint64_t;
 enum class WaitKind { None, GameSeconds, RealSeconds, Frame };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double seconds = 0;           // requested length of the wait
-        double waitedFrom = -1;       // clock reading when the wait began; set by the scheduler
+        double seconds = 0;                         // requested length of the wait
+        double waitedFrom = -1;                     // clock reading when the wait began; set by the scheduler
         std::coroutine_handle<promise_type> child;  // nested routine being awaited
         std::exception_ptr error;
 
@@ -36,7 +36,9 @@ public:
             if (child) child.destroy();
         }
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -69,7 +71,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     void reset() {
         if (h_) h_.destroy();
         h_ = {};
@@ -89,8 +91,14 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter waitSeconds(double s) { return {WaitKind::GameSeconds, s}; }
-inline WaitAwaiter waitRealSeconds(double s) { return {WaitKind::RealSeconds, s}; }
-inline WaitAwaiter nextFrame() { return {WaitKind::Frame, 0}; }
+inline WaitAwaiter waitSeconds(double s) {
+    return {WaitKind::GameSeconds, s};
+}
+inline WaitAwaiter waitRealSeconds(double s) {
+    return {WaitKind::RealSeconds, s};
+}
+inline WaitAwaiter nextFrame() {
+    return {WaitKind::Frame, 0};
+}
 
 }  // namespace engine

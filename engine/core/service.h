@@ -7,7 +7,7 @@ class Engine;
 // An engine subsystem (physics, UI, audio, input, rendering) created on first use through
 // Engine::service<S>(). Its hooks run in the frame order, in the order services were created.
 class Service {
-public:
+  public:
     explicit Service(Engine& e) : engine_(e) {}
     virtual ~Service() = default;
     Service(const Service&) = delete;
@@ -15,13 +15,13 @@ public:
 
     Engine& engine() const { return engine_; }
 
-    virtual void onInput() {}                 // start of a frame
+    virtual void onInput() {}                   // start of a frame
     virtual void onFixedStep(double /*dt*/) {}  // after the behaviours' fixedUpdate
-    virtual void onAfterUpdate() {}           // after lateUpdate
+    virtual void onAfterUpdate() {}             // after lateUpdate
     virtual void onRender() {}
-    virtual void onEndFrame() {}              // after the sweep and scene changes
+    virtual void onEndFrame() {}  // after the sweep and scene changes
 
-private:
+  private:
     Engine& engine_;
 };
 

@@ -150,14 +150,16 @@ class TypeBuilder {
     TypeBuilder(TypeRegistry& r, TypeRegistry::Entry& e) : registry_(r), entry_(e) {}
 
     template <class C>
-    requires std::derived_from<T, C> TypeBuilder& op(std::string name, void (C::*method)()) {
+        requires std::derived_from<T, C>
+    TypeBuilder& op(std::string name, void (C::*method)()) {
         registry_.addOp(
             entry_, std::move(name),
             {[method](Component& c, const OpArg&) { (static_cast<T&>(c).*method)(); }, ArgKind::None});
         return *this;
     }
     template <class C, class A>
-    requires std::derived_from<T, C> TypeBuilder& op(std::string name, void (C::*method)(A)) {
+        requires std::derived_from<T, C>
+    TypeBuilder& op(std::string name, void (C::*method)(A)) {
         registry_.addOp(entry_, std::move(name),
                         {[method](Component& c, const OpArg& a) {
                              (static_cast<T&>(c).*method)(TypeRegistry::convertArg<std::decay_t<A>>(a));

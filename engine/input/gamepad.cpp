@@ -26,6 +26,8 @@ int padAxisByName(std::string_view name) {
     return -1;
 }
 
-bool padAxisIsTrigger(int axis) { return axis == PadLT || axis == PadRT; }
+bool padAxisIsTrigger(int axis) {
+    return axis == PadLT || axis == PadRT;
+}
 
 }  // namespace engine

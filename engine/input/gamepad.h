@@ -9,8 +9,21 @@
 namespace engine {
 
 enum PadButton {
-    PadA = 0, PadB = 1, PadX = 2, PadY = 3, PadBack = 4, PadGuide = 5, PadStart = 6, PadLeftStick = 7,
-    PadRightStick = 8, PadLB = 9, PadRB = 10, PadUp = 11, PadDown = 12, PadLeft = 13, PadRight = 14,
+    PadA = 0,
+    PadB = 1,
+    PadX = 2,
+    PadY = 3,
+    PadBack = 4,
+    PadGuide = 5,
+    PadStart = 6,
+    PadLeftStick = 7,
+    PadRightStick = 8,
+    PadLB = 9,
+    PadRB = 10,
+    PadUp = 11,
+    PadDown = 12,
+    PadLeft = 13,
+    PadRight = 14,
     PadButtonCount
 };
 // Sticks -1..1 (down is positive y), triggers 0..1.
@@ -20,7 +33,7 @@ struct GamepadState {
     static constexpr int kAxes = 8;
     static constexpr int kButtons = 16;
     bool connected = false;
-    std::array<float, kAxes> axes{};      // -1..1
+    std::array<float, kAxes> axes{};  // -1..1
     std::array<bool, kButtons> buttons{};
 };
 static_assert(PadButtonCount <= GamepadState::kButtons && PadAxisCount <= GamepadState::kAxes);

@@ -7,7 +7,9 @@ namespace engine {
 
 namespace {
 
-bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finite(Vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 }  // namespace
 
@@ -16,19 +18,22 @@ Input::Input(Engine& e) : Service(e) {}
 const std::set<std::string, std::less<>>& Input::keyNames() {
     static const std::set<std::string, std::less<>> kNames = [] {
         std::set<std::string, std::less<>> s = {
-            "Up",        "Down",       "Left",        "Right",        "Space",    "Escape",   "Return",
-            "Tab",       "Backspace",  "Delete",      "Insert",       "Home",     "End",      "PageUp",
-            "PageDown",  "LeftShift",  "RightShift",  "LeftControl",  "RightControl", "LeftAlt", "RightAlt",
-            "Back",      "Menu"};
+            "Up",           "Down",    "Left",      "Right",     "Space",      "Escape",
+            "Return",       "Tab",     "Backspace", "Delete",    "Insert",     "Home",
+            "End",          "PageUp",  "PageDown",  "LeftShift", "RightShift", "LeftControl",
+            "RightControl", "LeftAlt", "RightAlt",  "Back",      "Menu"};
         for (char c = 'A'; c <= 'Z'; ++c) s.insert(std::string(1, c));
         for (char c = '0'; c <= '9'; ++c) s.insert(std::string(1, c));
-        for (const char* f : {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"}) s.insert(f);
+        for (const char* f : {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"})
+            s.insert(f);
         return s;
     }();
     return kNames;
 }
 
-bool Input::isKeyName(std::string_view name) { return keyNames().count(name) > 0; }
+bool Input::isKeyName(std::string_view name) {
+    return keyNames().count(name) > 0;
+}
 
 void Input::queueKey(std::string name, bool down) {
     Queued q;
@@ -138,9 +143,15 @@ void Input::onInput() {
                 }
                 events_.push_back({-1, q.action, q.pos});
                 break;
-            case Queued::Finger: applyFinger(q); break;
-            case Queued::Axis: gamepad_.axes[static_cast<std::size_t>(q.index)] = q.value; break;
-            case Queued::Button: gamepad_.buttons[static_cast<std::size_t>(q.index)] = q.down; break;
+            case Queued::Finger:
+                applyFinger(q);
+                break;
+            case Queued::Axis:
+                gamepad_.axes[static_cast<std::size_t>(q.index)] = q.value;
+                break;
+            case Queued::Button:
+                gamepad_.buttons[static_cast<std::size_t>(q.index)] = q.down;
+                break;
             case Queued::Pad:
                 gamepad_.connected = q.down;
                 if (!q.down) gamepad_ = {};
@@ -149,7 +160,9 @@ void Input::onInput() {
                 width_ = q.w;
                 height_ = q.h;
                 break;
-            case Queued::Wheel: wheel_ += q.value; break;
+            case Queued::Wheel:
+                wheel_ += q.value;
+                break;
         }
     }
     pointerDelta_ = pointerPos_ - pointerPrev_;
@@ -181,11 +194,13 @@ const Touch* Input::touch(int id) const {
 
 bool Input::anyPointerHeld() const {
     if (pointerHeld_) return true;
-    return std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase != TouchPhase::Ended; });
+    return std::any_of(touches_.begin(), touches_.end(),
+                       [](const Touch& t) { return t.phase != TouchPhase::Ended; });
 }
 
 float Input::mouseX() const {
-    if (!pointerHeld_ && !pointerReleased_ && !touches_.empty()) return touches_.front().delta.x / kPixelsPerAxisUnit;
+    if (!pointerHeld_ && !pointerReleased_ && !touches_.empty())
+        return touches_.front().delta.x / kPixelsPerAxisUnit;
     return pointerDelta_.x / kPixelsPerAxisUnit;
 }
 

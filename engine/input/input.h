@@ -37,7 +37,7 @@ struct PointerEvent {
 };
 
 class Input : public Service {
-public:
+  public:
     // Pixels of horizontal pointer movement that make one unit of the "Mouse X" axis.
     static constexpr float kPixelsPerAxisUnit = 10.f;
     static constexpr int kMaxTouches = 10;
@@ -118,7 +118,7 @@ public:
     using Listener = std::function<void(const std::vector<Queued>&)>;
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
-private:
+  private:
     void applyFinger(const Queued& q);
 
     Listener listener_;

@@ -33,7 +33,9 @@ const char* defaultIn(const KeyBindings::Default& d, KeyBindings::Slot s) {
 
 }  // namespace
 
-const KeyBindings::Default& KeyBindings::defaults(Action a) { return kDefaults[a]; }
+const KeyBindings::Default& KeyBindings::defaults(Action a) {
+    return kDefaults[a];
+}
 
 std::optional<KeyBindings::Action> KeyBindings::byId(std::string_view id) {
     for (int a = 0; a < kActionCount; ++a)
@@ -42,7 +44,8 @@ std::optional<KeyBindings::Action> KeyBindings::byId(std::string_view id) {
 }
 
 // The settings and the input are made first: they are what this reads.
-KeyBindings::KeyBindings(Engine& e) : Service(e), settings_(e.service<DesktopSettings>()), input_(e.service<Input>()) {}
+KeyBindings::KeyBindings(Engine& e)
+    : Service(e), settings_(e.service<DesktopSettings>()), input_(e.service<Input>()) {}
 
 std::string KeyBindings::settingKey(Action a, Slot s) {
     static const char* const kSlot[] = {".key1", ".key2", ".pad"};

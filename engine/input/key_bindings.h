@@ -17,12 +17,22 @@ class Input;
 // ".key2" and ".pad". A stored name that is no key (or no button) reads as the default, so a
 // damaged or hand-edited binding never leaves an action without its control.
 class KeyBindings : public Service {
-public:
+  public:
     enum Action {
-        DriveThrottle, DriveBrake, DriveLeft, DriveRight, DriveHandbrake,
-        FlyForward, FlyBack, FlyLeft, FlyRight, FlyClimb, FlyDescend,
+        DriveThrottle,
+        DriveBrake,
+        DriveLeft,
+        DriveRight,
+        DriveHandbrake,
+        FlyForward,
+        FlyBack,
+        FlyLeft,
+        FlyRight,
+        FlyClimb,
+        FlyDescend,
         VehicleReset,  // both driving and flying: its key leaves every other action
-        PlayEngine, PlayPark,  // the play screen's engine and parking buttons, in every vehicle
+        PlayEngine,
+        PlayPark,  // the play screen's engine and parking buttons, in every vehicle
         kActionCount
     };
     enum Slot { Key1 = 0, Key2 = 1, Pad = 2 };
@@ -56,7 +66,7 @@ public:
     std::string prompt(Action a) const;
     static std::string settingKey(Action a, Slot s);
 
-private:
+  private:
     bool validFor(Slot s, std::string_view name) const;
     bool sameGroup(Action a, Action b) const;
     DesktopSettings& settings_;

@@ -58,12 +58,12 @@ struct BodyState {
 };
 
 struct ColliderState {
-    std::uint64_t id = 0;       // non-zero while enabled; a new id each time it joins
-    bool pending = false;       // its place in the world is to be made again
-    Rigidbody* body = nullptr;  // the body it is part of or rides on
-    Pose pose;                  // pose of its object last applied to `object`
+    std::uint64_t id = 0;             // non-zero while enabled; a new id each time it joins
+    bool pending = false;             // its place in the world is to be made again
+    Rigidbody* body = nullptr;        // the body it is part of or rides on
+    Pose pose;                        // pose of its object last applied to `object`
     std::uint64_t seen = kNeverSeen;  // the object's world version when `pose` was last compared
-    bool awake = false;         // a trigger kept awake for the step after a move
+    bool awake = false;               // a trigger kept awake for the step after a move
     // A static or trigger collider has its own object; a body's solid collider has none.
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;

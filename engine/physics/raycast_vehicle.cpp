@@ -80,9 +80,9 @@ RaycastVehicle::RaycastVehicle(PhysicsWorld& world, Rigidbody& chassis, const Ve
 RaycastVehicle::~RaycastVehicle() = default;
 
 int RaycastVehicle::addWheel(const WheelSetup& w) {
-    btWheelInfo& info = impl_->vehicle->addWheel(toBt(w.connection - impl_->centerOfMass), btVector3(0.f, -1.f, 0.f),
-                                                 btVector3(-1.f, 0.f, 0.f), w.restLength, w.radius,
-                                                 impl_->tuning, w.front);
+    btWheelInfo& info =
+        impl_->vehicle->addWheel(toBt(w.connection - impl_->centerOfMass), btVector3(0.f, -1.f, 0.f),
+                                 btVector3(-1.f, 0.f, 0.f), w.restLength, w.radius, impl_->tuning, w.front);
     info.m_rollInfluence = impl_->ours.rollInfluence;
     info.m_wheelsDampingCompression = impl_->ours.dampingCompression;
     info.m_wheelsDampingRelaxation = impl_->ours.dampingRelaxation;

@@ -16,8 +16,8 @@ struct VehicleTuning {
     float suspensionStiffness = 30;  // spring per kilogram of chassis: 30 sinks a car ~8 cm
     float dampingCompression = 4.4f;
     float dampingRelaxation = 5.3f;
-    float frictionSlip = 2.5f;       // tyre grip; about 1 is ice, 3 a sticky tyre
-    float rollInfluence = 0.05f;     // 0: side forces never roll the chassis
+    float frictionSlip = 2.5f;         // tyre grip; about 1 is ice, 3 a sticky tyre
+    float rollInfluence = 0.05f;       // 0: side forces never roll the chassis
     float maxSuspensionTravel = 0.3f;  // metres
     float maxSuspensionForce = 1e6f;   // newtons
 };

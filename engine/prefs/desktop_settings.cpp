@@ -21,7 +21,9 @@ DesktopSettings::DesktopSettings(Engine& e) : Service(e) {
     // Only beside a store this run saves: never a file next to one it cannot use, nor a
     // second writer beside another running copy's.
     const bool saving = e.prefs().mode() == PrefStore::Mode::Saving;
-    path_ = !saving ? std::string() : e.desktopFile().empty() ? besideStore(e.prefs().path()) : e.desktopFile();
+    path_ = !saving                   ? std::string()
+            : e.desktopFile().empty() ? besideStore(e.prefs().path())
+                                      : e.desktopFile();
     std::error_code ec;
     // Nothing is made in the folder until a setting changes.
     if (!path_.empty() && std::filesystem::exists(std::filesystem::symlink_status(path_, ec))) {
@@ -50,7 +52,7 @@ PrefStore& DesktopSettings::writable() {
 
 void DesktopSettings::applyVolumes() {
     engine().service<AudioSystem>().setMixVolumes(static_cast<float>(musicVolume()) / 100.f,
-                                                 static_cast<float>(soundVolume()) / 100.f);
+                                                  static_cast<float>(soundVolume()) / 100.f);
 }
 
 DesktopSettings::~DesktopSettings() = default;
@@ -79,6 +81,8 @@ void DesktopSettings::setWindowSize(int w, int h) {
     s.setInt(kWindowHeight, h);
 }
 
-void DesktopSettings::onEndFrame() { store_->saveIfChanged(engine().time().realtimeSinceStartup); }
+void DesktopSettings::onEndFrame() {
+    store_->saveIfChanged(engine().time().realtimeSinceStartup);
+}
 
 }  // namespace engine

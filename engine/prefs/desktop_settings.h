@@ -17,7 +17,7 @@ namespace engine {
 // default. The file is made at the first change; without a store this run saves, the
 // settings live in memory.
 class DesktopSettings : public Service {
-public:
+  public:
     static constexpr const char* kFileName = "desktop.json";
     static constexpr const char* kMusicVolume = "musicVolume";  // 0..100
     static constexpr const char* kSoundVolume = "soundVolume";  // 0..100
@@ -51,7 +51,9 @@ public:
     void setMultisample(int n) { writable().setInt(kMultisample, n == 0 || n == 2 ? n : 4); }
 
     // Text values (the bindings) by key; `def` when missing.
-    std::string text(std::string_view key, std::string_view def = {}) const { return store_->getString(key, def); }
+    std::string text(std::string_view key, std::string_view def = {}) const {
+        return store_->getString(key, def);
+    }
     bool has(std::string_view key) const { return store_->hasKey(key); }
     void setText(std::string_view key, std::string_view value) { writable().setString(key, value); }
     void remove(std::string_view key) {
@@ -63,10 +65,11 @@ public:
     bool saveAtQuit() { return store_->saveAtQuit(); }
     PrefStore& store() { return *store_; }
 
-private:
+  private:
     int ranged(const char* key, int lo, int hi, int def) const;
     bool keptWindow() const {
-        return ranged(kWindowWidth, kMinWindow, kMaxWindow, 0) > 0 && ranged(kWindowHeight, kMinWindow, kMaxWindow, 0) > 0;
+        return ranged(kWindowWidth, kMinWindow, kMaxWindow, 0) > 0 &&
+               ranged(kWindowHeight, kMinWindow, kMaxWindow, 0) > 0;
     }
     // The volumes reach the mixer as they are set, and at start.
     void applyVolumes();

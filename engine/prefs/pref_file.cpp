@@ -162,15 +162,18 @@ void PrefFile::takeLock(Opened& o) {
     fs::create_directories(folderOf(target_), ec);
     // Never through a link (a dangling one would create a file elsewhere) and never blocking
     // on a FIFO; whatever stops the lock, this copy must not save beside another one.
-    const int fd = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0600);
+    const int fd =
+        ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
         const int err = errno;
         struct stat st {};
-        o.lockProblem = "the lock file " + lockName + " cannot be opened (" +
-                        (::lstat(lockName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)
-                             ? std::string(S_ISLNK(st.st_mode) ? "it is a link" : std::string("it is ") + fileKindName(st.st_mode))
-                             : reason(err)) +
-                        ")";
+        o.lockProblem =
+            "the lock file " + lockName + " cannot be opened (" +
+            (::lstat(lockName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)
+                 ? std::string(S_ISLNK(st.st_mode) ? "it is a link"
+                                                   : std::string("it is ") + fileKindName(st.st_mode))
+                 : reason(err)) +
+            ")";
         return;
     }
     struct stat st {};
@@ -182,7 +185,8 @@ void PrefFile::takeLock(Opened& o) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         o.heldElsewhere = err == EWOULDBLOCK;
-        if (!o.heldElsewhere) o.lockProblem = "the lock file " + lockName + " cannot be locked (" + reason(err) + ")";
+        if (!o.heldElsewhere)
+            o.lockProblem = "the lock file " + lockName + " cannot be locked (" + reason(err) + ")";
         ::close(fd);
         return;
     }

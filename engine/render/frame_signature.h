@@ -15,7 +15,7 @@ struct UiCanvasDraw;
 // not change need not draw it again (an idle menu rests instead of redrawing 60 times a
 // second). The frame counter is left out: it changes every frame and shows nothing.
 class FrameSignature {
-public:
+  public:
     void add(const FrameDrawData& frame);
     void add(const std::vector<UiCanvasDraw>& surfaces);
     void add(std::string_view text);
@@ -29,7 +29,7 @@ public:
     void add(const Mat4& m) { bytes(&m, sizeof m); }
     std::uint64_t value() const { return hash_; }
 
-private:
+  private:
     void bytes(const void* data, std::size_t n);
     std::uint64_t hash_ = 14695981039346656037ull;  // FNV-1a
 };

@@ -86,7 +86,8 @@ class Fields {
     bool numbers(const char* key, std::size_t n, std::vector<double>& out) {
         const auto it = o_.find(key);
         if (it == o_.end()) return true;
-        if (!it->is_array() || it->size() != n) return fail(key, "expected a list of " + std::to_string(n) + " numbers");
+        if (!it->is_array() || it->size() != n)
+            return fail(key, "expected a list of " + std::to_string(n) + " numbers");
         for (const auto& v : *it) {
             if (!v.is_number() || !std::isfinite(v.get<double>()) ||
                 std::abs(v.get<double>()) > std::numeric_limits<float>::max())
@@ -192,8 +193,9 @@ bool readBuffer(Fields& f, std::size_t index, std::span<const unsigned char> bin
     const std::size_t comma = text.find(',');
     if (text.rfind("data:", 0) != 0 || comma == std::string::npos) {
         const std::string shown = text.size() > 80 ? text.substr(0, 80) + "..." : text;
-        return f.fail("uri", "names \"" + shown +
-                                 "\"; a mesh may not read other files (its data is its BIN chunk or a data: URI)");
+        return f.fail("uri",
+                      "names \"" + shown +
+                          "\"; a mesh may not read other files (its data is its BIN chunk or a data: URI)");
     }
     const std::string_view head = std::string_view(text).substr(0, comma);
     std::vector<unsigned char>& out = d.decoded.emplace_back();
@@ -208,28 +210,27 @@ bool readBuffer(Fields& f, std::size_t index, std::span<const unsigned char> bin
 }
 
 int components(const std::string& type) {
-    static const std::map<std::string, int, std::less<>> kinds = {{"SCALAR", 1}, {"VEC2", 2},  {"VEC3", 3},
-                                                                  {"VEC4", 4},   {"MAT2", 4},  {"MAT3", 9},
-                                                                  {"MAT4", 16}};
+    static const std::map<std::string, int, std::less<>> kinds = {
+        {"SCALAR", 1}, {"VEC2", 2}, {"VEC3", 3}, {"VEC4", 4}, {"MAT2", 4}, {"MAT3", 9}, {"MAT4", 16}};
     const auto it = kinds.find(type);
     return it == kinds.end() ? 0 : it->second;
 }
 
-bool readJson(const json& root, std::span<const unsigned char> bin, bool hasBin, GltfDocument& d, std::string& error) {
+bool readJson(const json& root, std::span<const unsigned char> bin, bool hasBin, GltfDocument& d,
+              std::string& error) {
     if (!root.is_object()) {
         error = "the JSON chunk is not an object";
         return false;
     }
     std::size_t buffer = 0;
-    if (!eachOf(root, "buffers", error, [&](Fields& f) {
-            return readBuffer(f, buffer++, bin, hasBin, d);
-        }))
+    if (!eachOf(root, "buffers", error, [&](Fields& f) { return readBuffer(f, buffer++, bin, hasBin, d); }))
         return false;
     if (!eachOf(root, "bufferViews", error, [&](Fields& f) {
             GltfBufferView v;
             std::uint64_t stride = 0;
-            if (!f.index("buffer", d.buffers.size(), v.buffer, true) || !f.offset("byteOffset", v.byteOffset) ||
-                !f.offset("byteLength", v.byteLength, true) || !f.offset("byteStride", stride))
+            if (!f.index("buffer", d.buffers.size(), v.buffer, true) ||
+                !f.offset("byteOffset", v.byteOffset) || !f.offset("byteLength", v.byteLength, true) ||
+                !f.offset("byteStride", stride))
                 return false;
             if (stride != 0 && (stride < 4 || stride > 252 || stride % 4 != 0))
                 return f.fail("byteStride", std::to_string(stride) + " is not a multiple of 4 from 4 to 252");
@@ -243,17 +244,21 @@ bool readJson(const json& root, std::span<const unsigned char> bin, bool hasBin,
     if (!eachOf(root, "accessors", error, [&](Fields& f) {
             GltfAccessor a;
             std::int64_t type = 0;
-            if (!f.index("bufferView", d.bufferViews.size(), a.bufferView) || !f.offset("byteOffset", a.byteOffset) ||
+            if (!f.index("bufferView", d.bufferViews.size(), a.bufferView) ||
+                !f.offset("byteOffset", a.byteOffset) ||
                 !f.integer("componentType", 0, 1 << 16, type, true) || !f.offset("count", a.count, true) ||
                 !f.flag("normalized", a.normalized))
                 return false;
             a.componentType = static_cast<int>(type);
             const json* shape = f.find("type");
             a.components = shape && shape->is_string() ? components(shape->get<std::string>()) : 0;
-            if (a.components == 0) return f.fail("type", "expected SCALAR, VEC2, VEC3, VEC4, MAT2, MAT3 or MAT4");
+            if (a.components == 0)
+                return f.fail("type", "expected SCALAR, VEC2, VEC3, VEC4, MAT2, MAT3 or MAT4");
             a.sparse = f.find("sparse") != nullptr;
-            if (a.bufferView >= 0 && a.byteOffset > d.bufferViews[static_cast<std::size_t>(a.bufferView)].byteLength)
-                return f.fail("byteOffset", std::to_string(a.byteOffset) + " is past the end of buffer view " +
+            if (a.bufferView >= 0 &&
+                a.byteOffset > d.bufferViews[static_cast<std::size_t>(a.bufferView)].byteLength)
+                return f.fail("byteOffset", std::to_string(a.byteOffset) +
+                                                " is past the end of buffer view " +
                                                 std::to_string(a.bufferView));
             d.accessors.push_back(a);
             return true;
@@ -273,7 +278,8 @@ bool readJson(const json& root, std::span<const unsigned char> bin, bool hasBin,
                     return false;
                 prim.mode = static_cast<int>(mode);
                 const json* attributes = p.find("attributes");
-                if (!attributes || !attributes->is_object()) return p.fail("attributes", "expected an object");
+                if (!attributes || !attributes->is_object())
+                    return p.fail("attributes", "expected an object");
                 Fields a(*attributes, at + ".attributes", error);
                 for (const auto& [name, _] : attributes->items()) {
                     int accessor = -1;

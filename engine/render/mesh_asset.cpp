@@ -53,8 +53,8 @@ bool reach(const GltfDocument& d, int index, const char* what, Reach& out, std::
 bool readFloats(const GltfDocument& d, int index, int want, std::vector<float>& out, std::string& error) {
     const GltfAccessor& a = d.accessors[static_cast<std::size_t>(index)];
     if (a.components < want) {
-        error = "accessor " + std::to_string(index) + " has " + std::to_string(a.components) + " components, " +
-                std::to_string(want) + " expected";
+        error = "accessor " + std::to_string(index) + " has " + std::to_string(a.components) +
+                " components, " + std::to_string(want) + " expected";
         return false;
     }
     if (a.componentType != kFloat && a.componentType != kUnsignedByte && a.componentType != kUnsignedShort) {
@@ -88,7 +88,8 @@ bool readFloats(const GltfDocument& d, int index, int want, std::vector<float>& 
 bool readIndices(const GltfDocument& d, int index, std::vector<std::uint32_t>& out, std::string& error) {
     const GltfAccessor& a = d.accessors[static_cast<std::size_t>(index)];
     if (a.components != 1 || a.normalized ||
-        (a.componentType != kUnsignedByte && a.componentType != kUnsignedShort && a.componentType != kUnsignedInt)) {
+        (a.componentType != kUnsignedByte && a.componentType != kUnsignedShort &&
+         a.componentType != kUnsignedInt)) {
         error = "index accessor " + std::to_string(index) + " is not unsigned scalars";
         return false;
     }

@@ -15,7 +15,9 @@ float Particle::fade() const {
     return std::clamp((lifetime - age) / tail, 0.f, 1.f);
 }
 
-void ParticleSim::reseed(std::uint32_t seed) { state_ = 0x9E3779B97F4A7C15ull ^ seed; }
+void ParticleSim::reseed(std::uint32_t seed) {
+    state_ = 0x9E3779B97F4A7C15ull ^ seed;
+}
 
 // splitmix64: small, fast and the same on every compiler (the standard distributions are not).
 float ParticleSim::unit() {
@@ -26,7 +28,9 @@ float ParticleSim::unit() {
     return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
 }
 
-float ParticleSim::around(float v, float jitter) { return v * (1.f + jitter * (2.f * unit() - 1.f)); }
+float ParticleSim::around(float v, float jitter) {
+    return v * (1.f + jitter * (2.f * unit() - 1.f));
+}
 
 void ParticleSim::burst(const ParticleSettings& s, Vec3 origin) {
     const int n = std::max(0, s.burstCount);
@@ -46,7 +50,9 @@ void ParticleSim::burst(const ParticleSettings& s, Vec3 origin) {
         p.flip = s.tumble > 0 ? phase : 0.f;  // without tumbling, always face on
         p.flipRate = s.tumble * (2.f * unit() - 1.f);
         if (!s.colours.empty())
-            p.colour = s.colours[std::min(s.colours.size() - 1, static_cast<std::size_t>(unit() * static_cast<float>(s.colours.size())))];
+            p.colour =
+                s.colours[std::min(s.colours.size() - 1,
+                                   static_cast<std::size_t>(unit() * static_cast<float>(s.colours.size())))];
         particles_.push_back(p);
     }
 }

@@ -10,20 +10,20 @@
 namespace engine {
 
 struct ParticleSettings {
-    int burstCount = 80;          // particles a burst throws out
-    float lifetime = 3;           // seconds a particle lives
-    float lifetimeJitter = 0.25f; // each lifetime is off by up to this fraction, either way
-    float speed = 900;            // units a second at the start
-    float speedJitter = 0.35f;    // fraction, either way
-    float direction = 90;         // degrees in the x-y plane: 0 along +x, 90 along +y
-    float spread = 30;            // degrees either side of the direction
+    int burstCount = 80;              // particles a burst throws out
+    float lifetime = 3;               // seconds a particle lives
+    float lifetimeJitter = 0.25f;     // each lifetime is off by up to this fraction, either way
+    float speed = 900;                // units a second at the start
+    float speedJitter = 0.35f;        // fraction, either way
+    float direction = 90;             // degrees in the x-y plane: 0 along +x, 90 along +y
+    float spread = 30;                // degrees either side of the direction
     Vec3 gravity{0.f, -1200.f, 0.f};  // units a second, a second
-    float drag = 1.2f;            // share of the speed lost a second (exponential)
-    Vec2 size{18.f, 10.f};        // width and height of a particle, units
-    float sizeJitter = 0.3f;      // fraction, either way
-    float spin = 540;             // most degrees a second a particle turns, either way
-    float tumble = 9;             // most radians a second a particle flips over
-    std::vector<Color> colours;   // each particle takes one; none: white
+    float drag = 1.2f;                // share of the speed lost a second (exponential)
+    Vec2 size{18.f, 10.f};            // width and height of a particle, units
+    float sizeJitter = 0.3f;          // fraction, either way
+    float spin = 540;                 // most degrees a second a particle turns, either way
+    float tumble = 9;                 // most radians a second a particle flips over
+    std::vector<Color> colours;       // each particle takes one; none: white
 };
 
 struct Particle {
@@ -43,7 +43,7 @@ struct Particle {
 };
 
 class ParticleSim {
-public:
+  public:
     explicit ParticleSim(std::uint32_t seed = 1) { reseed(seed); }
     void reseed(std::uint32_t seed);
 
@@ -56,8 +56,8 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     std::size_t alive() const { return particles_.size(); }
 
-private:
-    float unit();                      // 0..1
+  private:
+    float unit();                         // 0..1
     float around(float v, float jitter);  // v off by up to `jitter` of itself, either way
     std::uint64_t state_ = 0;
     std::vector<Particle> particles_;

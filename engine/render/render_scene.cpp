@@ -201,8 +201,7 @@ void RenderScene::build() {
             d.opaque.push_back(o);
         }
     }
-    for (auto& d : frame_.cameras)
-        std::stable_sort(d.opaque.begin(), d.opaque.end(), drawsBefore);
+    for (auto& d : frame_.cameras) std::stable_sort(d.opaque.begin(), d.opaque.end(), drawsBefore);
 
     frame_.lines.clear();
     walk(lines_, [&](LineRenderer& l) {

@@ -210,10 +210,10 @@ class RenderScene final : public Service {
     std::array<MeshData, 6> primitives_;  // for combining, by MeshKind
 
     FrameDrawData frame_;
-    std::vector<Frustum> frusta_;  // per camera of this frame
+    std::vector<Frustum> frusta_;                        // per camera of this frame
     std::vector<std::vector<OpaqueDraw>> groupNearest_;  // per camera, per group: its nearest instance
     bool buildEachFrame_ = true;
-    bool allHidden_ = false;       // no camera last frame: every renderer already marked unseen
+    bool allHidden_ = false;  // no camera last frame: every renderer already marked unseen
 };
 
 }  // namespace engine

@@ -52,7 +52,8 @@ Component* Binding::receiver(const TypeRegistry& types) const {
     GameObject* t = target.get();
     if (!e || !t) return nullptr;
     for (const auto& c : t->components()) {
-        const Component& comp = *c;  // named first: typeid of a call through the pointer looks like a side effect
+        const Component& comp =
+            *c;  // named first: typeid of a call through the pointer looks like a side effect
         if (!comp.destroyPending() && std::type_index(typeid(comp)) == e->type) return c.get();
     }
     return nullptr;

@@ -57,7 +57,7 @@ void checkBindings(const ContentCheck& check, std::string_view field, const std:
 // with no listeners.
 template <class... Args>
 class UiEvent {
-public:
+  public:
     using Id = int;
     UiEvent() = default;
     UiEvent(const UiEvent&) {}
@@ -80,7 +80,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         Id id;
         std::function<void(Args...)> fn;

@@ -7,13 +7,19 @@
 
 namespace engine {
 
-void Canvas::awake() { engine().service<UiSystem>(); }
-void Canvas::onEnable() { engine().service<UiSystem>().add(*this); }
+void Canvas::awake() {
+    engine().service<UiSystem>();
+}
+void Canvas::onEnable() {
+    engine().service<UiSystem>().add(*this);
+}
 void Canvas::onDisable() {
     if (auto* ui = engine().findService<UiSystem>()) ui->remove(*this);
 }
 
-void InputModule::awake() { engine().service<UiSystem>(); }
+void InputModule::awake() {
+    engine().service<UiSystem>();
+}
 
 GroupState groupStateOf(const GameObject& o) {
     GroupState s;
@@ -30,17 +36,24 @@ GroupState groupStateOf(const GameObject& o) {
 
 namespace {
 
-bool usable(float v) { return std::isfinite(v) && v > 0.f; }
+bool usable(float v) {
+    return std::isfinite(v) && v > 0.f;
+}
 
 // Dots per inch of one unit of physical size.
 float unitDpi(int unit) {
     switch (unit) {
-        case CanvasScaler::Centimeters: return 2.54f;
-        case CanvasScaler::Millimeters: return 25.4f;
-        case CanvasScaler::Inches: return 1.f;
-        case CanvasScaler::Picas: return 6.f;
+        case CanvasScaler::Centimeters:
+            return 2.54f;
+        case CanvasScaler::Millimeters:
+            return 25.4f;
+        case CanvasScaler::Inches:
+            return 1.f;
+        case CanvasScaler::Picas:
+            return 6.f;
         case CanvasScaler::Points:
-        default: return 72.f;
+        default:
+            return 72.f;
     }
 }
 
@@ -71,7 +84,9 @@ float CanvasScaler::computeScaleFactor(Vec2 screen, float dpi) const {
             break;
         }
         case ConstantPixelSize:
-        default: f = scaleFactor; break;
+        default:
+            f = scaleFactor;
+            break;
     }
     return usable(f) ? f : 1.f;
 }

@@ -11,7 +11,7 @@ class GameObject;
 // order (equal orders in creation order) and hit in the reverse order. A Canvas below another
 // Canvas is part of the outer surface.
 class Canvas : public Component {
-public:
+  public:
     int sortOrder = 0;
     void reflect(FieldVisitor& v) override { CP_FIELD(v, sortOrder); }
     void awake() override;
@@ -21,14 +21,14 @@ public:
     float scaleFactor() const { return scaleFactor_; }
     void setScaleFactor(float f) { scaleFactor_ = f; }
 
-private:
+  private:
     float scaleFactor_ = 1.f;
 };
 
 // Opacity and input for everything under its object. Nested groups multiply their alpha and
 // combine their switches, unless a group ignores the groups above it.
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1.f;
     bool interactable = true;    // false: controls under it are inert (they still take hits)
     bool blocksRaycasts = true;  // false: hits pass through everything under it
@@ -51,18 +51,18 @@ GroupState groupStateOf(const GameObject& o);
 
 // Resolution scaling of the surface on the same object.
 class CanvasScaler : public Component {
-public:
+  public:
     enum ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1, ConstantPhysicalSize = 2 };
     enum ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
     enum PhysicalUnit { Centimeters = 0, Millimeters = 1, Inches = 2, Points = 3, Picas = 4 };
 
-    float defaultSpriteDPI = 96.f;     // pixels per inch of sprite images (physical size)
-    float fallbackScreenDPI = 96.f;    // assumed when the screen reports none
-    float matchWidthOrHeight = 0.f;    // 0 follow the width, 1 the height
+    float defaultSpriteDPI = 96.f;   // pixels per inch of sprite images (physical size)
+    float fallbackScreenDPI = 96.f;  // assumed when the screen reports none
+    float matchWidthOrHeight = 0.f;  // 0 follow the width, 1 the height
     int physicalUnit = Points;
     float referencePixelsPerUnit = 100.f;
     Vec2 referenceResolution{1920.f, 1080.f};
-    float scaleFactor = 1.f;           // constant pixel size
+    float scaleFactor = 1.f;  // constant pixel size
     int screenMatchMode = MatchWidthOrHeight;
     int scaleMode = ConstantPixelSize;
 
@@ -88,7 +88,7 @@ public:
 // The event dispatcher of a surface. With an input module beside it, pointer and finger
 // input reaches the controls of every surface that has a hit tester.
 class EventSystem : public Component {
-public:
+  public:
     int pixelDragThreshold = 10;  // screen pixels a press must move before it becomes a drag
     void reflect(FieldVisitor& v) override { CP_FIELD(v, pixelDragThreshold); }
 };
@@ -96,20 +96,20 @@ public:
 // The hit tester of the surface on the same object; a surface without one takes no hits and
 // blocks none.
 class GraphicRaycaster : public Component {
-public:
+  public:
     void reflect(FieldVisitor&) override {}
 };
 
 // Feeds the pointer and the fingers of Input to the event dispatcher on the same object.
 class InputModule : public Component {
-public:
+  public:
     void reflect(FieldVisitor&) override {}
     void awake() override;
 };
 
 // Clips what is under its object to its rectangle, for drawing and for hits.
 class RectMask : public Component {
-public:
+  public:
     void reflect(FieldVisitor&) override {}
 };
 

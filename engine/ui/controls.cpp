@@ -60,11 +60,15 @@ void PointerArea::pointerUp(const PointerData& d) {
 }
 
 // Scroll bars and views are laid out by the UI system while they are enabled.
-void Scrollbar::onEnable() { engine().service<UiSystem>().add(*this); }
+void Scrollbar::onEnable() {
+    engine().service<UiSystem>().add(*this);
+}
 void Scrollbar::onDisable() {
     if (auto* ui = engine().findService<UiSystem>()) ui->remove(*this);
 }
-void ScrollRect::onEnable() { engine().service<UiSystem>().add(*this); }
+void ScrollRect::onEnable() {
+    engine().service<UiSystem>().add(*this);
+}
 void ScrollRect::onDisable() {
     if (auto* ui = engine().findService<UiSystem>()) ui->remove(*this);
 }

@@ -16,9 +16,9 @@ namespace engine {
 // A control the player can use when it, its object and its groups allow it. A control that is
 // not interactable still takes hits (it is drawn in its disabled look and does nothing).
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
-    Ref<Graphic> targetGraphic;                      // tinted; none: the graphic on this object
+    Ref<Graphic> targetGraphic;  // tinted; none: the graphic on this object
     Color normalColor{1.f};
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};  // the locked look, multiplied in
     bool focusFirst = false;     // the keyboard focus lands here when its panel or screen opens
@@ -51,7 +51,7 @@ public:
 };
 
 class Button : public Selectable {
-public:
+  public:
     std::vector<Binding> onClick;  // from the template
     UiEvent<> clicked;             // added at run time
 
@@ -66,7 +66,7 @@ public:
 };
 
 class Toggle : public Selectable {
-public:
+  public:
     bool isOn = false;
     Ref<Graphic> graphic;                 // the check mark: drawn only while on
     std::vector<Binding> onValueChanged;  // from the template; given the new state when they have no arg
@@ -99,7 +99,7 @@ struct PointerData {
 // A touch panel: takes hits over its whole rectangle (no graphic needed) and reports pointer
 // down, drag and up. Its bindings are called with their own argument.
 class PointerArea : public Component {
-public:
+  public:
     bool interactable = true;
     std::vector<Binding> onDown, onDrag, onUp;
     UiEvent<const PointerData&> down, drag, up;
@@ -123,7 +123,7 @@ public:
 };
 
 class Scrollbar : public Component {
-public:
+  public:
     enum Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
     float value = 0.f;  // 0..1
     float size = 0.2f;  // 0..1, the handle's share of the track
@@ -149,7 +149,7 @@ public:
 // drawing and for hits. Dragging inside it scrolls; scroll bars follow the content, and a
 // scroll bar value set by code moves the content.
 class ScrollRect : public Component {
-public:
+  public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;
     bool horizontal = true;
@@ -185,7 +185,7 @@ public:
     // A drag of `screenDelta` pixels (y down), clamped to the content's extent.
     void dragBy(Vec2 screenDelta);
 
-private:
+  private:
     bool moveContentTo(int axis, float normalized);
     std::optional<Vec2> pending_;
     Vec2 measured_{0.f};

@@ -63,14 +63,15 @@ struct UiDrawItem {
 // A graphic that draws items of its own in its rectangle (a minimap: a picture, lines and
 // markers) instead of the one item of an image or a text.
 class ItemGraphic : public Graphic {
-public:
+  public:
     // `rect` and `clip` in screen pixels; `tint` is the graphic's colour with its groups'
     // opacity applied. Items are appended in drawing order.
-    virtual void addItems(const UiRect& rect, const UiRect& clip, Color tint, std::vector<UiDrawItem>& out) const = 0;
+    virtual void addItems(const UiRect& rect, const UiRect& clip, Color tint,
+                          std::vector<UiDrawItem>& out) const = 0;
 };
 
 struct UiCanvasDraw {
-    std::string name;      // the surface's object
+    std::string name;  // the surface's object
     int sortOrder = 0;
     float scaleFactor = 1.f;
     std::vector<UiDrawItem> items;

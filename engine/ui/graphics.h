@@ -10,7 +10,7 @@ namespace engine {
 // Something drawn in its object's rectangle. A raycast target takes hits (alpha does not
 // matter: an invisible graphic still takes hits).
 class Graphic : public Component {
-public:
+  public:
     Color color{1.f};
     bool raycastTarget = true;
     void reflect(FieldVisitor& v) override {
@@ -25,7 +25,7 @@ enum class ImageType { Simple = 0, Filled = 1 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 
 class Image : public Graphic {
-public:
+  public:
     Asset<Sprite> sprite;  // none: a plain rectangle in `color`
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -50,19 +50,25 @@ public:
 
 // Anchors of a text in its rectangle: rows upper, middle, lower; columns left, centre, right.
 enum class TextAlign {
-    UpperLeft = 0, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 class Text : public Graphic {
-public:
+  public:
     std::string text;
     int fontSize = 14;  // canvas units; the draw list gives it in pixels
     TextAlign alignment = TextAlign::UpperLeft;
-    bool wrap = true;   // wrap at the rectangle's width, else overflow
+    bool wrap = true;  // wrap at the rectangle's width, else overflow
     bool bold = false;
-    std::string font;   // a font file under content/, empty: the default font
+    std::string font;  // a font file under content/, empty: the default font
     // A text too large for its rectangle is drawn smaller, down to minFontSize, on the lines
     // it was written with; only below that does it wrap.
     bool bestFit = false;

@@ -10,7 +10,9 @@ void KeyShortcut::checkContent(const ContentCheck& c) const {
     if (!KeyBindings::byId(action)) c.fail("action", "\"" + action + "\" names no bindable action");
 }
 
-void KeyShortcut::start() { action_ = KeyBindings::byId(action); }
+void KeyShortcut::start() {
+    action_ = KeyBindings::byId(action);
+}
 
 void KeyShortcut::update() {
     const bool held = action_ && engine().service<KeyBindings>().held(*action_);
@@ -18,9 +20,11 @@ void KeyShortcut::update() {
     wasHeld_ = held;
     if (!pressed || engine().timeScale() == 0) return;
     // A menu or panel in front takes the keys itself.
-    if (const auto* focus = engine().findService<MenuFocus>(); focus && focus->menusActive && focus->menusActive())
+    if (const auto* focus = engine().findService<MenuFocus>();
+        focus && focus->menusActive && focus->menusActive())
         return;
-    if (auto* button = gameObject().getComponent<Button>(); button && button->isInteractable()) button->click();
+    if (auto* button = gameObject().getComponent<Button>(); button && button->isInteractable())
+        button->click();
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@
 namespace engine {
 
 class KeyShortcut : public Behaviour {
-public:
+  public:
     std::string action;  // a key bindings action id, e.g. "play.engine"
 
     void reflect(FieldVisitor& v) override {
@@ -25,7 +25,7 @@ public:
     // An id that names no action is a content error.
     void checkContent(const ContentCheck& c) const;
 
-private:
+  private:
     std::optional<KeyBindings::Action> action_;  // `action`, looked up once
     bool wasHeld_ = true;  // a key already down when the button appears does not press it
 };

@@ -117,7 +117,7 @@ int MenuFocus::rehome(const std::vector<Candidate>& all) {
         }
     placed_ = false;
     if (const int i = firstMarked(all); i >= 0) return i;
-    placed_ = true;  // a guess until the screen marks where it wants the focus
+    placed_ = true;                              // a guess until the screen marks where it wants the focus
     if (!focus_ && lastRect_.empty()) return 0;  // the first control in drawing order
     int best = 0;
     float bestD = std::numeric_limits<float>::max();
@@ -177,7 +177,8 @@ void MenuFocus::onInput() {
     if (!menus) {
         // A level is driven with these keys and buttons; only Escape and Start pause it.
         visible_ = false;
-        if ((input.keyPressed("Escape") || input.keyPressed("Back") || padPressed[PadStart]) && onBack) onBack();
+        if ((input.keyPressed("Escape") || input.keyPressed("Back") || padPressed[PadStart]) && onBack)
+            onBack();
         return;
     }
 
@@ -187,7 +188,8 @@ void MenuFocus::onInput() {
     if (input.keyPressed("Left") || padPressed[PadLeft]) dir = {-1.f, 0.f};
     if (input.keyPressed("Right") || padPressed[PadRight]) dir = {1.f, 0.f};
     const bool press = input.keyPressed("Return") || padPressed[PadA];
-    const bool back = input.keyPressed("Escape") || input.keyPressed("Back") || padPressed[PadB] || padPressed[PadStart];
+    const bool back =
+        input.keyPressed("Escape") || input.keyPressed("Back") || padPressed[PadB] || padPressed[PadStart];
     const bool navigating = dir != Vec2{0.f} || press;
     if (!navigating && !back && !visible_) return;  // nothing to follow: no layout spent
 

@@ -26,7 +26,7 @@ class ScrollRect;
 // the pointer is; a focus whose control went away or was covered moves to the control it held
 // before that one was covered, else to one marked `focusFirst`, else to the nearest.
 class MenuFocus : public Service {
-public:
+  public:
     explicit MenuFocus(Engine& e);
 
     // Runs after the UI has handled the frame's pointer events.
@@ -47,11 +47,11 @@ public:
     // every key to it.
     bool capturing = false;
 
-private:
+  private:
     struct Candidate {
         Selectable* control;
-        UiRect rect;                    // screen space, unclipped
-        ScrollRect* scroll = nullptr;   // the scroll view it lies in, if any
+        UiRect rect;                   // screen space, unclipped
+        ScrollRect* scroll = nullptr;  // the scroll view it lies in, if any
     };
     std::vector<Candidate> candidates();
     int rehome(const std::vector<Candidate>& all);

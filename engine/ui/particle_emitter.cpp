@@ -48,7 +48,9 @@ void ParticleEmitter::onEnable() {
     playDue();
 }
 
-void ParticleEmitter::Burst() { burstAt(Vec2(0.f)); }
+void ParticleEmitter::Burst() {
+    burstAt(Vec2(0.f));
+}
 
 void ParticleEmitter::burstAt(Vec2 offset) {
     if (!seeded_) {
@@ -68,8 +70,9 @@ void ParticleEmitter::update() {
 // The bursts of a start, each on its own game-time beat.
 void ParticleEmitter::playDue() {
     while (burstsLeft_ > 0 && nextBurst_ <= 0) {
-        const Vec2 at = burstOffsets.empty() ? Vec2(0.f)
-                                             : burstOffsets[static_cast<std::size_t>(burstsDone_) % burstOffsets.size()];
+        const Vec2 at = burstOffsets.empty()
+                            ? Vec2(0.f)
+                            : burstOffsets[static_cast<std::size_t>(burstsDone_) % burstOffsets.size()];
         burstAt(at);
         ++burstsDone_;
         --burstsLeft_;
@@ -78,7 +81,8 @@ void ParticleEmitter::playDue() {
     }
 }
 
-void ParticleEmitter::addItems(const UiRect& rect, const UiRect& clip, Color tint, std::vector<UiDrawItem>& out) const {
+void ParticleEmitter::addItems(const UiRect& rect, const UiRect& clip, Color tint,
+                               std::vector<UiDrawItem>& out) const {
     if (sim_.particles().empty()) return;
     // The pivot on screen (y down) and the element's units in pixels.
     Vec2 pivot(0.5f), scale(1.f);

@@ -16,7 +16,7 @@ namespace engine {
 // the input and render phases of every frame) and are in canvas world space: screen pixels,
 // origin bottom-left, y up.
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f};
     Vec2 anchorMax{0.5f};
     Vec2 pivot{0.5f};
@@ -59,7 +59,7 @@ public:
         local_ = local;
     }
 
-private:
+  private:
     Vec2 origin_{0.f};
     Vec2 scale_{1.f};
     UiRect local_{};

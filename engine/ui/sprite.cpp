@@ -41,7 +41,8 @@ bool readFile(const std::filesystem::path& file, std::string& out) {
 
 Color parseColor(const nlohmann::json& j, bool& ok) {
     ok = true;
-    if (j.is_array() && j.size() == 4 && std::all_of(j.begin(), j.end(), [](auto& e) { return e.is_number(); }))
+    if (j.is_array() && j.size() == 4 &&
+        std::all_of(j.begin(), j.end(), [](auto& e) { return e.is_number(); }))
         return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
@@ -77,7 +78,8 @@ std::shared_ptr<const Sprite> loadDescription(const std::filesystem::path& file,
     }
     auto integer = [&](const char* key, int def, int& out) {
         if (!j.contains(key)) return out = def, true;
-        if (!j[key].is_number_integer() || j[key].get<long long>() < 1 || j[key].get<long long>() > kMaxSide) {
+        if (!j[key].is_number_integer() || j[key].get<long long>() < 1 ||
+            j[key].get<long long>() > kMaxSide) {
             error = rel + "." + key + ": expected a whole number from 1 to " + std::to_string(kMaxSide);
             return false;
         }
@@ -96,12 +98,14 @@ std::shared_ptr<const Sprite> loadDescription(const std::filesystem::path& file,
         if (!j["shape"].is_string()) return error = rel + ".shape: expected a text", nullptr;
         shape = j["shape"].get<std::string>();
         if (shape != "rect" && shape != "rounded" && shape != "circle")
-            return error = rel + ".shape: expected \"rect\", \"rounded\" or \"circle\", got \"" + shape + "\"",
+            return error =
+                       rel + ".shape: expected \"rect\", \"rounded\" or \"circle\", got \"" + shape + "\"",
                    nullptr;
     }
     float radius = 0;
     if (j.contains("radius")) {
-        if (!j["radius"].is_number() || !std::isfinite(j["radius"].get<double>()) || j["radius"].get<double>() < 0)
+        if (!j["radius"].is_number() || !std::isfinite(j["radius"].get<double>()) ||
+            j["radius"].get<double>() < 0)
             return error = rel + ".radius: expected a number of pixels, 0 or more", nullptr;
         radius = j["radius"].get<float>();
     }
@@ -118,8 +122,8 @@ std::shared_ptr<const Sprite> loadDescription(const std::filesystem::path& file,
     return makeShapeSprite(name, shape, w, h, radius, color);
 }
 
-std::shared_ptr<const Sprite> loadPng(const std::filesystem::path& file, const std::string& rel, bool decodeNow,
-                                      std::string& error) {
+std::shared_ptr<const Sprite> loadPng(const std::filesystem::path& file, const std::string& rel,
+                                      bool decodeNow, std::string& error) {
     std::error_code ec;
     if (std::filesystem::file_size(file, ec) > kMaxImageBytes && !ec) {
         error = rel + ": larger than " + std::to_string(kMaxImageBytes >> 20) + " MB";
@@ -135,16 +139,16 @@ std::shared_ptr<const Sprite> loadPng(const std::filesystem::path& file, const s
     const bool headerRead = stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                                   static_cast<int>(bytes.size()), &w, &h, &channels);
     if (headerRead && (w > kMaxSide || h > kMaxSide)) {
-        error = rel + ": the image is " + std::to_string(w) + " x " + std::to_string(h) + " pixels; at most " +
-                std::to_string(kMaxSide) + " a side";
+        error = rel + ": the image is " + std::to_string(w) + " x " + std::to_string(h) +
+                " pixels; at most " + std::to_string(kMaxSide) + " a side";
         return nullptr;
     }
     // Its pixels are held once drawn: a small file may not unpack to more than a large one may be.
     const std::uint64_t decoded = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * 4;
     if (headerRead && decoded > kMaxImageBytes) {
         error = rel + ": the image is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, " +
-                std::to_string(decoded >> 20) + " MB decoded; at most " + std::to_string(kMaxImageBytes >> 20) +
-                " MB";
+                std::to_string(decoded >> 20) + " MB decoded; at most " +
+                std::to_string(kMaxImageBytes >> 20) + " MB";
         return nullptr;
     }
     auto s = std::make_shared<Sprite>();
@@ -155,8 +159,8 @@ std::shared_ptr<const Sprite> loadPng(const std::filesystem::path& file, const s
         stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                               static_cast<int>(bytes.size()), &w, &h, &channels, 4);
         if (!data) {
-            error = rel + ": not a readable image (" + std::string(stbi_failure_reason() ? stbi_failure_reason() : "?") +
-                    ")";
+            error = rel + ": not a readable image (" +
+                    std::string(stbi_failure_reason() ? stbi_failure_reason() : "?") + ")";
             return nullptr;
         }
         stbi_image_free(data);
@@ -190,18 +194,23 @@ std::shared_ptr<Sprite> makeShapeSprite(std::string name, const std::string& sha
     s->height = std::clamp(height, 1, kMaxSide);
     const int w = s->width, h = s->height;
     if (shape == "rounded")
-        s->border = std::min(std::ceil(std::max(radius, 0.f)) + 1.f, static_cast<float>(std::min(w, h)) / 2.f);
+        s->border =
+            std::min(std::ceil(std::max(radius, 0.f)) + 1.f, static_cast<float>(std::min(w, h)) / 2.f);
     const Color c = glm::clamp(color, Color(0.f), Color(1.f));
     s->drawPixelsLater([shape, w, h, radius, c](std::vector<std::uint8_t>& pixels) {
         pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-        auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+        auto byte = [](float v) {
+            return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+        };
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const float d = distanceTo(shape, Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f),
-                                           static_cast<float>(w), static_cast<float>(h), radius);
+                const float d =
+                    distanceTo(shape, Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f),
+                               static_cast<float>(w), static_cast<float>(h), radius);
                 const float coverage = std::clamp(0.5f - d, 0.f, 1.f);
-                std::uint8_t* p =
-                    &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+                std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                           static_cast<std::size_t>(x)) *
+                                          4];
                 p[0] = byte(c.r);
                 p[1] = byte(c.g);
                 p[2] = byte(c.b);
@@ -214,7 +223,8 @@ std::shared_ptr<Sprite> makeShapeSprite(std::string name, const std::string& sha
 std::shared_ptr<const Sprite> loadSprite(const std::filesystem::path& file, const std::string& relPath,
                                          std::string& error, bool decodeNow) {
     std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     if (ext == ".json") return loadDescription(file, relPath, error);
     if (ext == ".png") return loadPng(file, relPath, decodeNow, error);
     error = relPath + ": a sprite is a .png image or a .json description";

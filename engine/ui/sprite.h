@@ -52,7 +52,7 @@ struct Sprite {
         draw_ = redraw_;
     }
 
-private:
+  private:
     mutable std::vector<std::uint8_t> pixels_;
     mutable std::function<void(std::vector<std::uint8_t>&)> draw_;
     std::function<void(std::vector<std::uint8_t>&)> redraw_;

@@ -37,11 +37,17 @@ bool isRootCanvas(const Canvas& c) {
 
 UiSystem::UiSystem(Engine& e) : Service(e), input_(e.service<Input>()) {}
 
-Vec2 UiSystem::screenSize() const { return input_.screenSize(); }
+Vec2 UiSystem::screenSize() const {
+    return input_.screenSize();
+}
 
-Vec2 UiSystem::toScreen(Vec2 world) const { return {world.x, screenSize().y - world.y}; }
+Vec2 UiSystem::toScreen(Vec2 world) const {
+    return {world.x, screenSize().y - world.y};
+}
 
-Vec2 UiSystem::fromScreen(Vec2 screen) const { return {screen.x, screenSize().y - screen.y}; }
+Vec2 UiSystem::fromScreen(Vec2 screen) const {
+    return {screen.x, screenSize().y - screen.y};
+}
 
 UiRect UiSystem::toScreen(const UiRect& r) const {
     const float h = screenSize().y;
@@ -84,12 +90,24 @@ void removeFrom(std::vector<Ref<T>>& list, T& c) {
 
 }  // namespace
 
-void UiSystem::add(Canvas& c) { addTo(canvases_, c); }
-void UiSystem::remove(Canvas& c) { removeFrom(canvases_, c); }
-void UiSystem::add(ScrollRect& s) { addTo(scrolls_, s); }
-void UiSystem::remove(ScrollRect& s) { removeFrom(scrolls_, s); }
-void UiSystem::add(Scrollbar& b) { addTo(bars_, b); }
-void UiSystem::remove(Scrollbar& b) { removeFrom(bars_, b); }
+void UiSystem::add(Canvas& c) {
+    addTo(canvases_, c);
+}
+void UiSystem::remove(Canvas& c) {
+    removeFrom(canvases_, c);
+}
+void UiSystem::add(ScrollRect& s) {
+    addTo(scrolls_, s);
+}
+void UiSystem::remove(ScrollRect& s) {
+    removeFrom(scrolls_, s);
+}
+void UiSystem::add(Scrollbar& b) {
+    addTo(bars_, b);
+}
+void UiSystem::remove(Scrollbar& b) {
+    removeFrom(bars_, b);
+}
 
 template <class T>
 std::vector<T*> UiSystem::live(const std::vector<Ref<T>>& list) {
@@ -98,12 +116,15 @@ std::vector<T*> UiSystem::live(const std::vector<Ref<T>>& list) {
         if (T* c = r.get(); c && !c->destroyPending() && c->isActiveAndEnabled()) out.push_back(c);
     // In the order the objects were made, whatever order they were enabled in: canvases of one
     // sort order then draw as they always have.
-    std::stable_sort(out.begin(), out.end(),
-                     [](const T* a, const T* b) { return a->gameObject().serial() < b->gameObject().serial(); });
+    std::stable_sort(out.begin(), out.end(), [](const T* a, const T* b) {
+        return a->gameObject().serial() < b->gameObject().serial();
+    });
     return out;
 }
 
-UiSystem::Scan UiSystem::scan() const { return {live(canvases_), live(scrolls_), live(bars_)}; }
+UiSystem::Scan UiSystem::scan() const {
+    return {live(canvases_), live(scrolls_), live(bars_)};
+}
 
 void UiSystem::updateLayout() {
     const Scan found = scan();
@@ -325,7 +346,8 @@ void UiSystem::handle(const PointerEvent& e) {
         if (!d || !d->isActiveAndEnabled()) return;
         // A touch panel pressed itself drags at once; anything else waits for the threshold,
         // and a drag cancels the click of the control under the press.
-        if (!st.dragging && (d == st.press.get() || glm::length(e.position - st.pressPos) >= dragThreshold())) {
+        if (!st.dragging &&
+            (d == st.press.get() || glm::length(e.position - st.pressPos) >= dragThreshold())) {
             st.dragging = true;
             if (d != st.press.get()) st.click.reset();
         }
@@ -342,7 +364,8 @@ void UiSystem::handle(const PointerEvent& e) {
     // over the same control.
     const PointerState done = st;
     pointers_.erase(it);
-    if (auto* area = dynamic_cast<PointerArea*>(done.press.get()); area && area->isShown()) area->pointerUp(data);
+    if (auto* area = dynamic_cast<PointerArea*>(done.press.get()); area && area->isShown())
+        area->pointerUp(data);
     Component* c = done.click.get();
     if (!c) return;
     const Hit hit = raycast(e.position);
@@ -413,7 +436,8 @@ void UiSystem::buildDrawLists() {
                     const bool on = sel->interactable && n.interactable;
                     tint[g] = on ? sel->normalColor : sel->disabledColor;
                 }
-                if (auto* t = dynamic_cast<Toggle*>(sel); t && !t->isOn && t->graphic) hidden[t->graphic.get()] = true;
+                if (auto* t = dynamic_cast<Toggle*>(sel); t && !t->isOn && t->graphic)
+                    hidden[t->graphic.get()] = true;
             }
         for (const Node& n : s.nodes) {
             const Graphic* g = n.graphic;
@@ -442,7 +466,8 @@ void UiSystem::buildDrawLists() {
                     item.rotation = std::abs(z) > 1e-3f ? -z : 0.f;
                 }
                 if (img->type == ImageType::Filled) {
-                    const float amount = std::isfinite(img->fillAmount) ? std::clamp(img->fillAmount, 0.f, 1.f) : 0.f;
+                    const float amount =
+                        std::isfinite(img->fillAmount) ? std::clamp(img->fillAmount, 0.f, 1.f) : 0.f;
                     if (amount <= 0.f) continue;
                     UiRect& r = item.rect;
                     UiRect& uv = item.uv;
@@ -471,8 +496,8 @@ void UiSystem::buildDrawLists() {
                         item.fillClockwise = img->fillClockwise;
                     }
                 }
-                if (img->type == ImageType::Simple && item.rotation == 0.f && !item.preserveAspect && item.sprite &&
-                    item.sprite->border > 0.f) {
+                if (img->type == ImageType::Simple && item.rotation == 0.f && !item.preserveAspect &&
+                    item.sprite && item.sprite->border > 0.f) {
                     addSliced(item, std::abs(n.scale.x), out.items);
                     continue;
                 }
@@ -487,8 +512,9 @@ void UiSystem::buildDrawLists() {
                 item.bold = txt->bold;
                 item.font = txt->font;
                 if (txt->bestFit)
-                    item.minFontSize = std::min(item.fontSize, static_cast<float>(std::max(1, txt->minFontSize)) *
-                                                                   std::abs(n.scale.y));
+                    item.minFontSize =
+                        std::min(item.fontSize,
+                                 static_cast<float>(std::max(1, txt->minFontSize)) * std::abs(n.scale.y));
             } else {
                 continue;
             }

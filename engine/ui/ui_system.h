@@ -30,7 +30,7 @@ struct PointerEvent;
 // (layout, draw lists). Everything the layout keeps about scene objects is dropped at the end
 // of the frame, so nothing points at a destroyed object between frames.
 class UiSystem : public Service {
-public:
+  public:
     // One element of a surface as the last layout saw it, in drawing order. Canvas world space.
     struct Node {
         GameObject* object = nullptr;
@@ -111,7 +111,7 @@ public:
     Vec2 fromScreen(Vec2 screen) const;
     UiRect toScreen(const UiRect& world) const;
 
-private:
+  private:
     float reservedTop_ = 0;
     int reservedBelow_ = 0;
     struct Frame {
@@ -136,7 +136,15 @@ private:
     // What a component is to the UI, cached per dynamic type: casting every component of
     // every element each layout costs more than the layout itself.
     enum Kind : unsigned {
-        kRect = 1, kCanvas = 2, kGroup = 4, kGraphic = 8, kArea = 16, kMask = 32, kScroll = 64, kBar = 128, kSelectable = 256
+        kRect = 1,
+        kCanvas = 2,
+        kGroup = 4,
+        kGraphic = 8,
+        kArea = 16,
+        kMask = 32,
+        kScroll = 64,
+        kBar = 128,
+        kSelectable = 256
     };
     unsigned kindOf(const Component& c) const;
     struct Scan {

@@ -7,7 +7,8 @@ namespace game {
 
 // "<what> not found! Make sure you have set the blueprint correctly in the Global Editor".
 inline std::string blueprintMissing(std::string_view what) {
-    return std::string(what) + " not found! Make sure you have set the blueprint correctly in the Global Editor";
+    return std::string(what) +
+           " not found! Make sure you have set the blueprint correctly in the Global Editor";
 }
 
 }  // namespace game

@@ -114,7 +114,17 @@ struct ScreenMove {
     TemplateRef GameGUI::*screen;
     const char* name;
 };
-enum Move { MainMenu, ModeSelection, SettingsScreen, DailyReward, Loading, Objective, Garage, LevelComplete, LevelFail };
+enum Move {
+    MainMenu,
+    ModeSelection,
+    SettingsScreen,
+    DailyReward,
+    Loading,
+    Objective,
+    Garage,
+    LevelComplete,
+    LevelFail
+};
 constexpr ScreenMove kMoves[] = {
     {true, &Manager::IncreaseVolume, &GameGUI::mainMenuScreen, "Main Menu Screen"},
     {true, nullptr, &GameGUI::modeSelectScreen, "Mode Selection Screen"},
@@ -147,15 +157,33 @@ void move(Move which) {
 
 }  // namespace
 
-void Manager::StartMainMenu() { move(MainMenu); }
-void Manager::StartModeSelectionScreen() { move(ModeSelection); }
-void Manager::StartSettings() { move(SettingsScreen); }
-void Manager::StartDailyReward() { move(DailyReward); }
-void Manager::StartLoadingGameScreen() { move(Loading); }
-void Manager::StartObjectScreen() { move(Objective); }
-void Manager::StartGarageScreen() { move(Garage); }
-void Manager::StartLevelCompleteScreen() { move(LevelComplete); }
-void Manager::StartLevelFailScreen() { move(LevelFail); }
+void Manager::StartMainMenu() {
+    move(MainMenu);
+}
+void Manager::StartModeSelectionScreen() {
+    move(ModeSelection);
+}
+void Manager::StartSettings() {
+    move(SettingsScreen);
+}
+void Manager::StartDailyReward() {
+    move(DailyReward);
+}
+void Manager::StartLoadingGameScreen() {
+    move(Loading);
+}
+void Manager::StartObjectScreen() {
+    move(Objective);
+}
+void Manager::StartGarageScreen() {
+    move(Garage);
+}
+void Manager::StartLevelCompleteScreen() {
+    move(LevelComplete);
+}
+void Manager::StartLevelFailScreen() {
+    move(LevelFail);
+}
 
 void Manager::StartLevelSelection(int modeNo) {
     auto* e = engineOrNull();

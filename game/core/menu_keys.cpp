@@ -14,8 +14,10 @@ namespace {
 template <class T>
 T* liveAndActive(const engine::Ref<T>& r) {
     T* s = r.get();
-    return s && !s->destroyPending() && !s->gameObject().destroyPending() && s->gameObject().activeInHierarchy() ? s
-                                                                                                              : nullptr;
+    return s && !s->destroyPending() && !s->gameObject().destroyPending() &&
+                   s->gameObject().activeInHierarchy()
+               ? s
+               : nullptr;
 }
 
 bool driving(engine::Engine& engine) {
@@ -26,7 +28,9 @@ bool driving(engine::Engine& engine) {
 
 }  // namespace
 
-bool menusTakeKeys(engine::Engine& engine) { return !driving(engine); }
+bool menusTakeKeys(engine::Engine& engine) {
+    return !driving(engine);
+}
 
 void installMenuKeys(engine::Engine& engine) {
     auto& focus = engine.service<engine::MenuFocus>();

@@ -28,8 +28,8 @@ class BikeGameManager : public PlayScreen {
     engine::Asset<engine::Sprite> Gostraight;           // turn-hint images
     engine::Asset<engine::Sprite> GoLeft;
     engine::Asset<engine::Sprite> GoRight;
-    engine::Ref<engine::Text> Checpoints;               // badge count
-    engine::Ref<engine::Button> Parking_btn;            // shown inside a finish zone
+    engine::Ref<engine::Text> Checpoints;           // badge count
+    engine::Ref<engine::Button> Parking_btn;        // shown inside a finish zone
     engine::Ref<traffic::TrafficSystem> Tc_System;  // the traffic component on this screen
     engine::Ref<EnvironmentHandler> environmentHandler;
 

@@ -10,7 +10,9 @@
 namespace game {
 
 namespace {
-float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.f, 1.f); }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.f, 1.f);
+}
 }  // namespace
 
 void camrotate::reflect(engine::FieldVisitor& v) {

@@ -10,7 +10,7 @@ namespace game {
 // The garage's showcase orbit around the displayed vehicle: turns slowly by itself, follows
 // a drag on the touch panel, and hides the garage's controls while the player drags.
 class camrotate : public engine::Behaviour {
-public:
+  public:
     float cameraRotateSpeed = 2.5f;
     engine::Ref<engine::GameObject> vehicleRoot;
     float x = 0;  // degrees per frame

@@ -29,12 +29,12 @@ class GamePlayManager : public PlayScreen {
     // The live screen, set when it starts.
     static engine::Ref<GamePlayManager> instance;
 
-    engine::Ref<engine::GameObject> playerVehicle;  // Manager.stageInstance at start
-    bool removeOnStart = true;                      // detach from the parent at start
-    engine::Ref<engine::Text> Checpoints;           // badge count
-    engine::Ref<engine::Text> RingCheckPointText;   // ring score, every frame
-    engine::Ref<engine::GameObject> DirectionArrow; // the turn hint
-    engine::Ref<engine::GameObject> TrafficHolder;  // found by name when the car engine starts
+    engine::Ref<engine::GameObject> playerVehicle;   // Manager.stageInstance at start
+    bool removeOnStart = true;                       // detach from the parent at start
+    engine::Ref<engine::Text> Checpoints;            // badge count
+    engine::Ref<engine::Text> RingCheckPointText;    // ring score, every frame
+    engine::Ref<engine::GameObject> DirectionArrow;  // the turn hint
+    engine::Ref<engine::GameObject> TrafficHolder;   // found by name when the car engine starts
     engine::Ref<engine::GameObject> StartEngineBtn;
     engine::Ref<engine::Image> Collector_Bg;           // the collector panel (two children)
     engine::Ref<engine::Image> Shortcut_ControllerBg;  // icon of the controller-mode shortcut
@@ -44,16 +44,16 @@ class GamePlayManager : public PlayScreen {
     engine::Asset<engine::Sprite> Gostraight;          // turn-hint images
     engine::Asset<engine::Sprite> GoLeft;
     engine::Asset<engine::Sprite> GoRight;
-    engine::Ref<engine::Button> Controller_btn;        // the controller-mode shortcut
-    engine::Ref<engine::GameObject> Siren_Lights;      // shown while the siren is on
+    engine::Ref<engine::Button> Controller_btn;          // the controller-mode shortcut
+    engine::Ref<engine::GameObject> Siren_Lights;        // shown while the siren is on
     engine::Ref<vehicles::PoliceSiren> SirenController;  // the first police siren, found at start
-    engine::Ref<engine::Button> _Siren;                // the siren toggle
-    engine::Ref<engine::Button> Parking_btn;           // shown inside a finish zone
-    engine::Ref<engine::Button> ChinookParking_btn;    // shown there in the Chinook mode
-    bool on = false;                                   // the siren is on
-    bool parking_engaged = false;                      // the level was completed
-    bool fuel = false;                                 // the collector panel in fuel form
-    engine::Ref<traffic::TrafficSystem> Tc_System;  // the traffic component on this screen
+    engine::Ref<engine::Button> _Siren;                  // the siren toggle
+    engine::Ref<engine::Button> Parking_btn;             // shown inside a finish zone
+    engine::Ref<engine::Button> ChinookParking_btn;      // shown there in the Chinook mode
+    bool on = false;                                     // the siren is on
+    bool parking_engaged = false;                        // the level was completed
+    bool fuel = false;                                   // the collector panel in fuel form
+    engine::Ref<traffic::TrafficSystem> Tc_System;       // the traffic component on this screen
     engine::Ref<EnvironmentHandler> environmentHandler;
 
     void reflect(engine::FieldVisitor& v) override;

@@ -55,7 +55,8 @@ void GameUI::ShowBigMap(bool active) {
     if (engine::Camera* view = mapUI.bigMapView.get()) view->gameObject().setActive(active);
     if (engine::GameObject* cam = Manager::Camera.get()) cam->setActive(false);
     if (BikeGameManager::instance.alive()) {
-        if (PlayerResources* stage = resourcesOf(Manager::stageInstance.get())) setActive(stage->BikeCamera, false);
+        if (PlayerResources* stage = resourcesOf(Manager::stageInstance.get()))
+            setActive(stage->BikeCamera, false);
         if (PlayerResources* bike = resourcesOf(BikeGameManager::instance->playerBikeVehicle.get()))
             setActive(bike->bigMapCamera, true);
     }
@@ -70,7 +71,8 @@ void GameUI::HideBigMap(bool active) {
     if (engine::Camera* view = mapUI.bigMapView.get()) view->gameObject().setActive(!active);
     if (engine::GameObject* cam = Manager::Camera.get()) cam->setActive(true);
     if (BikeGameManager::instance.alive())
-        if (PlayerResources* stage = resourcesOf(Manager::stageInstance.get())) setActive(stage->BikeCamera, true);
+        if (PlayerResources* stage = resourcesOf(Manager::stageInstance.get()))
+            setActive(stage->BikeCamera, true);
 }
 
 }  // namespace game

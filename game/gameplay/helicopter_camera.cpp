@@ -26,7 +26,9 @@ void HelicopterCamera::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, counterRotation);
 }
 
-void HelicopterCamera::start() { initialdistanceMultiplier = distanceMultiplier; }
+void HelicopterCamera::start() {
+    initialdistanceMultiplier = distanceMultiplier;
+}
 
 void HelicopterCamera::lateUpdate() {
     engine::GameObject* t = target.get();
@@ -58,13 +60,14 @@ void HelicopterCamera::lateUpdate() {
             LateRot = std::clamp(LateRot, 1.f - span, span + 1.f);
         }
     }
-    currentRotationAngle =
-        engine::smoothDampAngle(currentRotationAngle, wantedRotationAngle + LateRot, yVelocity, rotationSnapTime, dt);
+    currentRotationAngle = engine::smoothDampAngle(currentRotationAngle, wantedRotationAngle + LateRot,
+                                                   yVelocity, rotationSnapTime, dt);
     currentHeight += (wantedHeight - currentHeight) * std::clamp(heightDamping * dt, 0.f, 1.f);
     const engine::Vec3 tp = t->transform().position();
     wantedPosition = engine::Vec3(tp.x, currentHeight, tp.z);
     distanceMultiplier = input.key("W") ? initialdistanceMultiplier : 0.f;
-    usedDistance = engine::smoothDampAngle(usedDistance, distance + v * distanceMultiplier, zVelocity, distanceSnapTime, dt);
+    usedDistance = engine::smoothDampAngle(usedDistance, distance + v * distanceMultiplier, zVelocity,
+                                           distanceSnapTime, dt);
     wantedPosition += engine::quatFromEuler(engine::Vec3(0.f, currentRotationAngle, 0.f)) *
                       engine::Vec3(0.f, 0.f, -usedDistance);
     lookAtVector = engine::Vec3(0.f, lookAtHeight, 0.f);
@@ -87,7 +90,8 @@ engine::Vec3 HelicopterCamera::clearEye(const engine::GameObject& t, engine::Vec
     if (!world || len < 0.01f) return wanted;
     // Never a view of the inside of a building or a hangar: the lens pulls in along the line to
     // the helicopter as the chase cameras do, at once, and eases back out.
-    const vehicles::LensSweep sweep(*world, &t, vehicles::lensRadius(*cam, vehicles::screenAspect(*cam), 0.1f));
+    const vehicles::LensSweep sweep(*world, &t,
+                                    vehicles::lensRadius(*cam, vehicles::screenAspect(*cam), 0.1f));
     const float allowed = sweep.reach(look, wanted);
     reach_ = vehicles::easeReach(reach_, allowed, kPullOutSpeed, dt, reach_ < 0);
     pulledIn_ = reach_ < len - 1e-3f;

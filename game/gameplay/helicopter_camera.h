@@ -17,7 +17,7 @@ float smoothDampAngle(float current, float target, float& velocity, float smooth
 // turns with its heading, swings sideways under the keys and pulls back with speed on W; it
 // pulls in along its line of sight rather than show the inside of anything in its way.
 class HelicopterCamera : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> target;
     float distance = 20;
     float height = 5;
@@ -36,7 +36,7 @@ public:
     float lateRot() const { return LateRot; }
     float usedDistanceNow() const { return usedDistance; }
 
-private:
+  private:
     static constexpr float kPullOutSpeed = 12;  // metres a second back out once the way is clear
     // `wanted` pulled in towards `look` as far as keeps the lens clear of all but `t`.
     engine::Vec3 clearEye(const engine::GameObject& t, engine::Vec3 look, engine::Vec3 wanted, float dt);
@@ -49,8 +49,8 @@ private:
     engine::Vec3 wantedPosition{0.f};
     float yVelocity = 0, zVelocity = 0;
     float LateRot = 0;
-    float reach_ = -1;        // metres from the look point; negative until first placed
-    bool pulledIn_ = false;   // the lens stood short of wantedPosition last frame
+    float reach_ = -1;       // metres from the look point; negative until first placed
+    bool pulledIn_ = false;  // the lens stood short of wantedPosition last frame
 };
 
 }  // namespace game

@@ -19,7 +19,8 @@ void PinchZoom::awake() {
 
 engine::Vec3 PinchZoom::worldPoint(engine::Vec2 screen) const {
     const engine::Camera& c = *cam;
-    return c.screenToWorldPoint({screen.x, screen.y, 0.f}, engine().service<engine::RenderScene>().sizeFor(c));
+    return c.screenToWorldPoint({screen.x, screen.y, 0.f},
+                                engine().service<engine::RenderScene>().sizeFor(c));
 }
 
 void PinchZoom::drag(bool began, engine::Vec2 at) {

@@ -19,7 +19,8 @@ void AIBikeController::update() {
         return;
     }
     // An index set out of range in content starts over at the first waypoint.
-    if (currentWaypointIndex < 0 || currentWaypointIndex >= static_cast<int>(waypoints.size())) currentWaypointIndex = 0;
+    if (currentWaypointIndex < 0 || currentWaypointIndex >= static_cast<int>(waypoints.size()))
+        currentWaypointIndex = 0;
     engine::GameObject* target = waypoints[static_cast<std::size_t>(currentWaypointIndex)].get();
     if (!target) return;  // a waypoint gone: stand still rather than guess
 

@@ -10,7 +10,7 @@
 namespace game {
 
 class AIBikeController : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> waypoints;
     float movementSpeed = 5;  // units per second
     int currentWaypointIndex = 0;

@@ -14,7 +14,9 @@ void Builder::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, _offset);
 }
 
-void Builder::start() { Build(); }
+void Builder::start() {
+    Build();
+}
 
 void Builder::Build() {
     const engine::Template* blueprint = _blueprint.get();
@@ -23,7 +25,8 @@ void Builder::Build() {
         for (int y = 0; static_cast<float>(y) < _grid.y; ++y) {
             if (!blueprint) continue;
             engine::GameObject& copy = engine().instantiate(*blueprint, &gameObject());
-            copy.transform().setLocalPosition({static_cast<float>(x) * _offset.x, 0.f, static_cast<float>(y) * _offset.y});
+            copy.transform().setLocalPosition(
+                {static_cast<float>(x) * _offset.x, 0.f, static_cast<float>(y) * _offset.y});
             copy.setName(std::to_string(made));
             ++made;
         }

@@ -8,7 +8,7 @@
 namespace game {
 
 class Builder : public engine::Behaviour {
-public:
+  public:
     engine::Asset<engine::Template> _blueprint;
     engine::Vec2 _grid{0.f};    // x columns, y rows; a fraction still makes one more
     engine::Vec2 _offset{0.f};  // spacing along x and along z

@@ -8,10 +8,10 @@ namespace game {
 // The engine's start hook under another name, so that CutSceneHandler can keep its static
 // flag called `start`.
 class CutSceneStartHook : public engine::Behaviour {
-public:
+  public:
     void start() final { onStart(); }
 
-protected:
+  protected:
     virtual void onStart() = 0;
 };
 
@@ -21,7 +21,7 @@ protected:
 // and rebuilds the mission and the vehicle; an end cutscene shows the congratulations screen
 // and stays 5 more game seconds when its timer ran out.
 class CutSceneHandler : public CutSceneStartHook {
-public:
+  public:
     // Which way to hand back: true after a mission's own cutscene, false after an end cutscene.
     static bool start;
 
@@ -36,7 +36,7 @@ public:
     // The skip button.
     void DestroyImediately();
 
-private:
+  private:
     void onStart() override;
     engine::Routine DestoryMe();
     engine::Routine enablewithdelay();

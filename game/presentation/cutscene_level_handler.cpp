@@ -11,7 +11,9 @@ void CutsceneLevelHandler::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, destroyTimer);
 }
 
-void CutsceneLevelHandler::start() { startRoutine(DestroyMe()); }
+void CutsceneLevelHandler::start() {
+    startRoutine(DestroyMe());
+}
 
 // Real time: the cutscene ends on time even while the game stands still.
 engine::Routine CutsceneLevelHandler::DestroyMe() {

@@ -5,7 +5,7 @@
 namespace game {
 
 class Debigger : public engine::Behaviour {
-public:
+  public:
     bool IsDebug = false;
 
     void reflect(engine::FieldVisitor& v) override;

@@ -15,7 +15,7 @@ class Light;
 namespace game {
 
 class DemoSiren : public engine::Behaviour {
-public:
+  public:
     enum class SirenMode { Off = 0, On = 1 };
 
     SirenMode sirenMode = SirenMode::Off;

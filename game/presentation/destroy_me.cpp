@@ -10,7 +10,9 @@ void DestroyMe::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, destroytime);
 }
 
-void DestroyMe::onEnable() { startRoutine(countdown()); }
+void DestroyMe::onEnable() {
+    startRoutine(countdown());
+}
 
 engine::Routine DestroyMe::countdown() {
     co_await engine::waitRealSeconds(destroytime);

@@ -9,7 +9,9 @@ void DownloadProgress::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, downloadProgrssOutput);
 }
 
-void DownloadProgress::start() { downloadProgrssOutput = 0; }
+void DownloadProgress::start() {
+    downloadProgrssOutput = 0;
+}
 
 void DownloadProgress::update() {
     if (downloadProgressInput == cachedDownloadProgressInput) return;

@@ -6,7 +6,7 @@ namespace game {
 // Passes a progress number driven from outside (the loading screen's count) on to its output
 // whenever it changes.
 class DownloadProgress : public engine::Behaviour {
-public:
+  public:
     int downloadProgressInput = 0;
     int cachedDownloadProgressInput = 0;
     int downloadProgrssOutput = 0;

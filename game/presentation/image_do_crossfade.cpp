@@ -14,7 +14,9 @@ void ImageDOCrossfade::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, currentIndex);
 }
 
-void ImageDOCrossfade::start() { startRoutine(TestFade()); }
+void ImageDOCrossfade::start() {
+    startRoutine(TestFade());
+}
 
 engine::Routine ImageDOCrossfade::TestFade() {
     co_await engine::waitSeconds(2);

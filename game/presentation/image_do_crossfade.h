@@ -2,10 +2,10 @@
 #include <functional>
 #include <vector>
 
-#include "engine/ui/sprite.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/ui/sprite.h"
 #include "packages/tween/tween.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ namespace game {
 // on its own object in between. Once, 2 game seconds after it starts, it fades out and turns
 // back 0.1 seconds later.
 class ImageDOCrossfade : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::CanvasGroup> canvasGroup;
     tween::TweenId fadeTween = 0;  // 0: none
     std::vector<engine::Asset<engine::Sprite>> bgImage;
@@ -32,7 +32,7 @@ public:
     // Kills the running fade without completing it, so its completion step never runs.
     void Fade(float endAlpha, float duration, std::function<void()> onComplete);
 
-private:
+  private:
     engine::Routine TestFade();
     void setGroupLive(bool live);
 };

@@ -9,7 +9,7 @@
 namespace game {
 
 class KeyPrompt : public engine::Behaviour {
-public:
+  public:
     std::string groundText;
     std::string chinookText;
 

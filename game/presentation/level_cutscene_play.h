@@ -10,7 +10,7 @@ namespace game {
 // time and ends the cutscene `destroyTimer` real seconds later. Whenever its object goes, play
 // resumes through the current mission.
 class LevelCutscenePlay : public engine::Behaviour {
-public:
+  public:
     static constexpr double kQuestionAfter = 7.5;  // real seconds
 
     engine::Ref<engine::GameObject> WhatHappens;
@@ -23,7 +23,7 @@ public:
     // Every choice button; which one does not matter.
     void selectchoice();
 
-private:
+  private:
     engine::Routine Question();
     engine::Routine DestroyMe();
 };

@@ -10,7 +10,9 @@ void LineController::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, Points);
 }
 
-void LineController::awake() { Lr = engine::Ref<engine::LineRenderer>(gameObject().getComponent<engine::LineRenderer>()); }
+void LineController::awake() {
+    Lr = engine::Ref<engine::LineRenderer>(gameObject().getComponent<engine::LineRenderer>());
+}
 
 void LineController::start() {
     engine::LineRenderer* line = Lr.get();

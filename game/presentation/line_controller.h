@@ -10,7 +10,7 @@
 namespace game {
 
 class LineController : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::LineRenderer> Lr;
     std::vector<engine::Ref<engine::GameObject>> Points;
 

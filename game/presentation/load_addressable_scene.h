@@ -6,7 +6,7 @@
 namespace game {
 
 class LoadAddressableScene : public engine::Behaviour {
-public:
+  public:
     bool IsDebug = false;
 
     void reflect(engine::FieldVisitor& v) override;

@@ -13,10 +13,16 @@ void LoadingPanel::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, isLoading);
 }
 
-void LoadingPanel::start() { isLoading = true; }
+void LoadingPanel::start() {
+    isLoading = true;
+}
 
-void LoadingPanel::update() { stepPercentCounter(currentPercentage, isLoading, percentageText); }
+void LoadingPanel::update() {
+    stepPercentCounter(currentPercentage, isLoading, percentageText);
+}
 
-void LoadingPanel::StartLoading() { isLoading = true; }
+void LoadingPanel::StartLoading() {
+    isLoading = true;
+}
 
 }  // namespace game

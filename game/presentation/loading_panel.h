@@ -11,7 +11,7 @@ namespace game {
 // Counts a percentage label up by one a frame until it reads 100%: tied to frames, not to any
 // real loading.
 class LoadingPanel : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Text> percentageText;
     int currentPercentage = 1;
     bool isLoading = false;

@@ -19,15 +19,22 @@ void LoadingSpinner::reflect(engine::FieldVisitor& v) {
 
 const char* LoadingSpinner::statusAt(int percent) {
     switch (percent) {
-        case 40: return "Extracting Resources...";
-        case 60: return "Setting Game...";
-        case 80: return "Getting Garage Ready...";
-        case 100: return "Checking Resources...";
-        default: return nullptr;
+        case 40:
+            return "Extracting Resources...";
+        case 60:
+            return "Setting Game...";
+        case 80:
+            return "Getting Garage Ready...";
+        case 100:
+            return "Checking Resources...";
+        default:
+            return nullptr;
     }
 }
 
-void LoadingSpinner::onEnable() { percentComplete = 0; }
+void LoadingSpinner::onEnable() {
+    percentComplete = 0;
+}
 
 void LoadingSpinner::update() {
     engine::Text* status = DownloadStatus.get();

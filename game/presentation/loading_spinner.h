@@ -13,7 +13,7 @@ class DownloadProgress;
 // Shows a DownloadProgress's output as a percentage, and a status line that changes when the
 // output is exactly 40, 60, 80 or 100 (and reads "Downloading Resources..." while it is low).
 class LoadingSpinner : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Text> displayPercenet;
     int percentComplete = 0;
     int cachedpercentComplete = 0;

@@ -6,7 +6,8 @@
 
 namespace game {
 
-void stepPercentCounter(int& currentPercentage, bool& isLoading, const engine::Ref<engine::Text>& percentageText) {
+void stepPercentCounter(int& currentPercentage, bool& isLoading,
+                        const engine::Ref<engine::Text>& percentageText) {
     if (!isLoading) return;
     currentPercentage += 1;
     if (currentPercentage <= 100) {

@@ -9,6 +9,7 @@ namespace game {
 
 // The frame counter of the loading labels: one step a frame while loading; the label reads
 // the number and "%" up to 100, and the step past 100 stops the count.
-void stepPercentCounter(int& currentPercentage, bool& isLoading, const engine::Ref<engine::Text>& percentageText);
+void stepPercentCounter(int& currentPercentage, bool& isLoading,
+                        const engine::Ref<engine::Text>& percentageText);
 
 }  // namespace game

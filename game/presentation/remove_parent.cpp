@@ -13,6 +13,8 @@ void RemoveParent::awake() {
     if (removeOnStart) RemoveParentT();
 }
 
-void RemoveParent::RemoveParentT() { gameObject().setParent(nullptr, true); }
+void RemoveParent::RemoveParentT() {
+    gameObject().setParent(nullptr, true);
+}
 
 }  // namespace game

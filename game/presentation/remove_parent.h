@@ -6,7 +6,7 @@
 namespace game {
 
 class RemoveParent : public engine::Behaviour {
-public:
+  public:
     bool removeOnStart = true;
 
     void reflect(engine::FieldVisitor& v) override;

@@ -27,7 +27,9 @@ void RenderingObjectList::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, invisibleobject);
 }
 
-void RenderingObjectList::start() { visibleobject = {}; }
+void RenderingObjectList::start() {
+    visibleobject = {};
+}
 
 void RenderingObjectList::update() {
     // Both sets are taken before either list changes, so an object whose renderers disagree

@@ -10,7 +10,7 @@
 namespace game {
 
 class RenderingObjectList : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> visibleobject;
     std::vector<engine::Ref<engine::GameObject>> invisibleobject;
 

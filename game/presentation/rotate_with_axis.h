@@ -8,7 +8,7 @@
 namespace game {
 
 class RotateWith_Axis : public engine::Behaviour {
-public:
+  public:
     engine::Vec3 Axies{0.f};  // Euler angles, degrees
 
     void reflect(engine::FieldVisitor& v) override;

@@ -6,7 +6,7 @@
 namespace game {
 
 class SceneNodeIndexChanger : public engine::Behaviour {
-public:
+  public:
     int targetIndex = 0;
 
     void reflect(engine::FieldVisitor& v) override;

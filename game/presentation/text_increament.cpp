@@ -1,7 +1,7 @@
 #include "game/presentation/text_increament.h"
 
-#include "engine/core/object.h"
 #include "engine/core/engine.h"
+#include "engine/core/object.h"
 #include "engine/ui/graphics.h"
 #include "game/presentation/percent_counter.h"
 
@@ -20,10 +20,16 @@ void TextIncreament::awake() {
     app.setSleepTimeout(-1);
 }
 
-void TextIncreament::start() { isLoading = true; }
+void TextIncreament::start() {
+    isLoading = true;
+}
 
-void TextIncreament::update() { stepPercentCounter(currentPercentage, isLoading, percentageText); }
+void TextIncreament::update() {
+    stepPercentCounter(currentPercentage, isLoading, percentageText);
+}
 
-void TextIncreament::StartLoading() { isLoading = true; }
+void TextIncreament::StartLoading() {
+    isLoading = true;
+}
 
 }  // namespace game

@@ -11,7 +11,7 @@ namespace game {
 // The loading counter of LoadingPanel; at creation it also sets the frame-rate target (30
 // below 60, else 60) and keeps the screen awake.
 class TextIncreament : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Text> percentageText;
     int currentPercentage = 1;
     bool isLoading = false;

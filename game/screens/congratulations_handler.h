@@ -7,14 +7,14 @@ namespace game {
 // The congratulations screen between a finished level and the level-complete screen: lights the
 // mission's confetti, plays the fireworks and, five seconds of game time later, moves on.
 class CongratulationsHandler : public PopupScreen {
-public:
+  public:
     // Game seconds the screen stays before the level-complete screen.
     static constexpr double kHandOverSeconds = 5.0;
 
     void reflect(engine::FieldVisitor& v) override { PopupScreen::reflect(v); }
     void start() override;
 
-private:
+  private:
     engine::Routine HandOver();
 };
 

@@ -22,9 +22,13 @@ void ControlsPanel::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, slotLabels);
 }
 
-void ControlsPanel::onEnable() { showBindings(); }
+void ControlsPanel::onEnable() {
+    showBindings();
+}
 
-void ControlsPanel::onDisable() { stopWaiting(); }
+void ControlsPanel::onDisable() {
+    stopWaiting();
+}
 
 void ControlsPanel::Open() {
     gameObject().setActive(true);

@@ -15,7 +15,7 @@ class Text;
 namespace game {
 
 class ControlsPanel : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::Text>> actionLabels;  // one per action
     std::vector<engine::Ref<engine::Text>> slotLabels;    // three per action: key 1, key 2, button
 
@@ -31,7 +31,7 @@ public:
     // The slot waiting for its key, or -1.
     int waiting() const { return waiting_; }
 
-private:
+  private:
     void showBindings();
     void stopWaiting();
     int waiting_ = -1;

@@ -36,7 +36,9 @@ void DailyRewardHandler::awake() {
     });
 }
 
-void DailyRewardHandler::start() { setText(Coins, std::to_string(engine().prefs().getInt(keys::Coins, 0))); }
+void DailyRewardHandler::start() {
+    setText(Coins, std::to_string(engine().prefs().getInt(keys::Coins, 0)));
+}
 
 void DailyRewardHandler::GoToMainMenu() {
     if (engine::GameObject* p = dailyRewardPanel.get()) p->setActive(false);

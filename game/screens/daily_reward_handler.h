@@ -13,7 +13,7 @@ namespace game {
 // The daily reward screen: the prize calendar (which pays its prizes into "Coins"), the
 // balance as it was on opening, a rewarded video and the way back.
 class DailyRewardHandler : public PopupScreen {
-public:
+  public:
     engine::Ref<engine::Text> Coins;
     engine::Ref<engine::GameObject> dailyRewardPanel;
     engine::Ref<daily_reward::DailyRewardCalendar> dailyRewards;
@@ -27,7 +27,7 @@ public:
 
 // Brings the reward panel in from where it stands to its marked place.
 class DailyReward_Animations : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> rewardPanel;
     engine::Ref<engine::GameObject> rewardPanelPos;
 

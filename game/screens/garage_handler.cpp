@@ -16,7 +16,9 @@ namespace game {
 
 namespace {
 
-std::string carKey(int id) { return std::string(keys::CarPrefix) + std::to_string(id); }
+std::string carKey(int id) {
+    return std::string(keys::CarPrefix) + std::to_string(id);
+}
 
 }  // namespace
 
@@ -53,7 +55,9 @@ void GarageHandler::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, lerpSpeed);
 }
 
-bool GarageHandler::owned(int id) const { return engine().prefs().getInt(carKey(id), 0) == keys::kOwned; }
+bool GarageHandler::owned(int id) const {
+    return engine().prefs().getInt(carKey(id), 0) == keys::kOwned;
+}
 
 void GarageHandler::showModel() {
     engine::Engine& e = engine();
@@ -113,8 +117,8 @@ void GarageHandler::start() {
     ID = PackIndex = prefs.getInt(keys::CarID, 0);
     // A stored slot outside the list stops the set-up here: no model, nothing more filled in.
     if (ID < 0 || static_cast<std::size_t>(ID) >= Vehicles.size()) {
-        e.log().error("GarageHandler: stored CarID " + std::to_string(ID) + " is outside the garage list of " +
-                      std::to_string(Vehicles.size()) + " vehicles");
+        e.log().error("GarageHandler: stored CarID " + std::to_string(ID) +
+                      " is outside the garage list of " + std::to_string(Vehicles.size()) + " vehicles");
         return;
     }
     showModel();
@@ -154,8 +158,8 @@ void GarageHandler::BuyCar() {
     if (!price) return;
     // A negative price would pay the player for a vehicle; the content check refuses it.
     if (*price < 0) {
-        engine().log().error("GarageHandler.Values[" + std::to_string(ID) + "] is negative: " +
-                             std::to_string(*price));
+        engine().log().error("GarageHandler.Values[" + std::to_string(ID) +
+                             "] is negative: " + std::to_string(*price));
         return;
     }
     if (!changeCoins(prefs, -static_cast<long long>(*price))) {

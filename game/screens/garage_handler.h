@@ -20,7 +20,7 @@ class camrotate;
 // The garage: shows one vehicle at a time with its price and four bars; arrows browse,
 // buy spends coins, play takes an owned vehicle into the level.
 class GarageHandler : public PopupScreen {
-public:
+  public:
     engine::Ref<engine::GameObject> Ui_holder;
     std::vector<TemplateRef> Vehicles;
     Pose point;
@@ -65,7 +65,7 @@ public:
     void onPointerUp();
     void show_stat(float handling, float power, float speed, float brake);
 
-private:
+  private:
     void showModel();
     void removeModel();
     void ownershipButtons();

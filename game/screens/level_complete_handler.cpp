@@ -10,14 +10,18 @@
 
 namespace game {
 
-int nextLevelIndex(int index) { return index >= 9 ? 0 : index + 1; }
+int nextLevelIndex(int index) {
+    return index >= 9 ? 0 : index + 1;
+}
 
 std::string levelTimeText(int minutes, int seconds) {
     return std::to_string(minutes) + " : " + std::to_string(seconds);
 }
 
 // In 64 bits: a stored index at the top of the int range must not overflow.
-std::string levelLabel(int index) { return "LEVEL " + std::to_string(static_cast<long long>(index) + 1); }
+std::string levelLabel(int index) {
+    return "LEVEL " + std::to_string(static_cast<long long>(index) + 1);
+}
 
 void LevelCompleteHandler::reflect(engine::FieldVisitor& v) {
     PopupScreen::reflect(v);

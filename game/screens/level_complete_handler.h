@@ -18,7 +18,7 @@ std::string levelLabel(int index);
 
 // The level-complete screen: level number, coin balance, time taken; main menu, replay, next.
 class LevelCompleteHandler : public PopupScreen {
-public:
+  public:
     engine::Ref<engine::Text> CoinsText;
     engine::Ref<engine::Text> TimeText;
     engine::Ref<engine::Text> LevelNo;

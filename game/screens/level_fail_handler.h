@@ -9,7 +9,7 @@ namespace game {
 
 // The level-fail screen: the level number; main menu or retry.
 class LevelFailHandler : public PopupScreen {
-public:
+  public:
     engine::Ref<engine::Text> LevelNo;
     int Index = 0;
     int i = 0;

@@ -78,8 +78,12 @@ void LevelSelectionHandler::levelButton(int mode, int index) {
     if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->spawnCanvas();
 }
 
-void LevelSelectionHandler::LevelControler(int Level_index) { levelButton(0, Level_index); }
-void LevelSelectionHandler::ChinockModeController(int Level_index) { levelButton(1, Level_index); }
+void LevelSelectionHandler::LevelControler(int Level_index) {
+    levelButton(0, Level_index);
+}
+void LevelSelectionHandler::ChinockModeController(int Level_index) {
+    levelButton(1, Level_index);
+}
 
 void LevelSelectionHandler::GoToModeSelection() {
     Manager::StartModeSelectionScreen();

@@ -25,7 +25,7 @@ const ModeKeys* modeKeys(int mode);
 
 // The level selection of one game mode: ten level buttons, open up to the unlock key.
 class LevelSelectionHandler : public PopupScreen {
-public:
+  public:
     static constexpr int kLevels = 10;
 
     bool Level_testing = false;
@@ -49,7 +49,7 @@ public:
     void SnapTo(engine::RectTransform& target);
     virtual void GoToModeSelection();
 
-private:
+  private:
     void levelButton(int mode, int index);
 };
 

@@ -80,9 +80,17 @@ void LoadingGameHandler::promo(const std::string& address) {
     playClick();
 }
 
-void LoadingGameHandler::PromoGameA() { promo(promoAddressA); }
-void LoadingGameHandler::PromoGameB() { promo(promoAddressB); }
-void LoadingGameHandler::PromoGameC() { promo(promoAddressC); }
-void LoadingGameHandler::PromoGameD() { promo(promoAddressD); }
+void LoadingGameHandler::PromoGameA() {
+    promo(promoAddressA);
+}
+void LoadingGameHandler::PromoGameB() {
+    promo(promoAddressB);
+}
+void LoadingGameHandler::PromoGameC() {
+    promo(promoAddressC);
+}
+void LoadingGameHandler::PromoGameD() {
+    promo(promoAddressD);
+}
 
 }  // namespace game

@@ -16,7 +16,7 @@ class DownloadProgress;
 // The loading screen: counts 0% to 100% while the level is built behind it, lights three
 // boxes in turn and offers four other games. Without a percentage label it is a timed overlay.
 class LoadingGameHandler : public PopupScreen {
-public:
+  public:
     // Store pages of the four cross-promoted games (build settings).
     static const std::string promoAddressA, promoAddressB, promoAddressC, promoAddressD;
 
@@ -37,7 +37,7 @@ public:
     void PromoGameC();
     void PromoGameD();
 
-private:
+  private:
     engine::Routine LoadingBar();
     engine::Routine Overlay();
     engine::Routine Boxes();

@@ -57,8 +57,12 @@ void MainMenuHandler::removeDisplay() {
     Player.reset();
 }
 
-void MainMenuHandler::onDisable() { removeDisplay(); }
-void MainMenuHandler::onDestroy() { removeDisplay(); }
+void MainMenuHandler::onDisable() {
+    removeDisplay();
+}
+void MainMenuHandler::onDestroy() {
+    removeDisplay();
+}
 
 void MainMenuHandler::GoToModeSelection() {
     Manager::UnLoadSceneAdditive();

@@ -17,7 +17,7 @@ namespace game {
 // The main menu: coins, the displayed vehicle standing in the garage scene, a shutter that
 // opens, and play, settings, daily reward, rate us, privacy and quit.
 class MainMenuHandler : public PopupScreen {
-public:
+  public:
     engine::Ref<engine::GameObject> ExitPopup;
     engine::Ref<engine::GameObject> RateUsPopup;
     engine::Ref<engine::Text> Coins;
@@ -44,7 +44,7 @@ public:
     void OnRateUS();
     void OnPrivacy();
 
-private:
+  private:
     engine::Routine ShutterRoutine();
     engine::Routine OpenRoutine();
     void removeDisplay();

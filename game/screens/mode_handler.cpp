@@ -18,7 +18,9 @@ void ModeHandler::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, heliModeBtnInter);
 }
 
-void ModeHandler::start() { setText(Coins, std::to_string(engine().prefs().getInt(keys::Coins, 0))); }
+void ModeHandler::start() {
+    setText(Coins, std::to_string(engine().prefs().getInt(keys::Coins, 0)));
+}
 
 void ModeHandler::GoToMainMenu() {
     Manager::StartMainMenu();

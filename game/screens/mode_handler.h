@@ -10,7 +10,7 @@ namespace game {
 
 // The mode selection: ground mode (0) or Chinook mode (1), and back to the main menu.
 class ModeHandler : public PopupScreen {
-public:
+  public:
     engine::Ref<engine::Text> Coins;
     engine::Ref<engine::GameObject> LockImage;
     engine::Ref<engine::Button> heliModeBtnInter;

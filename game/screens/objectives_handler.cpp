@@ -87,7 +87,9 @@ void ObjectivesHandler::ShowObjectives() {
     startRoutine(PlayText());
 }
 
-engine::Routine ObjectivesHandler::PlayText() { return typeOut(ObjText, writer); }
+engine::Routine ObjectivesHandler::PlayText() {
+    return typeOut(ObjText, writer);
+}
 
 void ObjectivesHandler::StartGameplayScreen() {
     const int mode = engine().prefs().getInt(keys::Mode, 0);
@@ -117,6 +119,8 @@ void TypeWriter::TText() {
     startRoutine(PlayText());
 }
 
-engine::Routine TypeWriter::PlayText() { return typeOut(txt, writer); }
+engine::Routine TypeWriter::PlayText() {
+    return typeOut(txt, writer);
+}
 
 }  // namespace game

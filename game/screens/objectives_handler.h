@@ -19,7 +19,7 @@ engine::Routine typeOut(engine::Ref<engine::Text> label, std::string writer);
 
 // The objectives screen: greets the player, types the level's objective and starts the drive.
 class ObjectivesHandler : public PopupScreen {
-public:
+  public:
     engine::Ref<engine::Text> ObjText;
     engine::Ref<engine::Text> LevelNumber;
     int Index = 0;
@@ -31,13 +31,13 @@ public:
     void ShowObjectives();
     void StartGameplayScreen();
 
-private:
+  private:
     engine::Routine PlayText();
 };
 
 // Gives any text label the typed-out look.
 class TypeWriter : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Text> txt;
     std::string writer;
 
@@ -45,7 +45,7 @@ public:
     void start() override { TText(); }
     void TText();
 
-private:
+  private:
     engine::Routine PlayText();
 };
 

@@ -8,10 +8,16 @@
 
 namespace game {
 
-void PauseHandler::onEnable() { showStoredSwitches(); }
-void PauseHandler::onDisable() { showStoredSwitches(); }
+void PauseHandler::onEnable() {
+    showStoredSwitches();
+}
+void PauseHandler::onDisable() {
+    showStoredSwitches();
+}
 
-void PauseHandler::OnHide() { engine().destroy(gameObject()); }
+void PauseHandler::OnHide() {
+    engine().destroy(gameObject());
+}
 
 void PauseHandler::ResumeGame() {
     Manager::PauseGame(false);

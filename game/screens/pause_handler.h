@@ -6,7 +6,7 @@ namespace game {
 // The pause screen a play screen puts up while the game is paused: the settings, resume,
 // restart and back to the main menu.
 class PauseHandler : public SettingsPanel {
-public:
+  public:
     void onEnable() override;
     void onDisable() override;
     void OnHide() override;
@@ -14,7 +14,7 @@ public:
     void RestartGame();
     void GoToMainMenu();
 
-private:
+  private:
     void clearLevelLeftovers();
 };
 

@@ -64,7 +64,9 @@ void registerScreenTypes(engine::TypeRegistry& t) {
             static_cast<void (LevelSelectionHandler::*)(const std::string&)>(&LevelSelectionHandler::SnapTo));
     t.add<swipe>("swipe").op("PreviousPage", &swipe::PreviousPage).op("NextPage", &swipe::NextPage);
     t.add<Swipe_Menu>("Swipe_Menu");
-    t.add<VolumeSlider>("VolumeSlider").op("Quieter", &VolumeSlider::Quieter).op("Louder", &VolumeSlider::Louder);
+    t.add<VolumeSlider>("VolumeSlider")
+        .op("Quieter", &VolumeSlider::Quieter)
+        .op("Louder", &VolumeSlider::Louder);
     t.add<ControlsPanel>("ControlsPanel")
         .op("Open", &ControlsPanel::Open)
         .op("Rebind", &ControlsPanel::Rebind)
@@ -103,7 +105,9 @@ void registerScreenTypes(engine::TypeRegistry& t) {
         .op("SkipLevel", &LevelFailHandler::SkipLevel);
     t.add<CongratulationsHandler>("CongratulationsHandler");
 
-    t.add<Tutorials>("Tutorials").op("showtutorial", &Tutorials::showtutorial).op("activehand", &Tutorials::activehand);
+    t.add<Tutorials>("Tutorials")
+        .op("showtutorial", &Tutorials::showtutorial)
+        .op("activehand", &Tutorials::activehand);
     t.add<Tutorials_GP>("Tutorials_GP").op("showtutorial", &Tutorials_GP::showtutorial);
 }
 

@@ -5,7 +5,7 @@ namespace game {
 
 // The settings screen, reached from the main menu.
 class Settings : public SettingsPanel {
-public:
+  public:
     void onEnable() override;
     void GoToMainMenu();
 };

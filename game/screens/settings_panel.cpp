@@ -41,7 +41,8 @@ void SettingsPanel::showStoredSwitches() {
 
 namespace {
 
-void showPair(const engine::Ref<engine::GameObject>& on, const engine::Ref<engine::GameObject>& off, bool state) {
+void showPair(const engine::Ref<engine::GameObject>& on, const engine::Ref<engine::GameObject>& off,
+              bool state) {
     if (engine::GameObject* o = on.get()) o->setActive(state);
     if (engine::GameObject* o = off.get()) o->setActive(!state);
 }

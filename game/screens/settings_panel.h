@@ -12,7 +12,7 @@ class Toggle;
 namespace game {
 
 class SettingsPanel : public PopupScreen {
-public:
+  public:
     engine::Ref<engine::Toggle> musicToggle;
     engine::Ref<engine::Toggle> soundToggle;
     int i = 0;       // scratch: last stored value read
@@ -31,7 +31,7 @@ public:
     // 0 touch-screen buttons, 1 tilt, 2 steering wheel; anything else changes nothing.
     void SetMobileController(int index);
 
-protected:
+  protected:
     // Puts the toggles where the stored switches are, and the mark on the stored steering.
     void showStoredSwitches();
     void showSteering(int mode);

@@ -36,9 +36,13 @@ void scaleToward(engine::GameObject& o, float v) {
 
 namespace {
 
-bool pointerHeld(engine::Engine& e) { return e.service<engine::Input>().anyPointerHeld(); }
+bool pointerHeld(engine::Engine& e) {
+    return e.service<engine::Input>().anyPointerHeld();
+}
 
-float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.f, 1.f); }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.f, 1.f);
+}
 
 // What both scrollers do each frame: rebuild the page positions, follow the pointer while it is
 // held, else glide to the page in whose window the scroller settles. Returns d, the page spacing.
@@ -108,7 +112,8 @@ void swipe::NextPage() {
 void swipe::pageKeys() {
     const auto& in = engine().service<engine::Input>();
     const auto& pad = in.gamepad();
-    const bool lb = pad.connected && pad.buttons[engine::PadLB], rb = pad.connected && pad.buttons[engine::PadRB];
+    const bool lb = pad.connected && pad.buttons[engine::PadLB],
+               rb = pad.connected && pad.buttons[engine::PadRB];
     const bool back = in.keyPressed("PageUp") || (lb && !shoulderWas_[0]);
     const bool ahead = in.keyPressed("PageDown") || (rb && !shoulderWas_[1]);
     shoulderWas_[0] = lb;
@@ -217,7 +222,8 @@ void Swipe_Menu::update() {
     const float d = settle(engine(), gameObject(), sb, scroll_pos, pos, lastBar_);
     const auto& pages = gameObject().children();
     for (int i : pagesAround(pos, d, scroll_pos))
-        for (std::size_t j = 0; j < pages.size(); ++j) scaleToward(*pages[j], static_cast<int>(j) == i ? 1.f : 0.8f);
+        for (std::size_t j = 0; j < pages.size(); ++j)
+            scaleToward(*pages[j], static_cast<int>(j) == i ? 1.f : 0.8f);
 }
 
 }  // namespace game

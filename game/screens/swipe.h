@@ -25,7 +25,7 @@ std::vector<int> pagesAround(const std::vector<float>& pos, float d, float scrol
 void scaleToward(engine::GameObject& o, float v);
 
 class swipe : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Color> colors;
     engine::Ref<engine::GameObject> scrollbar;
     engine::Ref<engine::GameObject> imageContent;
@@ -52,7 +52,7 @@ public:
     // The page the view shows or is settling on.
     int currentPage() const;
 
-private:
+  private:
     engine::Scrollbar* bar() const;
     void showPage(int page);
     void pageKeys();
@@ -62,7 +62,7 @@ private:
 };
 
 class Swipe_Menu : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> Scrollbar;
     float scroll_pos = 0;
     std::vector<float> pos;
@@ -70,7 +70,7 @@ public:
     void reflect(engine::FieldVisitor& v) override;
     void update() override;
 
-private:
+  private:
     float lastBar_ = -1.f;
 };
 

@@ -89,7 +89,8 @@ void Tutorials::showtutorial() {
     setActive(Fader, true);
     setActive(Hand, true);
     if (count < 0 || static_cast<std::size_t>(count) >= btns.size()) return;
-    if (engine::Button* b = btns[static_cast<std::size_t>(count)].get()) b->clicked.add(*this, [this] { step(); });
+    if (engine::Button* b = btns[static_cast<std::size_t>(count)].get())
+        b->clicked.add(*this, [this] { step(); });
 }
 
 void Tutorials::step() {
@@ -105,6 +106,8 @@ void Tutorials::step() {
     }
 }
 
-void Tutorials::activehand() { setActive(Hand, true); }
+void Tutorials::activehand() {
+    setActive(Hand, true);
+}
 
 }  // namespace game

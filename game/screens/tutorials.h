@@ -17,7 +17,7 @@ class Text;
 namespace game {
 
 class Tutorials : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::Button>> btns;  // in the order the player presses them
     bool activated = false;                         // started or dismissed on this screen
     int count = 0;                                  // the current step
@@ -33,7 +33,7 @@ public:
     void showtutorial();
     void activehand();
 
-private:
+  private:
     void step();
     void dismiss();
     // Both lists given; an empty one is reported once and keeps the walk-through away.

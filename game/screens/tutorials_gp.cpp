@@ -23,11 +23,16 @@ bool drivesAs(vehicles::TouchInput::Role role, const vehicles::DriveInput& in) {
     using Role = vehicles::TouchInput::Role;
     constexpr float kFirm = 0.5f;  // a deliberate press, not a stick resting off centre
     switch (role) {
-        case Role::Left: return in.steer <= -kFirm;
-        case Role::Right: return in.steer >= kFirm;
-        case Role::Wheel: return std::abs(in.steer) >= kFirm;
-        case Role::Accelerate: return in.throttle >= kFirm;
-        case Role::Brake: return in.brake >= kFirm;
+        case Role::Left:
+            return in.steer <= -kFirm;
+        case Role::Right:
+            return in.steer >= kFirm;
+        case Role::Wheel:
+            return std::abs(in.steer) >= kFirm;
+        case Role::Accelerate:
+            return in.throttle >= kFirm;
+        case Role::Brake:
+            return in.brake >= kFirm;
     }
     return false;
 }
@@ -107,7 +112,8 @@ void Tutorials_GP::showtutorial() {
     if (count < 0 || static_cast<std::size_t>(count) >= btns.size()) return;
     // Tapping the highlighted control moves the walk-through on; it does not drive.
     touchInput(count, false);
-    if (engine::Button* b = btns[static_cast<std::size_t>(count)].get()) b->clicked.add(*this, [this] { step(); });
+    if (engine::Button* b = btns[static_cast<std::size_t>(count)].get())
+        b->clicked.add(*this, [this] { step(); });
 }
 
 void Tutorials_GP::step() {

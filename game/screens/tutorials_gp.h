@@ -18,7 +18,7 @@ class Text;
 namespace game {
 
 class Tutorials_GP : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::Button>> btns;  // in the order the player presses them
     engine::Ref<engine::GameObject> Fader;
     bool activated = false;
@@ -33,7 +33,7 @@ public:
 
     void showtutorial();
 
-private:
+  private:
     void step();
     // The player drives as the current step teaches (never the scenario autopilot).
     bool stepDrivenNow();

@@ -29,7 +29,9 @@ void VolumeSlider::start() {
     area->drag.add(*this, at);
 }
 
-void VolumeSlider::onEnable() { show(); }
+void VolumeSlider::onEnable() {
+    show();
+}
 
 int VolumeSlider::volume() const {
     const auto& s = engine().service<engine::DesktopSettings>();

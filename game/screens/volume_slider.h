@@ -13,7 +13,7 @@ struct PointerData;
 namespace game {
 
 class VolumeSlider : public engine::Behaviour {
-public:
+  public:
     static constexpr int kStep = 10;
 
     int channel = 0;  // 0 music, 1 the other sounds
@@ -30,7 +30,7 @@ public:
     int volume() const;
     void setVolume(int v);
 
-private:
+  private:
     void show();
     void pointAt(const engine::PointerData& d);
 };

@@ -14,9 +14,12 @@ analytics::ProgressionStatus toService(ProgressionStatus s) {
 }
 analytics::AdAction toService(AdAction a) {
     switch (a) {
-        case AdAction::Clicked: return analytics::AdAction::Clicked;
-        case AdAction::Show: return analytics::AdAction::Show;
-        case AdAction::Request: break;
+        case AdAction::Clicked:
+            return analytics::AdAction::Clicked;
+        case AdAction::Show:
+            return analytics::AdAction::Show;
+        case AdAction::Request:
+            break;
     }
     return analytics::AdAction::Request;
 }
@@ -41,8 +44,8 @@ void Analytics::record(AnalyticsEvent ev) {
 void Analytics::progression(engine::Engine& e, ProgressionStatus status, std::string_view name,
                             std::string_view name2) {
     Analytics& a = e.service<Analytics>();
-    a.record({"progression", status == ProgressionStatus::Start ? "start" : "complete",
-              std::string(name), std::string(name2)});
+    a.record({"progression", status == ProgressionStatus::Start ? "start" : "complete", std::string(name),
+              std::string(name2)});
     // A second name is sent as one, even an empty rank name.
     if (name2.data() != nullptr)
         a.progression_.progressionEvent(toService(status), name, name2);
@@ -50,15 +53,13 @@ void Analytics::progression(engine::Engine& e, ProgressionStatus status, std::st
         a.progression_.progressionEvent(toService(status), name);
 }
 
-void Analytics::named(engine::Engine& e, std::string_view name, std::string_view param,
-                      int value) {
+void Analytics::named(engine::Engine& e, std::string_view name, std::string_view param, int value) {
     Analytics& a = e.service<Analytics>();
     a.record({"named", "", std::string(name), "", std::string(param), value});
     a.eventService_.logEvent(name, param, value);
 }
 
-void Analytics::named(engine::Engine& e, std::string_view name,
-                      std::vector<AnalyticsParam> params) {
+void Analytics::named(engine::Engine& e, std::string_view name, std::vector<AnalyticsParam> params) {
     Analytics& a = e.service<Analytics>();
     std::vector<analytics::Parameter> sent;
     sent.reserve(params.size());
@@ -83,13 +84,19 @@ void Analytics::ad(engine::Engine& e, AdAction action, AdType type, std::string_
     static constexpr const char* kAction[] = {"clicked", "show", "request"};
     static constexpr const char* kType[] = {"interstitial", "banner"};
     Analytics& a = e.service<Analytics>();
-    a.record({"ad", kAction[static_cast<int>(action)], std::string(placement),
-              kType[static_cast<int>(type)], std::string(sdk)});
+    a.record({"ad", kAction[static_cast<int>(action)], std::string(placement), kType[static_cast<int>(type)],
+              std::string(sdk)});
     a.progression_.adEvent(toService(action), toService(type), sdk, placement);
 }
 
-void Analytics::setOutput(std::string path) { file_.setPath(std::move(path)); }
-const std::string& Analytics::output() const { return file_.path(); }
-void Analytics::flush() { file_.flush(); }
+void Analytics::setOutput(std::string path) {
+    file_.setPath(std::move(path));
+}
+const std::string& Analytics::output() const {
+    return file_.path();
+}
+void Analytics::flush() {
+    file_.flush();
+}
 
 }  // namespace game

@@ -30,13 +30,13 @@ struct AnalyticsParam {
 };
 
 struct AnalyticsEvent {
-    std::string kind;    // "progression", "design", "ad" or "named"
-    std::string status;  // "start" or "complete" for progression events; the action of an ad event
-    std::string name;    // an ad event's placement
+    std::string kind;        // "progression", "design", "ad" or "named"
+    std::string status;      // "start" or "complete" for progression events; the action of an ad event
+    std::string name;        // an ad event's placement
     std::string name2 = {};  // a progression event's second name; an ad event's ad type
     std::string param = {};  // a named event's one integer parameter; an ad event's SDK name
     int value = 0;
-    double designValue = 0;  // a design event's value
+    double designValue = 0;                   // a design event's value
     std::vector<AnalyticsParam> params = {};  // a named event's typed parameters
 };
 

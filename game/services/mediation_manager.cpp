@@ -1,9 +1,9 @@
 #include "game/services/mediation_manager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "engine/content/template.h"
 #include "engine/core/engine.h"
@@ -17,7 +17,9 @@ namespace game {
 engine::Ref<Mediation_Manager> Mediation_Manager::Ads;
 
 namespace {
-const char* boolText(bool b) { return b ? "True" : "False"; }
+const char* boolText(bool b) {
+    return b ? "True" : "False";
+}
 }  // namespace
 
 void Mediation_Manager::reflect(engine::FieldVisitor& v) {
@@ -34,7 +36,9 @@ void Mediation_Manager::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, AdmobRewarded_Key);
 }
 
-ads::AdNetwork& Mediation_Manager::network() { return engine().service<ads::AdNetwork>(); }
+ads::AdNetwork& Mediation_Manager::network() {
+    return engine().service<ads::AdNetwork>();
+}
 
 template <class... Args, class F>
 auto Mediation_Manager::onMainThread(F work) {
@@ -52,10 +56,11 @@ void Mediation_Manager::start() {
     Ads = engine::Ref<Mediation_Manager>(this);
     // Manager built the UI root when its scene was made, before this first frame.
     MainCanvas = engine::Ref<engine::GameObject>(Manager::uiRoot());
-    network().Initialize(onMainThread<ads::InitializationStatus>([](Mediation_Manager& m, const ads::InitializationStatus&) {
-        m.engine().log().info("Admob Initialize Successfully");
-        m._isAdmobInitialized = true;
-    }));
+    network().Initialize(
+        onMainThread<ads::InitializationStatus>([](Mediation_Manager& m, const ads::InitializationStatus&) {
+            m.engine().log().info("Admob Initialize Successfully");
+            m._isAdmobInitialized = true;
+        }));
     RequestBanner();
     RequestRewarded();
 }
@@ -215,7 +220,9 @@ void Mediation_Manager::HandleOnAdOpened() {
     Analytics::ad(engine(), AdAction::Clicked, AdType::Banner, "Admob", "BannerClicked");
 }
 
-void Mediation_Manager::HandleOnAdClosed() { engine().log().info("HandleAdClosed event received"); }
+void Mediation_Manager::HandleOnAdClosed() {
+    engine().log().info("HandleAdClosed event received");
+}
 
 // ---- rewarded
 
@@ -224,8 +231,8 @@ void Mediation_Manager::RequestRewarded() {
     rewardedAd = std::make_shared<ads::RewardedAd>(network(), AdmobRewarded_Key);
     rewardedAd->OnAdLoaded = onMainThread<>([](Mediation_Manager& m) { m.HandleRewardedAdLoaded(); });
     rewardedAd->OnAdOpening = onMainThread<>([](Mediation_Manager& m) { m.HandleRewardedAdOpening(); });
-    rewardedAd->OnAdFailedToShow =
-        onMainThread<ads::AdError>([](Mediation_Manager& m, const ads::AdError&) { m.HandleRewardedAdFailedToShow(); });
+    rewardedAd->OnAdFailedToShow = onMainThread<ads::AdError>(
+        [](Mediation_Manager& m, const ads::AdError&) { m.HandleRewardedAdFailedToShow(); });
     rewardedAd->OnUserEarnedReward = onMainThread<ads::Reward>(
         [](Mediation_Manager& m, const ads::Reward& reward) { m.HandleUserEarnedReward(reward); });
     rewardedAd->OnAdClosed = onMainThread<>([](Mediation_Manager& m) { m.HandleRewardedAdClosed(); });
@@ -240,14 +247,19 @@ void Mediation_Manager::ShowRewardedVideo() {
         RequestRewarded();
 }
 
-void Mediation_Manager::HandleRewardedAdLoaded() { engine().log().info("HandleRewardedAdLoaded event received"); }
+void Mediation_Manager::HandleRewardedAdLoaded() {
+    engine().log().info("HandleRewardedAdLoaded event received");
+}
 
-void Mediation_Manager::HandleRewardedAdOpening() { engine().log().info("HandleRewardedAdOpening event received"); }
+void Mediation_Manager::HandleRewardedAdOpening() {
+    engine().log().info("HandleRewardedAdOpening event received");
+}
 
 void Mediation_Manager::HandleRewardedAdFailedToShow() {}
 
 void Mediation_Manager::HandleUserEarnedReward(const ads::Reward& reward) {
-    engine().log().info(fmt::format("HandleRewardedAdRewarded event received for {} {}", reward.amount, reward.type));
+    engine().log().info(
+        fmt::format("HandleRewardedAdRewarded event received for {} {}", reward.amount, reward.type));
     startRoutine(rewardSuccess());
     engine().log().info("Reward Earn");
 }

@@ -34,8 +34,8 @@ void PlayerLeveler::awake() {
 bool PlayerLeveler::CheckForRankUp() {
     if (level < 0 || level >= kRankCount) return true;  // past the last rank: it stays
     if (static_cast<std::size_t>(level) >= ranks.size()) {
-        engine().log().error("PlayerLeveler: no rank name for level " + std::to_string(level) +
-                             " (" + std::to_string(ranks.size()) + " names)");
+        engine().log().error("PlayerLeveler: no rank name for level " + std::to_string(level) + " (" +
+                             std::to_string(ranks.size()) + " names)");
         return false;
     }
     currentRank = ranks[static_cast<std::size_t>(level)];
@@ -51,8 +51,7 @@ void PlayerLeveler::startinitial(int startlevel) {
 void PlayerLeveler::Initialize() {
     level = engine().prefs().getInt(keys::LevelUnlock, 0);
     if (!CheckForRankUp()) return;
-    Analytics::progression(engine(), ProgressionStatus::Complete, "PlayerRankComplete",
-                           currentRank);
+    Analytics::progression(engine(), ProgressionStatus::Complete, "PlayerRankComplete", currentRank);
 }
 
 }  // namespace game

@@ -12,7 +12,9 @@ namespace ads {
 namespace {
 
 // Earliest due first; equal times in the order they were posted.
-bool later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+bool later(const auto& a, const auto& b) {
+    return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+}
 
 // The two adapters the mediation runs: the network's own bidding and its waterfall.
 InitializationStatus adapterStates(AdMode mode) {
@@ -117,7 +119,8 @@ void AdNetwork::Initialize(std::function<void(const InitializationStatus&)> done
     });
 }
 
-void AdNetwork::raise(const std::shared_ptr<AdObject>& ad, double delay, std::function<void(AdObject&)> callback) {
+void AdNetwork::raise(const std::shared_ptr<AdObject>& ad, double delay,
+                      std::function<void(AdObject&)> callback) {
     post(delay, [weak = std::weak_ptr<AdObject>(ad), callback = std::move(callback)] {
         std::shared_ptr<AdObject> alive = weak.lock();
         if (alive && !alive->destroyed()) callback(*alive);
@@ -168,7 +171,8 @@ void AdNetwork::reserveBannerSpace() {
     for (const BannerSlot& s : banners_) {
         engine::GameObject* strip = s.strip.get();
         std::shared_ptr<BannerView> view = s.view.lock();
-        if (!strip || strip->destroyPending() || !view || view->position() != BannerView::Position::Top) continue;
+        if (!strip || strip->destroyPending() || !view || view->position() != BannerView::Position::Top)
+            continue;
         const auto* scaler = strip->getComponent<engine::CanvasScaler>();
         const float scale = scaler ? scaler->computeScaleFactor(ui.screenSize(), 0.f) : 1.f;
         pixels = std::max(pixels, bannerHeight(*view) * scale);

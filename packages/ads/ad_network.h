@@ -40,8 +40,8 @@ class AdNetwork : public engine::Service {
     // Seconds of real time (virtual time on the virtual clock).
     struct Latency {
         double initialize = 0.5;
-        double load = 0.6;      // until an ad is there
-        double failure = 0.3;   // until a load fails (no fill, or no network)
+        double load = 0.6;         // until an ad is there
+        double failure = 0.3;      // until a load fails (no fill, or no network)
         double rewardedVideo = 5;  // the video's countdown before the reward
     };
 

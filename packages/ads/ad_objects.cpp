@@ -24,14 +24,19 @@ std::optional<AdMode> parseAdMode(std::string_view text) {
 
 const char* toString(AdMode mode) {
     switch (mode) {
-        case AdMode::Fill: return "fill";
-        case AdMode::NoFill: return "nofill";
-        case AdMode::Offline: return "offline";
+        case AdMode::Fill:
+            return "fill";
+        case AdMode::NoFill:
+            return "nofill";
+        case AdMode::Offline:
+            return "offline";
     }
     return "fill";
 }
 
-std::string AdError::toString() const { return fmt::format("Code: {}, Message: {}", code, message); }
+std::string AdError::toString() const {
+    return fmt::format("Code: {}, Message: {}", code, message);
+}
 
 // ---- banner
 
@@ -47,8 +52,12 @@ void BannerView::Destroy() {
     setLoaded(false);
 }
 
-void BannerView::loadSucceeded() { call(OnBannerAdLoaded); }
-void BannerView::loadFailed(const AdError& error) { call(OnBannerAdLoadFailed, error); }
+void BannerView::loadSucceeded() {
+    call(OnBannerAdLoaded);
+}
+void BannerView::loadFailed(const AdError& error) {
+    call(OnBannerAdLoadFailed, error);
+}
 
 void BannerView::tapped() {
     auto self = shared_from_this();
@@ -75,8 +84,12 @@ void InterstitialAd::Show() {
     });
 }
 
-void InterstitialAd::loadSucceeded() { call(OnAdLoaded); }
-void InterstitialAd::loadFailed(const AdError& error) { call(OnAdFailedToLoad, error); }
+void InterstitialAd::loadSucceeded() {
+    call(OnAdLoaded);
+}
+void InterstitialAd::loadFailed(const AdError& error) {
+    call(OnAdFailedToLoad, error);
+}
 
 // The callback holds the ad until it is raised: the screen that held it is gone by then.
 void InterstitialAd::closedByPlayer() {
@@ -104,8 +117,12 @@ void RewardedAd::Show() {
     network_.raise(self, 0, [](AdObject& a) { call(static_cast<RewardedAd&>(a).OnAdOpening); });
 }
 
-void RewardedAd::loadSucceeded() { call(OnAdLoaded); }
-void RewardedAd::loadFailed(const AdError& error) { call(OnAdFailedToLoad, error); }
+void RewardedAd::loadSucceeded() {
+    call(OnAdLoaded);
+}
+void RewardedAd::loadFailed(const AdError& error) {
+    call(OnAdFailedToLoad, error);
+}
 
 void RewardedAd::rewardEarned(const Reward& reward) {
     network_.raise(shared_from_this(), 0,

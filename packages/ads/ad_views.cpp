@@ -1,10 +1,10 @@
 #include "packages/ads/ad_views.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
@@ -27,7 +27,8 @@ const Color kPaper(0.97f, 0.96f, 0.92f, 1.f);
 const Color kBadge(0.98f, 0.78f, 0.18f, 1.f);
 const Color kAccent(0.13f, 0.55f, 0.33f, 1.f);
 
-GameObject& element(engine::Engine& e, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+GameObject& element(engine::Engine& e, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos,
+                    Vec2 size) {
     GameObject& o = e.createObject(name, &parent);
     auto& rt = o.addComponent<engine::RectTransform>();
     rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
@@ -43,8 +44,8 @@ engine::Image& fill(GameObject& o, Color c, bool takesHits) {
     return img;
 }
 
-engine::Text& text(engine::Engine& e, GameObject& parent, const std::string& name, const std::string& t, Vec2 anchor,
-                   Vec2 pos, Vec2 size, int fontSize, Color c, bool bold = false) {
+engine::Text& text(engine::Engine& e, GameObject& parent, const std::string& name, const std::string& t,
+                   Vec2 anchor, Vec2 pos, Vec2 size, int fontSize, Color c, bool bold = false) {
     auto& label = element(e, parent, name, anchor, pos, size).addComponent<engine::Text>();
     label.text = t;
     label.fontSize = fontSize;
@@ -80,8 +81,8 @@ void bind(engine::Button& b, GameObject& target, const char* cls, const char* op
     b.onClick.push_back(binding);
 }
 
-GameObject& fullScreen(engine::Engine& e, const std::string& name, const std::shared_ptr<AdObject>& ad, bool rewarded,
-                       AdFullScreen*& behaviour) {
+GameObject& fullScreen(engine::Engine& e, const std::string& name, const std::shared_ptr<AdObject>& ad,
+                       bool rewarded, AdFullScreen*& behaviour) {
     GameObject& root = surface(e, name, AdNetwork::kFullScreenSortOrder);
     // Takes every touch: nothing of the game can be used under the ad.
     GameObject& shade = element(e, root, "Shade", Vec2(0.5f), Vec2(0.f), Vec2(0.f));
@@ -136,7 +137,8 @@ void AdFullScreen::update() {
     if (engine::Image* bar = progress.get(); bar && videoSeconds > 0)
         bar->fillAmount = std::clamp(1.f - secondsLeft / videoSeconds, 0.f, 1.f);
     if (secondsLeft > 0) {
-        if (engine::Text* t = countdown.get()) t->text = fmt::format("Reward in {}", static_cast<int>(std::ceil(secondsLeft)));
+        if (engine::Text* t = countdown.get())
+            t->text = fmt::format("Reward in {}", static_cast<int>(std::ceil(secondsLeft)));
         return;
     }
     rewardGiven = true;
@@ -153,7 +155,9 @@ void AdFullScreen::Close() {
     if (auto* r = dynamic_cast<RewardedAd*>(a.get())) r->closedByPlayer();
 }
 
-float bannerHeight(const BannerView& view) { return 2.f * static_cast<float>(view.size().height); }
+float bannerHeight(const BannerView& view) {
+    return 2.f * static_cast<float>(view.size().height);
+}
 
 GameObject& makeBannerStrip(engine::Engine& e, const std::shared_ptr<BannerView>& view) {
     GameObject& root = surface(e, "AdBanner", AdNetwork::kBannerSortOrder);
@@ -171,7 +175,8 @@ GameObject& makeBannerStrip(engine::Engine& e, const std::shared_ptr<BannerView>
     auto& button = strip.addComponent<engine::Button>();
     button.pointerOnly = true;  // a key landing on it would open the advertiser
     bind(button, root, "AdBannerStrip", "Tap");
-    GameObject& tag = element(e, strip, "AdBadge", Vec2(0.f, 0.5f), Vec2(8.f, 0.f), Vec2(70.f, size.y - 24.f));
+    GameObject& tag =
+        element(e, strip, "AdBadge", Vec2(0.f, 0.5f), Vec2(8.f, 0.f), Vec2(70.f, size.y - 24.f));
     fill(tag, kBadge, false);
     text(e, tag, "Text", "AD", Vec2(0.5f), Vec2(0.f), Vec2(70.f, size.y - 24.f), 32, kInk, true);
     text(e, strip, "Text", "RIVERSIDE TYRES  -  fitted while you wait", Vec2(0.f, 0.5f), Vec2(90.f, 0.f),
@@ -190,7 +195,8 @@ GameObject& makeRewardedScreen(engine::Engine& e, const std::shared_ptr<AdObject
     GameObject& root = fullScreen(e, "AdRewardedVideo", ad, true, screen);
     screen->secondsLeft = screen->videoSeconds = static_cast<float>(videoSeconds);
     if (GameObject* card = root.findChild("Card")) {
-        GameObject& track = element(e, *card, "Progress", Vec2(0.5f, 0.f), Vec2(60.f, 70.f), Vec2(840.f, 24.f));
+        GameObject& track =
+            element(e, *card, "Progress", Vec2(0.5f, 0.f), Vec2(60.f, 70.f), Vec2(840.f, 24.f));
         fill(track, Color(0.8f, 0.8f, 0.78f, 1.f), false);
         GameObject& bar = element(e, track, "Fill", Vec2(0.5f), Vec2(0.f), Vec2(0.f));
         bar.getComponent<engine::RectTransform>()->stretch();
@@ -200,8 +206,8 @@ GameObject& makeRewardedScreen(engine::Engine& e, const std::shared_ptr<AdObject
         img.fillAmount = 0;
         screen->progress = engine::Ref<engine::Image>(&img);
     }
-    engine::Text& count = text(e, root, "Countdown", "", Vec2(0.f, 1.f), Vec2(40.f, -40.f), Vec2(520.f, 110.f), 52,
-                               kPaper, true);
+    engine::Text& count = text(e, root, "Countdown", "", Vec2(0.f, 1.f), Vec2(40.f, -40.f),
+                               Vec2(520.f, 110.f), 52, kPaper, true);
     count.alignment = engine::TextAlign::MiddleLeft;
     count.text = fmt::format("Reward in {}", static_cast<int>(std::ceil(videoSeconds)));
     screen->countdown = engine::Ref<engine::Text>(&count);

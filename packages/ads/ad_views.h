@@ -50,6 +50,7 @@ class AdFullScreen : public engine::Behaviour {
 float bannerHeight(const BannerView& view);
 engine::GameObject& makeBannerStrip(engine::Engine& e, const std::shared_ptr<BannerView>& view);
 engine::GameObject& makeInterstitialScreen(engine::Engine& e, const std::shared_ptr<AdObject>& ad);
-engine::GameObject& makeRewardedScreen(engine::Engine& e, const std::shared_ptr<AdObject>& ad, double videoSeconds);
+engine::GameObject& makeRewardedScreen(engine::Engine& e, const std::shared_ptr<AdObject>& ad,
+                                       double videoSeconds);
 
 }  // namespace ads

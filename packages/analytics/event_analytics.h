@@ -103,7 +103,7 @@ class EventAnalytics : public engine::Service {
     App app_;
     Delivery delivery_ = Delivery::NextFrame;
     DependencyStatus result_ = DependencyStatus::Available;
-    std::mutex mutex_;  // released_ against senders on other threads
+    std::mutex mutex_;       // released_ against senders on other threads
     bool released_ = false;  // a check has completed: queued events go out
     std::atomic<bool> workerDone_ = false;
     std::vector<std::shared_ptr<Continuation::State>> dueNextFrame_;

@@ -13,7 +13,8 @@ EventFile::~EventFile() {
     std::string error;
     std::lock_guard lock(mutex_);
     if (!writeFailed_ && !writeReady(error))
-        std::fprintf(stderr, "citypatrol: the analytics file: %s; the last events are not kept\n", error.c_str());
+        std::fprintf(stderr, "citypatrol: the analytics file: %s; the last events are not kept\n",
+                     error.c_str());
 }
 
 void EventFile::setPath(std::string path) {
@@ -82,7 +83,8 @@ void EventFile::flush() {
         problem_ = error;
     }
     // Said once: the file is given up from here on.
-    std::fprintf(stderr, "citypatrol: the analytics file: %s; events are no longer written to it\n", error.c_str());
+    std::fprintf(stderr, "citypatrol: the analytics file: %s; events are no longer written to it\n",
+                 error.c_str());
     engine().log().error("analytics: " + error);
 }
 

@@ -9,16 +9,23 @@
 namespace analytics {
 
 namespace {
-const char* toString(ProgressionStatus s) { return s == ProgressionStatus::Start ? "start" : "complete"; }
+const char* toString(ProgressionStatus s) {
+    return s == ProgressionStatus::Start ? "start" : "complete";
+}
 const char* toString(AdAction a) {
     switch (a) {
-        case AdAction::Clicked: return "clicked";
-        case AdAction::Show: return "show";
-        case AdAction::Request: return "request";
+        case AdAction::Clicked:
+            return "clicked";
+        case AdAction::Show:
+            return "show";
+        case AdAction::Request:
+            return "request";
     }
     return "?";
 }
-const char* toString(AdType t) { return t == AdType::Interstitial ? "interstitial" : "banner"; }
+const char* toString(AdType t) {
+    return t == AdType::Interstitial ? "interstitial" : "banner";
+}
 }  // namespace
 
 ProgressionAnalytics::ProgressionAnalytics(engine::Engine& e)

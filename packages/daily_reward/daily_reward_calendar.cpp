@@ -24,7 +24,9 @@ void DailyRewardCalendar::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, imageReward);
 }
 
-int DailyRewardCalendar::debugHours() const { return engine().prefs().getInt(kDebugTimeKey, 0); }
+int DailyRewardCalendar::debugHours() const {
+    return engine().prefs().getInt(kDebugTimeKey, 0);
+}
 
 std::string DailyRewardCalendar::nowText() const {
     engine::Clock::LocalTime t = engine().clock().now();

@@ -23,8 +23,8 @@ class Button;
 namespace daily_reward {
 
 struct Prize {
-    std::string unit;    // "Coins"
-    int reward = 0;      // the amount
+    std::string unit;  // "Coins"
+    int reward = 0;    // the amount
     engine::Asset<engine::Sprite> sprite;
     void reflect(engine::FieldVisitor& v) {
         CP_FIELD(v, unit);
@@ -48,13 +48,13 @@ struct PrizeSlot {
 };
 
 class DailyRewardCalendar : public engine::Behaviour {
-public:
+  public:
     std::vector<Prize> rewards;
-    std::vector<PrizeSlot> slots;          // one per prize, same order
-    engine::Ref<engine::Button> btnClaim;  // interactable while a prize is due
-    engine::Ref<engine::Text> textInfo;    // the countdown or "You can claim your reward!"
-    engine::Ref<engine::Text> textCoins;   // the component's own coin label
-    std::string coinsKey = "Coins";        // the stored balance the coin label shows
+    std::vector<PrizeSlot> slots;                 // one per prize, same order
+    engine::Ref<engine::Button> btnClaim;         // interactable while a prize is due
+    engine::Ref<engine::Text> textInfo;           // the countdown or "You can claim your reward!"
+    engine::Ref<engine::Text> textCoins;          // the component's own coin label
+    std::string coinsKey = "Coins";               // the stored balance the coin label shows
     engine::Ref<engine::GameObject> panelReward;  // shown after a claim
     engine::Ref<engine::Text> textReward;
     engine::Ref<engine::Image> imageReward;
@@ -90,7 +90,7 @@ public:
     // Re-evaluate the due prize and refresh every view.
     void refresh();
 
-private:
+  private:
     std::optional<double> hoursSinceLast() const;
     int due_ = 0;
 };

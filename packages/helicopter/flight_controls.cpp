@@ -15,7 +15,8 @@ namespace helicopter {
 namespace {
 
 // The engine's gamepad axes; sticks read down as positive y.
-constexpr int kLeftX = engine::PadLX, kLeftY = engine::PadLY, kRightX = engine::PadRX, kRightY = engine::PadRY;
+constexpr int kLeftX = engine::PadLX, kLeftY = engine::PadLY, kRightX = engine::PadRX,
+              kRightY = engine::PadRY;
 constexpr float kDeadZone = 0.15f;
 
 float axis(const engine::GamepadState& pad, int i) {
@@ -24,7 +25,8 @@ float axis(const engine::GamepadState& pad, int i) {
     return std::fabs(v) < kDeadZone ? 0.f : v;
 }
 
-float keyAxis(const engine::KeyBindings& keys, engine::KeyBindings::Action neg, engine::KeyBindings::Action pos) {
+float keyAxis(const engine::KeyBindings& keys, engine::KeyBindings::Action neg,
+              engine::KeyBindings::Action pos) {
     return (keys.held(pos) ? 1.f : 0.f) - (keys.held(neg) ? 1.f : 0.f);
 }
 

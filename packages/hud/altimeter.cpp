@@ -58,7 +58,8 @@ void Altimeter::update() {
     height_ = std::max(0.f, hit ? hit->distance - kProbeLift : pos.y);
     if (engine::Text* t = heightText.get()) t->text = std::to_string(static_cast<int>(height_));
     if (engine::Text* t = climbText.get()) t->text = climbLabel(body ? body->velocity().y : 0.f);
-    if (engine::Text* t = speedText.get()) t->text = airspeedLabel(body ? glm::length(body->velocity()) : 0.f);
+    if (engine::Text* t = speedText.get())
+        t->text = airspeedLabel(body ? glm::length(body->velocity()) : 0.f);
     if (engine::Image* b = bar.get())
         b->fillAmount = fullScale > 0 ? std::clamp(height_ / fullScale, 0.f, 1.f) : 0.f;
 }

@@ -15,7 +15,8 @@ void ResetFade::update() {
     if (!image) return;
     // The city's reset is looked for while none is known (the city comes after the screen).
     if (!reset_.get())
-        if (auto* found = engine().findObjectOfType<minimap::VehicleReset>()) reset_ = engine::Ref<minimap::VehicleReset>(found);
+        if (auto* found = engine().findObjectOfType<minimap::VehicleReset>())
+            reset_ = engine::Ref<minimap::VehicleReset>(found);
     const minimap::VehicleReset* reset = reset_.get();
     const float alpha = reset ? reset->fadeAlpha() : 0.f;
     image->color.a = alpha;

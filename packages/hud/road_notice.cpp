@@ -17,9 +17,11 @@ void RoadNotice::reflect(engine::FieldVisitor& v) {
 
 void RoadNotice::update() {
     if (!edge_.get())
-        if (auto* found = engine().findObjectOfType<vehicles::WorldEdge>()) edge_ = engine::Ref<vehicles::WorldEdge>(found);
+        if (auto* found = engine().findObjectOfType<vehicles::WorldEdge>())
+            edge_ = engine::Ref<vehicles::WorldEdge>(found);
     if (!reset_.get())
-        if (auto* found = engine().findObjectOfType<minimap::VehicleReset>()) reset_ = engine::Ref<minimap::VehicleReset>(found);
+        if (auto* found = engine().findObjectOfType<minimap::VehicleReset>())
+            reset_ = engine::Ref<minimap::VehicleReset>(found);
     std::string notice;
     if (const auto* edge = edge_.get(); edge && edge->isActiveAndEnabled() && edge->warning())
         notice = kEdgeText;

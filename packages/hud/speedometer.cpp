@@ -33,7 +33,8 @@ void Speedometer::update() {
     const float kmh = std::abs(car->speedKmh());
     // Backing up reads "R" before the speed, as a gear display does.
     const bool reversing = car->forwardKmh() < -1.f;
-    if (engine::Text* t = speedText.get()) t->text = (reversing ? "R " : "") + std::to_string(static_cast<int>(kmh));
+    if (engine::Text* t = speedText.get())
+        t->text = (reversing ? "R " : "") + std::to_string(static_cast<int>(kmh));
     const float share = dialShare(kmh, fullScale > 0 ? fullScale : car->topSpeed);
     const float sweep = std::clamp(sweepDegrees, 0.f, 360.f);
     // The arc's fill starts at the bottom; the gap's first half is drawn empty in its sprite.

@@ -31,7 +31,9 @@ struct Projection {
     }
 };
 
-engine::UiRect around(engine::Vec2 c, engine::Vec2 half) { return {c - half, c + half}; }
+engine::UiRect around(engine::Vec2 c, engine::Vec2 half) {
+    return {c - half, c + half};
+}
 
 }  // namespace
 
@@ -115,7 +117,8 @@ void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect&
     p.cs = std::cos(turn);
     p.sn = std::sin(turn);
 
-    auto item = [&](engine::UiRect r, engine::Color c, const engine::Asset<engine::Sprite>& sprite, float rot) {
+    auto item = [&](engine::UiRect r, engine::Color c, const engine::Asset<engine::Sprite>& sprite,
+                    float rot) {
         engine::UiDrawItem it;
         it.rect = r;
         it.clip = frame;
@@ -137,8 +140,10 @@ void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect&
         it.color = tint;
         it.sprite = picture_;
         const engine::Vec2 span = worldMax - worldMin;
-        it.uv.min = {(w.centre.x - halfWorld - worldMin.x) / span.x, (worldMax.y - (w.centre.y + halfWorld)) / span.y};
-        it.uv.max = {(w.centre.x + halfWorld - worldMin.x) / span.x, (worldMax.y - (w.centre.y - halfWorld)) / span.y};
+        it.uv.min = {(w.centre.x - halfWorld - worldMin.x) / span.x,
+                     (worldMax.y - (w.centre.y + halfWorld)) / span.y};
+        it.uv.max = {(w.centre.x + halfWorld - worldMin.x) / span.x,
+                     (worldMax.y - (w.centre.y - halfWorld)) / span.y};
         it.rotation = -w.heading;
         it.object = gameObject().name();
         out.push_back(std::move(it));
@@ -180,9 +185,11 @@ void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect&
     auto pinned = [&](engine::Vec3 t, engine::Color colour) {
         const float inset = markerSize * 0.7f;
         const engine::Vec2 c = frame.center();
-        const engine::Vec2 half(std::max(0.f, frame.width() / 2 - inset), std::max(0.f, frame.height() / 2 - inset));
+        const engine::Vec2 half(std::max(0.f, frame.width() / 2 - inset),
+                                std::max(0.f, frame.height() / 2 - inset));
         const engine::Vec2 d = p.toScreen(t.x, t.z) - c;
-        const float scale = std::max({1.f, half.x > 0 ? std::abs(d.x) / half.x : 1.f, half.y > 0 ? std::abs(d.y) / half.y : 1.f});
+        const float scale = std::max(
+            {1.f, half.x > 0 ? std::abs(d.x) / half.x : 1.f, half.y > 0 ? std::abs(d.y) / half.y : 1.f});
         item(around(c + d / scale, engine::Vec2(inset)), colour, marker, 0);
     };
     auto target = [&](engine::Vec3 t) { pinned(t, targetColour); };
@@ -190,7 +197,8 @@ void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect&
         if (const engine::GameObject* t = route->destinationPoint.get()) target(t->transform().position());
     } else {
         for (const auto& ref : targets_)
-            if (const engine::GameObject* o = ref.get(); o && o->activeInHierarchy()) target(o->transform().position());
+            if (const engine::GameObject* o = ref.get(); o && o->activeInHierarchy())
+                target(o->transform().position());
     }
 
     auto markers = [&](const std::vector<engine::Ref<engine::GameObject>>& list, engine::Color c) {
@@ -206,13 +214,15 @@ void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect&
     markers(badges_, badgeColour);
     markers(rings_, ringColour);
     for (const auto& ref : escorts_)
-        if (const engine::GameObject* o = ref.get(); o && o->activeInHierarchy()) pinned(o->transform().position(), escortColour);
+        if (const engine::GameObject* o = ref.get(); o && o->activeInHierarchy())
+            pinned(o->transform().position(), escortColour);
 
     // The player on top, turned by its heading relative to the window's.
     if (who) {
         const engine::Vec3 q = who->transform().position();
         const float heading = engine::headingOf(who->transform().rotation());
-        item(around(p.toScreen(q.x, q.z), engine::Vec2(arrowSize / 2)), engine::Color(1.f), arrow, heading - w.heading);
+        item(around(p.toScreen(q.x, q.z), engine::Vec2(arrowSize / 2)), engine::Color(1.f), arrow,
+             heading - w.heading);
     }
 }
 

@@ -14,27 +14,28 @@ class Route;
 // premade top view, with the active route, the target, the badges and rings and the player's
 // arrow drawn over it. Without a route (in the air) the level's finish zones are the target;
 // a target off the window stands at its edge, in its direction. An escorted car (one a route
-// driver drives) is marked too, at the edge when it is out of the window. Nothing of the world is rendered for it.
+// driver drives) is marked too, at the edge when it is out of the window. Nothing of the world is rendered
+// for it.
 class MinimapRenderer : public engine::ItemGraphic {
   public:
     engine::Ref<MinimapCamera> cameraToShow;
     // The premade top view, a content path. Loaded when the map first shows, not with the
     // screen's template: the picture is large and the boot and level build stay quick.
     std::string topView;
-    engine::Vec2 worldMin{-240.f, -500.f};  // world x, z at the picture's left and bottom edges
-    engine::Vec2 worldMax{240.f, 500.f};    // and at its right and top edges
-    engine::Asset<engine::Sprite> arrow;    // the player, pointing up
-    engine::Asset<engine::Sprite> marker;   // targets, badges, rings
-    engine::Ref<engine::GameObject> player; // the arrow's object; empty: the camera's own
-    float routeWidth = 5;                   // pixels
+    engine::Vec2 worldMin{-240.f, -500.f};   // world x, z at the picture's left and bottom edges
+    engine::Vec2 worldMax{240.f, 500.f};     // and at its right and top edges
+    engine::Asset<engine::Sprite> arrow;     // the player, pointing up
+    engine::Asset<engine::Sprite> marker;    // targets, badges, rings
+    engine::Ref<engine::GameObject> player;  // the arrow's object; empty: the camera's own
+    float routeWidth = 5;                    // pixels
     engine::Color routeColour{0.2f, 0.55f, 1.f, 1.f};
     engine::Color targetColour{0.95f, 0.2f, 0.2f, 1.f};
     engine::Color badgeColour{1.f, 0.8f, 0.1f, 1.f};
     engine::Color ringColour{0.3f, 0.9f, 0.4f, 1.f};
     engine::Color escortColour{0.75f, 0.35f, 1.f, 1.f};  // a car driven for the player to follow
-    float arrowSize = 26;  // pixels
-    float markerSize = 14; // pixels
-    float defaultSize = 80; // metres: the window on the player vehicle while no camera is chosen
+    float arrowSize = 26;                                // pixels
+    float markerSize = 14;                               // pixels
+    float defaultSize = 80;  // metres: the window on the player vehicle while no camera is chosen
 
     void reflect(engine::FieldVisitor& v) override;
     void update() override;

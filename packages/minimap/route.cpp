@@ -9,7 +9,9 @@ namespace minimap {
 
 namespace {
 
-float ground(engine::Vec3 a, engine::Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
+float ground(engine::Vec3 a, engine::Vec3 b) {
+    return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+}
 
 }  // namespace
 
@@ -31,7 +33,8 @@ void Route::onDisable() {
 }
 
 bool Route::active() const {
-    return isActiveAndEnabled() && startingPoint.alive() && destinationPoint.alive() && found_ && !path_.empty();
+    return isActiveAndEnabled() && startingPoint.alive() && destinationPoint.alive() && found_ &&
+           !path_.empty();
 }
 
 const traffic::RoadGraph* Route::graph() {

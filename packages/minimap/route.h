@@ -24,9 +24,9 @@ class Route : public engine::Behaviour {
   public:
     engine::Ref<engine::GameObject> startingPoint;
     engine::Ref<engine::GameObject> destinationPoint;
-    float roadLineWidth = 1.f;         // metres
+    float roadLineWidth = 1.f;                              // metres
     engine::Color roadLineColour{0.35f, 0.65f, 1.f, 0.4f};  // faint: a hint on the road, not a stripe
-    float roadLineHeight = 0.12f;      // over the road surface
+    float roadLineHeight = 0.12f;                           // over the road surface
 
     void reflect(engine::FieldVisitor& v) override;
     void onEnable() override;

@@ -13,10 +13,10 @@ class Route;
 // the player falls `leadDistance` behind and waits at twice that.
 class RouteDriver : public engine::Behaviour {
   public:
-    engine::Ref<Route> route;               // empty: a Route on this object
-    engine::Ref<engine::GameObject> player; // empty: drive at its own pace
-    float cruiseSpeed = 40;                 // km/h
-    float leadDistance = 35;                // metres
+    engine::Ref<Route> route;                // empty: a Route on this object
+    engine::Ref<engine::GameObject> player;  // empty: drive at its own pace
+    float cruiseSpeed = 40;                  // km/h
+    float leadDistance = 35;                 // metres
 
     void reflect(engine::FieldVisitor& v) override;
     void fixedUpdate() override;

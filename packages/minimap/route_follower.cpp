@@ -95,7 +95,8 @@ RouteFollower::Pose poseOf(const engine::GameObject& vehicle) {
     const engine::Transform& t = vehicle.transform();
     pose.position = t.position();
     pose.forward = t.forward();
-    if (const auto* rb = vehicle.getComponent<engine::Rigidbody>()) pose.speedKmh = glm::dot(rb->velocity(), pose.forward) * kKmh;
+    if (const auto* rb = vehicle.getComponent<engine::Rigidbody>())
+        pose.speedKmh = glm::dot(rb->velocity(), pose.forward) * kKmh;
     return pose;
 }
 

@@ -16,12 +16,12 @@ namespace minimap {
 // would reverse). Engine-free; the caller measures the gap ahead.
 class RouteFollower {
   public:
-    float cruiseSpeed = 45;    // km/h on straight road
-    float turnSpeed = 18;      // km/h through a right-angle turn
-    float deceleration = 3.5f; // m/s² it plans to brake with
-    float stopGap = 7;         // metres kept to a body ahead (front to its nearest point)
-    float arriveDistance = 2;  // metres from the end that count as there
-    float maxSteerAngle = 30;  // degrees of heading error that ask for full lock
+    float cruiseSpeed = 45;     // km/h on straight road
+    float turnSpeed = 18;       // km/h through a right-angle turn
+    float deceleration = 3.5f;  // m/s² it plans to brake with
+    float stopGap = 7;          // metres kept to a body ahead (front to its nearest point)
+    float arriveDistance = 2;   // metres from the end that count as there
+    float maxSteerAngle = 30;   // degrees of heading error that ask for full lock
 
     struct Pose {
         engine::Vec3 position{0.f};
@@ -51,6 +51,7 @@ RouteFollower::Pose poseOf(const engine::GameObject& vehicle);
 // The gap from `vehicle`'s front along `direction` to the nearest other body (a car, the
 // player) within `range` metres; static geometry and the vehicle's own colliders do not count.
 // Negative when nothing is there.
-float gapAhead(engine::Engine& e, const engine::GameObject& vehicle, engine::Vec3 direction, float range = 30);
+float gapAhead(engine::Engine& e, const engine::GameObject& vehicle, engine::Vec3 direction,
+               float range = 30);
 
 }  // namespace minimap

@@ -7,7 +7,9 @@ namespace minimap {
 
 namespace {
 
-float ground(engine::Vec3 a, engine::Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
+float ground(engine::Vec3 a, engine::Vec3 b) {
+    return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+}
 
 }  // namespace
 
@@ -28,7 +30,8 @@ void RoutePath::set(const traffic::RoadRoute& road, engine::Vec3 destination) {
                               [](engine::Vec3 a, engine::Vec3 b) { return ground(a, b) < 0.05f; }),
                   points_.end());
     along_.assign(points_.size(), 0.f);
-    for (std::size_t i = 1; i < points_.size(); ++i) along_[i] = along_[i - 1] + ground(points_[i - 1], points_[i]);
+    for (std::size_t i = 1; i < points_.size(); ++i)
+        along_[i] = along_[i - 1] + ground(points_[i - 1], points_[i]);
     total_ = along_.empty() ? 0 : along_.back();
 }
 

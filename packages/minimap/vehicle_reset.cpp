@@ -94,7 +94,9 @@ void VehicleReset::fixedUpdate() {
     const float kmh = body ? glm::length(body->velocity()) * 3.6f : 0.f;
     const bool pressing = engine().service<vehicles::PlayerInput>().drive().throttle > 0.f;
     const float dt = static_cast<float>(engine().time().fixedDeltaTime);
-    stuckFor_ = (kmh < stuckKmh && pressing && !v->getComponent<helicopter::HelicopterController>()) ? stuckFor_ + dt : 0.f;
+    stuckFor_ = (kmh < stuckKmh && pressing && !v->getComponent<helicopter::HelicopterController>())
+                    ? stuckFor_ + dt
+                    : 0.f;
 }
 
 bool VehicleReset::Reset() {
@@ -142,7 +144,8 @@ bool VehicleReset::resetOnRoad(engine::GameObject& v) {
     for (float s = near.along; s >= 0.f; s -= kStepBack) {
         const engine::Vec3 p = graph.pointAt(near.lane, s);
         if (inBlockedZone(p)) continue;
-        const engine::Vec3 ahead = graph.pointAt(near.lane, s + 2.f) - graph.pointAt(near.lane, std::max(0.f, s - 2.f));
+        const engine::Vec3 ahead =
+            graph.pointAt(near.lane, s + 2.f) - graph.pointAt(near.lane, std::max(0.f, s - 2.f));
         placeAtRest(v, p, ahead);
         return true;
     }

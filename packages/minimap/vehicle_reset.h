@@ -19,8 +19,8 @@ namespace minimap {
 class VehicleReset : public engine::Behaviour {
   public:
     // ---- set in the template
-    float hoverHeight = 10;   // metres above the ring or the start
-    float stuckSeconds = 3;   // standing with the throttle held this long shows the hint
+    float hoverHeight = 10;  // metres above the ring or the start
+    float stuckSeconds = 3;  // standing with the throttle held this long shows the hint
     float stuckKmh = 1;
     float fadeSeconds = 0.3f;  // the whole fade, down to black and back up
 

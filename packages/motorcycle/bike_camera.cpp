@@ -35,7 +35,8 @@ engine::Vec3 BikeChaseCamera::clearEye(const engine::GameObject& bike, engine::V
     cam->setFollowedPoint(focus);
     if (!world || len < 0.01f) return eye;
     // Pull in rather than show the inside of a wall or a car: the same rule as the car's camera.
-    const vehicles::LensSweep sweep(*world, &bike, vehicles::lensRadius(*cam, vehicles::screenAspect(*cam), 0.1f));
+    const vehicles::LensSweep sweep(*world, &bike,
+                                    vehicles::lensRadius(*cam, vehicles::screenAspect(*cam), 0.1f));
     const bool snap = reach_ < 0;
     reach_ = vehicles::easeReach(reach_, sweep.reach(focus, eye), pullOutSpeed, dt, snap);
     return focus + line / len * reach_;

@@ -73,7 +73,7 @@ class BikeController : public engine::Behaviour {
     struct Contact {
         engine::Vec3 point{0.f};
         engine::Vec3 normal{0.f, 1.f, 0.f};
-        float perKg = 0;  // spring and damper force per kilogram of the wheel's share
+        float perKg = 0;        // spring and damper force per kilogram of the wheel's share
         float compression = 0;  // metres the spring is pressed in
     };
     // Where a wheel touches the ground and how hard its spring pushes; none in the air.

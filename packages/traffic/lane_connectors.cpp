@@ -53,7 +53,9 @@ bool boxesTouch(engine::Vec3 pa, engine::Vec3 fa, engine::Vec3 pb, engine::Vec3 
 
 }  // namespace
 
-engine::Vec3 Connector::pointAt(float s) const { return bezier(control, connectorT(*this, s)); }
+engine::Vec3 Connector::pointAt(float s) const {
+    return bezier(control, connectorT(*this, s));
+}
 
 engine::Vec3 Connector::directionAt(float s) const {
     const float t = connectorT(*this, s), u = 1 - t;
@@ -84,14 +86,16 @@ LaneConnectors::LaneConnectors(const RoadGraph& g) : byFrom_(g.lanes().size()) {
             engine::Vec3 prev = p0;
             for (int i = 1; i <= Connector::kSamples; ++i) {
                 const engine::Vec3 p = bezier(c.control, static_cast<float>(i) / Connector::kSamples);
-                c.arc[static_cast<std::size_t>(i)] = c.arc[static_cast<std::size_t>(i) - 1] + glm::distance(prev, p);
+                c.arc[static_cast<std::size_t>(i)] =
+                    c.arc[static_cast<std::size_t>(i) - 1] + glm::distance(prev, p);
                 prev = p;
             }
             c.length = std::max(c.arc.back(), 0.01f);
             // Radius from the turn angle over the length; about 3 m/s^2 sideways, never a crawl.
             const float angle = std::acos(std::clamp(turn, -1.f, 1.f));
             const float laneSpeed = std::min(a.speed, b.speed) / 3.6f;
-            c.maxSpeed = angle < 0.2f ? laneSpeed : std::clamp(std::sqrt(3.f * c.length / angle), 3.5f, laneSpeed);
+            c.maxSpeed =
+                angle < 0.2f ? laneSpeed : std::clamp(std::sqrt(3.f * c.length / angle), 3.5f, laneSpeed);
             byFrom_[static_cast<std::size_t>(from)].push_back(static_cast<int>(list_.size()));
             list_.push_back(c);
         }

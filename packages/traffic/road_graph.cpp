@@ -15,7 +15,8 @@ float groundDistance(engine::Vec3 a, engine::Vec3 b) {
 
 int RoadGraph::addLane(Lane lane) {
     lane.length = 0;
-    for (std::size_t i = 1; i < lane.points.size(); ++i) lane.length += glm::distance(lane.points[i - 1], lane.points[i]);
+    for (std::size_t i = 1; i < lane.points.size(); ++i)
+        lane.length += glm::distance(lane.points[i - 1], lane.points[i]);
     lanes_.push_back(std::move(lane));
     return static_cast<int>(lanes_.size()) - 1;
 }
@@ -27,7 +28,8 @@ int RoadGraph::addJunction(Junction junction) {
 
 bool RoadGraph::connect(int junction, int from, int to) {
     const int n = static_cast<int>(lanes_.size());
-    if (junction < 0 || junction >= static_cast<int>(junctions_.size()) || from < 0 || from >= n || to < 0 || to >= n)
+    if (junction < 0 || junction >= static_cast<int>(junctions_.size()) || from < 0 || from >= n || to < 0 ||
+        to >= n)
         return false;
     junctions_[static_cast<std::size_t>(junction)].connections.emplace_back(from, to);
     auto& next = lanes_[static_cast<std::size_t>(from)].next;
@@ -85,7 +87,8 @@ engine::Vec3 RoadGraph::pointAt(int laneIndex, float along) const {
     for (std::size_t i = 1; i < l.points.size(); ++i) {
         const float seg = glm::distance(l.points[i - 1], l.points[i]);
         if (along <= seg || i + 1 == l.points.size())
-            return l.points[i - 1] + (l.points[i] - l.points[i - 1]) * (seg > 0 ? std::clamp(along / seg, 0.f, 1.f) : 0.f);
+            return l.points[i - 1] +
+                   (l.points[i] - l.points[i - 1]) * (seg > 0 ? std::clamp(along / seg, 0.f, 1.f) : 0.f);
         along -= seg;
     }
     return l.points.front();

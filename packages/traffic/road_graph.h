@@ -12,11 +12,11 @@ namespace traffic {
 struct Lane {
     std::string id;
     std::vector<engine::Vec3> points;
-    float speed = 50;     // km/h
-    float width = 3.5f;   // metres
+    float speed = 50;    // km/h
+    float width = 3.5f;  // metres
     std::vector<int> next;
     std::vector<int> previous;
-    float length = 0;     // metres, along the points
+    float length = 0;  // metres, along the points
 };
 
 // Where the lanes meet; `connections` are (from lane, to lane) pairs by index.

@@ -2,11 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 
 namespace traffic {
 
@@ -21,9 +20,11 @@ class GraphReader {
         : file_(file), out_(out), errors_(errors) {}
 
     void read(const json& j) {
-        if (!j.is_object()) return fail("", "expected an object with \"lanes\", \"junctions\" and \"entries\"");
+        if (!j.is_object())
+            return fail("", "expected an object with \"lanes\", \"junctions\" and \"entries\"");
         for (auto& [k, _] : j.items())
-            if (k != "lanes" && k != "junctions" && k != "entries") fail("", fmt::format("unknown key \"{}\"", k));
+            if (k != "lanes" && k != "junctions" && k != "entries")
+                fail("", fmt::format("unknown key \"{}\"", k));
         readList(j, "lanes", [this](const json& e, const std::string& at) { readLane(e, at); });
         readList(j, "junctions", [this](const json& e, const std::string& at) { readJunction(e, at); });
         readList(j, "entries", [this](const json& e, const std::string& at) { readEntry(e, at); });
@@ -87,7 +88,8 @@ class GraphReader {
         Lane lane;
         const bool named = text(e, "id", at, lane.id);
         if (named && lanesById_.count(lane.id))
-            fail(at + ".id", fmt::format("\"{}\" is already the id of lanes[{}]", lane.id, lanesById_[lane.id]));
+            fail(at + ".id",
+                 fmt::format("\"{}\" is already the id of lanes[{}]", lane.id, lanesById_[lane.id]));
         number(e, "speed", at, lane.speed);
         number(e, "width", at, lane.width);
         bool whole = false;  // every point read
@@ -143,10 +145,14 @@ class GraphReader {
     void readEntry(const json& e, const std::string& at) {
         EntryPoint entry;
         text(e, "name", at, entry.name);
-        if (e.contains("lane")) entry.lane = laneRef(e["lane"], at + ".lane");
-        else fail(at + ".lane", "expected a lane id");
-        if (e.contains("position")) point(e["position"], at + ".position", entry.position);
-        else fail(at + ".position", "expected a list of 3 numbers");
+        if (e.contains("lane"))
+            entry.lane = laneRef(e["lane"], at + ".lane");
+        else
+            fail(at + ".lane", "expected a lane id");
+        if (e.contains("position"))
+            point(e["position"], at + ".position", entry.position);
+        else
+            fail(at + ".position", "expected a list of 3 numbers");
         out_.addEntry(std::move(entry));
     }
 
@@ -204,8 +210,10 @@ void checkRoadGraph(const RoadGraph& g, const std::string& file, std::vector<std
     if (ends) {
         const auto ahead = reached(g, 0, true), behind = reached(g, 0, false);
         for (std::size_t i = 1; i < lanes.size(); ++i) {
-            if (!ahead[i]) errors.push_back(lane(i) + ": cannot be reached from " + lane(0));
-            else if (!behind[i]) errors.push_back(lane(i) + ": a car on it can never get back to " + lane(0));
+            if (!ahead[i])
+                errors.push_back(lane(i) + ": cannot be reached from " + lane(0));
+            else if (!behind[i])
+                errors.push_back(lane(i) + ": a car on it can never get back to " + lane(0));
         }
     }
     for (std::size_t i = 0; i < g.entries().size(); ++i) {
@@ -214,8 +222,8 @@ void checkRoadGraph(const RoadGraph& g, const std::string& file, std::vector<std
         const LanePoint p = g.nearestOn(e.lane, e.position);
         const float tolerance = g.lane(e.lane).width * 0.5f;
         if (p.distance > tolerance)
-            errors.push_back(fmt::format("{}.entries[{}] (\"{}\").position: {:.1f} m away from lane \"{}\"", file, i,
-                                         e.name, p.distance, g.lane(e.lane).id));
+            errors.push_back(fmt::format("{}.entries[{}] (\"{}\").position: {:.1f} m away from lane \"{}\"",
+                                         file, i, e.name, p.distance, g.lane(e.lane).id));
     }
 }
 

@@ -1,9 +1,8 @@
 #include "packages/traffic/road_network.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/content/content.h"
 #include "engine/core/engine.h"
@@ -15,8 +14,8 @@ namespace traffic {
 
 namespace {
 
-std::shared_ptr<const void> loadRoadGraph(engine::Content&, const std::filesystem::path& file, const std::string& rel,
-                                          std::string& error) {
+std::shared_ptr<const void> loadRoadGraph(engine::Content&, const std::filesystem::path& file,
+                                          const std::string& rel, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = rel + ": cannot be read";

@@ -59,7 +59,8 @@ RoadRoute shortestRoute(const RoadGraph& g, engine::Vec3 fromPos, engine::Vec3 t
         // any other, reached again when the end lies behind the start on it.
         auto leave = [&](int lane, float c, int from) {
             const engine::Vec3 end = g.lane(lane).points.back();
-            for (int next : g.lane(lane).next) relax(next, c + glm::distance(end, g.lane(next).points.front()), from);
+            for (int next : g.lane(lane).next)
+                relax(next, c + glm::distance(end, g.lane(next).points.front()), from);
         };
         leave(a.lane, g.lane(a.lane).length - a.along, -1);
         while (!open.empty()) {
@@ -74,7 +75,8 @@ RoadRoute shortestRoute(const RoadGraph& g, engine::Vec3 fromPos, engine::Vec3 t
         if (cost[static_cast<std::size_t>(goal)] == kNone) return route;
 
         std::vector<int> chain;
-        for (int node = parent[static_cast<std::size_t>(goal)]; node >= 0; node = parent[static_cast<std::size_t>(node)])
+        for (int node = parent[static_cast<std::size_t>(goal)]; node >= 0;
+             node = parent[static_cast<std::size_t>(node)])
             chain.insert(chain.begin(), node);
         route.found = true;
         route.lanes.push_back(a.lane);

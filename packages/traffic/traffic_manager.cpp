@@ -15,7 +15,7 @@ namespace traffic {
 namespace {
 
 constexpr float kSpawnClearance = 12.f;  // metres from any car or the player to a new car
-constexpr float kDenseClearance = 7.5f;   // ... along its lane, in traffic denser than that allows
+constexpr float kDenseClearance = 7.5f;  // ... along its lane, in traffic denser than that allows
 constexpr float kFirstFillNearest = 25.f;
 constexpr float kWidestReach = 4.f;      // times `radius`, for a count that does not fit in it
 constexpr float kKnockTime = 2.5f;       // seconds a hit car is left to physics at least
@@ -30,7 +30,9 @@ engine::Vec3 flatForward(const engine::Transform& t) {
     return l > 1e-4f ? f / l : engine::Vec3(0, 0, 1);
 }
 
-float groundDistance(engine::Vec3 a, engine::Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
+float groundDistance(engine::Vec3 a, engine::Vec3 b) {
+    return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+}
 
 }  // namespace
 
@@ -50,15 +52,19 @@ void TrafficManager::reflect(engine::FieldVisitor& v) {
 void TrafficManager::start() {
     const RoadNetwork* network = gameObject().getComponentInParent<RoadNetwork>();
     if (!network || !network->graph || network->graph->lanes().empty()) {
-        engine().log().warning("TrafficManager: no road network above " + gameObject().name() + ", no traffic");
+        engine().log().warning("TrafficManager: no road network above " + gameObject().name() +
+                               ", no traffic");
         return;
     }
     sim_ = std::make_unique<TrafficSim>(network->graph.shared(), static_cast<std::uint32_t>(seed));
     if (!system_.alive())
-        if (TrafficSystem* s = engine().findObjectOfType<TrafficSystem>()) system_ = engine::Ref<TrafficSystem>(s);
+        if (TrafficSystem* s = engine().findObjectOfType<TrafficSystem>())
+            system_ = engine::Ref<TrafficSystem>(s);
 }
 
-void TrafficManager::follow(TrafficSystem& system) { system_ = engine::Ref<TrafficSystem>(&system); }
+void TrafficManager::follow(TrafficSystem& system) {
+    system_ = engine::Ref<TrafficSystem>(&system);
+}
 
 engine::GameObject* TrafficManager::player() {
     if (TrafficSystem* s = system_.get())
@@ -206,7 +212,8 @@ bool TrafficManager::spawn(engine::GameObject& player, bool outOfSight) {
     sim_->addCar(size, spot->lane, spot->along);
     const SimCar& s = sim_->cars().back();
     o.transform().setPosition(s.position);
-    o.transform().setRotation(engine::quatFromEuler({0.f, std::atan2(s.forward.x, s.forward.z) * kDegrees, 0.f}));
+    o.transform().setRotation(
+        engine::quatFromEuler({0.f, std::atan2(s.forward.x, s.forward.z) * kDegrees, 0.f}));
     return true;
 }
 

@@ -31,9 +31,9 @@ class TrafficManager : public engine::Behaviour {
     std::vector<engine::Asset<engine::Template>> cars;
     std::vector<engine::Color> colours;  // body tints, taken in turn
     int count = 40;
-    float radius = 130;     // metres around the player
-    float sight = 90;       // metres beyond which a new place counts as out of sight
-    float nearest = 40;     // metres from the player at least, for a moved car
+    float radius = 130;  // metres around the player
+    float sight = 90;    // metres beyond which a new place counts as out of sight
+    float nearest = 40;  // metres from the player at least, for a moved car
     int seed = 1;
 
     TrafficManager() = default;
@@ -80,14 +80,16 @@ class TrafficManager : public engine::Behaviour {
     void relocateFar(engine::GameObject& player);
     void knockOnContact(engine::GameObject& player);
     void writePoses();
-    TrafficSim::Spacing spacing() const { return dense_ ? TrafficSim::Spacing::Dense : TrafficSim::Spacing::Wide; }
+    TrafficSim::Spacing spacing() const {
+        return dense_ ? TrafficSim::Spacing::Dense : TrafficSim::Spacing::Wide;
+    }
 
     std::unique_ptr<TrafficSim> sim_;
     std::vector<Car> cars_;
     engine::Ref<TrafficSystem> system_;
-    float reach_ = 0;   // metres: `radius`, or wider while `count` cars do not fit in it
+    float reach_ = 0;     // metres: `radius`, or wider while `count` cars do not fit in it
     bool dense_ = false;  // `count` more than the lanes in `radius` hold at the usual spacing
-    float search_ = 0;  // seconds to the next look for a traffic component
+    float search_ = 0;    // seconds to the next look for a traffic component
     CarSize playerSize_;
     engine::Ref<engine::GameObject> sizedPlayer_;
 };

@@ -18,7 +18,9 @@ constexpr float kPassSpeed = 6.f;      // m/s, about, while going round
 constexpr float kOncoming = 14.f;      // m/s an oncoming car may come at
 constexpr float kLongest = 3.1f;       // half length of the longest car there is
 
-engine::Vec3 leftOf(engine::Vec3 f) { return {-f.z, 0, f.x}; }
+engine::Vec3 leftOf(engine::Vec3 f) {
+    return {-f.z, 0, f.x};
+}
 
 engine::Vec3 flatDir(engine::Vec3 v) {
     v.y = 0;
@@ -172,7 +174,8 @@ void TrafficSim::pose(SimCar& c) const {
         p += leftOf(f) * c.offset;
         // Heading into the sideways move, straight again once there.
         if (c.offset != c.offsetTarget)
-            f = flatDir(f + leftOf(f) * ((c.offsetTarget > c.offset ? kLateral : -kLateral) / std::max(c.speed, 2.f)));
+            f = flatDir(f + leftOf(f) * ((c.offsetTarget > c.offset ? kLateral : -kLateral) /
+                                         std::max(c.speed, 2.f)));
     }
     if (c.settle > 0) {
         const float t = 1 - c.settle / kSettleTime;
@@ -185,8 +188,9 @@ void TrafficSim::pose(SimCar& c) const {
 
 void TrafficSim::dropRequest(int i) {
     if (i < 0 || i >= static_cast<int>(cars_.size())) return;
-    requests_.erase(std::remove_if(requests_.begin(), requests_.end(), [i](const Request& r) { return r.car == i; }),
-                    requests_.end());
+    requests_.erase(
+        std::remove_if(requests_.begin(), requests_.end(), [i](const Request& r) { return r.car == i; }),
+        requests_.end());
     cars_[static_cast<std::size_t>(i)].holds = -1;
 }
 
@@ -195,7 +199,8 @@ bool TrafficSim::hasRoom(const SimCar& me, int lane) const {
     for (int i : byLane_[static_cast<std::size_t>(lane)]) {
         const SimCar& o = cars_[static_cast<std::size_t>(i)];
         if (&o == &me) continue;
-        const bool onIt = (o.conn < 0 && o.lane == lane) || (o.conn >= 0 && connectors_.at(o.conn).to == lane);
+        const bool onIt =
+            (o.conn < 0 && o.lane == lane) || (o.conn >= 0 && connectors_.at(o.conn).to == lane);
         if (!onIt) continue;
         const float rear = o.conn >= 0 ? -connectors_.at(o.conn).length + o.along : o.along;
         if (rear - o.size.halfLength < need) return false;
@@ -220,7 +225,8 @@ bool TrafficSim::bodyOnStart(const SimCar& me, int lane, float length, bool held
     if (!heldCars) return false;
     for (int i : byLane_[static_cast<std::size_t>(lane)]) {
         const SimCar& o = cars_[static_cast<std::size_t>(i)];
-        if (&o != &me && o.conn < 0 && o.lane == lane && o.held > 0.5f && o.along - o.size.halfLength < length)
+        if (&o != &me && o.conn < 0 && o.lane == lane && o.held > 0.5f &&
+            o.along - o.size.halfLength < length)
             return true;
     }
     return false;
@@ -294,7 +300,8 @@ void TrafficSim::updateRequests() {
         if (k < 0) continue;
         const float toEnd = graph_->lane(c.lane).length - c.along;
         if (toEnd > c.speed * c.speed / (2 * kComfortBrake) + 8.f + c.size.halfLength) continue;
-        if (std::any_of(requests_.begin(), requests_.end(), [i](const Request& r) { return r.car == i; })) continue;
+        if (std::any_of(requests_.begin(), requests_.end(), [i](const Request& r) { return r.car == i; }))
+            continue;
         if (!leads(i)) continue;
         requests_.push_back({i, k, nextTicket_++, false, false, false});
     }
@@ -343,8 +350,8 @@ bool TrafficSim::curveClear(int index, int conn, bool& barred) const {
         return o.conn >= 0 || (o.lane != me.lane && o.along < o.size.halfLength + 3.f);
     };
     for (float s = 0; s <= k.length + me.size.halfLength; s += kSample) {
-        const engine::Vec3 p = s <= k.length ? k.pointAt(s)
-                                             : k.control[3] + k.directionAt(k.length) * (s - k.length);
+        const engine::Vec3 p =
+            s <= k.length ? k.pointAt(s) : k.control[3] + k.directionAt(k.length) * (s - k.length);
         for (const Obstacle& o : obstacles_)
             if (inside(p, o.position, o.forward, o.size, side)) {
                 barred = true;
@@ -478,17 +485,20 @@ bool TrafficSim::sideClear(int index, float length) const {
         const engine::Vec3 d = p - me.position;
         const float along = d.x * f.x + d.z * f.z, across = d.x * left.x + d.z * left.z;
         // The other box's reach across our heading and along it.
-        const float wide = s.halfLength * std::abs(glm::dot(of, left)) + s.halfWidth * std::abs(glm::dot(of, f));
-        const float longways = s.halfLength * std::abs(glm::dot(of, f)) + s.halfWidth * std::abs(glm::dot(of, left));
-        return std::abs(across - gap) < wide + me.size.halfWidth + kSideMargin && along > -behind - longways &&
-               along < ahead + longways;
+        const float wide =
+            s.halfLength * std::abs(glm::dot(of, left)) + s.halfWidth * std::abs(glm::dot(of, f));
+        const float longways =
+            s.halfLength * std::abs(glm::dot(of, f)) + s.halfWidth * std::abs(glm::dot(of, left));
+        return std::abs(across - gap) < wide + me.size.halfWidth + kSideMargin &&
+               along > -behind - longways && along < ahead + longways;
     };
     auto carIn = [&](int i) {
         const SimCar& o = cars_[static_cast<std::size_t>(i)];
         if (i == index || !inCorridor(o.position, o.forward, o.size)) return false;
         // A car ahead going our way and driving off leaves room behind it.
         const engine::Vec3 d = o.position - me.position;
-        const bool awayAhead = !o.released && glm::dot(o.forward, f) > 0.5f && d.x * f.x + d.z * f.z > 0 && o.speed > 3.f;
+        const bool awayAhead =
+            !o.released && glm::dot(o.forward, f) > 0.5f && d.x * f.x + d.z * f.z > 0 && o.speed > 3.f;
         return !awayAhead;
     };
     for (int i : byLane_[static_cast<std::size_t>(beside_[lane])])
@@ -501,7 +511,6 @@ bool TrafficSim::sideClear(int index, float length) const {
 }
 
 void TrafficSim::goRound(int index, float free, int blocker, float dt) {
-
     SimCar& c = cars_[static_cast<std::size_t>(index)];
     if (c.conn >= 0) {
         c.held = 0;
@@ -511,8 +520,9 @@ void TrafficSim::goRound(int index, float free, int blocker, float dt) {
     // Sideways towards where the car wants to be; back in for good once there.
     if (c.offset != c.offsetTarget) {
         const float step = kLateral * dt;
-        c.offset = std::abs(c.offsetTarget - c.offset) <= step ? c.offsetTarget
-                                                                : c.offset + (c.offsetTarget > c.offset ? step : -step);
+        c.offset = std::abs(c.offsetTarget - c.offset) <= step
+                       ? c.offsetTarget
+                       : c.offset + (c.offsetTarget > c.offset ? step : -step);
     }
     if (c.returnAlong >= 0) {
         // Back in past what stood in the way (and all that queued behind it), or before the
@@ -547,9 +557,11 @@ void TrafficSim::goRound(int index, float free, int blocker, float dt) {
     c.held = heldUp ? c.held + dt : 0.f;
     if (c.held <= settings_.goRoundAfter || c.speed > 0.5f || free > settings_.gap + 3.f) return;
 
-    const float past = c.size.halfLength + free + 2 * kLongest + c.size.halfLength + 3.f;  // metres to pull back in
+    const float past =
+        c.size.halfLength + free + 2 * kLongest + c.size.halfLength + 3.f;  // metres to pull back in
     const auto l = static_cast<std::size_t>(c.lane);
-    if (beside_[l] >= 0 && past + c.size.halfLength + 6.f < toEnd && sideClear(index, past + c.size.halfLength)) {
+    if (beside_[l] >= 0 && past + c.size.halfLength + 6.f < toEnd &&
+        sideClear(index, past + c.size.halfLength)) {
         c.offsetTarget = besideGap_[l];
         c.returnAlong = c.along + past;
         c.held = 0;
@@ -578,12 +590,14 @@ void TrafficSim::advance(int index, float dt) {
     if (c.conn < 0) {
         const float toEnd = lane.length - c.along;
         const int k = c.next >= 0 ? connectors_.find(c.lane, c.next) : -1;
-        if (k >= 0) limit = std::min(limit, std::sqrt(connectors_.at(k).maxSpeed * connectors_.at(k).maxSpeed +
-                                                      2 * kComfortBrake * std::max(0.f, toEnd - c.size.halfLength)));
+        if (k >= 0)
+            limit = std::min(limit, std::sqrt(connectors_.at(k).maxSpeed * connectors_.at(k).maxSpeed +
+                                              2 * kComfortBrake * std::max(0.f, toEnd - c.size.halfLength)));
         // Into a junction only from the lane's own middle.
         if (k < 0 || c.holds != k || c.offset != 0) stop = std::max(0.f, toEnd - c.size.halfLength - 0.3f);
     }
-    const float reach = std::min(settings_.lookAhead, c.speed * c.speed / (2 * settings_.brake) + settings_.gap + 12.f);
+    const float reach =
+        std::min(settings_.lookAhead, c.speed * c.speed / (2 * settings_.brake) + settings_.gap + 12.f);
     int blocker = -1;
     float free = freePath(index, reach, c.offset, blocker);
     if (c.offsetTarget != c.offset) {
@@ -673,14 +687,16 @@ float TrafficSim::laneLengthWithin(engine::Vec3 from, float distance) const {
     return total;
 }
 
-bool TrafficSim::overlap(engine::Vec3 pa, engine::Vec3 fa, CarSize a, engine::Vec3 pb, engine::Vec3 fb, CarSize b,
-                         float margin) {
+bool TrafficSim::overlap(engine::Vec3 pa, engine::Vec3 fa, CarSize a, engine::Vec3 pb, engine::Vec3 fb,
+                         CarSize b, float margin) {
     const engine::Vec2 d(pb.x - pa.x, pb.z - pa.z);
     const engine::Vec2 axes[4] = {{fa.x, fa.z}, {fa.z, -fa.x}, {fb.x, fb.z}, {fb.z, -fb.x}};
     const engine::Vec2 ua(fa.x, fa.z), va(fa.z, -fa.x), ub(fb.x, fb.z), vb(fb.z, -fb.x);
     for (const engine::Vec2& ax : axes) {
-        const float ra = (a.halfLength + margin) * std::abs(glm::dot(ua, ax)) + (a.halfWidth + margin) * std::abs(glm::dot(va, ax));
-        const float rb = (b.halfLength + margin) * std::abs(glm::dot(ub, ax)) + (b.halfWidth + margin) * std::abs(glm::dot(vb, ax));
+        const float ra = (a.halfLength + margin) * std::abs(glm::dot(ua, ax)) +
+                         (a.halfWidth + margin) * std::abs(glm::dot(va, ax));
+        const float rb = (b.halfLength + margin) * std::abs(glm::dot(ub, ax)) +
+                         (b.halfWidth + margin) * std::abs(glm::dot(vb, ax));
         if (std::abs(glm::dot(d, ax)) > ra + rb) return false;
     }
     return true;

@@ -56,12 +56,12 @@ struct SimCar {
 class TrafficSim {
   public:
     struct Settings {
-        float accel = 2.2f;       // m/s^2
-        float brake = 4.5f;       // m/s^2, planned
-        float gap = 2.0f;         // metres kept to the thing ahead
-        float lookAhead = 45.f;   // metres of path checked ahead at most
-        float stillLimit = 40.f;  // seconds stood still before a car counts as stuck
-        float goRoundAfter = 3.f; // seconds held up by something standing before going round
+        float accel = 2.2f;        // m/s^2
+        float brake = 4.5f;        // m/s^2, planned
+        float gap = 2.0f;          // metres kept to the thing ahead
+        float lookAhead = 45.f;    // metres of path checked ahead at most
+        float stillLimit = 40.f;   // seconds stood still before a car counts as stuck
+        float goRoundAfter = 3.f;  // seconds held up by something standing before going round
     };
 
     TrafficSim(std::shared_ptr<const RoadGraph> graph, std::uint32_t seed, Settings settings);
@@ -97,14 +97,14 @@ class TrafficSim {
     // A free lane point between `minDistance` and `maxDistance` of `from` (on the ground) for
     // which `wanted` says yes, or none; tried lanes start at a random one.
     template <class F>
-    std::optional<LanePoint> findSpot(engine::Vec3 from, float minDistance, float maxDistance, float clearance,
-                                      F wanted, Spacing spacing = Spacing::Wide);
+    std::optional<LanePoint> findSpot(engine::Vec3 from, float minDistance, float maxDistance,
+                                      float clearance, F wanted, Spacing spacing = Spacing::Wide);
 
     // Metres of lane (of lanes long enough to take a car) within `distance` of `from`.
     float laneLengthWithin(engine::Vec3 from, float distance) const;
     // Two boxes on the ground overlap (with `margin` metres added to each).
-    static bool overlap(engine::Vec3 pa, engine::Vec3 fa, CarSize a, engine::Vec3 pb, engine::Vec3 fb, CarSize b,
-                        float margin = 0);
+    static bool overlap(engine::Vec3 pa, engine::Vec3 fa, CarSize a, engine::Vec3 pb, engine::Vec3 fb,
+                        CarSize b, float margin = 0);
     std::uint32_t random();
 
   private:
@@ -187,7 +187,8 @@ std::optional<LanePoint> TrafficSim::findSpot(engine::Vec3 from, float minDistan
             const engine::Vec3 p = graph_->pointAt(lane, along);
             const float d = glm::length(engine::Vec2(p.x - from.x, p.z - from.z));
             if (d < minDistance || d > maxDistance || !wanted(p)) continue;
-            if (spacing == Spacing::Wide ? !isFree(p, clearance) : !isFreeOnLane(lane, p, clearance)) continue;
+            if (spacing == Spacing::Wide ? !isFree(p, clearance) : !isFreeOnLane(lane, p, clearance))
+                continue;
             return LanePoint{lane, along, p, d};
         }
     }

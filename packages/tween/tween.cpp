@@ -1,9 +1,10 @@
 #include "packages/tween/tween.h"
 
+#include <tweeny/tweeny.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>  // tweeny needs the fixed-width integers declared first
-#include <tweeny/tweeny.h>
 
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
@@ -24,22 +25,38 @@ float ease(Ease e, float t) {
     t = std::clamp(t, 0.f, 1.f);
     using ez = tweeny::easing;
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return run(ez::quadraticIn, t);
-        case Ease::OutQuad: return run(ez::quadraticOut, t);
-        case Ease::InOutQuad: return run(ez::quadraticInOut, t);
-        case Ease::InCubic: return run(ez::cubicIn, t);
-        case Ease::OutCubic: return run(ez::cubicOut, t);
-        case Ease::InOutCubic: return run(ez::cubicInOut, t);
-        case Ease::InSine: return run(ez::sinusoidalIn, t);
-        case Ease::OutSine: return run(ez::sinusoidalOut, t);
-        case Ease::InOutSine: return run(ez::sinusoidalInOut, t);
-        case Ease::InBack: return run(ez::backIn, t);
-        case Ease::OutBack: return run(ez::backOut, t);
-        case Ease::InOutBack: return run(ez::backInOut, t);
-        case Ease::InBounce: return run(ez::bounceIn, t);
-        case Ease::OutBounce: return run(ez::bounceOut, t);
-        case Ease::InOutBounce: return run(ez::bounceInOut, t);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return run(ez::quadraticIn, t);
+        case Ease::OutQuad:
+            return run(ez::quadraticOut, t);
+        case Ease::InOutQuad:
+            return run(ez::quadraticInOut, t);
+        case Ease::InCubic:
+            return run(ez::cubicIn, t);
+        case Ease::OutCubic:
+            return run(ez::cubicOut, t);
+        case Ease::InOutCubic:
+            return run(ez::cubicInOut, t);
+        case Ease::InSine:
+            return run(ez::sinusoidalIn, t);
+        case Ease::OutSine:
+            return run(ez::sinusoidalOut, t);
+        case Ease::InOutSine:
+            return run(ez::sinusoidalInOut, t);
+        case Ease::InBack:
+            return run(ez::backIn, t);
+        case Ease::OutBack:
+            return run(ez::backOut, t);
+        case Ease::InOutBack:
+            return run(ez::backInOut, t);
+        case Ease::InBounce:
+            return run(ez::bounceIn, t);
+        case Ease::OutBounce:
+            return run(ez::bounceOut, t);
+        case Ease::InOutBounce:
+            return run(ez::bounceInOut, t);
     }
     return t;
 }
@@ -130,7 +147,8 @@ void Tweens::onComplete(TweenId id, std::function<void()> fn) {
 }
 
 bool Tweens::running(TweenId id) const {
-    return std::any_of(entries_.begin(), entries_.end(), [id](const auto& e) { return e->id == id && !e->finished; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [id](const auto& e) { return e->id == id && !e->finished; });
 }
 
 bool Tweens::kill(TweenId id, bool complete) {
@@ -164,10 +182,12 @@ void Tweens::apply(Entry& e, float eased) {
             }
             break;
         case Entry::FadeGraphic:
-            if (engine::Graphic* g = e.graphic.get()) g->color.a = e.fromAlpha + (e.toAlpha - e.fromAlpha) * eased;
+            if (engine::Graphic* g = e.graphic.get())
+                g->color.a = e.fromAlpha + (e.toAlpha - e.fromAlpha) * eased;
             break;
         case Entry::FadeGroup:
-            if (engine::CanvasGroup* g = e.group.get()) g->alpha = e.fromAlpha + (e.toAlpha - e.fromAlpha) * eased;
+            if (engine::CanvasGroup* g = e.group.get())
+                g->alpha = e.fromAlpha + (e.toAlpha - e.fromAlpha) * eased;
             break;
     }
 }

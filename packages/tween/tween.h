@@ -21,11 +21,21 @@ namespace tween {
 
 enum class Ease {
     Linear,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InSine, OutSine, InOutSine,
-    InBack, OutBack, InOutBack,
-    InBounce, OutBounce, InOutBounce,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InSine,
+    OutSine,
+    InOutSine,
+    InBack,
+    OutBack,
+    InOutBack,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
 
 // The eased fraction of `t` (0..1, clamped) for curve `e`.
@@ -39,7 +49,7 @@ struct TweenOptions {
 };
 
 class Tweens : public engine::Service {
-public:
+  public:
     using engine::Service::Service;
 
     // Move `o` to the world position `to` in `seconds`.
@@ -62,7 +72,7 @@ public:
 
     void onAfterUpdate() override;
 
-private:
+  private:
     struct Entry;
     TweenId add(std::shared_ptr<Entry> e);
     void advance(Entry& e, double seconds);

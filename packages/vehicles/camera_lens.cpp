@@ -35,7 +35,9 @@ bool passable(const btCollisionObject* o, const engine::GameObject* own) {
     return false;
 }
 
-btVector3 bt(engine::Vec3 v) { return btVector3(v.x, v.y, v.z); }
+btVector3 bt(engine::Vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
 
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
     SweepCallback(engine::Vec3 a, engine::Vec3 b, const engine::GameObject* o)

@@ -148,7 +148,8 @@ bool CarController::ensureVehicle() {
     t.frictionSlip = tyreGrip;
     t.rollInfluence = rollInfluence;
     t.maxSuspensionTravel = suspensionTravel;
-    runtime_.vehicle = std::make_unique<engine::RaycastVehicle>(engine().service<engine::PhysicsWorld>(), *rb, t);
+    runtime_.vehicle =
+        std::make_unique<engine::RaycastVehicle>(engine().service<engine::PhysicsWorld>(), *rb, t);
     for (std::size_t i = 0; i < wheelPositions.size(); ++i) {
         engine::WheelSetup w;
         w.connection = wheelPositions[i];
@@ -287,7 +288,8 @@ void CarController::drive(const DriveInput& raw, float dt) {
     float revs = 0;
     if (engineRunning) {
         if (ratio < 0.02f || reversing) {
-            revs = std::min(1.f, 0.1f + 0.6f * std::max(in.throttle, reversing ? in.brake : 0.f) + ratio * 4.f);
+            revs =
+                std::min(1.f, 0.1f + 0.6f * std::max(in.throttle, reversing ? in.brake : 0.f) + ratio * 4.f);
         } else {
             const float inGear = std::fmod(ratio, band) / band;
             const float gear = std::min(static_cast<float>(g - 1), std::floor(ratio / band));

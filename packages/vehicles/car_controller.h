@@ -33,9 +33,9 @@ class CarController : public engine::Behaviour {
     float engineForce = 8000;  // newtons at the driven wheels at the torque curve's peak
     // Share of engineForce from rest (first) to top speed (last), evenly spaced.
     std::vector<float> torqueCurve{0.85f, 1.f, 1.f, 0.9f, 0.75f, 0.55f, 0.3f};
-    float topSpeed = 150;       // km/h
-    float reverseForce = 4500;  // newtons
-    float reverseSpeed = 30;    // km/h
+    float topSpeed = 150;              // km/h
+    float reverseForce = 4500;         // newtons
+    float reverseSpeed = 30;           // km/h
     float brakeDeceleration = 11;      // metres per second squared with the brake fully down
     float handbrakeDeceleration = 14;  // on the rear wheels
     float airDrag = 0.45f;             // newtons per (metre per second) squared
@@ -44,8 +44,8 @@ class CarController : public engine::Behaviour {
     bool frontDrive = false;           // rear-wheel drive otherwise
     int gears = 5;                     // for the engine sound's revs
 
-    float steerAngle = 34;        // degrees at walking speed
-    float steerAngleAtTop = 7;    // degrees at top speed
+    float steerAngle = 34;             // degrees at walking speed
+    float steerAngleAtTop = 7;         // degrees at top speed
     float steerRampSeconds = 0.2f;     // from straight to full lock with a key held
     float steerReturnSeconds = 0.15f;  // and back to straight once it is let go
     // Yaw rate in degrees per second with full lock from fullYawSpeed (metres per second) on,
@@ -53,21 +53,21 @@ class CarController : public engine::Behaviour {
     // briskly without ever spinning it.
     float maxYawRate = 55;
     float fullYawSpeed = 3;
-    float yawFollow = 30;        // per second: how fast the body's yaw is brought to that
+    float yawFollow = 30;          // per second: how fast the body's yaw is brought to that
     float sideSlipDamping = 2.5f;  // per second: how fast sideways sliding is taken out
 
     // Wheels: suspension tops in vehicle space, front pair first (WheelFL, WheelFR), then
     // the rear pairs (WheelRL, WheelRR, WheelRL2, WheelRR2).
-    std::vector<engine::Vec3> wheelPositions{{-0.8f, 0.62f, 1.35f}, {0.8f, 0.62f, 1.35f},
-                                             {-0.8f, 0.62f, -1.3f}, {0.8f, 0.62f, -1.3f}};
-    float wheelRadius = 0.36f;         // metres
-    float suspensionRest = 0.3f;       // metres
-    float suspensionTravel = 0.25f;    // metres
-    float suspensionStiffness = 32;    // per kilogram of chassis
+    std::vector<engine::Vec3> wheelPositions{
+        {-0.8f, 0.62f, 1.35f}, {0.8f, 0.62f, 1.35f}, {-0.8f, 0.62f, -1.3f}, {0.8f, 0.62f, -1.3f}};
+    float wheelRadius = 0.36f;       // metres
+    float suspensionRest = 0.3f;     // metres
+    float suspensionTravel = 0.25f;  // metres
+    float suspensionStiffness = 32;  // per kilogram of chassis
     float dampingCompression = 4.4f;
     float dampingRelaxation = 5.2f;
-    float tyreGrip = 2.6f;             // friction slip of every tyre
-    float handbrakeGrip = 0.9f;        // rear tyres while the handbrake is on
+    float tyreGrip = 2.6f;       // friction slip of every tyre
+    float handbrakeGrip = 0.9f;  // rear tyres while the handbrake is on
     float rollInfluence = 0.04f;
 
     float flipRecoverSeconds = 3;  // on its side or roof this long, it is set back on its wheels
@@ -123,8 +123,8 @@ class CarController : public engine::Behaviour {
         float steerShare = 0;  // -1 … 1 of the lock the wheel is turned to
         float revs = 0;
         float flipTime = 0;
-        std::vector<float> spin;        // wheel rotation, radians
-        std::vector<float> slide;       // per wheel, 0 grip … 1 sliding
+        std::vector<float> spin;                              // wheel rotation, radians
+        std::vector<float> slide;                             // per wheel, 0 grip … 1 sliding
         std::vector<engine::Ref<engine::GameObject>> wheels;  // the model's wheels, by index
         std::vector<engine::Vec3> wheelRestLocal;
         std::vector<engine::Quat> wheelRestRotation;

@@ -12,8 +12,8 @@ namespace vehicles {
 
 namespace {
 constexpr float kGravity = 9.81f;
-constexpr float kDrag = 2.f;        // share of the speed lost a second
-constexpr float kReach = 4.f;       // metres from the body's centre searched for what it struck
+constexpr float kDrag = 2.f;   // share of the speed lost a second
+constexpr float kReach = 4.f;  // metres from the body's centre searched for what it struck
 constexpr std::size_t kMostSparks = 64;
 constexpr float kMovedByCode = 1.f;  // metres off where its own motion took it
 }  // namespace
@@ -79,7 +79,8 @@ void ImpactSparks::burst(engine::Vec3 at, engine::Vec3 into) {
 }
 
 engine::GameObject& ImpactSparks::piece(std::size_t i) {
-    if (!holder_.get()) holder_ = engine::Ref<engine::GameObject>(&engine().createObject("Sparks", &gameObject()));
+    if (!holder_.get())
+        holder_ = engine::Ref<engine::GameObject>(&engine().createObject("Sparks", &gameObject()));
     while (pieces_.size() <= i || !pieces_[i].get()) {
         const std::size_t at = std::min(i, pieces_.size());
         engine::GameObject& o = engine().createObject("Spark", holder_.get());
@@ -88,8 +89,10 @@ engine::GameObject& ImpactSparks::piece(std::size_t i) {
         r.setColour(colour);
         r.setEmission(glow);
         r.setCastShadows(false);
-        if (at == pieces_.size()) pieces_.emplace_back(&o);
-        else pieces_[at] = engine::Ref<engine::GameObject>(&o);
+        if (at == pieces_.size())
+            pieces_.emplace_back(&o);
+        else
+            pieces_[at] = engine::Ref<engine::GameObject>(&o);
     }
     return *pieces_[i].get();
 }
@@ -110,7 +113,8 @@ void ImpactSparks::lateUpdate() {
         // Shrinking as it dies out, stretched along its flight.
         const float scale = size * (1.f - 0.7f * s.age / s.life);
         o.transform().setPosition(s.position);
-        o.transform().setRotation(glm::length(s.velocity) > 0.1f ? engine::lookRotation(s.velocity) : upright);
+        o.transform().setRotation(glm::length(s.velocity) > 0.1f ? engine::lookRotation(s.velocity)
+                                                                 : upright);
         o.transform().setLocalScale({scale, scale, scale * 3.f});
         if (!o.activeSelf()) o.setActive(true);
     }

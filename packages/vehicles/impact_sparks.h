@@ -22,9 +22,9 @@ class ImpactSparks : public engine::Behaviour {
   public:
     float hardHitSpeed = 7.f;  // metres per second lost in one step that throw sparks
     int sparksPerHit = 16;
-    float lifetime = 0.45f;   // seconds, each off by up to a third
-    float throwSpeed = 5.f;   // metres per second at the start, each off by up to half
-    float size = 0.07f;       // metres, the edge of a spark
+    float lifetime = 0.45f;  // seconds, each off by up to a third
+    float throwSpeed = 5.f;  // metres per second at the start, each off by up to half
+    float size = 0.07f;      // metres, the edge of a spark
     engine::Color colour{1.f, 0.85f, 0.45f, 1.f};
     engine::Color glow{1.f, 0.7f, 0.25f, 1.f};  // added after lighting: bright in any light
 

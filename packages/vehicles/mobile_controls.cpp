@@ -55,7 +55,8 @@ void MobileControls::showMode(MobileControllerMode mode) {
 
 void MobileControls::update() {
     const MobileControllerMode mode = engine().service<MobileController>().mode();
-    if (paused() != pausedShown_ || engine().service<ControlsPresence>().shown() != presentShown_) showMode(mode);
+    if (paused() != pausedShown_ || engine().service<ControlsPresence>().shown() != presentShown_)
+        showMode(mode);
     engine::GameObject* shown = group(mode);
     DriveInput d;
     if (shown && shown->activeInHierarchy()) {

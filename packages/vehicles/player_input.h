@@ -30,7 +30,7 @@ struct FlightInput {
 enum class InputSource : std::size_t { Keys, Screen, Autopilot, Count };
 
 class PlayerInput final : public engine::Service {
-public:
+  public:
     using engine::Service::Service;
 
     void setDrive(InputSource s, const DriveInput& d) { drive_[index(s)] = d; }
@@ -70,7 +70,7 @@ public:
         return sum;
     }
 
-private:
+  private:
     static constexpr std::size_t kSources = static_cast<std::size_t>(InputSource::Count);
     static std::size_t index(InputSource s) { return static_cast<std::size_t>(s); }
     std::array<DriveInput, kSources> drive_{};

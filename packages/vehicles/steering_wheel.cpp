@@ -26,7 +26,8 @@ float SteeringWheel::steer(const TouchInput::Press& press, float dt) {
         // Near the hub the direction is meaningless: hold the wheel where it is.
         if (glm::length(v) > deadRadius * radius) {
             const float a = glm::degrees(std::atan2(v.x, -v.y));  // clockwise from straight up
-            if (grabbed_) angle_ = std::clamp(angle_ + engine::wrapDegrees(a - grabAngle_), -maxAngle, maxAngle);
+            if (grabbed_)
+                angle_ = std::clamp(angle_ + engine::wrapDegrees(a - grabAngle_), -maxAngle, maxAngle);
             grabAngle_ = a;
             grabbed_ = true;
         }

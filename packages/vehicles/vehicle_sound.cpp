@@ -23,7 +23,8 @@ void VehicleSound::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, thudSpeed);
 }
 
-engine::AudioSource& VehicleSound::source(const char* name, const engine::Asset<engine::AudioClip>& clip, bool loop) {
+engine::AudioSource& VehicleSound::source(const char* name, const engine::Asset<engine::AudioClip>& clip,
+                                          bool loop) {
     engine::GameObject& o = engine().createObject(name, &gameObject());
     auto& s = o.addComponent<engine::AudioSource>();
     s.setPlayOnAwake(false);
@@ -81,7 +82,8 @@ void VehicleSound::update() {
         // Both recordings rise in pitch with the revs; the crossfade moves the timbre along.
         lowPitch_ = 0.8f + 1.1f * r;
         highPitch_ = 0.65f + 0.6f * r;
-        for (auto [s, pitch] : {std::pair{lowSource_.get(), lowPitch_}, std::pair{highSource_.get(), highPitch_}})
+        for (auto [s, pitch] :
+             {std::pair{lowSource_.get(), lowPitch_}, std::pair{highSource_.get(), highPitch_}})
             if (s && std::fabs(s->pitch() - pitch) > 0.005f) s->setPitch(pitch);
     }
     if (on && car->anyWheelSliding()) squeal_ = squealVolume;

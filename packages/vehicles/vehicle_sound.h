@@ -24,7 +24,7 @@ class VehicleSound : public engine::Behaviour {
     engine::Asset<engine::AudioClip> thud;
     float engineVolume = 0.7f;
     float squealVolume = 0.6f;
-    float thudSpeed = 4.f;   // metres per second lost in one step that make a thud
+    float thudSpeed = 4.f;  // metres per second lost in one step that make a thud
 
     void reflect(engine::FieldVisitor& v) override;
     void start() override;

@@ -11,7 +11,7 @@ enum class GlKind { Buffer, VertexArray, Texture, Framebuffer, Renderbuffer };
 
 template <GlKind K>
 class GlObject {
-public:
+  public:
     GlObject() = default;
     ~GlObject() { reset(); }
     GlObject(const GlObject&) = delete;
@@ -28,25 +28,35 @@ public:
     // Makes the GL name (once; a second call keeps the first).
     void create() {
         if (id_) return;
-        if constexpr (K == GlKind::Buffer) glGenBuffers(1, &id_);
-        else if constexpr (K == GlKind::VertexArray) glGenVertexArrays(1, &id_);
-        else if constexpr (K == GlKind::Texture) glGenTextures(1, &id_);
-        else if constexpr (K == GlKind::Framebuffer) glGenFramebuffers(1, &id_);
-        else glGenRenderbuffers(1, &id_);
+        if constexpr (K == GlKind::Buffer)
+            glGenBuffers(1, &id_);
+        else if constexpr (K == GlKind::VertexArray)
+            glGenVertexArrays(1, &id_);
+        else if constexpr (K == GlKind::Texture)
+            glGenTextures(1, &id_);
+        else if constexpr (K == GlKind::Framebuffer)
+            glGenFramebuffers(1, &id_);
+        else
+            glGenRenderbuffers(1, &id_);
     }
     void reset() {
         if (!id_) return;
-        if constexpr (K == GlKind::Buffer) glDeleteBuffers(1, &id_);
-        else if constexpr (K == GlKind::VertexArray) glDeleteVertexArrays(1, &id_);
-        else if constexpr (K == GlKind::Texture) glDeleteTextures(1, &id_);
-        else if constexpr (K == GlKind::Framebuffer) glDeleteFramebuffers(1, &id_);
-        else glDeleteRenderbuffers(1, &id_);
+        if constexpr (K == GlKind::Buffer)
+            glDeleteBuffers(1, &id_);
+        else if constexpr (K == GlKind::VertexArray)
+            glDeleteVertexArrays(1, &id_);
+        else if constexpr (K == GlKind::Texture)
+            glDeleteTextures(1, &id_);
+        else if constexpr (K == GlKind::Framebuffer)
+            glDeleteFramebuffers(1, &id_);
+        else
+            glDeleteRenderbuffers(1, &id_);
         id_ = 0;
     }
     GLuint id() const { return id_; }
     operator GLuint() const { return id_; }  // NOLINT: passed straight to gl* calls
 
-private:
+  private:
     GLuint id_ = 0;
 };
 

@@ -59,20 +59,22 @@ bool GlParticles::init(std::string& error) {
     return true;
 }
 
-void GlParticles::draw(const std::vector<engine::UiParticle>& particles, GLuint texture, int screenW, int screenH) {
+void GlParticles::draw(const std::vector<engine::UiParticle>& particles, GLuint texture, int screenW,
+                       int screenH) {
     if (particles.empty()) return;
     data_.clear();
     data_.reserve(particles.size());
     for (const engine::UiParticle& p : particles)
-        data_.push_back({p.centre.x, p.centre.y, p.size.x, p.size.y, p.rotation * kPi / 180.f, p.color.r, p.color.g,
-                         p.color.b, p.color.a});
+        data_.push_back({p.centre.x, p.centre.y, p.size.x, p.size.y, p.rotation * kPi / 180.f, p.color.r,
+                         p.color.g, p.color.b, p.color.a});
     shader_.use();
     glUniform2f(uScreen_, static_cast<float>(screenW), static_cast<float>(screenH));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data_.size() * sizeof(Instance)), data_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data_.size() * sizeof(Instance)), data_.data(),
+                 GL_STREAM_DRAW);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(data_.size()));
     glBindVertexArray(0);
     ++drawCalls_;

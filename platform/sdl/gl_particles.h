@@ -13,7 +13,7 @@ namespace platform {
 // Draws the particles of one UI particle item as instanced quads: one draw call an emitter,
 // whatever its count (one corner buffer, one instance buffer refilled each time).
 class GlParticles {
-public:
+  public:
     GlParticles() = default;
     GlParticles(const GlParticles&) = delete;
     GlParticles& operator=(const GlParticles&) = delete;
@@ -24,7 +24,7 @@ public:
     int drawCalls() const { return drawCalls_; }
     void resetCount() { drawCalls_ = 0; }
 
-private:
+  private:
     struct Instance {
         float x, y, w, h;
         float rotation;  // radians, clockwise on screen

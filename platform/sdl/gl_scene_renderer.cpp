@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
 #include <glm/gtc/type_ptr.hpp>
 
 namespace platform {
@@ -119,7 +118,8 @@ void vertexLayout(bool colours) {
     glEnableVertexAttribArray(kPos);
     glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
     if (colours) {
         glEnableVertexAttribArray(kVertexColour);
         glVertexAttribPointer(kVertexColour, 4, GL_FLOAT, GL_FALSE, stride,
@@ -162,9 +162,11 @@ bool GlSceneRenderer::init(std::string& error) {
         glEnableVertexAttribArray(kPos);
         glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, baked, nullptr);
         glEnableVertexAttribArray(kNormal);
-        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, baked, reinterpret_cast<const void*>(3 * sizeof(float)));
+        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, baked,
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(kTint);
-        glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, baked, reinterpret_cast<const void*>(6 * sizeof(float)));
+        glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, baked,
+                              reinterpret_cast<const void*>(6 * sizeof(float)));
         if (glow) {
             glEnableVertexAttribArray(kEmission);
             glVertexAttribPointer(kEmission, 4, GL_FLOAT, GL_FALSE, baked,
@@ -198,12 +200,13 @@ void GlSceneRenderer::upload(Mesh& m, const engine::MeshData& data, bool instanc
     m.ebo.create();
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_STATIC_DRAW);
     vertexLayout(colours);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     if (instanced) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -223,7 +226,8 @@ GlSceneRenderer::Mesh& GlSceneRenderer::primitive(engine::MeshKind kind) {
     if (!slot) {
         slot = std::make_unique<Mesh>();
         // Content meshes are not loaded yet: they draw as cubes rather than not at all.
-        slot->data = engine::buildPrimitive(kind == engine::MeshKind::Content ? engine::MeshKind::Cube : kind);
+        slot->data =
+            engine::buildPrimitive(kind == engine::MeshKind::Content ? engine::MeshKind::Cube : kind);
         upload(*slot, slot->data, true);
         if (slot->data.positions.size() > kMaxBakedVertices) slot->data = {};
     }
@@ -301,7 +305,8 @@ void GlSceneRenderer::setFrameUniforms(const engine::FrameDrawData& frame, const
     for (const auto& l : frame.lights) {
         const engine::Vec3 c = engine::Vec3(l.colour) * l.intensity;
         if (l.type == engine::LightType::Directional && dirs < kMaxDirectional) {
-            const engine::Vec3 d = glm::length(l.direction) > 0 ? glm::normalize(l.direction) : engine::Vec3(0, -1, 0);
+            const engine::Vec3 d =
+                glm::length(l.direction) > 0 ? glm::normalize(l.direction) : engine::Vec3(0, -1, 0);
             dirDir.insert(dirDir.end(), {d.x, d.y, d.z});
             dirCol.insert(dirCol.end(), {c.x, c.y, c.z});
             ++dirs;
@@ -366,8 +371,8 @@ void GlSceneRenderer::draw(const engine::FrameDrawData& frame, int screenWidth, 
     }
 }
 
-void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engine::CameraDraw& cam, int screenW,
-                                 int screenH) {
+void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engine::CameraDraw& cam,
+                                 int screenW, int screenH) {
     int fbW = screenW, fbH = screenH;
     if (cam.target.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -429,8 +434,9 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
         setConstantInstance(bd.batch->colour, bd.batch->emission);
         for (const auto& r : bd.ranges) {
             if (!r.count || r.first + r.count > static_cast<std::uint32_t>(m.indexCount)) continue;
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.first) * sizeof(std::uint32_t)));
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.first) * sizeof(std::uint32_t)));
             ++drawCalls_;
         }
     }
@@ -502,9 +508,11 @@ void GlSceneRenderer::drawBaked(const Mesh& m, const engine::InstanceGroup& g, c
                     slot[i] = static_cast<std::int64_t>(bakedScratch_.size() / floats);
                     const engine::Vec3 p = engine::Vec3(w * engine::Vec4(positions[i], 1.f));
                     // The shader normalises, as it does for instanced normals.
-                    const engine::Vec3 nn = n * (i < normals.size() ? normals[i] : engine::Vec3{0.f, 1.f, 0.f});
+                    const engine::Vec3 nn =
+                        n * (i < normals.size() ? normals[i] : engine::Vec3{0.f, 1.f, 0.f});
                     const engine::Color c = i < colours.size() ? tint * colours[i] : tint;
-                    bakedScratch_.insert(bakedScratch_.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a});
+                    bakedScratch_.insert(bakedScratch_.end(),
+                                         {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a});
                     if (glow) bakedScratch_.insert(bakedScratch_.end(), {e.r, e.g, e.b, 1.f});
                 }
                 bakedIndices_.push_back(static_cast<std::uint32_t>(slot[i]));
@@ -517,8 +525,9 @@ void GlSceneRenderer::drawBaked(const Mesh& m, const engine::InstanceGroup& g, c
     // Fresh storage, as for instances: no waiting on a draw that still reads the old data.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedScratch_.size() * sizeof(float)),
                  bakedScratch_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedIndices_.size() * sizeof(std::uint32_t)),
-                 bakedIndices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(bakedIndices_.size() * sizeof(std::uint32_t)), bakedIndices_.data(),
+                 GL_STREAM_DRAW);
     // Baked vertices are already in world space: the instance matrix is the identity.
     setConstantInstance(engine::Color{1.f, 1.f, 1.f, 1.f}, engine::Color{0.f});
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(bakedIndices_.size()), GL_UNSIGNED_INT, nullptr);
@@ -533,7 +542,8 @@ void GlSceneRenderer::facingRibbon(const std::vector<engine::Vec3>& points, floa
         if (glm::length(side) < 1e-6f) continue;
         side = glm::normalize(side) * half;
         const engine::Vec3 q[4] = {a - side, a + side, b + side, b - side};
-        for (int k : {0, 1, 2, 0, 2, 3}) lineScratch_.insert(lineScratch_.end(), {q[k].x, q[k].y, q[k].z, 0.f, 1.f, 0.f});
+        for (int k : {0, 1, 2, 0, 2, 3})
+            lineScratch_.insert(lineScratch_.end(), {q[k].x, q[k].y, q[k].z, 0.f, 1.f, 0.f});
     }
 }
 
@@ -551,7 +561,8 @@ void GlSceneRenderer::flatRibbon(const std::vector<engine::Vec3>& points, float 
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const engine::Vec3 q[4] = {points[i] - sides[i], points[i] + sides[i], points[i + 1] + sides[i + 1],
                                    points[i + 1] - sides[i + 1]};
-        for (int k : {0, 1, 2, 0, 2, 3}) lineScratch_.insert(lineScratch_.end(), {q[k].x, q[k].y, q[k].z, 0.f, 1.f, 0.f});
+        for (int k : {0, 1, 2, 0, 2, 3})
+            lineScratch_.insert(lineScratch_.end(), {q[k].x, q[k].y, q[k].z, 0.f, 1.f, 0.f});
     }
 }
 
@@ -569,8 +580,9 @@ void GlSceneRenderer::drawGroundGlows(const engine::FrameDrawData& frame, const 
         const engine::Vec3 up = glm::length(l.up) > 0 ? glm::normalize(l.up) : engine::Vec3(0, 1, 0);
         const engine::Vec3 centre = l.position - up * (l.groundGlow - 0.03f);
         const float reach = std::sqrt(l.range * l.range - l.groundGlow * l.groundGlow);
-        const engine::Vec3 side = glm::normalize(std::abs(up.y) < 0.99f ? glm::cross(up, engine::Vec3(0, 1, 0))
-                                                                         : glm::cross(up, engine::Vec3(1, 0, 0)));
+        const engine::Vec3 side =
+            glm::normalize(std::abs(up.y) < 0.99f ? glm::cross(up, engine::Vec3(0, 1, 0))
+                                                  : glm::cross(up, engine::Vec3(1, 0, 0)));
         const engine::Vec3 ahead = glm::cross(side, up);
         // Brightness at a ground distance x: the light's (1 - d / range)^2 fall times the cosine
         // of its angle to the ground, at the centre and on two rings.
@@ -589,14 +601,16 @@ void GlSceneRenderer::drawGroundGlows(const engine::FrameDrawData& frame, const 
             for (std::uint32_t k = 0; k < kSegments; ++k) {
                 const float a = 2 * kPi * static_cast<float>(k) / kSegments;
                 const engine::Vec3 p = centre + (side * std::cos(a) + ahead * std::sin(a)) * rings[ring];
-                bakedScratch_.insert(bakedScratch_.end(), {p.x, p.y, p.z, up.x, up.y, up.z, c.x, c.y, c.z, 1.f});
+                bakedScratch_.insert(bakedScratch_.end(),
+                                     {p.x, p.y, p.z, up.x, up.y, up.z, c.x, c.y, c.z, 1.f});
             }
         }
         for (std::uint32_t k = 0; k < kSegments; ++k) {
             const std::uint32_t next = (k + 1) % kSegments;
             const std::uint32_t in = first + 1, out = first + 1 + kSegments;
             bakedIndices_.insert(bakedIndices_.end(), {first, in + k, in + next});
-            bakedIndices_.insert(bakedIndices_.end(), {in + k, out + k, out + next, in + k, out + next, in + next});
+            bakedIndices_.insert(bakedIndices_.end(),
+                                 {in + k, out + k, out + next, in + k, out + next, in + next});
         }
     }
     if (bakedIndices_.empty()) return;
@@ -611,8 +625,9 @@ void GlSceneRenderer::drawGroundGlows(const engine::FrameDrawData& frame, const 
     glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedScratch_.size() * sizeof(float)),
                  bakedScratch_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedIndices_.size() * sizeof(std::uint32_t)),
-                 bakedIndices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(bakedIndices_.size() * sizeof(std::uint32_t)), bakedIndices_.data(),
+                 GL_STREAM_DRAW);
     setConstantInstance(engine::Color{1.f}, engine::Color{0.f});
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(bakedIndices_.size()), GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;

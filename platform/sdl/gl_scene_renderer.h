@@ -32,7 +32,7 @@ struct RenderTarget {
 // eight, per vertex, with a pool of light on the ground under those that ask for one),
 // emission, then linear distance fog.
 class GlSceneRenderer {
-public:
+  public:
     GlSceneRenderer() = default;
     GlSceneRenderer(const GlSceneRenderer&) = delete;
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
@@ -44,7 +44,7 @@ public:
     const RenderTarget* target(const std::string& name) const;
     int drawCallsLastFrame() const { return drawCalls_; }
 
-private:
+  private:
     struct Mesh {
         GlVertexArray vao;
         GlBuffer vbo;  // positions and normals, interleaved
@@ -60,7 +60,8 @@ private:
     Mesh& batchMesh(const engine::StaticBatch& batch);
     RenderTarget& targetFor(const std::string& name, int w, int h);
     void setFrameUniforms(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
-    void drawCamera(const engine::FrameDrawData& frame, const engine::CameraDraw& cam, int screenW, int screenH);
+    void drawCamera(const engine::FrameDrawData& frame, const engine::CameraDraw& cam, int screenW,
+                    int screenH);
     void drawInstanced(Mesh& m, const engine::InstanceGroup& g);
     void drawBaked(const Mesh& m, const engine::InstanceGroup& g, const engine::Mat4& viewProj);
     void drawLines(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);

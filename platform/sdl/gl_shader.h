@@ -8,7 +8,7 @@ namespace platform {
 // A linked GL program. Sources are written for "#version 330 core" using only what
 // GLSL ES 3.00 also has, so the same bodies serve a GLES port.
 class GlShader {
-public:
+  public:
     GlShader() = default;
     ~GlShader();
     GlShader(const GlShader&) = delete;
@@ -20,7 +20,7 @@ public:
     GLint uniform(const char* name) const { return glGetUniformLocation(program_, name); }
     GLuint id() const { return program_; }
 
-private:
+  private:
     GLuint program_ = 0;
 };
 

@@ -17,7 +17,7 @@ struct PixelRect {
 };
 
 struct UiVertex {
-    float x, y;     // pixels, origin top left
+    float x, y;  // pixels, origin top left
     float u, v;
     float r, g, b, a;
 };
@@ -25,7 +25,7 @@ struct UiVertex {
 // Collects textured, tinted triangles in screen pixels and draws them in as few calls as the
 // textures and clip rectangles allow (a new call only when either changes).
 class GlUiBatch {
-public:
+  public:
     GlUiBatch() = default;
     GlUiBatch(const GlUiBatch&) = delete;
     GlUiBatch& operator=(const GlUiBatch&) = delete;
@@ -43,7 +43,7 @@ public:
     GLuint whiteTexture() const { return white_; }
     int drawCalls() const { return drawCalls_; }
 
-private:
+  private:
     void flush();
     void applyClip();
     void bindTexture(GLuint texture);

@@ -18,11 +18,14 @@ constexpr float kPi = 3.14159265358979f;
 // Frames an unused sprite texture is kept (sprites come and go with screens).
 constexpr std::uint64_t kKeepFrames = 600;
 
-PixelRect toPixels(const engine::UiRect& r) { return {r.min.x, r.min.y, r.width(), r.height()}; }
+PixelRect toPixels(const engine::UiRect& r) {
+    return {r.min.x, r.min.y, r.width(), r.height()};
+}
 
 }  // namespace
 
-GlUiRenderer::GlUiRenderer(engine::Engine& engine, std::string fontDir) : engine_(engine), text_(std::move(fontDir)) {}
+GlUiRenderer::GlUiRenderer(engine::Engine& engine, std::string fontDir)
+    : engine_(engine), text_(std::move(fontDir)) {}
 
 GlUiRenderer::~GlUiRenderer() = default;
 
@@ -41,7 +44,8 @@ GlUiRenderer::Placed GlUiRenderer::textureOf(const std::shared_ptr<const engine:
         if (t.generation == atlas_.generation()) return {atlas_.texture(), t.uv};
         sprites_.erase(it);  // the atlas started over: pack it again
     }
-    const std::size_t expected = static_cast<std::size_t>(std::max(s->width, 0)) * static_cast<std::size_t>(std::max(s->height, 0)) * 4;
+    const std::size_t expected = static_cast<std::size_t>(std::max(s->width, 0)) *
+                                 static_cast<std::size_t>(std::max(s->height, 0)) * 4;
     if (s->width <= 0 || s->height <= 0 || s->pixels().size() < expected) return {};
     SpriteTexture t{s, {}, frame_};
     if (auto uv = atlas_.add(s->pixels().data(), s->width, s->height, s->width)) {
@@ -53,7 +57,8 @@ GlUiRenderer::Placed GlUiRenderer::textureOf(const std::shared_ptr<const engine:
     t.texture.create();
     glBindTexture(GL_TEXTURE_2D, t.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, s->pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 s->pixels().data());
     glGenerateMipmap(GL_TEXTURE_2D);
     s->releasePixels();  // the texture holds them now; an evicted one draws them again
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -90,10 +95,12 @@ void GlUiRenderer::draw(int screenW, int screenH, const GlSceneRenderer& scene) 
                     // Particles sample a whole texture: a sprite packed into the atlas draws
                     // them as plain quads of their colour.
                     const Placed placed = item.sprite ? textureOf(item.sprite) : Placed{};
-                    const bool whole = placed.uv.x == 0.f && placed.uv.y == 0.f && placed.uv.z == 1.f && placed.uv.w == 1.f;
+                    const bool whole =
+                        placed.uv.x == 0.f && placed.uv.y == 0.f && placed.uv.z == 1.f && placed.uv.w == 1.f;
                     const GLuint texture = whole ? placed.texture : 0;
                     batch_.interrupt();
-                    particles_.draw(item.particles, texture ? texture : batch_.whiteTexture(), screenW, screenH);
+                    particles_.draw(item.particles, texture ? texture : batch_.whiteTexture(), screenW,
+                                    screenH);
                 } else {
                     drawQuad(item, scene);
                 }
@@ -135,8 +142,8 @@ void GlUiRenderer::drawQuad(const engine::UiDrawItem& item, const GlSceneRendere
             texture = placed.texture;
             // The item's part of the sprite, inside the sprite's place in its texture.
             const engine::Vec4 box = placed.uv;
-            uv = {box.x + (box.z - box.x) * uv.x, box.y + (box.w - box.y) * uv.y, box.x + (box.z - box.x) * uv.z,
-                  box.y + (box.w - box.y) * uv.w};
+            uv = {box.x + (box.z - box.x) * uv.x, box.y + (box.w - box.y) * uv.y,
+                  box.x + (box.z - box.x) * uv.z, box.y + (box.w - box.y) * uv.w};
             if (item.sprite->height > 0)
                 aspect = static_cast<float>(item.sprite->width) * (item.uv.max.x - item.uv.min.x) /
                          (static_cast<float>(item.sprite->height) * (item.uv.max.y - item.uv.min.y));
@@ -166,7 +173,8 @@ void GlUiRenderer::drawQuad(const engine::UiDrawItem& item, const GlSceneRendere
         batch_.quad(texture, r, uv, item.color);
 }
 
-void GlUiRenderer::drawTurned(const engine::UiDrawItem& item, GLuint texture, engine::Vec4 uv, const PixelRect& r) {
+void GlUiRenderer::drawTurned(const engine::UiDrawItem& item, GLuint texture, engine::Vec4 uv,
+                              const PixelRect& r) {
     if (r.w <= 0 || r.h <= 0 || item.color.a <= 0) return;
     // Screen space has y down, so a positive angle turns clockwise on screen.
     const float a = item.rotation * kPi / 180.f, c = std::cos(a), s = std::sin(a);
@@ -181,7 +189,8 @@ void GlUiRenderer::drawTurned(const engine::UiDrawItem& item, GLuint texture, en
     batch_.triangles(texture, {tl, tr, br, tl, br, bl});
 }
 
-void GlUiRenderer::drawRadial(const engine::UiDrawItem& item, GLuint texture, engine::Vec4 uv, const PixelRect& r) {
+void GlUiRenderer::drawRadial(const engine::UiDrawItem& item, GLuint texture, engine::Vec4 uv,
+                              const PixelRect& r) {
     const float amount = std::clamp(item.fillAmount, 0.f, 1.f);
     if (amount <= 0 || r.w <= 0 || r.h <= 0) return;
     // Screen space has y down, so increasing angles turn clockwise on screen.
@@ -205,7 +214,8 @@ void GlUiRenderer::drawRadial(const engine::UiDrawItem& item, GLuint texture, en
     // Sample the sweep finely, and at every corner it passes, so the edges stay straight.
     std::vector<float> angles;
     const int steps = std::max(4, static_cast<int>(std::ceil(std::abs(sweep) / (kPi / 32))));
-    for (int i = 0; i <= steps; ++i) angles.push_back(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
+    for (int i = 0; i <= steps; ++i)
+        angles.push_back(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
     for (float cornerX : {-1.f, 1.f})
         for (float cornerY : {-1.f, 1.f}) {
             float a = std::atan2(cornerY * r.h, cornerX * r.w);
@@ -234,7 +244,9 @@ void GlUiRenderer::drawText(const engine::UiDrawItem& item) {
     style.pixelSize = static_cast<int>(std::lround(item.fontSize));
     style.bold = item.bold;
     style.wrapWidth = item.wrap ? std::max(1, static_cast<int>(std::floor(item.rect.width()))) : 0;
-    style.align = column == 0 ? platform::TextAlign::Left : column == 1 ? platform::TextAlign::Center : platform::TextAlign::Right;
+    style.align = column == 0   ? platform::TextAlign::Left
+                  : column == 1 ? platform::TextAlign::Center
+                                : platform::TextAlign::Right;
     if (!item.font.empty()) {
         std::string error;
         if (auto file = engine_.content().resolve(item.font, error)) style.fontFile = file->string();
@@ -298,7 +310,8 @@ void GlUiRenderer::drawNotice(int screenW, int screenH) {
     const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
     const float x = std::round((static_cast<float>(screenW) - w) / 2 - pad);
     const float y = static_cast<float>(screenH) - margin - h - 2 * pad;
-    batch_.quad(batch_.whiteTexture(), {x, y, w + 2 * pad, h + 2 * pad}, {0, 0, 1, 1}, {0.45f, 0.05f, 0.05f, 0.85f});
+    batch_.quad(batch_.whiteTexture(), {x, y, w + 2 * pad, h + 2 * pad}, {0, 0, 1, 1},
+                {0.45f, 0.05f, 0.05f, 0.85f});
     batch_.quad(t->id, {x + pad, y + pad, w, h}, t->uv, engine::Color(1.f));
 }
 

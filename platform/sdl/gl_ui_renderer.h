@@ -23,10 +23,11 @@ class GlSceneRenderer;
 
 // Draws the UI surfaces of the frame's draw lists over the 3D view: plain and sprite
 // rectangles (horizontal and vertical fills arrive cut; radial fills are cut here as a fan),
-// texts through the text cache, particle items as instanced quads, everything clipped by its item's clip rectangle. A sprite
-// named "RenderTarget:NAME" shows what the camera drawing into target NAME saw (a minimap).
+// texts through the text cache, particle items as instanced quads, everything clipped by its item's clip
+// rectangle. A sprite named "RenderTarget:NAME" shows what the camera drawing into target NAME saw (a
+// minimap).
 class GlUiRenderer {
-public:
+  public:
     GlUiRenderer(engine::Engine& engine, std::string fontDir);
     ~GlUiRenderer();
     GlUiRenderer(const GlUiRenderer&) = delete;
@@ -45,13 +46,13 @@ public:
     const std::optional<engine::UiRect>& highlight() const { return highlight_; }
     int drawCallsLastFrame() const { return batch_.drawCalls() + particles_.drawCalls(); }
 
-private:
+  private:
     struct SpriteTexture {
         std::shared_ptr<const engine::Sprite> sprite;  // keeps the address from being reused
         GlTexture texture;                             // its own, when the atlas has no room
         std::uint64_t lastUsed = 0;
-        engine::Vec4 uv{0.f, 0.f, 1.f, 1.f};            // its place in the atlas
-        std::uint64_t generation = 0;                  // the atlas's, when it is in there
+        engine::Vec4 uv{0.f, 0.f, 1.f, 1.f};  // its place in the atlas
+        std::uint64_t generation = 0;         // the atlas's, when it is in there
     };
     struct Placed {
         GLuint texture = 0;

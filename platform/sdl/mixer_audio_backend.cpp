@@ -12,7 +12,9 @@ namespace platform {
 
 namespace {
 
-int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+int mixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
 
 bool openDevice() {
     // 22,050 Hz matches the clips; stereo so that the device takes it everywhere.
@@ -21,8 +23,12 @@ bool openDevice() {
 
 }  // namespace
 
-void MixerAudioBackend::ChunkDeleter::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
-void MixerAudioBackend::MusicDeleter::operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+void MixerAudioBackend::ChunkDeleter::operator()(Mix_Chunk* c) const {
+    Mix_FreeChunk(c);
+}
+void MixerAudioBackend::MusicDeleter::operator()(Mix_Music* m) const {
+    Mix_FreeMusic(m);
+}
 
 MixerAudioBackend::MixerAudioBackend() = default;
 
@@ -73,7 +79,8 @@ std::string MixerAudioBackend::open() {
     Mix_AllocateChannels(channelCount_ = 8);
     for (int c = channelCount_ - 1; c >= 0; --c) freeChannels_.push_back(c);
     const char* driver = SDL_GetCurrentAudioDriver();
-    return std::string("audio: ") + (driver ? driver : "?") + (first.empty() ? "" : " (no device: " + first + ")");
+    return std::string("audio: ") + (driver ? driver : "?") +
+           (first.empty() ? "" : " (no device: " + first + ")");
 }
 
 Mix_Chunk* MixerAudioBackend::chunk(const engine::AudioClip& clip) {
@@ -193,7 +200,8 @@ void MixerAudioBackend::resample(int, void* stream, int len, void* state) {
     const double rate = p.rate.load(std::memory_order_relaxed);
     if (frames < 2) return;
     for (int f = 0; f < outFrames; ++f) {
-        if (p.position >= static_cast<double>(frames)) p.position = std::fmod(p.position, static_cast<double>(frames));
+        if (p.position >= static_cast<double>(frames))
+            p.position = std::fmod(p.position, static_cast<double>(frames));
         const long i = static_cast<long>(p.position);
         const long j = (i + 1) % frames;
         const double t = p.position - static_cast<double>(i);

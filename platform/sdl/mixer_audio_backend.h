@@ -16,7 +16,7 @@ namespace platform {
 // source on a mixer channel of its own while it plays. Without a sound device it falls back
 // to SDL's dummy driver, and failing that stays silent: the game never stops for audio.
 class MixerAudioBackend final : public engine::AudioBackend {
-public:
+  public:
     MixerAudioBackend();
     ~MixerAudioBackend() override;
     MixerAudioBackend(const MixerAudioBackend&) = delete;
@@ -33,7 +33,7 @@ public:
     // A channel's own resampling of its looping chunk, run by the mixer as an effect.
     void setPitch(engine::AudioSourceId id, float pitch) override;
 
-private:
+  private:
     // What a pitched channel plays; written only while no effect runs on the channel.
     struct Pitched {
         std::atomic<float> rate{1.f};

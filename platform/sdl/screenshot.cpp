@@ -34,14 +34,16 @@ bool writeFramebufferPng(const std::string& path, int width, int height, std::st
     // exists, and a failed write is an error, not a half picture that looks written.
     std::string png;
     auto append = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
     };
     if (!stbi_write_png_to_func(append, &png, width, height, 3, pixels.data(), static_cast<int>(stride))) {
         error = "cannot encode the picture for " + path;
         return false;
     }
     engine::OutputFile file;
-    return file.open(path, engine::OutputFile::Mode::Truncate, error) && file.write(png, error) && file.close(error);
+    return file.open(path, engine::OutputFile::Mode::Truncate, error) && file.write(png, error) &&
+           file.close(error);
 }
 
 }  // namespace platform

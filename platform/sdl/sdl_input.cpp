@@ -34,7 +34,9 @@ int SdlInput::fingerIndex(SDL_FingerID id, bool allocate) {
 
 void SdlInput::handle(const SDL_Event& e, int drawableW, int drawableH, float scaleX, float scaleY) {
     using engine::PointerAction;
-    auto mouse = [&](int x, int y) { return engine::Vec2{static_cast<float>(x) * scaleX, static_cast<float>(y) * scaleY}; };
+    auto mouse = [&](int x, int y) {
+        return engine::Vec2{static_cast<float>(x) * scaleX, static_cast<float>(y) * scaleY};
+    };
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -51,7 +53,8 @@ void SdlInput::handle(const SDL_Event& e, int drawableW, int drawableH, float sc
             return;
         case SDL_MOUSEWHEEL:
             if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
-            input_.queueWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+            input_.queueWheel(
+                static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
             return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
@@ -62,7 +65,8 @@ void SdlInput::handle(const SDL_Event& e, int drawableW, int drawableH, float sc
         case SDL_FINGERUP: {
             const int i = fingerIndex(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (i < 0) return;
-            const engine::Vec2 p{e.tfinger.x * static_cast<float>(drawableW), e.tfinger.y * static_cast<float>(drawableH)};
+            const engine::Vec2 p{e.tfinger.x * static_cast<float>(drawableW),
+                                 e.tfinger.y * static_cast<float>(drawableH)};
             const auto action = e.type == SDL_FINGERDOWN ? PointerAction::Down
                                 : e.type == SDL_FINGERUP ? PointerAction::Up
                                                          : PointerAction::Move;
@@ -99,7 +103,8 @@ void SdlInput::handle(const SDL_Event& e, int drawableW, int drawableH, float sc
             if (const int b = padButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)); b >= 0)
                 input_.queueGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
             return;
-        default: return;
+        default:
+            return;
     }
 }
 

@@ -15,7 +15,7 @@ namespace platform {
 // (sticks and triggers as axes -1..1 / 0..1, buttons and axes by the engine's numbering; see
 // sdl_input_map.h).
 class SdlInput {
-public:
+  public:
     explicit SdlInput(engine::Input& input) : input_(input) {}
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
@@ -26,7 +26,7 @@ public:
     // `scaleX/Y` take window coordinates to drawable pixels (high-dpi screens).
     void handle(const SDL_Event& e, int drawableW, int drawableH, float scaleX, float scaleY);
 
-private:
+  private:
     int fingerIndex(SDL_FingerID id, bool allocate);
 
     engine::Input& input_;

@@ -103,19 +103,22 @@ constexpr SdlPadButton kButtons[] = {
 };
 
 constexpr SdlPadAxis kAxes[] = {
-    {SDL_CONTROLLER_AXIS_LEFTX, engine::PadLX},
-    {SDL_CONTROLLER_AXIS_LEFTY, engine::PadLY},
-    {SDL_CONTROLLER_AXIS_RIGHTX, engine::PadRX},
-    {SDL_CONTROLLER_AXIS_RIGHTY, engine::PadRY},
-    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, engine::PadLT},
-    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, engine::PadRT},
+    {SDL_CONTROLLER_AXIS_LEFTX, engine::PadLX},       {SDL_CONTROLLER_AXIS_LEFTY, engine::PadLY},
+    {SDL_CONTROLLER_AXIS_RIGHTX, engine::PadRX},      {SDL_CONTROLLER_AXIS_RIGHTY, engine::PadRY},
+    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, engine::PadLT}, {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, engine::PadRT},
 };
 
 }  // namespace
 
-std::span<const SdlKeyName> sdlKeyNames() { return kKeys; }
-std::span<const SdlPadButton> sdlPadButtons() { return kButtons; }
-std::span<const SdlPadAxis> sdlPadAxes() { return kAxes; }
+std::span<const SdlKeyName> sdlKeyNames() {
+    return kKeys;
+}
+std::span<const SdlPadButton> sdlPadButtons() {
+    return kButtons;
+}
+std::span<const SdlPadAxis> sdlPadAxes() {
+    return kAxes;
+}
 
 std::string_view keyName(SDL_Scancode code) {
     for (const SdlKeyName& k : kKeys)

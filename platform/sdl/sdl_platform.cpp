@@ -14,8 +14,8 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/render/frame_signature.h"
 #include "engine/render/render_scene.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/menu_focus.h"
+#include "engine/ui/ui_system.h"
 #include "platform/sdl/gl_scene_renderer.h"
 #include "platform/sdl/gl_ui_renderer.h"
 #include "platform/sdl/mixer_audio_backend.h"
@@ -45,8 +45,10 @@ bool isPlayerInput(Uint32 type) {
         case SDL_CONTROLLERBUTTONUP:
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
-        case SDL_WINDOWEVENT: return true;
-        default: return false;
+        case SDL_WINDOWEVENT:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -104,16 +106,22 @@ bool SdlPlatform::pumpEvents(bool feedInput) {
     const float sy = winH > 0 ? static_cast<float>(window_.height()) / static_cast<float>(winH) : 1.f;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: closed_ = true; break;
-            case SDL_WINDOWEVENT: handleWindowEvent(&e); break;
+            case SDL_QUIT:
+                closed_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                handleWindowEvent(&e);
+                break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
                     window_.toggleFullscreen();
-                    if (remembersWindow) engine_.service<engine::DesktopSettings>().setFullscreen(window_.fullscreen());
+                    if (remembersWindow)
+                        engine_.service<engine::DesktopSettings>().setFullscreen(window_.fullscreen());
                 }
                 if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12) keyScreenshot();
                 break;
-            default: break;
+            default:
+                break;
         }
         if (isPlayerInput(e.type)) lastInput_ = SDL_GetPerformanceCounter();
         if (input_ && feedInput) input_->handle(e, window_.width(), window_.height(), sx, sy);
@@ -130,18 +138,25 @@ void SdlPlatform::handleWindowEvent(const void* sdlEvent) {
                 engine_.service<engine::DesktopSettings>().setWindowSize(e.window.data1, e.window.data2);
             resized();
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            resized();
+            break;
         // The window system may have lost what was shown (uncovered, restored, shown again).
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED: damaged_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+            damaged_ = true;
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
             engine_.prefs().saveIfChanged(engine_.time().realtimeSinceStartup);
             if (onFocusLost) onFocusLost();
             break;
-        case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_CLOSE:
+            closed_ = true;
+            break;
+        default:
+            break;
     }
 }
 
@@ -150,9 +165,9 @@ std::uint64_t SdlPlatform::prepareFrame() {
     auto& rs = engine_.service<engine::RenderScene>();
     rs.build();
     const engine::PrefStore& prefs = engine_.prefs();
-    ui_->setNotice(prefs.saveFailing()                                   ? "Progress could not be saved"
+    ui_->setNotice(prefs.saveFailing()                                  ? "Progress could not be saved"
                    : prefs.mode() == engine::PrefStore::Mode::NotSaving ? "Progress is not being saved"
-                                                                          : "");
+                                                                        : "");
     const auto* focus = engine_.findService<engine::MenuFocus>();
     ui_->setHighlight(focus ? focus->highlight() : std::nullopt);
     ui_->prepare();
@@ -200,9 +215,13 @@ void SdlPlatform::draw() {
     ui_->draw(w, h, *scene_);
 }
 
-void SdlPlatform::present() { window_.swap(); }
+void SdlPlatform::present() {
+    window_.swap();
+}
 
-int SdlPlatform::uiDrawCalls() const { return ui_ ? ui_->drawCallsLastFrame() : 0; }
+int SdlPlatform::uiDrawCalls() const {
+    return ui_ ? ui_->drawCallsLastFrame() : 0;
+}
 
 bool SdlPlatform::screenshot(const std::string& path, std::string& error) {
     if (!window_.isOpen()) {
@@ -247,7 +266,8 @@ void SdlPlatform::runInteractive(double fixedStep) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
         // At rest the loop waits for input, a tenth of a second at most (the game's own timers
         // go on). A recorded session keeps its fixed pace.
-        const bool idle = static_cast<double>(frameStart - lastInput_) / freq > kRestAfterSeconds && mayRest && mayRest();
+        const bool idle =
+            static_cast<double>(frameStart - lastInput_) / freq > kRestAfterSeconds && mayRest && mayRest();
         const bool resting = fixedStep <= 0 && (unchanged >= kRestAfterFrames || idle);
         if (resting) {
             SDL_WaitEventTimeout(nullptr, kRestWaitMs);
@@ -261,7 +281,8 @@ void SdlPlatform::runInteractive(double fixedStep) {
         // Left alone, a menu's own motion (a lapping bike, a flashing light bar) is shown at a
         // resting pace; the first input brings the full frame rate back.
         const bool inputNow = lastInput_ >= frameStart;
-        const bool due = !idle || inputNow || static_cast<double>(frameStart - lastShown) / freq >= 1.0 / kRestFps;
+        const bool due =
+            !idle || inputNow || static_cast<double>(frameStart - lastShown) / freq >= 1.0 / kRestFps;
         const bool drew = due && renderIfChanged();
         if (drew) {
             present();

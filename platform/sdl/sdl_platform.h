@@ -19,7 +19,7 @@ class SdlInput;
 // The desktop front end around one engine: the window (or an offscreen GL context), the
 // renderer, input and the mixer. The app drives frames; this draws, presents and pumps events.
 class SdlPlatform {
-public:
+  public:
     SdlPlatform(engine::Engine& engine, std::string contentDir);
     ~SdlPlatform();
     SdlPlatform(const SdlPlatform&) = delete;
@@ -72,7 +72,7 @@ public:
     static constexpr double kRestAfterSeconds = 30;
     static constexpr double kRestFps = 6;
 
-private:
+  private:
     // Builds the frame's draw data; its signature.
     std::uint64_t prepareFrame();
     void draw();

@@ -17,7 +17,8 @@ namespace {
 void pinLoadedLibraries() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            if (info->dlpi_name && *info->dlpi_name)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
         nullptr);
@@ -28,7 +29,8 @@ void pinLoadedLibraries() {
 std::string noDisplayMessage() {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    std::string m = std::string("no display could be opened (DISPLAY=") + (display && *display ? display : "not set");
+    std::string m =
+        std::string("no display could be opened (DISPLAY=") + (display && *display ? display : "not set");
     if (wayland && *wayland) m += std::string(", WAYLAND_DISPLAY=") + wayland;
     return m + ")";
 }
@@ -42,7 +44,9 @@ bool windowsAreSeen(const char* driver, const char* requested) {
     return requested && SDL_strcasecmp(requested, driver) == 0;
 }
 
-SdlWindow::~SdlWindow() { close(); }
+SdlWindow::~SdlWindow() {
+    close();
+}
 
 bool SdlWindow::videoStarts(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

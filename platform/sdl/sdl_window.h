@@ -26,7 +26,7 @@ bool windowsAreSeen(const char* driver, const char* requested);
 // An SDL window with an OpenGL 3.3 core context, loaded through epoxy. Opening initialises
 // SDL's video subsystem; closing (or destruction) releases both.
 class SdlWindow {
-public:
+  public:
     SdlWindow() = default;
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -53,7 +53,7 @@ public:
     // Multisampling samples a pixel the window got (0: none).
     int samples() const { return samples_; }
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;

@@ -34,8 +34,8 @@ bool TextCache::init(std::string& error) {
     const std::string contentFonts = fontDir_;
     fontDir_ = findFontDir({kSystemFontDir, contentFonts}, {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"});
     if (fontDir_.empty()) {
-        error = std::string("the fonts DejaVuSans.ttf and DejaVuSans-Bold.ttf are in neither ") + kSystemFontDir +
-                " (Debian's fonts-dejavu-core) nor " + contentFonts;
+        error = std::string("the fonts DejaVuSans.ttf and DejaVuSans-Bold.ttf are in neither ") +
+                kSystemFontDir + " (Debian's fonts-dejavu-core) nor " + contentFonts;
         return false;
     }
     return true;
@@ -46,7 +46,8 @@ TTF_Font* TextCache::font(const TextStyle& style) {
     const std::string path =
         !style.fontFile.empty()
             ? style.fontFile
-            : (std::filesystem::path(fontDir_) / (style.bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")).string();
+            : (std::filesystem::path(fontDir_) / (style.bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"))
+                  .string();
     auto key = std::make_pair(path + (style.bold && !style.fontFile.empty() ? "#bold" : ""), pixelSize);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
@@ -82,7 +83,8 @@ const TextTexture* TextCache::get(const std::string& text, const TextStyle& styl
                                                                  : TTF_WRAPPED_ALIGN_LEFT);
     const SDL_Color white{255, 255, 255, 255};
     // The wrapped renderer also breaks at '\n'; a wrap width of 0 breaks only there.
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(key.wrapWidth));
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(key.wrapWidth));
     if (!s) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(s);
@@ -92,7 +94,8 @@ const TextTexture* TextCache::get(const std::string& text, const TextStyle& styl
     e.tex.width = rgba->w;
     e.tex.height = rgba->h;
     if (atlas_) {
-        if (auto uv = atlas_->add(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch / 4)) {
+        if (auto uv = atlas_->add(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h,
+                                  rgba->pitch / 4)) {
             e.tex.id = atlas_->texture();
             e.tex.uv = *uv;
             e.tex.generation = atlas_->generation();

@@ -2,7 +2,6 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
-#include <string>
 #include <map>
 #include <string>
 #include <tuple>
@@ -40,7 +39,7 @@ struct TextTexture {
 // Text textures through SDL2_ttf, cached by text and style; an entry unused for a few
 // seconds of frames is freed. Fonts are opened once per pixel size.
 class TextCache {
-public:
+  public:
     explicit TextCache(std::string fontDir);
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -57,7 +56,7 @@ public:
     void endFrame();
     std::size_t size() const { return entries_.size(); }
 
-private:
+  private:
     struct Key {
         std::string text;
         int pixelSize;

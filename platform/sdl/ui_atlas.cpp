@@ -27,11 +27,11 @@ void UiAtlas::clear() {
     x_ = y_ = shelf_ = 0;
     wantsReset_ = false;
     ++generation_;
-    const std::uint8_t white[4 * 4 * 4] = {
-        255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-        255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-        255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-        255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    const std::uint8_t white[4 * 4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                           255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                           255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                           255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                           255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     if (auto uv = add(white, 4, 4, 4)) {
         const float cu = (uv->x + uv->z) / 2, cv = (uv->y + uv->w) / 2;
         white_ = {cu, cv, cu, cv};
@@ -61,9 +61,12 @@ std::optional<engine::Vec4> UiAtlas::add(const std::uint8_t* rgba, int w, int h,
         for (int x = 0; x < pw; ++x) {
             const int sx = std::clamp(x - kPad, 0, w - 1);
             const std::uint8_t* s = rgba + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(pitch) +
-                                            static_cast<std::size_t>(sx)) * 4;
-            std::copy(s, s + 4, &padded[(static_cast<std::size_t>(y) * static_cast<std::size_t>(pw) +
-                                         static_cast<std::size_t>(x)) * 4]);
+                                            static_cast<std::size_t>(sx)) *
+                                               4;
+            std::copy(s, s + 4,
+                      &padded[(static_cast<std::size_t>(y) * static_cast<std::size_t>(pw) +
+                               static_cast<std::size_t>(x)) *
+                              4]);
         }
     }
     glBindTexture(GL_TEXTURE_2D, texture_);

@@ -12,7 +12,7 @@ namespace platform {
 // pixels repeated around them (no bleeding under linear filtering). When it runs full, the
 // next frame starts it empty (`generation` counts that) and what is drawn is packed again.
 class UiAtlas {
-public:
+  public:
     static constexpr int kSize = 2048;
     static constexpr int kLargest = 1024;  // bigger pictures keep textures of their own
 
@@ -27,7 +27,7 @@ public:
     // Call between frames: starts empty when the last frame found it full.
     void resetIfFull();
 
-private:
+  private:
     void clear();
     GlTexture texture_;
     int x_ = 0, y_ = 0, shelf_ = 0;  // next free spot and the current shelf's height

@@ -16,8 +16,9 @@ std::string findWindowIcon(const std::string& contentDir) {
     // A build folder's content is a link to the tree's: the tree's icon is beside the target.
     const fs::path real = fs::weakly_canonical(contentDir, ec);
     for (const fs::path& content : {fs::path(contentDir), ec ? fs::path(contentDir) : real}) {
-        for (const fs::path& c : {content.parent_path().parent_path() / "icons/hicolor/64x64/apps/citypatrol.png",
-                                  content.parent_path() / "packaging/icons/64x64/citypatrol.png"}) {
+        for (const fs::path& c :
+             {content.parent_path().parent_path() / "icons/hicolor/64x64/apps/citypatrol.png",
+              content.parent_path() / "packaging/icons/64x64/citypatrol.png"}) {
             if (fs::is_regular_file(c, ec)) return c.string();
         }
     }
@@ -27,9 +28,11 @@ std::string findWindowIcon(const std::string& contentDir) {
 bool setWindowIcon(SDL_Window* window, const std::string& pngFile) {
     if (!window || pngFile.empty()) return false;
     int w = 0, h = 0, channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(pngFile.c_str(), &w, &h, &channels, 4), stbi_image_free);
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(pngFile.c_str(), &w, &h, &channels, 4),
+                                                     stbi_image_free);
     if (!pixels || w <= 0 || h <= 0 || w > 1024 || h > 1024) return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
     SDL_SetWindowIcon(window, surface);  // SDL copies the pixels
     SDL_FreeSurface(surface);

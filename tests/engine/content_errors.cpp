@@ -1,11 +1,10 @@
 // Content loading errors: each names the file and the place in it. Also the --check-content run.
 #include <gtest/gtest.h>
-
-#include <map>
-
 #include <stb_image_write.h>
+#include <sys/stat.h>
 
 #include <functional>
+#include <map>
 
 #include "engine/builtin_types.h"
 #include "engine/content/content.h"
@@ -15,8 +14,6 @@
 #include "packages/traffic/road_network.h"
 #include "tests/engine/core_support.h"
 #include "tests/engine/glb_fixture.h"
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -127,7 +124,9 @@ struct LimitCase {
     std::vector<std::string> expect;
 };
 
-void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class ContentLimits : public ::testing::TestWithParam<LimitCase> {};
 
@@ -148,7 +147,8 @@ TEST_P(ContentLimits, AreContentErrors) {
     } else {
         EXPECT_FALSE(e.content().loadTemplate(what, error));
     }
-    for (const auto& want : GetParam().expect) EXPECT_NE(error.find(want), std::string::npos) << want << " in: " << error;
+    for (const auto& want : GetParam().expect)
+        EXPECT_NE(error.find(want), std::string::npos) << want << " in: " << error;
 }
 
 std::string nested(int levels, const std::string& innermost) {
@@ -165,7 +165,8 @@ void writeBomb(const fs::path& root) {
     for (int k = 1; k <= 6; ++k) {
         std::string kids;
         for (int i = 0; i < 10; ++i)
-            kids += std::string(i ? ", " : "") + R"({"template": "templates/b)" + std::to_string(k - 1) + R"(.json"})";
+            kids += std::string(i ? ", " : "") + R"({"template": "templates/b)" + std::to_string(k - 1) +
+                    R"(.json"})";
         writeFile(root / ("templates/b" + std::to_string(k) + ".json"), R"({"children": [)" + kids + "]}");
     }
 }
@@ -205,24 +206,27 @@ std::function<void(const fs::path&)> meshWith(std::function<void(glbtest::Gltf&)
     };
 }
 
-const std::vector<std::string> kMeshReadsAFile = {
-    "templates/m.json", "models/x.glb: buffers[0].uri", "a mesh may not read other files"};
+const std::vector<std::string> kMeshReadsAFile = {"templates/m.json", "models/x.glb: buffers[0].uri",
+                                                  "a mesh may not read other files"};
 
 // A PNG of noise (so it does not compress away), `keep` of its bytes, shown by an image.
 void writeNoisePng(const fs::path& root, double keep) {
     fs::create_directories(root / "sprites");
     std::vector<unsigned char> pixels(64 * 64 * 4);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 2654435761u >> 13);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<unsigned char>(i * 2654435761u >> 13);
     const fs::path file = root / "sprites/cut.png";
     stbi_write_png(file.c_str(), 64, 64, 4, pixels.data(), 64 * 4);
     fs::resize_file(file, static_cast<std::uintmax_t>(static_cast<double>(fs::file_size(file)) * keep));
-    writeFile(root / "templates/i.json", R"({"components": [{"type": "Image", "fields": {"sprite": "sprites/cut.png"}}]})");
+    writeFile(root / "templates/i.json",
+              R"({"components": [{"type": "Image", "fields": {"sprite": "sprites/cut.png"}}]})");
 }
 
 // A PNG's signature and a header saying 8192 x 8192 RGBA: 256 MB once decoded, a few bytes here.
 void writePngBomb(const fs::path& root) {
-    std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                    0,    0,   0x20, 0,  0,    0,    0x20, 0,  8, 6, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0,
+                                    13,   'I', 'H', 'D', 'R',  0,    0,    0x20, 0, 0, 0,
+                                    0x20, 0,   8,   6,   0,    0,    0,    0,    0, 0, 0};
     b.insert(b.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82});
     writeBytes(root / "sprites/bomb.png", b);
 }
@@ -230,8 +234,9 @@ void writePngBomb(const fs::path& root) {
 // A map whose one lane has `points`, driven by the template's road network.
 std::function<void(const fs::path&)> laneOf(const std::string& points) {
     return [points](const fs::path& root) {
-        writeFile(root / "city/g.json", R"({"lanes": [{"id": "L", "points": )" + points +
-                                            R"(}], "junctions": [{"id": "J", "connections": [["L", "L"]]}], "entries": []})");
+        writeFile(root / "city/g.json",
+                  R"({"lanes": [{"id": "L", "points": )" + points +
+                      R"(}], "junctions": [{"id": "J", "connections": [["L", "L"]]}], "entries": []})");
         writeFile(root / "templates/r.json",
                   R"({"components": [{"type": "RoadNetwork", "fields": {"graph": "city/g.json"}}]})");
     };
@@ -242,16 +247,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LimitCase{"NumberOutOfRange",
                   [](const fs::path& r) { writeFile(r / "templates/t.json", widget(R"({"speed": 1e400})")); },
-                  "templates/t.json", {"templates/t.json: ", "number overflow", "1e400"}},
+                  "templates/t.json",
+                  {"templates/t.json: ", "number overflow", "1e400"}},
         LimitCase{"DeepChildren",
                   [](const fs::path& r) { writeFile(r / "templates/t.json", nested(20000, "{}")); },
-                  "templates/t.json", {"templates/t.json: nested more than 128 levels deep"}},
+                  "templates/t.json",
+                  {"templates/t.json: nested more than 128 levels deep"}},
         LimitCase{"DeepAcrossTemplates",
                   [](const fs::path& r) {
                       writeFile(r / "templates/inner.json", nested(40, "{}"));
-                      writeFile(r / "templates/t.json", nested(40, R"({"template": "templates/inner.json"})"));
+                      writeFile(r / "templates/t.json",
+                                nested(40, R"({"template": "templates/inner.json"})"));
                   },
-                  "templates/t.json", {"templates/t.json.children[0]", "objects nested more than 64 levels deep"}},
+                  "templates/t.json",
+                  {"templates/t.json.children[0]", "objects nested more than 64 levels deep"}},
         LimitCase{"LongChainOfTemplates",
                   [](const fs::path& r) {
                       for (int i = 0; i < 40; ++i)
@@ -259,8 +268,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     R"({"template": "templates/c)" + std::to_string(i + 1) + R"(.json"})");
                       writeFile(r / "templates/c40.json", "{}");
                   },
-                  "templates/c0.json", {"nested inside more than 32 other files"}},
-        LimitCase{"TemplateBomb", writeBomb, "templates/b6.json",
+                  "templates/c0.json",
+                  {"nested inside more than 32 other files"}},
+        LimitCase{"TemplateBomb",
+                  writeBomb,
+                  "templates/b6.json",
                   {"templates/b4.json", "expands to more than 65536 objects"}},
         LimitCase{"HugePng",
                   [](const fs::path& r) {
@@ -268,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<unsigned char> row(8193 * 4, 255);
                       stbi_write_png((r / "sprites/big.png").c_str(), 8193, 1, 4, row.data(), 8193 * 4);
                   },
-                  "sprites/big.png", {"sprites/big.png: the image is 8193 x 1 pixels; at most 8192 a side"}},
+                  "sprites/big.png",
+                  {"sprites/big.png: the image is 8193 x 1 pixels; at most 8192 a side"}},
         // Meshes are untrusted: a buffer may name no other file, whatever it is (nothing is opened).
         LimitCase{"MeshBufferNamesAFolder", meshReading([](const fs::path& r) {
                       fs::create_directories(r / "models/folder");
@@ -283,55 +296,80 @@ INSTANTIATE_TEST_SUITE_P(
                   "templates/m.json", kMeshReadsAFile},
         LimitCase{"MeshBufferNamesAHugeFile", meshReading([](const fs::path& r) {
                       writeFile(r / "models/huge.bin", "");
-                      fs::resize_file(r / "models/huge.bin", std::uintmax_t{8} << 30);  // sparse: no disk used
+                      fs::resize_file(r / "models/huge.bin",
+                                      std::uintmax_t{8} << 30);  // sparse: no disk used
                       return std::string("huge.bin");
                   }),
                   "templates/m.json", kMeshReadsAFile},
-        LimitCase{"MeshBufferNamesAnAbsolutePath", meshReading([](const fs::path& r) { return (r / "templates/m.json").string(); }),
+        LimitCase{"MeshBufferNamesAnAbsolutePath",
+                  meshReading([](const fs::path& r) { return (r / "templates/m.json").string(); }),
                   "templates/m.json", kMeshReadsAFile},
-        LimitCase{"MeshBufferLeavesTheFolder", meshReading([](const fs::path&) { return std::string("../../secret.bin"); }),
+        LimitCase{"MeshBufferLeavesTheFolder",
+                  meshReading([](const fs::path&) { return std::string("../../secret.bin"); }),
                   "templates/m.json", kMeshReadsAFile},
         // What once threw out of the mesh library: a BIN chunk given to a buffer of no bytes.
-        LimitCase{"MeshBufferOfNoBytes", meshWith([](glbtest::Gltf& g) { g.doc["buffers"][0]["byteLength"] = 0; }),
-                  "templates/m.json", {"models/x.glb: bufferViews[0]: runs past the end of buffer 0"}},
+        LimitCase{"MeshBufferOfNoBytes",
+                  meshWith([](glbtest::Gltf& g) { g.doc["buffers"][0]["byteLength"] = 0; }),
+                  "templates/m.json",
+                  {"models/x.glb: bufferViews[0]: runs past the end of buffer 0"}},
         // Seven nodes, each listing the next 20 times: 20^6 copies of the triangle, refused at
         // the 4097th node copy, before the vertices of more than that many are held.
-        LimitCase{"MeshNodeFanOut", [](const fs::path& r) {
+        LimitCase{"MeshNodeFanOut",
+                  [](const fs::path& r) {
                       glbtest::Gltf g;
                       for (int i = 0; i < 6; ++i) g.node({}, {}, false, std::vector<int>(20, i + 1));
                       g.node({}, {}, true);
                       writeMesh(r, g.glb());
                   },
-                  "templates/m.json", {"models/x.glb: more than 4096 node copies"}},
-        LimitCase{"MeshChunkPastTheEnd", [](const fs::path& r) {
+                  "templates/m.json",
+                  {"models/x.glb: more than 4096 node copies"}},
+        LimitCase{"MeshChunkPastTheEnd",
+                  [](const fs::path& r) {
                       auto bytes = triangle().glb();
                       // The BIN chunk's length, after the header and the JSON chunk: 4 bytes too many.
                       const std::size_t at = 20 + (bytes[12] | bytes[13] << 8 | bytes[14] << 16);
                       bytes[at] = static_cast<unsigned char>(bytes[at] + 4);
                       writeMesh(r, bytes);
                   },
-                  "templates/m.json", {"models/x.glb: the chunk at byte", "past the end of the file"}},
-        LimitCase{"MeshNegativeAccessorOffset", meshWith([](glbtest::Gltf& g) { g.doc["accessors"][0]["byteOffset"] = -4; }),
-                  "templates/m.json", {"models/x.glb: accessors[0].byteOffset: -4 is negative"}},
+                  "templates/m.json",
+                  {"models/x.glb: the chunk at byte", "past the end of the file"}},
+        LimitCase{"MeshNegativeAccessorOffset",
+                  meshWith([](glbtest::Gltf& g) { g.doc["accessors"][0]["byteOffset"] = -4; }),
+                  "templates/m.json",
+                  {"models/x.glb: accessors[0].byteOffset: -4 is negative"}},
         LimitCase{"MeshAccessorOffsetPastItsView",
-                  meshWith([](glbtest::Gltf& g) { g.doc["accessors"][0]["byteOffset"] = 40; }), "templates/m.json",
+                  meshWith([](glbtest::Gltf& g) { g.doc["accessors"][0]["byteOffset"] = 40; }),
+                  "templates/m.json",
                   {"models/x.glb: accessors[0].byteOffset: 40 is past the end of buffer view 0"}},
-        LimitCase{"MeshAccessorOffsetHuge",
-                  meshWith([](glbtest::Gltf& g) { g.doc["accessors"][0]["byteOffset"] = std::uint64_t{1} << 63; }),
-                  "templates/m.json", {"models/x.glb: accessors[0].byteOffset: 9223372036854775808 is out of range"}},
+        LimitCase{
+            "MeshAccessorOffsetHuge",
+            meshWith([](glbtest::Gltf& g) { g.doc["accessors"][0]["byteOffset"] = std::uint64_t{1} << 63; }),
+            "templates/m.json",
+            {"models/x.glb: accessors[0].byteOffset: 9223372036854775808 is out of range"}},
         // A content check decodes every image it will show, and a header alone refuses a bomb.
-        LimitCase{"TruncatedPng", [](const fs::path& r) { writeNoisePng(r, 0.5); }, "check",
+        LimitCase{"TruncatedPng",
+                  [](const fs::path& r) { writeNoisePng(r, 0.5); },
+                  "check",
                   {"templates/i.json", "sprites/cut.png: not a readable image"}},
-        LimitCase{"PngBomb", writePngBomb, "sprites/bomb.png",
+        LimitCase{"PngBomb",
+                  writePngBomb,
+                  "sprites/bomb.png",
                   {"sprites/bomb.png: the image is 8192 x 8192 pixels, 256 MB decoded; at most 64 MB"}},
-        LimitCase{"LaneOfZeroLength", laneOf("[[5, 0, 5], [5, 0, 5], [5, 0, 5]]"), "check",
+        LimitCase{"LaneOfZeroLength",
+                  laneOf("[[5, 0, 5], [5, 0, 5], [5, 0, 5]]"),
+                  "check",
                   {"city/g.json.lanes[0].points: the lane has zero length"}},
-        LimitCase{"LaneAtInfinity", laneOf("[[0, 0, 0], [1e39, 0, 0]]"), "check",
+        LimitCase{"LaneAtInfinity",
+                  laneOf("[[0, 0, 0], [1e39, 0, 0]]"),
+                  "check",
                   {"city/g.json.lanes[0].points[1][0]: 1e+39 is not a finite coordinate"}},
-        LimitCase{"LaneTooLongToMeasure", laneOf("[[-3e38, 0, 0], [3e38, 0, 0]]"), "check",
+        LimitCase{"LaneTooLongToMeasure",
+                  laneOf("[[-3e38, 0, 0], [3e38, 0, 0]]"),
+                  "check",
                   {"city/g.json.lanes[0].points: the lane is too long to measure"}},
         LimitCase{"EmptySceneList",
-                  [](const fs::path& r) { writeFile(r / "scenes/build.json", R"({"build": []})"); }, "check",
+                  [](const fs::path& r) { writeFile(r / "scenes/build.json", R"({"build": []})"); },
+                  "check",
                   {"scenes/build.json: the build list is empty"}}),
     [](const auto& p) { return std::string(p.param.label); });
 
@@ -373,7 +411,7 @@ TEST(ContentLoad, TemplateFieldsLoadOnFirstUseAndOnceForEveryCopy) {
     EXPECT_TRUE(other.pending());
     engine::GameObject& copy = e.instantiate(*t);
     const auto& copied = copy.findChild("B")->getComponent<Widget>()->other;
-    ASSERT_TRUE(copied);  // the first use loads it ...
+    ASSERT_TRUE(copied);            // the first use loads it ...
     EXPECT_FALSE(other.pending());  // ... for the prototype too
     EXPECT_EQ(other.get(), copied.get());
     EXPECT_EQ(copied->name(), "Ok");
@@ -389,8 +427,9 @@ TEST(ContentLoad, TemplateFieldsLoadOnFirstUseAndOnceForEveryCopy) {
     engine::Engine checking({dir.path().string(), {}});
     checking.types().add<Widget>("Widget");
     const auto problems = checking.content().checkAll();
-    EXPECT_NE(::testing::PrintToString(problems).find("templates/u.json.children[1].components[0] (Widget).other"),
-              std::string::npos)
+    EXPECT_NE(
+        ::testing::PrintToString(problems).find("templates/u.json.children[1].components[0] (Widget).other"),
+        std::string::npos)
         << ::testing::PrintToString(problems);
 }
 

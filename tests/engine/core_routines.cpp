@@ -137,7 +137,7 @@ TEST(CoreRoutine, RoutineThatDestroysItsObjectRunsToItsNextWaitOnly) {
 enum class Stop { Deactivate, DeactivateParent, Blink, BlinkParent, Destroy, DestroyComponent, StopAll };
 
 std::string stopName(const ::testing::TestParamInfo<Stop>& p) {
-    static const char* const names[] = {"Deactivate", "DeactivateParent", "Blink", "BlinkParent",
+    static const char* const names[] = {"Deactivate", "DeactivateParent", "Blink",  "BlinkParent",
                                         "Destroy",    "DestroyComponent", "StopAll"};
     return names[static_cast<int>(p.param)];
 }

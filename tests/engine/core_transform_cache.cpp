@@ -84,17 +84,43 @@ TEST_P(CacheMoves, AParentMovedAfterItsChildrenWereReadMovesThem) {
 using engine::Transform;
 const Move kMoves[] = {
     {"LocalPosition", [](Transform& tr) { tr.setLocalPosition(tr.localPosition() + Vec3(0, 1, 0)); }},
-    {"LocalRotation", [](Transform& tr) { tr.setLocalRotation(engine::quatFromEuler({0, 45, 0})); }},
-    {"LocalEuler", [](Transform& tr) { tr.setLocalEulerAngles({5, 0, 60}); }},
-    {"LocalScale", [](Transform& tr) { tr.setLocalScale({2, 3, 0.5f}); }},
-    {"Position", [](Transform& tr) { tr.setPosition({-4, 0, 9}); }},
-    {"Rotation", [](Transform& tr) { tr.setRotation(engine::quatFromEuler({0, -90, 0})); }},
-    {"Euler", [](Transform& tr) { tr.setEulerAngles({0, 0, 45}); }},
-    {"Translate", [](Transform& tr) { tr.translate({0.5f, 0, 0}); }},
-    {"Rotate", [](Transform& tr) { tr.rotate({0, 1, 0}, 30.f); }},
+    {"LocalRotation",
+     [](Transform& tr) {
+         tr.setLocalRotation(engine::quatFromEuler({0, 45, 0}));
+     }},
+    {"LocalEuler",
+     [](Transform& tr) {
+         tr.setLocalEulerAngles({5, 0, 60});
+     }},
+    {"LocalScale",
+     [](Transform& tr) {
+         tr.setLocalScale({2, 3, 0.5f});
+     }},
+    {"Position",
+     [](Transform& tr) {
+         tr.setPosition({-4, 0, 9});
+     }},
+    {"Rotation",
+     [](Transform& tr) {
+         tr.setRotation(engine::quatFromEuler({0, -90, 0}));
+     }},
+    {"Euler",
+     [](Transform& tr) {
+         tr.setEulerAngles({0, 0, 45});
+     }},
+    {"Translate",
+     [](Transform& tr) {
+         tr.translate({0.5f, 0, 0});
+     }},
+    {"Rotate",
+     [](Transform& tr) {
+         tr.rotate({0, 1, 0}, 30.f);
+     }},
 };
 
-std::string moveName(const ::testing::TestParamInfo<Move>& p) { return p.param.name; }
+std::string moveName(const ::testing::TestParamInfo<Move>& p) {
+    return p.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Transform, CacheMoves, ::testing::ValuesIn(kMoves), moveName);
 

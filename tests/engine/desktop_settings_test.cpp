@@ -76,17 +76,19 @@ TEST(DesktopSettings, BadStoredValuesReadAsTheirDefaults) {
         KeyBindings::Slot slot;
         const char* expected;
     };
-    for (const Case& c : {Case{KeyBindings::DriveThrottle, KeyBindings::Key1, "W"},   // no such key
-                          Case{KeyBindings::DriveBrake, KeyBindings::Key1, "S"},      // Escape pauses
-                          Case{KeyBindings::DriveHandbrake, KeyBindings::Pad, "B"},   // no such button
-                          Case{KeyBindings::DriveLeft, KeyBindings::Key1, "A"},       // not a text
-                          Case{KeyBindings::FlyClimb, KeyBindings::Key2, "-"}})       // cleared on purpose
-        EXPECT_EQ(run.keys().bound(c.action, c.slot), c.expected) << KeyBindings::settingKey(c.action, c.slot);
+    for (const Case& c : {Case{KeyBindings::DriveThrottle, KeyBindings::Key1, "W"},  // no such key
+                          Case{KeyBindings::DriveBrake, KeyBindings::Key1, "S"},     // Escape pauses
+                          Case{KeyBindings::DriveHandbrake, KeyBindings::Pad, "B"},  // no such button
+                          Case{KeyBindings::DriveLeft, KeyBindings::Key1, "A"},      // not a text
+                          Case{KeyBindings::FlyClimb, KeyBindings::Key2, "-"}})      // cleared on purpose
+        EXPECT_EQ(run.keys().bound(c.action, c.slot), c.expected)
+            << KeyBindings::settingKey(c.action, c.slot);
 }
 
 TEST(DesktopSettings, ADamagedFileKeepsItsGoodEntriesAndTheOriginal) {
     TempDir dir;
-    const std::string damaged = R"({"musicVolume": 20, "soundVolume": [1, 2], "bind.drive.throttle.key1": "I"})";
+    const std::string damaged =
+        R"({"musicVolume": 20, "soundVolume": [1, 2], "bind.drive.throttle.key1": "I"})";
     writeFile(dir / DesktopSettings::kFileName, damaged);
     GameRun run(dir);
     EXPECT_EQ(run.settings().musicVolume(), 20);
@@ -124,8 +126,8 @@ TEST(DesktopSettings, AKeptWindowSizeIsBoundedLikeTheSizeOption) {
     for (const Case& c : {Case{8192, 8192, true}, Case{320, 320, true}, Case{8193, 600, false},
                           Case{16384, 16384, false}, Case{800, 319, false}}) {
         TempDir dir;
-        writeFile(dir / DesktopSettings::kFileName,
-                  "{\"windowWidth\": " + std::to_string(c.w) + ", \"windowHeight\": " + std::to_string(c.h) + "}");
+        writeFile(dir / DesktopSettings::kFileName, "{\"windowWidth\": " + std::to_string(c.w) +
+                                                        ", \"windowHeight\": " + std::to_string(c.h) + "}");
         GameRun run(dir);
         EXPECT_EQ(run.settings().windowWidth(), c.kept ? c.w : 0) << c.w << "x" << c.h;
         EXPECT_EQ(run.settings().windowHeight(), c.kept ? c.h : 0) << c.w << "x" << c.h;

@@ -60,7 +60,10 @@ TEST(FrameSignature, SameLookSameSignatureAnyChangeAnother) {
         {"camera moved", [](Frame& f) { f.scene.cameras[0].view[3][0] = 0.01f; }},
         {"car turned", [](Frame& f) { f.scene.cameras[0].groups[0].instances[0].world[0][2] = 0.1f; }},
         {"light bar flashed", [](Frame& f) { f.scene.cameras[0].groups[0].instances[0].emission.b = 1.f; }},
-        {"another car", [](Frame& f) { f.scene.cameras[0].groups[0].instances.push_back({engine::Mat4(1.f), engine::Color(1.f)}); }},
+        {"another car",
+         [](Frame& f) {
+             f.scene.cameras[0].groups[0].instances.push_back({engine::Mat4(1.f), engine::Color(1.f)});
+         }},
         {"line bent", [](Frame& f) { f.scene.lines[0].points[1].x = 2.f; }},
         {"light dimmed", [](Frame& f) { f.scene.lights[0].intensity = 0.5f; }},
         {"fog", [](Frame& f) { f.scene.fog.enabled = true; }},

@@ -72,7 +72,8 @@ struct Gltf {
                                     {"type", shape},
                                     {"normalized", normalised}});
     }
-    int node(std::vector<double> translation, std::vector<double> scale, bool mesh, std::vector<int> children = {}) {
+    int node(std::vector<double> translation, std::vector<double> scale, bool mesh,
+             std::vector<int> children = {}) {
         json n = json::object();
         if (!translation.empty()) n["translation"] = translation;
         if (!scale.empty()) n["scale"] = scale;

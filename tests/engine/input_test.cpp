@@ -1,8 +1,9 @@
 // The input service: queued input takes effect at the next frame, presses last one frame.
+#include "engine/input/input.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine/input/input.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(InputTest, FingersGoThroughTheirPhases) {
     EXPECT_EQ(in.mouseX(), 3.f);  // the first finger drives the horizontal axis
     EXPECT_EQ(in.touch(1)->phase, TouchPhase::Began);
     in.queueTouch(0, PointerAction::Up, {40, 10});
-    in.queueTouch(7, PointerAction::Up, {0, 0});  // never down: ignored
+    in.queueTouch(7, PointerAction::Up, {0, 0});     // never down: ignored
     in.queueTouch(42, PointerAction::Down, {0, 0});  // out of range: ignored
     frame();
     EXPECT_EQ(in.touch(0)->phase, TouchPhase::Ended);

@@ -155,7 +155,8 @@ TEST(MeshAsset, BadFilesSayWhatIsWrong) {
     Gltf wordy = good();
     wordy.doc["asset"]["generator"] = std::string(kMaxGltfJsonBytes, 'x');
     auto patched = [](std::vector<unsigned char> b, std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            b[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
         return b;
     };
     const std::vector<unsigned char> okBytes = good().glb();
@@ -283,8 +284,8 @@ TEST(MeshAsset, LargeMergedModelsStayOutOfStaticBatches) {
         return Asset<MeshAsset>(mesh, path);
     };
     auto& root = e.createObject("City");
-    const std::pair<const char*, Asset<MeshAsset>> pieces[] = {
-        {"Chunk", model(1366, "city/chunk.glb")}, {"Prop", model(1365, "city/prop.glb")}};
+    const std::pair<const char*, Asset<MeshAsset>> pieces[] = {{"Chunk", model(1366, "city/chunk.glb")},
+                                                               {"Prop", model(1365, "city/prop.glb")}};
     for (const auto& [name, asset] : pieces) {
         auto& o = e.createObject(name, &root);
         o.setStatic(true);

@@ -23,7 +23,7 @@ struct OutputCase {
     std::string args;    // DIR stands for the test's folder
     std::string script;  // DIR too
     int status;
-    std::string said;    // in standard output or error
+    std::string said;         // in standard output or error
     std::string prefix = {};  // shell set-up before the game
 };
 
@@ -40,8 +40,10 @@ void fill(std::string& text, const std::string& dir) {
 
 TEST(OutputFiles, FifosDevicesMissingFoldersAndWriteErrorsFailTheRun) {
     const OutputCase cases[] = {
-        {"ScreenshotToAFifo", "", "frames 2\nscreenshot DIR/fifo\n", 1, "fifo is a FIFO (named pipe), not a file"},
-        {"ScreenshotToADevice", "", "frames 2\nscreenshot /dev/full\n", 1, "/dev/full is a device, not a file"},
+        {"ScreenshotToAFifo", "", "frames 2\nscreenshot DIR/fifo\n", 1,
+         "fifo is a FIFO (named pipe), not a file"},
+        {"ScreenshotToADevice", "", "frames 2\nscreenshot /dev/full\n", 1,
+         "/dev/full is a device, not a file"},
         {"ScreenshotInAMissingFolder", "", "frames 2\nscreenshot DIR/no/such/x.png\n", 1,
          "the folder DIR/no/such of DIR/no/such/x.png does not exist"},
         {"ScreenshotCutShort", "", "frames 2\nscreenshot DIR/x.png\n", 1, "(File too large)",
@@ -49,8 +51,8 @@ TEST(OutputFiles, FifosDevicesMissingFoldersAndWriteErrorsFailTheRun) {
         {"RecordToAFifo", "--record DIR/fifo", "frames 2\n", 2, "fifo is a FIFO (named pipe), not a file"},
         {"RecordToADevice", "--record /dev/full", "frames 2\n", 2, "/dev/full is a device"},
         {"RecordInAMissingFolder", "--record DIR/no/such/rec.txt", "frames 2\n", 2, "does not exist"},
-        {"RecordCutShort", "--record DIR/rec.txt", manyKeys(), 1,
-         "the recording DIR/rec.txt is incomplete", "trap '' XFSZ; ulimit -f 1; "},
+        {"RecordCutShort", "--record DIR/rec.txt", manyKeys(), 1, "the recording DIR/rec.txt is incomplete",
+         "trap '' XFSZ; ulimit -f 1; "},
     };
     for (const OutputCase& c : cases) {
         SCOPED_TRACE(c.label);

@@ -1,10 +1,11 @@
 // The particle burst: how many it throws out, when they go, that a seed repeats it, and the UI
 // emitter that draws it (in game time, letting taps through).
+#include "engine/render/particles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/render/particles.h"
 #include "engine/ui/particle_emitter.h"
 #include "tests/engine/ui_fixture.h"
 

@@ -214,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                      return (r / "prefs.json").string();
                  },
                  0,
-                 {"prefs.json.lock cannot be opened (it is a folder)", "this copy runs without saving", "was not saved"},
+                 {"prefs.json.lock cannot be opened (it is a folder)", "this copy runs without saving",
+                  "was not saved"},
                  true,
                  {}},
         PathCase{"LockIsADanglingLink",
@@ -279,7 +280,8 @@ TEST(PrefStoreFullDisk, ADamagedStoreIsKeptAsItWas) {
     fs::create_directory(disk);
     const std::string mount = "mount -t tmpfs -o size=64k tmpfs '" + disk.string() + "' 2>/dev/null";
     if (::geteuid() != 0 || std::system(mount.c_str()) != 0)
-        GTEST_SKIP() << "no small tmpfs can be mounted here (needs root and mount rights); the full disk is not tried";
+        GTEST_SKIP()
+            << "no small tmpfs can be mounted here (needs root and mount rights); the full disk is not tried";
     struct Unmount {
         std::string at;
         ~Unmount() { (void)std::system(("umount '" + at + "'").c_str()); }
@@ -296,9 +298,9 @@ TEST(PrefStoreFullDisk, ADamagedStoreIsKeptAsItWas) {
         std::fclose(f);
     }
     writeFile(dir / "s.txt", "expect pref Coins 7\n");
-    const auto r = coretest::runCommand("timeout 60 '" CP_GAME_BINARY "' --headless --script " + (dir / "s.txt").string() +
-                                        " --prefs " + (disk / "prefs.json").string() +
-                                        " --pref Coins=7 --data " CP_TEST_DATA "/content");
+    const auto r = coretest::runCommand(
+        "timeout 60 '" CP_GAME_BINARY "' --headless --script " + (dir / "s.txt").string() + " --prefs " +
+        (disk / "prefs.json").string() + " --pref Coins=7 --data " CP_TEST_DATA "/content");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.err.find("no copy of the original could be kept"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("plays on in memory without saving"), std::string::npos) << r.err;

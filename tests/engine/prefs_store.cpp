@@ -69,7 +69,9 @@ struct ContentCase {
     bool whole;                     // the file as a whole was unreadable: moved aside, not copied
 };
 
-void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const ContentCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class PrefStoreContents : public ::testing::TestWithParam<ContentCase> {};
 
@@ -83,9 +85,11 @@ TEST_P(PrefStoreContents, KeepEveryGoodEntryAndTheOriginal) {
     {
         PrefStore s(path);
         const std::string err = ::testing::internal::GetCapturedStderr();
-        for (const auto& want : c.said) EXPECT_NE(err.find(want), std::string::npos) << want << " in: " << err;
+        for (const auto& want : c.said)
+            EXPECT_NE(err.find(want), std::string::npos) << want << " in: " << err;
         std::istringstream lines(err);
-        for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind("citypatrol: ", 0), 0u) << line;
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_EQ(line.rfind("citypatrol: ", 0), 0u) << line;
         EXPECT_EQ(nlohmann::json::parse(s.toJson()), c.kept);
         EXPECT_EQ(s.setAside(), path + ".damaged-2") << "an earlier copy keeps its number";
         EXPECT_EQ(readFile(path + ".damaged-1"), "an earlier copy");
@@ -109,23 +113,50 @@ const nlohmann::json kGood = {{"Coins", 5}, {"Name", "Bob"}};
 INSTANTIATE_TEST_SUITE_P(
     Files, PrefStoreContents,
     ::testing::Values(
-        ContentCase{"FloatAmongGood", R"({"Coins": 5, "Speed": 1.5, "Name": "Bob"})", kGood,
-                    {"\"Speed\" holds the number 1.5", "dropped", "kept 2 good entries", ".damaged-2"}, false},
-        ContentCase{"FlagsAndNull", R"({"Coins": 5, "On": true, "Off": null, "Name": "Bob"})", kGood,
-                    {"\"On\" holds true", "\"Off\" holds null"}, false},
-        ContentCase{"BeyondThirtyTwoBits",
-                    R"({"Coins": 5, "Big": 2147483648, "Low": -2147483649, "Max": 18446744073709551615, "Name": "Bob"})",
-                    kGood, {"\"Big\" holds the number 2147483648, beyond 32 bits", "\"Low\"", "\"Max\""}, false},
-        ContentCase{"NumberTheParserCannotHold", R"({"Coins": 5, "Huge": 1e400, "Name": "Bob"})", kGood,
-                    {"\"Huge\" holds a number too large to read"}, false},
-        ContentCase{"NestedObjectAndList", R"({"Coins": 5, "Deep": {"a": {"b": [1, {"c": 2}]}}, "L": [1], "Name": "Bob"})",
-                    kGood, {"\"Deep\" holds an object", "\"L\" holds a list"}, false},
-        ContentCase{"InvalidUtf8", "{\"Coins\": 5, \"Name\": \"Bo\xff" "b\"}", {{"Coins", 5}, {"Name", "Bo\xEF\xBF\xBD" "b"}},
-                    {"bytes that are not UTF-8 were replaced"}, false},
-        ContentCase{"NotJson", "{\"Coins\": 5", nlohmann::json::object(), {"could not be read (it is not JSON", "line 1", "kept as"}, true},
+        ContentCase{"FloatAmongGood",
+                    R"({"Coins": 5, "Speed": 1.5, "Name": "Bob"})",
+                    kGood,
+                    {"\"Speed\" holds the number 1.5", "dropped", "kept 2 good entries", ".damaged-2"},
+                    false},
+        ContentCase{"FlagsAndNull",
+                    R"({"Coins": 5, "On": true, "Off": null, "Name": "Bob"})",
+                    kGood,
+                    {"\"On\" holds true", "\"Off\" holds null"},
+                    false},
+        ContentCase{
+            "BeyondThirtyTwoBits",
+            R"({"Coins": 5, "Big": 2147483648, "Low": -2147483649, "Max": 18446744073709551615, "Name": "Bob"})",
+            kGood,
+            {"\"Big\" holds the number 2147483648, beyond 32 bits", "\"Low\"", "\"Max\""},
+            false},
+        ContentCase{"NumberTheParserCannotHold",
+                    R"({"Coins": 5, "Huge": 1e400, "Name": "Bob"})",
+                    kGood,
+                    {"\"Huge\" holds a number too large to read"},
+                    false},
+        ContentCase{"NestedObjectAndList",
+                    R"({"Coins": 5, "Deep": {"a": {"b": [1, {"c": 2}]}}, "L": [1], "Name": "Bob"})",
+                    kGood,
+                    {"\"Deep\" holds an object", "\"L\" holds a list"},
+                    false},
+        ContentCase{"InvalidUtf8",
+                    "{\"Coins\": 5, \"Name\": \"Bo\xff"
+                    "b\"}",
+                    {{"Coins", 5},
+                     {"Name",
+                      "Bo\xEF\xBF\xBD"
+                      "b"}},
+                    {"bytes that are not UTF-8 were replaced"},
+                    false},
+        ContentCase{"NotJson",
+                    "{\"Coins\": 5",
+                    nlohmann::json::object(),
+                    {"could not be read (it is not JSON", "line 1", "kept as"},
+                    true},
         ContentCase{"Empty", "", nlohmann::json::object(), {"could not be read (it is empty)"}, true},
         ContentCase{"List", "[1, 2]", nlohmann::json::object(), {"it holds a list, not a JSON object"}, true},
-        ContentCase{"Text", "\"text\"", nlohmann::json::object(), {"it holds a text, not a JSON object"}, true}),
+        ContentCase{
+            "Text", "\"text\"", nlohmann::json::object(), {"it holds a text, not a JSON object"}, true}),
     [](const auto& p) { return std::string(p.param.label); });
 
 // One running copy saves to a store; a second one on the same store says so and runs
@@ -139,7 +170,9 @@ TEST(PrefStore, ASecondCopyOnTheSameStoreRunsWithoutSaving) {
     {
         PrefStore second(path);
         const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("another copy of the game is using the preference store " + path), std::string::npos) << err;
+        EXPECT_NE(err.find("another copy of the game is using the preference store " + path),
+                  std::string::npos)
+            << err;
         EXPECT_NE(err.find("runs without saving"), std::string::npos) << err;
         EXPECT_EQ(second.mode(), PrefStore::Mode::NotSaving);
         EXPECT_EQ(second.getInt("Coins"), 5) << "it still plays with the stored progress";
@@ -228,8 +261,8 @@ TEST(PrefStore, FailedSavesAreToldKeptAndRetriedWithABackOff) {
     writeFile(folder, "full again");
     s.setInt("Coins", 7);
     ::testing::internal::CaptureStderr();
-    s.saveIfChanged(20.0);   // fails: next try at 21
-    s.saveIfChanged(21.0);   // fails: next try at 23
+    s.saveIfChanged(20.0);  // fails: next try at 21
+    s.saveIfChanged(21.0);  // fails: next try at 23
     std::filesystem::remove(folder);
     std::filesystem::create_directory(folder);
     s.saveIfChanged(22.9);

@@ -46,8 +46,8 @@ Queued pad(Queued::Kind kind, int index, float value, bool down = false) {
 }
 
 bool same(const Queued& a, const Queued& b) {
-    return a.kind == b.kind && a.name == b.name && a.down == b.down && a.index == b.index && a.action == b.action &&
-           a.pos == b.pos && a.value == b.value && a.w == b.w && a.h == b.h;
+    return a.kind == b.kind && a.name == b.name && a.down == b.down && a.index == b.index &&
+           a.action == b.action && a.pos == b.pos && a.value == b.value && a.w == b.w && a.h == b.h;
 }
 
 std::string describe(const Queued& q) {
@@ -110,31 +110,36 @@ TEST(RecordReplay, EveryInputComesBackExactlyFromItsCommand) {
 TEST(RecordReplay, ScriptedDriveReplaysToTheSameState) {
     TempDir dir;
     const std::string drive = (dir / "drive.txt").string(), rec = (dir / "rec.txt").string();
-    writeFile(drive,
-              "wait 2\npress GoToModeSelection\nwait 0.5\npress ModeHandler.GoToLevelSelection 0\nwait 1.2\n"
-              "press LevelControler\nwait 2\npress SelectCar\nwait 8\npress StartGameplayScreen\nframes 2\n"
-              "press GamePlayManager.startEngine\nstate\n"
-              "key W down\nwait 2\nkey D down\nframes 20\nkey D up\npad LX -0.37\nwait 1\npad LX 0\nkey W up\n"
-              "pad RT 0.75\npad LX 0.2\nwait 1.5\npad RT 0\nkey Space down\nwait 0.5\nkey Space up\nframes 7\n"
-              "state\n");
+    writeFile(
+        drive,
+        "wait 2\npress GoToModeSelection\nwait 0.5\npress ModeHandler.GoToLevelSelection 0\nwait 1.2\n"
+        "press LevelControler\nwait 2\npress SelectCar\nwait 8\npress StartGameplayScreen\nframes 2\n"
+        "press GamePlayManager.startEngine\nstate\n"
+        "key W down\nwait 2\nkey D down\nframes 20\nkey D up\npad LX -0.37\nwait 1\npad LX 0\nkey W up\n"
+        "pad RT 0.75\npad LX 0.2\nwait 1.5\npad RT 0\nkey Space down\nwait 0.5\nkey Space up\nframes 7\n"
+        "state\n");
     const std::string content = " --data " CP_CONTENT_DIR;
     // A stored text a shell must quote survives the replay's command line.
-    auto recorded = runGame("--headless --pref policy=1 --pref Tutorial=1 --pref Tutorials=1 --pref-str \"Who=O'Neil \\\"x\\\" \\$HOME\" --script " +
-                            drive + " --record " + rec + content);
+    auto recorded = runGame(
+        "--headless --pref policy=1 --pref Tutorial=1 --pref Tutorials=1 --pref-str \"Who=O'Neil \\\"x\\\" "
+        "\\$HOME\" --script " +
+        drive + " --record " + rec + content);
     ASSERT_EQ(recorded.status, 0) << recorded.out << recorded.err;
     const auto before = stateLines(recorded.out);
     ASSERT_EQ(before.size(), 2u) << recorded.out;
     ASSERT_TRUE(before[0]["vehicle"].is_object()) << recorded.out;
     const auto& start = before[0]["vehicle"]["position"];
     const auto& end = before[1]["vehicle"]["position"];
-    EXPECT_GT(std::hypot(end[0].get<double>() - start[0].get<double>(), end[2].get<double>() - start[2].get<double>()),
+    EXPECT_GT(std::hypot(end[0].get<double>() - start[0].get<double>(),
+                         end[2].get<double>() - start[2].get<double>()),
               10.0)
         << "the drive should cover some ground";
 
     std::string script = readFile(rec);
     ASSERT_EQ(script.rfind("#! ", 0), 0u) << script;
     EXPECT_EQ(script.find("press"), std::string::npos) << script;
-    for (const char* line : {"\nkey W down\n", "\npad connect\n", "\npad LX -0.370000005\n", "\npad RT 0.75\n"})
+    for (const char* line :
+         {"\nkey W down\n", "\npad connect\n", "\npad LX -0.370000005\n", "\npad RT 0.75\n"})
         EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script;
     const std::string args = script.substr(3, script.find('\n') - 3);
     writeFile(rec, script + "state\n");
@@ -169,13 +174,15 @@ TEST(RecordReplay, ALongPauseIsSplitIntoCommandsTheRunnerTakes) {
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);)
         if (l.empty() || l[0] != '#') lines.push_back(l);
-    const std::vector<std::string> want = {"frames 216000", "frames 216000", "frames 5", "key W down", "frames 2"};
+    const std::vector<std::string> want = {"frames 216000", "frames 216000", "frames 5", "key W down",
+                                           "frames 2"};
     EXPECT_EQ(lines, want);
 }
 
 struct BadRecord {
     const char* label;
-    std::string record;  // DIR stands for the test's folder (with s.txt, the script, and store.json), SCRIPT for the script
+    std::string record;  // DIR stands for the test's folder (with s.txt, the script, and store.json), SCRIPT
+                         // for the script
     std::string message;
 };
 
@@ -189,7 +196,8 @@ TEST_P(RecordBadPaths, AreRefusedWithAClearMessage) {
     writeFile(script, "frames 1\n");
     writeFile(dir / "store.json", "{\"Coins\": 5}\n");
     std::string record = GetParam().record;
-    for (auto [word, value] : {std::pair<std::string, std::string>{"SCRIPT", script}, {"DIR", dir.path().string()}})
+    for (auto [word, value] :
+         {std::pair<std::string, std::string>{"SCRIPT", script}, {"DIR", dir.path().string()}})
         for (auto at = record.find(word); at != std::string::npos; at = record.find(word, at + value.size()))
             record.replace(at, word.size(), value);
     auto r = runGame("--headless --data " CP_TEST_DATA "/content --script " + script + " --record " + record);
@@ -205,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecord{"MissingFolder", "DIR/no/such/rec.txt", "does not exist"},
                       BadRecord{"TheScriptItself", "SCRIPT", "is the script itself"},
                       BadRecord{"TheScriptByAnotherName", "DIR/./s.txt", "is the script itself"},
-                      BadRecord{"TheStore", "DIR/store.json --prefs DIR/store.json", "is the preference store itself"}),
+                      BadRecord{"TheStore", "DIR/store.json --prefs DIR/store.json",
+                                "is the preference store itself"}),
     [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace

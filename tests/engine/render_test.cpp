@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/builtin_types.h"
@@ -202,9 +201,10 @@ TEST_F(RenderFixture, StaticBatchingCombinesStaticMeshesByColourAndCellAndLeaves
 
     // Batched geometry is in world space: the grey batch of the first cell starts with the cube
     // of block 1 at (3, 0, 0).
-    const auto& greyBatch = **std::find_if(scene.batches().begin(), scene.batches().end(), [&](const auto& b) {
-        return b->colour == grey && b->cell == BatchCell{0, 0};
-    });
+    const auto& greyBatch =
+        **std::find_if(scene.batches().begin(), scene.batches().end(), [&](const auto& b) {
+            return b->colour == grey && b->cell == BatchCell{0, 0};
+        });
     EXPECT_EQ(greyBatch.mesh.positions[0], Vec3(3.5f, -0.5f, -0.5f));
 
     gates.setActive(true);
@@ -254,7 +254,8 @@ TEST_F(RenderFixture, OpaqueDrawsComeNearToFarWithWhatSurroundsTheCameraLargestL
     EXPECT_NEAR(order[1].z, 120, 0.01) << "the car";
     EXPECT_NEAR(order[2].z, 240, 0.01);
     EXPECT_NEAR(order[3].z, 480, 0.01);
-    EXPECT_NEAR(order[4].y, -0.5, 0.01) << "the ground the camera stands over, its centre nearest, comes last";
+    EXPECT_NEAR(order[4].y, -0.5, 0.01)
+        << "the ground the camera stands over, its centre nearest, comes last";
     (void)car;
 }
 

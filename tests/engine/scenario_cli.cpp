@@ -82,10 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                "FAIL line 2: usage: frames N"},
         BadRun{"ExpectPrefArity", "--headless --script SCRIPT", kAfter + "expect pref Coins\n" + kNotReached,
                1, "FAIL line 2: usage: expect pref"},
-        BadRun{"WaitForHours", "--headless --script SCRIPT --fps 1000", kAfter + "wait 1000000\n" + kNotReached, 1,
+        BadRun{"WaitForHours", "--headless --script SCRIPT --fps 1000",
+               kAfter + "wait 1000000\n" + kNotReached, 1,
                "FAIL line 2: usage: wait SECONDS (at most 216000 frames a command)"},
-        BadRun{"WaitPastTheCapAtHighFps", "--headless --script SCRIPT --fps 1000", kAfter + "wait 300\n" + kNotReached,
-               1, "at most 216000 frames"},
+        BadRun{"WaitPastTheCapAtHighFps", "--headless --script SCRIPT --fps 1000",
+               kAfter + "wait 300\n" + kNotReached, 1, "at most 216000 frames"},
         BadRun{"WaitInHex", "--headless --script SCRIPT", kAfter + "wait 0x10\n" + kNotReached, 1,
                "usage: wait SECONDS"},
         BadRun{"TooManyFrames", "--headless --script SCRIPT", kAfter + "frames 216001\n" + kNotReached, 1,
@@ -96,27 +97,29 @@ INSTANTIATE_TEST_SUITE_P(
                "usage: clock +HOURS"},
         BadRun{"ClockPastTheLastYear", "--headless --script SCRIPT --now 9999-06-01T00:00:00Z",
                kAfter + "clock +87600\n" + kNotReached, 1, "the wall clock would pass the year 9999"},
-        BadRun{"ScriptIsAFolder", "--headless --script /tmp", "", 2, "the script /tmp is a folder, not a file"},
+        BadRun{"ScriptIsAFolder", "--headless --script /tmp", "", 2,
+               "the script /tmp is a folder, not a file"},
         BadRun{"NowOnThirtiethFebruary", "--headless --script SCRIPT --now 2026-02-30T10:00:00+01:00", "", 2,
                "--now \"2026-02-30T10:00:00+01:00\" is not an ISO 8601 time"},
-        BadRun{"NowOnALeapDayOfNoLeapYear", "--headless --script SCRIPT --now 2025-02-29T10:00:00Z", "", 2, "--now"},
+        BadRun{"NowOnALeapDayOfNoLeapYear", "--headless --script SCRIPT --now 2025-02-29T10:00:00Z", "", 2,
+               "--now"},
         BadRun{"NowOnALeapSecond", "--headless --script SCRIPT --now 2026-12-31T23:59:60Z", "", 2, "--now"},
         BadRun{"PadUnknownButton", "--headless --script SCRIPT", kAfter + "pad Z down\n" + kNotReached, 1,
                "unknown button or axis \"Z\""},
-        BadRun{"PadButtonHeldSideways", "--headless --script SCRIPT", kAfter + "pad A sideways\n" + kNotReached, 1,
-               "pad BUTTON down|up"},
+        BadRun{"PadButtonHeldSideways", "--headless --script SCRIPT",
+               kAfter + "pad A sideways\n" + kNotReached, 1, "pad BUTTON down|up"},
         BadRun{"PadTriggerBelowZero", "--headless --script SCRIPT", kAfter + "pad LT -0.5\n" + kNotReached, 1,
                "LT, RT from 0 to 1"},
         BadRun{"PadStickPastOne", "--headless --script SCRIPT", kAfter + "pad LX 1.5\n" + kNotReached, 1,
                "from -1 to 1"},
-        BadRun{"PadConnectWithAValue", "--headless --script SCRIPT", kAfter + "pad connect 1\n" + kNotReached, 1,
-               "pad connect|disconnect"},
+        BadRun{"PadConnectWithAValue", "--headless --script SCRIPT", kAfter + "pad connect 1\n" + kNotReached,
+               1, "pad connect|disconnect"},
         BadRun{"WheelOfNothing", "--headless --script SCRIPT", kAfter + "wheel 0\n" + kNotReached, 1,
                "usage: wheel NOTCHES"},
         BadRun{"ScreenOfNoSize", "--headless --script SCRIPT", kAfter + "screen 0 720\n" + kNotReached, 1,
                "usage: screen WIDTH HEIGHT"},
-        BadRun{"ScreenInHalfPixels", "--headless --script SCRIPT", kAfter + "screen 1280.5 720\n" + kNotReached, 1,
-               "usage: screen WIDTH HEIGHT"},
+        BadRun{"ScreenInHalfPixels", "--headless --script SCRIPT",
+               kAfter + "screen 1280.5 720\n" + kNotReached, 1, "usage: screen WIDTH HEIGHT"},
         BadRun{"SizeTooSmall", "--headless --script SCRIPT --size 100x50", "", 2, "--size expects WxH"},
         BadRun{"SizeNotANumber", "--headless --script SCRIPT --size widexhigh", "", 2, "--size expects WxH"}),
     [](const auto& p) { return std::string(p.param.label); });
@@ -198,7 +201,8 @@ TEST(ScenarioRun, ContentWithoutTheScenesBootNeedsStopsWithAMessage) {
     };
     for (const Case c : {Case{"empty", "no scene with build index 0"}, Case{"bare", "scenes/build.json"},
                          Case{"nogame", "no scene with build index 1"}, Case{"nogame", "Garage changing"}}) {
-        auto r = runGame("--headless --script " + (dir / "s.txt").string() + " --data " + (dir / c.folder).string());
+        auto r = runGame("--headless --script " + (dir / "s.txt").string() + " --data " +
+                         (dir / c.folder).string());
         EXPECT_EQ(r.status, 2) << c.folder << ": " << r.out << r.err;
         EXPECT_NE(r.err.find(c.said), std::string::npos) << c.folder << ": " << r.err;
         EXPECT_NE(r.err.find("cannot start the game"), std::string::npos) << r.err;
@@ -215,20 +219,28 @@ TEST(ScenarioRun, TextThatIsNotUtf8NeverAborts) {
     TempDir dir;
     writeFile(dir / "s.txt",
               "frames 3\n"
-              "expect pref Name \"A\xEF\xBF\xBD" "B\"\n"
+              "expect pref Name \"A\xEF\xBF\xBD"
+              "B\"\n"
               "expect field TermsDialog.termsOfServiceLink \"\xff\xfe\"\n"
               "state\n");
-    auto r = runGame("--headless --script " + (dir / "s.txt").string() + " --pref-str 'Name=A\xff" "B'" +
+    auto r = runGame("--headless --script " + (dir / "s.txt").string() +
+                     " --pref-str 'Name=A\xff"
+                     "B'" +
                      " --data " CP_CONTENT_DIR);
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_NE(r.err.find("--pref-str Name: bytes that are not UTF-8 were replaced"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("FAIL line 3: TermsDialog.termsOfServiceLink = \"\xEF\xBF\xBD\xEF\xBF\xBD\", found \"https://"),
-              std::string::npos)
+    EXPECT_NE(r.err.find("--pref-str Name: bytes that are not UTF-8 were replaced"), std::string::npos)
+        << r.err;
+    EXPECT_NE(
+        r.out.find(
+            "FAIL line 3: TermsDialog.termsOfServiceLink = \"\xEF\xBF\xBD\xEF\xBF\xBD\", found \"https://"),
+        std::string::npos)
         << r.out;
     EXPECT_TRUE(hasLine(r.out, "1 passed, 1 failed")) << r.out;
     const auto states = stateLines(r.out);
     ASSERT_EQ(states.size(), 1u) << r.out;
-    EXPECT_EQ(states[0]["prefs"]["Name"], "A\xEF\xBF\xBD" "B");
+    EXPECT_EQ(states[0]["prefs"]["Name"],
+              "A\xEF\xBF\xBD"
+              "B");
 }
 
 // The demo that runs without a display plays on a store of its own in a private temporary
@@ -238,13 +250,16 @@ TEST(ScenarioRun, TheDemoWithoutADisplayLeavesThePlayersStoreAlone) {
     fs::create_directories(dir / "home");
     fs::create_directories(dir / "tmp");
     writeFile(dir / "home/citypatrol/prefs.json", R"({"Coins": 42})");
-    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" +
-                            (dir / "home").string() + " TMPDIR=" + (dir / "tmp").string() + " ";
+    const std::string env =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" + (dir / "home").string() +
+        " TMPDIR=" + (dir / "tmp").string() + " ";
     const std::string out = (dir / "out").string(), err = (dir / "err").string();
-    const int raw = std::system((env + "'" CP_GAME_BINARY "' --data " CP_CONTENT_DIR " >" + out + " 2>" + err).c_str());
+    const int raw =
+        std::system((env + "'" CP_GAME_BINARY "' --data " CP_CONTENT_DIR " >" + out + " 2>" + err).c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << readFile(out) << readFile(err);
     EXPECT_NE(readFile(err).find("no display found"), std::string::npos) << readFile(err);
-    EXPECT_NE(readFile(out).find("\"policy\":1"), std::string::npos) << "the demo accepted the policy in its store";
+    EXPECT_NE(readFile(out).find("\"policy\":1"), std::string::npos)
+        << "the demo accepted the policy in its store";
     EXPECT_EQ(readFile(dir / "home/citypatrol/prefs.json"), R"({"Coins": 42})");
     EXPECT_FALSE(fs::exists(dir / "home/citypatrol/prefs.json.lock")) << "not even locked";
     EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the private folder is removed at exit";
@@ -257,11 +272,13 @@ TEST(ScenarioRun, AnUnreachableDisplayGivesTheDemoOnAStoreOfItsOwn) {
     TempDir dir;
     fs::create_directories(dir / "tmp");
     writeFile(dir / "home/citypatrol/prefs.json", R"({"Coins": 42})");
-    const std::string env = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:61 SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" +
-                            (dir / "home").string() + " TMPDIR=" + (dir / "tmp").string() + " ";
+    const std::string env =
+        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:61 SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" +
+        (dir / "home").string() + " TMPDIR=" + (dir / "tmp").string() + " ";
     const auto r = coretest::runCommand(env + "timeout 120 '" CP_GAME_BINARY "' --data " CP_CONTENT_DIR);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.err.find("no display could be opened (DISPLAY=:61); running the demo headless"), std::string::npos)
+    EXPECT_NE(r.err.find("no display could be opened (DISPLAY=:61); running the demo headless"),
+              std::string::npos)
         << r.err;
     EXPECT_NE(r.out.find(" passed, 0 failed"), std::string::npos) << "the demo ran: " << r.out;
     EXPECT_EQ(readFile(dir / "home/citypatrol/prefs.json"), R"({"Coins": 42})");

@@ -10,7 +10,7 @@ namespace {
 
 // A behaviour with operations for controls to call.
 class Counter : public Behaviour {
-public:
+  public:
     int count = 0;
     std::string last;
     void reflect(FieldVisitor& v) override { CP_FIELD(v, count); }
@@ -94,7 +94,11 @@ TEST_F(Controls, ScrollBarFollowsTheContentAndMovesIt) {
 }
 
 TEST_F(Controls, BindingsCallComponentAndStaticOperations) {
-    eng.types().add<Counter>("Counter").op("Add", &Counter::Add).op("Name", &Counter::Name).op("Flag", &Counter::Flag);
+    eng.types()
+        .add<Counter>("Counter")
+        .op("Add", &Counter::Add)
+        .op("Name", &Counter::Name)
+        .op("Flag", &Counter::Flag);
     int staticCalls = 0;
     eng.types().add<StaticsOnly>("Manager").staticOp("StartSettings", ArgKind::None,
                                                      [&staticCalls](const OpArg&) { ++staticCalls; });
@@ -244,7 +248,8 @@ TEST_F(Controls, PointerAreaReportsDownDragUp) {
     PointerArea& area = panel.addComponent<PointerArea>();
     std::vector<std::string> seen;
     area.down.add([&seen](const PointerData&) { seen.push_back("down"); });
-    area.drag.add([&seen](const PointerData& d) { seen.push_back("drag " + std::to_string(int(d.delta.x))); });
+    area.drag.add(
+        [&seen](const PointerData& d) { seen.push_back("drag " + std::to_string(int(d.delta.x))); });
     area.up.add([&seen](const PointerData&) { seen.push_back("up"); });
     input().queueTouch(0, PointerAction::Down, {100, 100});
     frame();
@@ -276,7 +281,7 @@ TEST_F(Controls, TurnedImageDrawsTurnedAndTakesHitsOverItsRectangle) {
     ASSERT_EQ(items.size(), 2u);
     EXPECT_NEAR(items[0].rotation, 30.f, 1e-3);
     EXPECT_FLOAT_EQ(items[0].rect.center().x, 960.f);  // the rectangle itself stays upright
-    EXPECT_FLOAT_EQ(items[1].rotation, 0.f);            // part-way fills do not turn
+    EXPECT_FLOAT_EQ(items[1].rotation, 0.f);           // part-way fills do not turn
     tap(kCentre + Vec2(95, 95));                       // a corner of the upright rectangle
     EXPECT_EQ(clicks, 1);
 }

@@ -16,7 +16,7 @@ namespace uitest {
 using namespace engine;
 
 class UiFixture : public ::testing::Test {
-protected:
+  protected:
     UiFixture() { registerBuiltinTypes(eng); }
 
     GameObject& canvas(const std::string& name, int sortOrder = 0, bool hits = true) {

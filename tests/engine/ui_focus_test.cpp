@@ -1,5 +1,4 @@
 #include "engine/ui/menu_focus.h"
-
 #include "engine/ui_fixture.h"
 
 namespace {
@@ -7,7 +6,7 @@ namespace {
 using namespace uitest;
 
 class MenuFocusTest : public UiFixture {
-protected:
+  protected:
     MenuFocusTest() {
         dispatcher();
         eng.service<MenuFocus>();
@@ -220,7 +219,8 @@ TEST_F(MenuFocusTest, APromptTakesTheFirstKey) {
         GameObject& panel = canvas("Question", 10);
         int clicks[3] = {};
         for (int i = 0; i < 3; ++i) {
-            Button& b = button(panel, "Answer" + std::to_string(i), {-400.f + 400.f * i, 0}, {300, 100}, clicks[i]);
+            Button& b =
+                button(panel, "Answer" + std::to_string(i), {-400.f + 400.f * i, 0}, {300, 100}, clicks[i]);
             b.keysAtOnce = true;
             b.focusFirst = i == 0;
         }

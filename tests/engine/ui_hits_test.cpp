@@ -119,7 +119,7 @@ TEST_F(HitTest, ScrollViewClipsItsContentForHitsAndDrawing) {
     content.getComponent<RectTransform>()->anchoredPosition = {0, 100};  // top at the view's top
     sr.content = Ref<RectTransform>(content.getComponent<RectTransform>());
     sr.horizontal = false;
-    button(content, "Visible", {0, 400}, {100, 100}, visible);   // within the view
+    button(content, "Visible", {0, 400}, {100, 100}, visible);  // within the view
     button(content, "Clipped", {0, 240}, {100, 100}, clipped);  // just below the view
     tap(kCentre);
     EXPECT_EQ(visible, 1);

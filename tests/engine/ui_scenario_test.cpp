@@ -16,7 +16,7 @@ namespace {
 using namespace engine;
 
 class Counter : public Behaviour {
-public:
+  public:
     int count = 0;
     Ref<Text> label;
     Ref<Image> icon;
@@ -57,23 +57,23 @@ struct ScenarioUi : ::testing::Test {
 
 TEST_F(ScenarioUi, PressAndExpectControl) {
     int status = -1;
-    const std::string out = run(
-        "frames 1\n"
-        "expect control Add 1 interactable\n"
-        "expect control Counter.Add 2 locked\n"
-        "expect control Add 5 hidden\n"
-        "expect control Nothing hidden\n"
-        "expect field Counter.label \"Count 0\"\n"
-        "expect field Counter.icon Star\n"
-        "press Add 1\n"
-        "press Counter.Add 1\n"  // two buttons call the same: one tap, on the top one
-        "expect field Counter.count 2\n"
-        "expect field Counter.label \"Count 2\"\n"
-        "press Manager.StartSettings\n"
-        "key W down\n"
-        "pointer 10 10 move\n"
-        "touch 1 20 20 down\n",
-        status);
+    const std::string out =
+        run("frames 1\n"
+            "expect control Add 1 interactable\n"
+            "expect control Counter.Add 2 locked\n"
+            "expect control Add 5 hidden\n"
+            "expect control Nothing hidden\n"
+            "expect field Counter.label \"Count 0\"\n"
+            "expect field Counter.icon Star\n"
+            "press Add 1\n"
+            "press Counter.Add 1\n"  // two buttons call the same: one tap, on the top one
+            "expect field Counter.count 2\n"
+            "expect field Counter.label \"Count 2\"\n"
+            "press Manager.StartSettings\n"
+            "key W down\n"
+            "pointer 10 10 move\n"
+            "touch 1 20 20 down\n",
+            status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("8 passed, 0 failed"), std::string::npos) << out;
     EXPECT_EQ(settings, 1);
@@ -99,7 +99,8 @@ TEST_F(ScenarioUi, PressFailuresSayWhy) {
         const std::string out = run(std::string(k.line) + "\nexpect field Counter.count 99\n", status);
         EXPECT_EQ(status, 1) << k.line;
         EXPECT_NE(out.find(k.says), std::string::npos) << k.line << "\n" << out;
-        EXPECT_NE(out.find("0 passed, 1 failed"), std::string::npos) << "a failed press ends the script\n" << out;
+        EXPECT_NE(out.find("0 passed, 1 failed"), std::string::npos) << "a failed press ends the script\n"
+                                                                     << out;
     }
 }
 

@@ -1,17 +1,18 @@
 // Any bytes as a content file: loading it as a template, a scene and a record gives the
 // object or a list of errors, never a crash.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/wiring.h"
-#include "engine/core/engine.h"
 #include "engine/content/content.h"
 #include "engine/content/template.h"
+#include "engine/core/engine.h"
 #include "game/core/global_info.h"
 
 namespace {

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const size_t vertices = mesh.data.positions.size();
-    if (vertices > engine::kMaxMeshVertices || mesh.data.indices.size() > engine::kMaxMeshIndices) __builtin_trap();
+    if (vertices > engine::kMaxMeshVertices || mesh.data.indices.size() > engine::kMaxMeshIndices)
+        __builtin_trap();
     if (mesh.data.normals.size() != vertices || mesh.data.colours.size() != vertices) __builtin_trap();
     for (const auto& p : mesh.data.positions)
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) __builtin_trap();

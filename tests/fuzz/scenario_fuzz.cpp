@@ -16,7 +16,7 @@ namespace {
 
 // The one game type the test menu names besides the engine's own.
 class Counter : public engine::Behaviour {
-public:
+  public:
     int count = 0;
     engine::Ref<engine::Text> label;
     engine::Ref<engine::Image> icon;

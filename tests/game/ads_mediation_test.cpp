@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <variant>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "game/presentation/destroy_me.h"
@@ -43,13 +42,18 @@ class AdsMediation : public gametest::CoreFixture {
     static std::string line(const game::AnalyticsEvent& ev) {
         nlohmann::ordered_json j;
         if (ev.kind == "ad") {
-            j = {{"kind", "ad"}, {"action", ev.status}, {"type", ev.name2}, {"sdk", ev.param}, {"placement", ev.name}};
+            j = {{"kind", "ad"},
+                 {"action", ev.status},
+                 {"type", ev.name2},
+                 {"sdk", ev.param},
+                 {"placement", ev.name}};
         } else if (ev.kind == "design") {
             j = {{"kind", "design"}, {"name", ev.name}, {"value", ev.designValue}};
         } else {
             nlohmann::ordered_json params = nlohmann::ordered_json::object();
             if (!ev.param.empty()) params[ev.param] = ev.value;
-            for (const game::AnalyticsParam& p : ev.params) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+            for (const game::AnalyticsParam& p : ev.params)
+                std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
             j = {{"kind", ev.kind}, {"name", ev.name}, {"params", params}};
         }
         return j.dump();
@@ -142,7 +146,8 @@ TEST_F(AdsMediation, TwoOfferingMomentsInARowShowOneAd) {
     seconds(1.05);
     ASSERT_NE(net().fullScreen(), nullptr);
     const std::vector<std::string> events = adEvents();
-    const int shows = static_cast<int>(std::count(events.begin(), events.end(),
+    const int shows = static_cast<int>(std::count(
+        events.begin(), events.end(),
         R"({"kind":"ad","action":"show","type":"interstitial","sdk":"admob","placement":"Interstitial_Simple"})"));
     EXPECT_EQ(shows, 1);
     // The next load starts one second of game time after the show.
@@ -216,19 +221,24 @@ TEST_F(AdsMediation, TheAdEventsHaveTheirStringsAndOrder) {
     clearEvents();
     net().setMode(ads::AdMode::NoFill);
     seconds(4.05);
-    const std::string failed = R"({"kind":"named","name":"Interstitial_Ad_Failed_to_Load","params":{"complete":1}})";
-    const std::string request = R"({"kind":"named","name":"Request_To_Load_Interstitial_Ad","params":{"complete":1}})";
+    const std::string failed =
+        R"({"kind":"named","name":"Interstitial_Ad_Failed_to_Load","params":{"complete":1}})";
+    const std::string request =
+        R"({"kind":"named","name":"Request_To_Load_Interstitial_Ad","params":{"complete":1}})";
     const auto ev = adEvents();
     EXPECT_EQ(std::count(ev.begin(), ev.end(), request), 2);
     EXPECT_EQ(std::count(ev.begin(), ev.end(), failed), 2);
 }
 
 TEST_F(AdsMediation, AnOfflineBannerIsAskedForAgainAfterALongerAndLongerWait) {
-    const std::pair<int, double> delays[] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {6, 32}, {7, 60}, {8, 60}, {40, 60}};
-    for (auto [failures, wait] : delays) EXPECT_EQ(Mediation_Manager::bannerRetryDelay(failures), wait) << failures;
+    const std::pair<int, double> delays[] = {{0, 0},  {1, 1},  {2, 2},  {3, 4},
+                                             {6, 32}, {7, 60}, {8, 60}, {40, 60}};
+    for (auto [failures, wait] : delays)
+        EXPECT_EQ(Mediation_Manager::bannerRetryDelay(failures), wait) << failures;
 
     Mediation_Manager& m = startAds(ads::AdMode::Offline);
-    const std::string request = R"({"kind":"ad","action":"request","type":"banner","sdk":"Admob","placement":"SmallBannerRequest"})";
+    const std::string request =
+        R"({"kind":"ad","action":"request","type":"banner","sdk":"Admob","placement":"SmallBannerRequest"})";
     auto requests = [&] {
         const auto ev = adEvents();
         return std::count(ev.begin(), ev.end(), request);
@@ -236,9 +246,10 @@ TEST_F(AdsMediation, AnOfflineBannerIsAskedForAgainAfterALongerAndLongerWait) {
     // Each failure comes 0.3 s after its request: requests at 0, 1.3, 3.6, 7.9, 16.2, 32.5, 64.8, 125.1 s.
     seconds(64);
     EXPECT_EQ(requests(), 6);
-    EXPECT_TRUE(eng.log().contains(
-        "HandleFailedToReceiveAd event received with message: Code: 2, Message: Network error: the ad server cannot be reached.",
-        engine::LogLevel::Info));
+    EXPECT_TRUE(
+        eng.log().contains("HandleFailedToReceiveAd event received with message: Code: 2, Message: Network "
+                           "error: the ad server cannot be reached.",
+                           engine::LogLevel::Info));
     seconds(1);
     EXPECT_EQ(requests(), 7);
     seconds(59);
@@ -269,7 +280,8 @@ TEST_F(AdsMediation, TheRewardedVideoShowsWhenLoadedAndIsAskedForOtherwise) {
     m.ShowRewardedVideo();
     ASSERT_NE(net().fullScreen(), nullptr);
     seconds(5.1);
-    EXPECT_TRUE(eng.log().contains("HandleRewardedAdRewarded event received for 10 coins", engine::LogLevel::Info));
+    EXPECT_TRUE(
+        eng.log().contains("HandleRewardedAdRewarded event received for 10 coins", engine::LogLevel::Info));
     EXPECT_TRUE(eng.log().contains("Reward Earn", engine::LogLevel::Info));
     std::shared_ptr<ads::RewardedAd> shown = m.rewardedAd;
     closeFullScreen();

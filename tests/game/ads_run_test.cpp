@@ -28,12 +28,12 @@ Events play(const std::string& script) {
     std::getline(in, first);
     TempDir dir;
     const std::string file = (dir / "events.jsonl").string();
-    auto r = runGame("--headless --data " CP_CONTENT_DIR " --script " + kScenarios + script + " " + first.substr(2) +
-                     " --analytics " + file);
+    auto r = runGame("--headless --data " CP_CONTENT_DIR " --script " + kScenarios + script + " " +
+                     first.substr(2) + " --analytics " + file);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     static const std::set<std::string> adNames = {"Interstitial_Ad_Loaded", "Request_To_Load_Interstitial_Ad",
-                                                  "Interstitial_Ad_Failed_to_Load", "Request_To_Show_Interstitial_Ad",
-                                                  "ad_impression"};
+                                                  "Interstitial_Ad_Failed_to_Load",
+                                                  "Request_To_Show_Interstitial_Ad", "ad_impression"};
     Events run;
     std::ifstream events(file);
     for (std::string line; std::getline(events, line);) {
@@ -44,18 +44,30 @@ Events play(const std::string& script) {
     return run;
 }
 
-const std::string kBannerRequest = R"({"kind":"ad","action":"request","type":"banner","sdk":"Admob","placement":"SmallBannerRequest"})";
-const std::string kBannerClicked = R"({"kind":"ad","action":"clicked","type":"banner","sdk":"Admob","placement":"BannerClicked"})";
-const std::string kLoadNamed = R"({"kind":"named","name":"Request_To_Load_Interstitial_Ad","params":{"complete":1}})";
-const std::string kLoadAd = R"({"kind":"ad","action":"show","type":"interstitial","sdk":"admob","placement":"Interstitial_Request"})";
-const std::string kLoadedNamed = R"({"kind":"named","name":"Interstitial_Ad_Loaded","params":{"complete":1}})";
-const std::string kFailed = R"({"kind":"named","name":"Interstitial_Ad_Failed_to_Load","params":{"complete":1}})";
-const std::string kShowAd = R"({"kind":"ad","action":"show","type":"interstitial","sdk":"admob","placement":"Interstitial_Simple"})";
-const std::string kShowNamed = R"({"kind":"named","name":"Request_To_Show_Interstitial_Ad","params":{"complete":1}})";
-const std::string kImpression = R"({"kind":"named","name":"ad_impression","params":{"ad_platform":"admob","ad_source":"admob","ad_unit_name":"interstitial_Low","ad_format":"interstitial","value":1250.0,"currency":"USD"}})";
-const std::string kClose = R"({"kind":"ad","action":"show","type":"interstitial","sdk":"admob","placement":"Interstitial_Close"})";
+const std::string kBannerRequest =
+    R"({"kind":"ad","action":"request","type":"banner","sdk":"Admob","placement":"SmallBannerRequest"})";
+const std::string kBannerClicked =
+    R"({"kind":"ad","action":"clicked","type":"banner","sdk":"Admob","placement":"BannerClicked"})";
+const std::string kLoadNamed =
+    R"({"kind":"named","name":"Request_To_Load_Interstitial_Ad","params":{"complete":1}})";
+const std::string kLoadAd =
+    R"({"kind":"ad","action":"show","type":"interstitial","sdk":"admob","placement":"Interstitial_Request"})";
+const std::string kLoadedNamed =
+    R"({"kind":"named","name":"Interstitial_Ad_Loaded","params":{"complete":1}})";
+const std::string kFailed =
+    R"({"kind":"named","name":"Interstitial_Ad_Failed_to_Load","params":{"complete":1}})";
+const std::string kShowAd =
+    R"({"kind":"ad","action":"show","type":"interstitial","sdk":"admob","placement":"Interstitial_Simple"})";
+const std::string kShowNamed =
+    R"({"kind":"named","name":"Request_To_Show_Interstitial_Ad","params":{"complete":1}})";
+const std::string kImpression =
+    R"({"kind":"named","name":"ad_impression","params":{"ad_platform":"admob","ad_source":"admob","ad_unit_name":"interstitial_Low","ad_format":"interstitial","value":1250.0,"currency":"USD"}})";
+const std::string kClose =
+    R"({"kind":"ad","action":"show","type":"interstitial","sdk":"admob","placement":"Interstitial_Close"})";
 
-long count(const std::vector<std::string>& v, const std::string& s) { return std::count(v.begin(), v.end(), s); }
+long count(const std::vector<std::string>& v, const std::string& s) {
+    return std::count(v.begin(), v.end(), s);
+}
 
 // Each `first` is followed at once by `then` (the order within one operation).
 void expectPairs(const std::vector<std::string>& v, const std::string& first, const std::string& then) {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -18,8 +18,6 @@
 #include "app/wiring.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
-#include "packages/ads/ad_network.h"
-#include "packages/ads/ad_views.h"
 #include "game/core/manager.h"
 #include "game/gameplay/bike_game_manager.h"
 #include "game/gameplay/game_play_manager.h"
@@ -30,6 +28,8 @@
 #include "game/screens/pause_handler.h"
 #include "game/services/analytics.h"
 #include "game/services/player_leveler.h"
+#include "packages/ads/ad_network.h"
+#include "packages/ads/ad_views.h"
 #include "tests/engine/core_support.h"
 
 namespace {
@@ -48,8 +48,9 @@ ordered_json ad(const char* action, const char* type, const char* sdk, const cha
 }
 
 ordered_json impression() {
-    ordered_json params = {{"ad_platform", "admob"}, {"ad_source", "admob"}, {"ad_unit_name", "interstitial_Low"},
-                           {"ad_format", "interstitial"}, {"value", 0.0}, {"currency", "USD"}};
+    ordered_json params = {
+        {"ad_platform", "admob"},      {"ad_source", "admob"}, {"ad_unit_name", "interstitial_Low"},
+        {"ad_format", "interstitial"}, {"value", 0.0},         {"currency", "USD"}};
     return {{"kind", "named"}, {"name", "ad_impression"}, {"params", params}};
 }
 
@@ -108,7 +109,9 @@ std::string line(const Row& r) {
     return j.dump();
 }
 
-bool isAdRow(int n) { return n >= 21 && n <= 31; }
+bool isAdRow(int n) {
+    return n >= 21 && n <= 31;
+}
 const std::vector<std::string>& adLines() {
     static const std::vector<std::string> lines = [] {
         std::vector<std::string> out;
@@ -198,7 +201,10 @@ struct Moment {
 
 const Moment kMoments[] = {
     {"Boot", {}, [](Launch&) {}, {{1}, {2}}},
-    {"ModeSelection", {}, [](Launch& g) { g.screen<game::MainMenuHandler>().GoToModeSelection(); }, {{1}, {2}, {3}}},
+    {"ModeSelection",
+     {},
+     [](Launch& g) { g.screen<game::MainMenuHandler>().GoToModeSelection(); },
+     {{1}, {2}, {3}}},
     {"Settings", {}, [](Launch& g) { g.screen<game::MainMenuHandler>().GoToSettings(); }, {{1}, {2}, {4}}},
     {"RateUs", {}, [](Launch& g) { g.screen<game::MainMenuHandler>().OnRateUS(); }, {{1}, {2}, {6}}},
     {"Privacy", {}, [](Launch& g) { g.screen<game::MainMenuHandler>().OnPrivacy(); }, {{1}, {2}, {7}}},
@@ -283,7 +289,8 @@ const Moment kMoments[] = {
          engine::GameObject& o = g.e.createObject("PlayerLeveler");
          o.addComponent<game::PlayerLeveler>();
          g.frames(2);
-         if (game::PlayerLeveler::Instace.get() != first || g.e.findObjectsOfType<game::PlayerLeveler>().size() != 1)
+         if (game::PlayerLeveler::Instace.get() != first ||
+             g.e.findObjectsOfType<game::PlayerLeveler>().size() != 1)
              throw std::runtime_error("the duplicate stayed");
      },
      {{1}, {2}, {1}}},
@@ -318,7 +325,9 @@ const Moment kMoments[] = {
      ads::AdMode::NoFill},
 };
 
-void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
+void PrintTo(const Moment& m, std::ostream* os) {
+    *os << m.name;
+}
 
 // One line an event, so a failure shows the difference line by line.
 std::string joined(const std::vector<std::string>& lines) {

@@ -48,9 +48,9 @@ TEST(AnalyticsFile, ALevelRunWritesTheRankAndLevelEventsInOrder) {
     std::ifstream in(file);
     // The ad manager's events (its load cycle runs all along) are checked in its own tests.
     auto fromAds = [](const nlohmann::json& j) {
-        static const std::set<std::string> names = {"Interstitial_Ad_Loaded", "Request_To_Load_Interstitial_Ad",
-                                                    "Interstitial_Ad_Failed_to_Load",
-                                                    "Request_To_Show_Interstitial_Ad", "ad_impression"};
+        static const std::set<std::string> names = {
+            "Interstitial_Ad_Loaded", "Request_To_Load_Interstitial_Ad", "Interstitial_Ad_Failed_to_Load",
+            "Request_To_Show_Interstitial_Ad", "ad_impression"};
         return j.value("kind", "") == "ad" || names.count(j.value("name", ""));
     };
     std::vector<std::string> lines;
@@ -78,19 +78,23 @@ TEST(AnalyticsFile, AFileThatCannotBeWrittenIsSaidOnceAndLeavesTheRunAlone) {
         {(dir / "fifo").string(), "", "fifo is a FIFO (named pipe), not a file"},
         {"/dev/full", "", "/dev/full is a device, not a file"},
         {(dir / "folder").string(), "", "folder is a folder, not a file"},
-        {"/nonexistent-folder/events.jsonl", "", "the folder /nonexistent-folder of /nonexistent-folder/events.jsonl does not exist"},
+        {"/nonexistent-folder/events.jsonl", "",
+         "the folder /nonexistent-folder of /nonexistent-folder/events.jsonl does not exist"},
         {(dir / "full.jsonl").string(), "trap '' XFSZ; ulimit -f 1; ", "full.jsonl (File too large)"},
     };
     writeFile(dir / "s.txt", "wait 3\nexpect screen MainMenuHandler\n");
     for (const Case& c : cases) {
-        const std::string cmd = c.prefix + "exec timeout 60 '" CP_GAME_BINARY "' --headless --data " CP_CONTENT_DIR
-                                " --pref policy=1 --script " + (dir / "s.txt").string() + " --analytics " + c.file;
+        const std::string cmd = c.prefix +
+                                "exec timeout 60 '" CP_GAME_BINARY "' --headless --data " CP_CONTENT_DIR
+                                " --pref policy=1 --script " +
+                                (dir / "s.txt").string() + " --analytics " + c.file;
         const auto r = coretest::runCommand(cmd);
         EXPECT_EQ(r.status, 0) << c.file << "\n" << r.out << r.err;
         EXPECT_NE(r.out.find("1 passed, 0 failed"), std::string::npos) << c.file << "\n" << r.out;
         EXPECT_NE(r.err.find(c.said), std::string::npos) << c.file << "\n" << r.err;
         std::size_t lines = 0;
-        for (std::size_t at = 0; (at = r.err.find("the analytics file", at)) != std::string::npos; ++at) ++lines;
+        for (std::size_t at = 0; (at = r.err.find("the analytics file", at)) != std::string::npos; ++at)
+            ++lines;
         EXPECT_EQ(lines, 1u) << "said once: " << r.err;
     }
     EXPECT_EQ(coretest::readFile(dir / "full.jsonl"), std::string(1024, '#')) << "not a byte more";

@@ -27,7 +27,8 @@ TEST(AnalyticsStartUp, TheDependencyCheckKeepsTheAppOrLogsItsStatus) {
     };
     const Case cases[] = {
         {DependencyStatus::Available, true, nullptr},
-        {DependencyStatus::UnavailableMissing, false, "Could not resolve all event analytics dependencies: 3"},
+        {DependencyStatus::UnavailableMissing, false,
+         "Could not resolve all event analytics dependencies: 3"},
         {DependencyStatus::UnavailableOther, false, "Could not resolve all event analytics dependencies: 7"},
     };
     for (const Case& c : cases) {

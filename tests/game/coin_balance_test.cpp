@@ -1,11 +1,12 @@
 // Every change to the coin balance goes through changeCoins: it stops at the top of the int
 // range instead of wrapping, and a spend the balance does not cover is refused.
+#include "game/core/coin_balance.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "engine/prefs/pref_store.h"
-#include "game/core/coin_balance.h"
 
 namespace gametest {
 namespace {

@@ -64,13 +64,14 @@ TEST(ConsentSecondRun, LeavingWithTheDialogOpenAsksAgainNextTime) {
     const fs::path dir = ::mkdtemp(pattern.data());
     const fs::path prefs = dir / "prefs.json";
 
-    const RunResult first = runScript(
-        dir, "first", "frames 2\nexpect object TermsDialog 1\npress OpenPrivacyPolicy\nwait 1\nquit\n", prefs);
+    const RunResult first =
+        runScript(dir, "first",
+                  "frames 2\nexpect object TermsDialog 1\npress OpenPrivacyPolicy\nwait 1\nquit\n", prefs);
     EXPECT_EQ(first.status, 0) << first.out;
-    const RunResult second = runScript(
-        dir, "second",
-        "frames 2\nexpect pref policy missing\nexpect object TermsDialog 1\nexpect timescale 0\nexpect screen none\n",
-        prefs);
+    const RunResult second = runScript(dir, "second",
+                                       "frames 2\nexpect pref policy missing\nexpect object TermsDialog "
+                                       "1\nexpect timescale 0\nexpect screen none\n",
+                                       prefs);
     EXPECT_EQ(second.status, 0) << second.out;
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -140,11 +140,15 @@ TEST(CoreStatics, ANewGameStartsFromNothing) {
     Manager::config = std::make_shared<game::GlobalInfo>();
     Manager::Index = 4;
     Manager::Camera = engine::Ref<engine::GameObject>(&o);
-    game::GamePlayManager::instance = engine::Ref<game::GamePlayManager>(&o.addComponent<game::GamePlayManager>());
-    game::BikeGameManager::instance = engine::Ref<game::BikeGameManager>(&o.addComponent<game::BikeGameManager>());
-    game::Mediation_Manager::Ads = engine::Ref<game::Mediation_Manager>(&o.addComponent<game::Mediation_Manager>());
+    game::GamePlayManager::instance =
+        engine::Ref<game::GamePlayManager>(&o.addComponent<game::GamePlayManager>());
+    game::BikeGameManager::instance =
+        engine::Ref<game::BikeGameManager>(&o.addComponent<game::BikeGameManager>());
+    game::Mediation_Manager::Ads =
+        engine::Ref<game::Mediation_Manager>(&o.addComponent<game::Mediation_Manager>());
     game::CutSceneHandler::start = true;
-    game::Checkpoint::checkPoint_instance = engine::Ref<game::Checkpoint>(&o.addComponent<game::Checkpoint>());
+    game::Checkpoint::checkPoint_instance =
+        engine::Ref<game::Checkpoint>(&o.addComponent<game::Checkpoint>());
 
     engine::Engine second({CP_TEST_DATA "/game", ""});
     app::registerEverything(second);

@@ -1,5 +1,7 @@
 // Start and end cutscenes: their timers in real and game time, their hand-backs, and their
 // skip and question by keys and pad.
+#include "game/presentation/cut_scene_handler.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/content/content.h"
@@ -11,7 +13,6 @@
 #include "game/core/menu_keys.h"
 #include "game/core/progress_keys.h"
 #include "game/gameplay/mission_handler.h"
-#include "game/presentation/cut_scene_handler.h"
 #include "game/presentation/level_cutscene_play.h"
 #include "game/screens/congratulations_handler.h"
 #include "game/screens/level_complete_handler.h"

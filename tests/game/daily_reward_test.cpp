@@ -10,7 +10,7 @@ namespace {
 using daily_reward::DailyRewardCalendar;
 
 class Calendar : public ::testing::Test {
-protected:
+  protected:
     Calendar() {
         e.clock().setFromIso("2026-03-01T18:05:09+01:00");
         auto& o = e.createObject("Calendar");
@@ -47,8 +47,10 @@ TEST_P(CalendarDue, FollowsTheStreak) {
 
 INSTANTIATE_TEST_SUITE_P(Visits, CalendarDue,
                          ::testing::Values(DueCase{"first_visit", -1, 0, 1}, DueCase{"same_day", 3, 23.9, 0},
-                                           DueCase{"after_30_hours", 3, 30, 4}, DueCase{"after_50_hours", 3, 50, 1},
-                                           DueCase{"wrap_after_last", 7, 30, 1}, DueCase{"clock_moved_back", 3, -30, 4}),
+                                           DueCase{"after_30_hours", 3, 30, 4},
+                                           DueCase{"after_50_hours", 3, 50, 1},
+                                           DueCase{"wrap_after_last", 7, 30, 1},
+                                           DueCase{"clock_moved_back", 3, -30, 4}),
                          [](const auto& p) { return std::string(p.param.label); });
 
 TEST_F(Calendar, ClaimingWritesTheKeysInTheStoredFormAndRefusesASecondClaim) {
@@ -64,7 +66,8 @@ TEST_F(Calendar, ClaimingWritesTheKeysInTheStoredFormAndRefusesASecondClaim) {
 
     cal->ClaimReward();
     EXPECT_EQ(paid.size(), 1u);
-    EXPECT_TRUE(e.log().contains("Error! The player is trying to claim the same reward twice.", engine::LogLevel::Error));
+    EXPECT_TRUE(e.log().contains("Error! The player is trying to claim the same reward twice.",
+                                 engine::LogLevel::Error));
     EXPECT_EQ(e.prefs().getInt("LastReward"), 1);
 
     hours(30);

@@ -5,9 +5,9 @@
 #include "engine/content/content.h"
 #include "engine/content/template.h"
 #include "engine/input/input.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/particle_emitter.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/progress_keys.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/presentation/cutscene_level_handler.h"
@@ -61,7 +61,8 @@ TEST(LevelEndScreens, NextLevelFollowsTheLevelJustPlayedAndWrapsAfterTheTenth) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        menutest::Game g = withLevel(c.before, [&](engine::PrefStore& p) { p.setInt(keys::LevelUnlock, c.unlocked); });
+        menutest::Game g =
+            withLevel(c.before, [&](engine::PrefStore& p) { p.setInt(keys::LevelUnlock, c.unlocked); });
         auto* screen = show<game::LevelCompleteHandler>(g, Manager::config->gameGUI.LevelCompleteScreen);
         ASSERT_NE(screen, nullptr);
         Manager::StopMusic();
@@ -245,7 +246,8 @@ TEST(Cutscenes, EveryWayOutHandsBackToTheMissionIfThereIsOne) {
     } cases[] = {
         {"its own timer, in real time", "templates/cutscenes/level2_cutscene.json", true, true, true},
         {"the level left under it", "templates/cutscenes/level2_cutscene.json", false, true, true},
-        {"the question cutscene left under it", "templates/cutscenes/level3_cutscene.json", false, true, true},
+        {"the question cutscene left under it", "templates/cutscenes/level3_cutscene.json", false, true,
+         true},
         {"no mission current", "templates/cutscenes/level2_cutscene.json", true, false, false},
     };
     for (const Case& c : cases) {

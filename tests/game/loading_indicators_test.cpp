@@ -40,13 +40,13 @@ TEST(LoadingSpinner, StatusLineChangesOnlyAtExactPercentages) {
         int output;
         const char* status;
     } steps[] = {
-        {10, "Downloading Resources..."},  {39, "Downloading Resources..."},
+        {10, "Downloading Resources..."}, {39, "Downloading Resources..."},
         {41, "Downloading Resources..."},  // jumped over 40: no change
-        {40, "Extracting Resources..."},   {55, "Extracting Resources..."},
-        {60, "Setting Game..."},           {61, "Setting Game..."},
-        {80, "Getting Garage Ready..."},   {100, "Checking Resources..."},
-        {18, "Checking Resources..."},     // falls back: the first line comes a frame later
-        {19, "Downloading Resources..."},  {19, "Downloading Resources..."},
+        {40, "Extracting Resources..."},  {55, "Extracting Resources..."},
+        {60, "Setting Game..."},          {61, "Setting Game..."},
+        {80, "Getting Garage Ready..."},  {100, "Checking Resources..."},
+        {18, "Checking Resources..."},  // falls back: the first line comes a frame later
+        {19, "Downloading Resources..."}, {19, "Downloading Resources..."},
         {40, "Extracting Resources..."},
     };
     for (const Step& s : steps) {

@@ -24,7 +24,8 @@ TEST(DailyRewardScreen, AClaimPaysIntoCoinsWhileTheScreensLabelKeepsItsValue) {
     EXPECT_EQ(cal->textCoins->text, std::to_string(40 + cal->rewards[0].reward));
     EXPECT_TRUE(cal->panelReward->activeSelf());
     g.seconds(1);
-    EXPECT_NEAR(screen->dailyRewardPanel->transform().localPosition().y, 0.f, 1e-3) << "the panel slid into place";
+    EXPECT_NEAR(screen->dailyRewardPanel->transform().localPosition().y, 0.f, 1e-3)
+        << "the panel slid into place";
 }
 
 }  // namespace

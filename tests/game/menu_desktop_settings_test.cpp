@@ -40,7 +40,9 @@ TEST(DesktopSettingsAcrossRuns, AVolumeAndARebindSurviveARestart) {
                         "press GoToSettings\n"
                         "wait 0.3\n"
                         "expect field VolumeSlider.valueLabel \"30%\"\n");
-    const std::string common = " --headless --data " CP_CONTENT_DIR " --pref policy=1 --pref Tutorial=1 --pref Tutorials=1 --prefs " + prefs + " --script ";
+    const std::string common = " --headless --data " CP_CONTENT_DIR
+                               " --pref policy=1 --pref Tutorial=1 --pref Tutorials=1 --prefs " +
+                               prefs + " --script ";
     auto first = coretest::runGame(common + (dir / "first.txt").string());
     ASSERT_EQ(first.status, 0) << first.out << first.err;
     const auto saved = nlohmann::json::parse(coretest::readFile(dir / "desktop.json"));

@@ -10,7 +10,7 @@
 namespace menutest {
 
 class Game {
-public:
+  public:
     explicit Game(const std::function<void(engine::PrefStore&)>& before = {}) : e({CP_CONTENT_DIR, {}}) {
         app::registerEverything(e);
         e.clock().setFromIso("2026-03-01T18:00:00+01:00");

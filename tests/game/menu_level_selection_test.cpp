@@ -17,8 +17,8 @@ using game::LevelSelectionHandler;
 
 struct LockCase {
     int unlock;
-    int open;             // levels 0..open-1 are open
-    int cleared;          // the level shown with the "Cleared" sprite, or -1
+    int open;     // levels 0..open-1 are open
+    int cleared;  // the level shown with the "Cleared" sprite, or -1
 };
 
 class LevelLocks : public ::testing::TestWithParam<LockCase> {};
@@ -58,7 +58,9 @@ class LevelKeyLimits : public ::testing::TestWithParam<LimitCase> {};
 TEST_P(LevelKeyLimits, StoreUpToTheModesLargestIndex) {
     const LimitCase c = GetParam();
     const char* key = c.mode == 0 ? game::keys::LevelNumber : game::keys::LevelNumb;
-    menutest::Game g([&](engine::PrefStore& p) { p.setInt(c.mode == 0 ? game::keys::LevelUnlock : game::keys::LevelUnloc, 3); });
+    menutest::Game g([&](engine::PrefStore& p) {
+        p.setInt(c.mode == 0 ? game::keys::LevelUnlock : game::keys::LevelUnloc, 3);
+    });
     game::Manager::StartLevelSelection(c.mode);
     g.frames(2);
     auto* s = g.current<LevelSelectionHandler>();
@@ -74,8 +76,8 @@ TEST_P(LevelKeyLimits, StoreUpToTheModesLargestIndex) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LevelKeyLimits,
-                         ::testing::Values(LimitCase{0, 10, true}, LimitCase{0, 11, false}, LimitCase{1, 9, true},
-                                           LimitCase{1, 10, false}));
+                         ::testing::Values(LimitCase{0, 10, true}, LimitCase{0, 11, false},
+                                           LimitCase{1, 9, true}, LimitCase{1, 10, false}));
 
 struct SnapCase {
     int pages;
@@ -92,10 +94,11 @@ TEST_P(SwipeWindows, OnlyTheStrictWindowOwnsAScrollValue) {
     EXPECT_EQ(game::pagesAround(pos, d, c.scroll), c.owners);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, SwipeWindows,
-    ::testing::Values(SnapCase{2, 0.f, {0}}, SnapCase{2, 0.49f, {0}}, SnapCase{2, 0.5f, {}}, SnapCase{2, 0.51f, {1}},
-                      SnapCase{2, 1.f, {1}}, SnapCase{1, 0.f, {}}, SnapCase{1, 0.5f, {}}, SnapCase{0, 0.f, {}}));
+INSTANTIATE_TEST_SUITE_P(Pages, SwipeWindows,
+                         ::testing::Values(SnapCase{2, 0.f, {0}}, SnapCase{2, 0.49f, {0}},
+                                           SnapCase{2, 0.5f, {}}, SnapCase{2, 0.51f, {1}},
+                                           SnapCase{2, 1.f, {1}}, SnapCase{1, 0.f, {}}, SnapCase{1, 0.5f, {}},
+                                           SnapCase{0, 0.f, {}}));
 
 TEST(SwipeWindows, OnePageHasAnInfiniteStepAndNoPosition) {
     float d = 0;

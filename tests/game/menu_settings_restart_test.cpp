@@ -30,7 +30,9 @@ TEST(SettingsAcrossRuns, MusicOffSurvivesARestart) {
                         "expect field Settings.MusicOff active\n"
                         "expect field Settings.MusicOn inactive\n"
                         "expect pref MusicEnabled 0\n");
-    const std::string common = " --headless --data " CP_CONTENT_DIR " --pref policy=1 --pref Tutorial=1 --pref Tutorials=1 --prefs " + prefs + " --script ";
+    const std::string common = " --headless --data " CP_CONTENT_DIR
+                               " --pref policy=1 --pref Tutorial=1 --pref Tutorials=1 --prefs " +
+                               prefs + " --script ";
     auto first = coretest::runGame(common + (dir / "first.txt").string());
     ASSERT_EQ(first.status, 0) << first.out << first.err;
     auto second = coretest::runGame(common + (dir / "second.txt").string());

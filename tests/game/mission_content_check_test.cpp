@@ -32,7 +32,8 @@ TEST(GarageContentCheck, ANegativePriceIsRefused) {
     coretest::TempDir dir;
     const auto root = dir / "content";
     const auto garage = [](const char* values) {
-        return std::string(R"({"name": "Garage", "components": [{"type": "GarageHandler", "fields": {"Values": [)") +
+        return std::string(
+                   R"({"name": "Garage", "components": [{"type": "GarageHandler", "fields": {"Values": [)") +
                values + "]}}]}";
     };
     coretest::writeFile(root / "templates/bad.json", garage("0, 1500, -1"));
@@ -40,8 +41,9 @@ TEST(GarageContentCheck, ANegativePriceIsRefused) {
     coretest::writeFile(root / "scenes/build.json", R"({"build": []})");
     const auto r = coretest::runGame("--check-content --data " + root.string());
     EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.err.find("templates/bad.json.components[0] (GarageHandler).Values: entry 2 is a negative price"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("templates/bad.json.components[0] (GarageHandler).Values: entry 2 is a negative price"),
+        std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("good.json"), std::string::npos) << r.err;
 }

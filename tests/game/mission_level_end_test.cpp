@@ -15,8 +15,8 @@
 #include "game/gameplay/mission_clock.h"
 #include "game/services/analytics.h"
 #include "game/services/mediation_manager.h"
-#include "packages/vehicles/car_controller.h"
 #include "packages/minimap/route.h"
+#include "packages/vehicles/car_controller.h"
 #include "tests/game/mission_fixture.h"
 
 namespace gametest {
@@ -173,7 +173,8 @@ TEST_F(LevelEnd, ALevelCompletesOnceAndItsHudTakesNoMoreInput) {
     EXPECT_EQ(prefs().getInt("Level_Unloc", -1), 2);
     EXPECT_EQ(ads.spawnCanvasCalls, 1);
     int completions = 0;
-    for (const auto& event : eng.service<game::Analytics>().events()) completions += event.name == "LevelComplete";
+    for (const auto& event : eng.service<game::Analytics>().events())
+        completions += event.name == "LevelComplete";
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(shown(play().Parking_btn));
     EXPECT_FALSE(shown(play().ChinookParking_btn));

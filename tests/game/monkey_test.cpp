@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -34,7 +34,7 @@ long fromEnv(const char* name, long fallback) {
 }
 
 class Monkey {
-public:
+  public:
     Monkey(std::string store, unsigned seed) : store_(std::move(store)), rng_(seed) { launch(); }
 
     void frame() {
@@ -43,17 +43,21 @@ public:
             launch();
         }
         const int roll = pick(100);
-        if (roll < 8) pressControl();
-        else if (roll < 14) key();
-        else if (roll < 20) pointer();
-        else if (roll < 23) pad();
+        if (roll < 8)
+            pressControl();
+        else if (roll < 14)
+            key();
+        else if (roll < 20)
+            pointer();
+        else if (roll < 23)
+            pad();
         engine_->step(1.0 / 60.0);
     }
     void quit() { engine_->prefs().saveAtQuit(); }
     int presses() const { return presses_; }
     int launches() const { return launches_; }
 
-private:
+  private:
     void launch() {
         if (engine_) engine_->prefs().saveAtQuit();
         engine_.reset();
@@ -91,8 +95,9 @@ private:
         ++presses_;
     }
     void key() {
-        static const char* const kKeys[] = {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Escape",
-                                            "Return", "Tab", "E", "F", "H", "M", "P", "R", "1", "F11", "Back"};
+        static const char* const kKeys[] = {"W",     "A",     "S",      "D",      "Up",  "Down", "Left",
+                                            "Right", "Space", "Escape", "Return", "Tab", "E",    "F",
+                                            "H",     "M",     "P",      "R",      "1",   "F11",  "Back"};
         const char* k = kKeys[pick(static_cast<int>(std::size(kKeys)))];
         engine_->service<engine::Input>().queueKey(k, pick(2) == 0);
     }
@@ -100,8 +105,8 @@ private:
         auto& input = engine_->service<engine::Input>();
         const engine::Vec2 size = engine_->service<engine::UiSystem>().screenSize();
         const engine::Vec2 at{between(-20.f, size.x + 20.f), between(-20.f, size.y + 20.f)};
-        static const engine::PointerAction kActs[] = {engine::PointerAction::Move, engine::PointerAction::Down,
-                                                      engine::PointerAction::Up};
+        static const engine::PointerAction kActs[] = {engine::PointerAction::Move,
+                                                      engine::PointerAction::Down, engine::PointerAction::Up};
         if (pick(4) == 0)
             input.queueTouch(pick(engine::Input::kMaxTouches), kActs[pick(3)], at);
         else
@@ -135,8 +140,8 @@ TEST(Monkey, RandomInputOverManyFramesLeavesAReadableStore) {
         for (long i = 0; i < frames; ++i) monkey.frame();
         monkey.quit();
         EXPECT_GT(monkey.presses(), frames / 100) << "the monkey found controls to press";
-        std::cout << "monkey: " << frames << " frames, " << monkey.presses() << " presses, " << monkey.launches()
-                  << " relaunches (seed " << seed << ")\n";
+        std::cout << "monkey: " << frames << " frames, " << monkey.presses() << " presses, "
+                  << monkey.launches() << " relaunches (seed " << seed << ")\n";
     }
     std::ifstream in(store, std::ios::binary);
     ASSERT_TRUE(in) << "the store was written";

@@ -115,8 +115,8 @@ TEST_F(PausePlay, BikeLevelPauseScreenBecomesTheCurrentScreen) {
     bike->ResumeGame();
     EXPECT_DOUBLE_EQ(eng.timeScale(), 1.5);
     EXPECT_EQ(pauseScreens(), 0);
-    EXPECT_EQ(analytics(),
-              (std::vector<std::string>{"complete BikeGamePlayScene", "start PausedGame", "start ResumeGame"}));
+    EXPECT_EQ(analytics(), (std::vector<std::string>{"complete BikeGamePlayScene", "start PausedGame",
+                                                     "start ResumeGame"}));
 }
 
 TEST_F(PausePlay, MissingPauseTemplatePausesWithNothingShown) {

@@ -76,7 +76,8 @@ std::string reachedAt(engine::Engine& e, engine::GameObject& o) {
 TEST(PlayScreenControls, TheWalkThroughLeavesPauseAndParkingUsableAndTheHudCoversNoControl) {
     for (int level : {0, 5}) {
         for (int shown : {0, 1}) {
-            SCOPED_TRACE(std::string(level ? "bike" : "car") + (shown ? ", walk-through seen" : ", first time"));
+            SCOPED_TRACE(std::string(level ? "bike" : "car") +
+                         (shown ? ", walk-through seen" : ", first time"));
             menutest::Game g([&](engine::PrefStore& p) {
                 p.setInt("policy", 1);
                 p.setInt("Mode", 0);
@@ -91,8 +92,9 @@ TEST(PlayScreenControls, TheWalkThroughLeavesPauseAndParkingUsableAndTheHudCover
             else
                 Manager::StartGamePlayScreen();
             g.frames(2);
-            game::PlayScreen* play = level == 5 ? static_cast<game::PlayScreen*>(Manager::BikeGameManager.get())
-                                                : Manager::GamePlayManager.get();
+            game::PlayScreen* play = level == 5
+                                         ? static_cast<game::PlayScreen*>(Manager::BikeGameManager.get())
+                                         : Manager::GamePlayManager.get();
             ASSERT_NE(play, nullptr);
             if (auto* car = Manager::GamePlayManager.get()) car->startEngine();
             if (auto* bike = Manager::BikeGameManager.get()) bike->startEngine();
@@ -114,7 +116,8 @@ TEST(PlayScreenControls, TheWalkThroughLeavesPauseAndParkingUsableAndTheHudCover
             // The first step's control in front of the fader, or every control once it is done.
             for (const char* control : {"Left", "Right", "Accelerate", "Brake"}) {
                 const bool usable = shown || std::string(control) == "Left";
-                EXPECT_EQ(reachedAt(g.e, *group->findChild(control)), usable ? control : "TutorialFader") << control;
+                EXPECT_EQ(reachedAt(g.e, *group->findChild(control)), usable ? control : "TutorialFader")
+                    << control;
             }
             Manager::resetStatics();
         }

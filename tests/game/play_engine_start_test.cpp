@@ -250,7 +250,8 @@ TEST_F(PlayEngineStart, BikeEngineShowsTheControlsAndStartsTheMission) {
         ASSERT_NE(mission, nullptr);
         mission->setEnabled(false);
         auto* rider = &Manager::stageInstance->addComponent<motorcycle::BikeController>();
-        rider->engineIdleClip = engine::Asset<engine::AudioClip>(std::make_shared<engine::AudioClip>(), "idle");
+        rider->engineIdleClip =
+            engine::Asset<engine::AudioClip>(std::make_shared<engine::AudioClip>(), "idle");
         // The level is built; the mode and index the button reads are what it finds now.
         prefs().setInt("Mode", c.mode);
         Manager::Index = c.level;

@@ -16,8 +16,7 @@
 namespace gametest {
 namespace {
 
-const std::vector<std::string> kRanks = {"R0", "R1", "R2", "R3", "R4",
-                                         "R5", "R6", "R7", "R8", "R9"};
+const std::vector<std::string> kRanks = {"R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "R8", "R9"};
 
 game::PlayerLeveler& addLeveler(engine::Engine& e, const std::vector<std::string>& ranks) {
     engine::GameObject& o = e.createObject("PlayerLeveler");
@@ -51,13 +50,37 @@ TEST_F(Rank, CompletionFollowsTheGroundUnlockKeyInEveryMode) {
         std::vector<std::string> tail;
     };
     const Case cases[] = {
-        {"ground, newest level 3", 0, 3, 3, 0, false, "R4",
+        {"ground, newest level 3",
+         0,
+         3,
+         3,
+         0,
+         false,
+         "R4",
          {"progression complete PlayerRankComplete/R4", "named  LevelComplete Complete=1"}},
-        {"Chinook level 2 uses the ground key", 1, 2, 6, 2, false, "R6",
+        {"Chinook level 2 uses the ground key",
+         1,
+         2,
+         6,
+         2,
+         false,
+         "R6",
          {"progression complete PlayerRankComplete/R6", "named  LevelComplete Complete=1"}},
-        {"bike level 5 sends no level event", 0, 5, 5, 0, true, "R6",
+        {"bike level 5 sends no level event",
+         0,
+         5,
+         5,
+         0,
+         true,
+         "R6",
          {"progression complete PlayerRankComplete/R6"}},
-        {"after the tenth level the rank stays", 0, 9, 9, 0, false, "R1",
+        {"after the tenth level the rank stays",
+         0,
+         9,
+         9,
+         0,
+         false,
+         "R1",
          {"progression complete PlayerRankComplete/R1", "named  LevelComplete Complete=1"}},
     };
     game::PlayerLeveler& rank = addLeveler(eng, kRanks);

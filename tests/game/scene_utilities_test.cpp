@@ -19,8 +19,8 @@
 #include "game/presentation/debigger.h"
 #include "game/presentation/demo_siren.h"
 #include "game/presentation/line_controller.h"
-#include "game/presentation/presentation_types.h"
 #include "game/presentation/load_addressable_scene.h"
+#include "game/presentation/presentation_types.h"
 #include "game/presentation/remove_parent.h"
 #include "game/presentation/rendering_object_list.h"
 #include "game/presentation/rotate_with_axis.h"
@@ -67,8 +67,8 @@ TEST_F(Utilities, BuilderMakesAWholeColumnOrRowForEveryWholeNumberBelowTheSize) 
         engine::Vec2 grid;
         std::size_t copies;
     };
-    for (const Case& c : {Case{{2, 3}, 6}, Case{{2.5f, 1}, 3}, Case{{1, 0.5f}, 1}, Case{{0, 3}, 0}, Case{{2, 0}, 0},
-                          Case{{-1, 2}, 0}}) {
+    for (const Case& c : {Case{{2, 3}, 6}, Case{{2.5f, 1}, 3}, Case{{1, 0.5f}, 1}, Case{{0, 3}, 0},
+                          Case{{2, 0}, 0}, Case{{-1, 2}, 0}}) {
         auto& o = e.createObject("Grid");
         auto& b = o.addComponent<game::Builder>();
         b._blueprint = crate();
@@ -94,7 +94,8 @@ TEST_F(Utilities, BuilderNamesCopiesColumnByColumnAndSpacesThemAlongXAndZ) {
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_TRUE(near(o.children()[i]->transform().localPosition(), expected[i])) << "copy " << i;
     // Each column is combined for drawing as it is finished.
-    for (const GameObject* c : o.children()) EXPECT_TRUE(c->getComponent<engine::MeshRenderer>()->isBatched());
+    for (const GameObject* c : o.children())
+        EXPECT_TRUE(c->getComponent<engine::MeshRenderer>()->isBatched());
 
     // Building again counts from "0" again.
     b.Build();
@@ -110,9 +111,9 @@ TEST_F(Utilities, SceneNodeIndexChangerMovesAmongSiblingsOrWarns) {
         int targetIndex;
         const char* warning;  // nullptr: moved
     };
-    for (const Case& c : {Case{3, 0, nullptr}, Case{3, 1, nullptr}, Case{3, 2, nullptr}, Case{1, 0, "only one child"},
-                          Case{0, 0, "only one child"}, Case{3, 3, "Invalid target index!"},
-                          Case{3, -1, "Invalid target index!"}}) {
+    for (const Case& c : {Case{3, 0, nullptr}, Case{3, 1, nullptr}, Case{3, 2, nullptr},
+                          Case{1, 0, "only one child"}, Case{0, 0, "only one child"},
+                          Case{3, 3, "Invalid target index!"}, Case{3, -1, "Invalid target index!"}}) {
         e.log().clearHistory();
         auto& parent = e.createObject("Panel");
         for (int i = 0; i + 1 < c.siblings; ++i) e.createObject("Other" + std::to_string(i), &parent);
@@ -121,7 +122,8 @@ TEST_F(Utilities, SceneNodeIndexChangerMovesAmongSiblingsOrWarns) {
         const int before = mover.siblingIndex();
         frames(1);
         if (c.warning) {
-            EXPECT_TRUE(e.log().contains(c.warning, engine::LogLevel::Warning)) << c.siblings << "/" << c.targetIndex;
+            EXPECT_TRUE(e.log().contains(c.warning, engine::LogLevel::Warning))
+                << c.siblings << "/" << c.targetIndex;
             EXPECT_EQ(mover.siblingIndex(), before);
         } else {
             EXPECT_TRUE(e.log().history().empty());
@@ -220,7 +222,8 @@ TEST_F(Utilities, RotateWithAxisTurnsAboutItsOwnAxes) {
     frames(1);
     const engine::Quat turn = engine::quatFromEuler({0, 45, 0});
     EXPECT_TRUE(near(o.transform().forward(), (start * turn) * engine::kForward));
-    EXPECT_FALSE(near(o.transform().forward(), (turn * start) * engine::kForward)) << "not about the world's up";
+    EXPECT_FALSE(near(o.transform().forward(), (turn * start) * engine::kForward))
+        << "not about the world's up";
 }
 
 // ---- AIBikeController
@@ -250,7 +253,8 @@ TEST_F(Ride, BikeRidesThroughItsWaypointsAndWrapsToTheFirst) {
     }
     // 5 units a second around a 10 by 10 triangle: several laps in 30 s, always in order.
     ASSERT_GE(order.size(), 7u);
-    for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], static_cast<int>(i % 3)) << "step " << i;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(order[i], static_cast<int>(i % 3)) << "step " << i;
 }
 
 TEST_F(Ride, BikeMovesInGameTimeAtItsSpeed) {
@@ -302,17 +306,16 @@ TEST(DemoSirenSteps, FollowTheSecondsAndTwentieths) {
         float redTarget, redRate, blueTarget, blueRate;
     };
     const Case cases[] = {
-        {M::Off, 0.0, 0, 50, 0, 50},
-        {M::Off, 1.51, 0, 50, 0, 50},
-        {M::On, 0.0, 1, 50, -1, 0},     // even second, t = 0
-        {M::On, 0.16, 1, 50, -1, 0},    // t = 3
-        {M::On, 0.06, 0, 10, 0, 10},    // t = 1
-        {M::On, 0.12, 0, 10, 0, 10},    // t = 2
-        {M::On, 1.05, 0, 10, 1, 50},    // odd second, t = 21
-        {M::On, 1.0, 0, 10, 0, 10},     // t = 20: not a multiple of 3
-        {M::On, 2.1, 1, 50, -1, 0},     // t = 42, even second
-        {M::On, 3.999, 0, 10, 0, 10},   // t = 79
-        {M::On, 3.9, 0, 10, 1, 50},     // t = 78, odd second
+        {M::Off, 0.0, 0, 50, 0, 50},  {M::Off, 1.51, 0, 50, 0, 50},
+        {M::On, 0.0, 1, 50, -1, 0},    // even second, t = 0
+        {M::On, 0.16, 1, 50, -1, 0},   // t = 3
+        {M::On, 0.06, 0, 10, 0, 10},   // t = 1
+        {M::On, 0.12, 0, 10, 0, 10},   // t = 2
+        {M::On, 1.05, 0, 10, 1, 50},   // odd second, t = 21
+        {M::On, 1.0, 0, 10, 0, 10},    // t = 20: not a multiple of 3
+        {M::On, 2.1, 1, 50, -1, 0},    // t = 42, even second
+        {M::On, 3.999, 0, 10, 0, 10},  // t = 79
+        {M::On, 3.9, 0, 10, 1, 50},    // t = 78, odd second
     };
     for (const Case& c : cases) {
         const auto s = game::DemoSiren::stepsFor(c.mode, c.time);
@@ -460,7 +463,8 @@ TEST_F(Utilities, RenderingObjectListKeepsWhatWasEverSeenAndWhatNeverWas) {
     EXPECT_EQ(count(list.invisibleobject, ahead), 0);
     EXPECT_EQ(count(list.invisibleobject, behind), 1);
     EXPECT_EQ(count(list.visibleobject, split), 1);
-    EXPECT_EQ(count(list.invisibleobject, split), 1) << "first seen while another renderer is not: both, this frame";
+    EXPECT_EQ(count(list.invisibleobject, split), 1)
+        << "first seen while another renderer is not: both, this frame";
     frames(1);
     EXPECT_EQ(count(list.visibleobject, split), 1);
     EXPECT_EQ(count(list.invisibleobject, split), 0);

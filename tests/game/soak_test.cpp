@@ -4,7 +4,6 @@
 // CP_SOAK_MOVES sets the number of moves (40 by default, two rounds after the warm-up one's
 // start; CP_SOAK_MOVES=100 for five).
 #include <gtest/gtest.h>
-
 #include <malloc.h>
 
 #include <algorithm>
@@ -16,9 +15,9 @@
 #include <string>
 
 #include "game/core/progress_keys.h"
-#include "game/services/analytics.h"
 #include "game/screens/level_complete_handler.h"
 #include "game/screens/objectives_handler.h"
+#include "game/services/analytics.h"
 #include "tests/game/menu_fixture.h"
 
 #if defined(__has_feature)
@@ -84,8 +83,10 @@ TEST(Soak, RestartsAndNextLevelsHoldNoMoreObjectsOrMemory) {
         auto* screen = g.find<game::LevelCompleteHandler>();
         ASSERT_NE(screen, nullptr) << "move " << moves;
         ++moves;
-        if (next) screen->GoToNextLevel();
-        else screen->ReStartLevel();
+        if (next)
+            screen->GoToNextLevel();
+        else
+            screen->ReStartLevel();
         // Built once the loading screen hands over to the objectives.
         for (int f = 0; f < kMaxFramesPerLevel && !g.current<game::ObjectivesHandler>(); ++f) g.frames(1);
         auto* objectives = g.current<game::ObjectivesHandler>();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/core_support.h"
@@ -18,10 +17,12 @@ using coretest::writeFile;
 TEST(TrafficNear, NoneWithoutAVehicleAndTheCarsWithinSixtyMetresInALevel) {
     TempDir dir;
     const std::string script = (dir / "s.txt").string();
-    writeFile(script, "frames 2\nstate\ncall Manager.PreLoadAssets\nframes 1\ncall Manager.StartGamePlayScreen\n"
-                      "frames 2\npress GamePlayManager.startEngine\nwait 20\nstate\n");
-    const auto r = runGame(" --headless --pref policy=1 --pref Mode=0 --pref Level_Number=0 --pref CarID=0 --data " +
-                           std::string(CP_CONTENT_DIR) + " --script " + script);
+    writeFile(script,
+              "frames 2\nstate\ncall Manager.PreLoadAssets\nframes 1\ncall Manager.StartGamePlayScreen\n"
+              "frames 2\npress GamePlayManager.startEngine\nwait 20\nstate\n");
+    const auto r =
+        runGame(" --headless --pref policy=1 --pref Mode=0 --pref Level_Number=0 --pref CarID=0 --data " +
+                std::string(CP_CONTENT_DIR) + " --script " + script);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     const auto s = stateLines(r.out);
     ASSERT_EQ(s.size(), 2u) << r.out;

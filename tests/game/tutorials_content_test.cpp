@@ -26,7 +26,7 @@ std::string reached(engine::Engine& eng, engine::Vec2 p) {
 TEST(MenuWalkThroughContent, EachScreenLeavesOnlyItsWayForwardUsable) {
     struct Case {
         const char* screen;
-        const char* op;                // what the highlighted button calls
+        const char* op;                 // what the highlighted button calls
         std::set<std::string> besides;  // usable buttons that stand above the fader on purpose
     };
     const Case cases[] = {
@@ -34,7 +34,9 @@ TEST(MenuWalkThroughContent, EachScreenLeavesOnlyItsWayForwardUsable) {
         {"templates/screens/mode_select.json", "GoToLevelSelection", {}},
         // The page arrows lie on the scroll view's edge, so they stand above it.
         {"templates/screens/level_selection.json", "LevelControler", {"NextPage", "PreviousPage"}},
-        {"templates/screens/chinock_level_selection.json", "ChinockModeController", {"NextPage", "PreviousPage"}},
+        {"templates/screens/chinock_level_selection.json",
+         "ChinockModeController",
+         {"NextPage", "PreviousPage"}},
         {"templates/screens/garage.json", "SelectCar", {}},
     };
     menutest::Game g([](engine::PrefStore& p) { p.setInt("policy", 1); });
@@ -65,7 +67,8 @@ TEST(MenuWalkThroughContent, EachScreenLeavesOnlyItsWayForwardUsable) {
         const engine::Vec2 size = ui.screenSize();
         int checked = 0;
         for (engine::Button* b : screen.getComponentsInChildren<engine::Button>()) {
-            const engine::Vec2 p = ui.toScreen(b->gameObject().getComponent<engine::RectTransform>()->worldRect()).center();
+            const engine::Vec2 p =
+                ui.toScreen(b->gameObject().getComponent<engine::RectTransform>()->worldRect()).center();
             if (p.x < 0 || p.y < 0 || p.x > size.x || p.y > size.y) continue;
             const std::string& name = b->gameObject().name();
             // Locked level tiles are shown but do nothing.

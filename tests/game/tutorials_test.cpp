@@ -3,6 +3,8 @@
 // beside the highlighted button does. The in-level one on the real driving controls of every
 // controller mode: each control in turn in front of the fader, driving nothing while it is the
 // one to tap, and shown once ever.
+#include "game/screens/tutorials.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,7 +23,6 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
-#include "game/screens/tutorials.h"
 #include "game/screens/tutorials_gp.h"
 #include "packages/vehicles/key_drive_input.h"
 #include "packages/vehicles/mobile_controller.h"
@@ -72,8 +73,12 @@ void tap(engine::Engine& eng, Vec2 p) {
 }
 
 // A finger, which (unlike the mouse) never stands in for the tilt of the gyro mode.
-void hold(engine::Engine& eng, Vec2 p) { eng.service<engine::Input>().queueTouch(0, PointerAction::Down, p); }
-void lift(engine::Engine& eng, Vec2 p) { eng.service<engine::Input>().queueTouch(0, PointerAction::Up, p); }
+void hold(engine::Engine& eng, Vec2 p) {
+    eng.service<engine::Input>().queueTouch(0, PointerAction::Down, p);
+}
+void lift(engine::Engine& eng, Vec2 p) {
+    eng.service<engine::Input>().queueTouch(0, PointerAction::Up, p);
+}
 
 engine::GameObject& surface(engine::Engine& eng) {
     engine::GameObject& root = eng.createObject("Screen");
@@ -91,7 +96,7 @@ engine::GameObject& surface(engine::Engine& eng) {
 // a walk-through: its object, every button but the first, the fader, the first button; then
 // the hand.
 class MenuWalkThrough {
-public:
+  public:
     explicit MenuWalkThrough(const Stored& stored, bool firstShown = true) : eng({CP_CONTENT_DIR, ""}) {
         app::registerEverything(eng);
         stored.apply(eng.prefs());
@@ -199,7 +204,8 @@ TEST(MenuWalkThrough, EachTapBringsTheNextButtonInFrontOfTheFader) {
         const char* c;
         const char* text;
     };
-    const Step steps[] = {{"A", "Fader", "Fader", "tap A"}, {"Fader", "B", "Fader", "tap B"}, {"Fader", "Fader", "C", "tap C"}};
+    const Step steps[] = {
+        {"A", "Fader", "Fader", "tap A"}, {"Fader", "B", "Fader", "tap B"}, {"Fader", "Fader", "C", "tap C"}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(m.walk->count, i);
@@ -256,7 +262,7 @@ TEST(MenuWalkThrough, WithoutButtonsOrTextsItStaysAwayWithAnError) {
 
 // The driving controls canvas the play screens carry, in a controller mode.
 class ControlsScreen {
-public:
+  public:
     explicit ControlsScreen(const Stored& stored, int mode) : eng({CP_CONTENT_DIR, ""}) {
         app::registerEverything(eng);
         stored.apply(eng.prefs());
@@ -311,7 +317,8 @@ TEST(InLevelWalkThrough, EachControlInTurnAndNoneDrivesWhileItIsTheOneToTap) {
             EXPECT_EQ(walk->Text.get()->text, walk->ButtonText.at(i));
             for (std::size_t j = 0; j < c.steps.size(); ++j) {
                 engine::GameObject& control = s.at(std::string(c.group) + "/" + c.steps[j]);
-                EXPECT_EQ(reached(s.eng, centreOf(s.eng, control)), j == i ? c.steps[j] : "TutorialFader") << c.steps[j];
+                EXPECT_EQ(reached(s.eng, centreOf(s.eng, control)), j == i ? c.steps[j] : "TutorialFader")
+                    << c.steps[j];
             }
             // Held, the control to tap drives nothing.
             const Vec2 p = centreOf(s.eng, s.at(std::string(c.group) + "/" + c.steps[i]));
@@ -398,13 +405,26 @@ TEST(InLevelWalkThrough, KeysAndPadPassTheStepTheyDrive) {
         std::vector<Input> inputs;
     };
     const Case cases[] = {
-        {0, "TouchScreen", {{"W", 0, 0, 0}, {"D", 0, 0, 0}, {"A", 0, 0, 1}, {"Right", 0, 0, 2},
-                            {"S", 0, 0, 2}, {"Up", 0, 0, 3}, {"Down", 0, 0, 4}}},
-        {0, "TouchScreen", {{nullptr, engine::PadLX, 0.2f, 0}, {nullptr, engine::PadLX, -0.9f, 1},
-                            {nullptr, engine::PadLX, 0.9f, 2}, {nullptr, engine::PadRT, 1, 3},
-                            {nullptr, engine::PadLT, 1, 4}}},
+        {0,
+         "TouchScreen",
+         {{"W", 0, 0, 0},
+          {"D", 0, 0, 0},
+          {"A", 0, 0, 1},
+          {"Right", 0, 0, 2},
+          {"S", 0, 0, 2},
+          {"Up", 0, 0, 3},
+          {"Down", 0, 0, 4}}},
+        {0,
+         "TouchScreen",
+         {{nullptr, engine::PadLX, 0.2f, 0},
+          {nullptr, engine::PadLX, -0.9f, 1},
+          {nullptr, engine::PadLX, 0.9f, 2},
+          {nullptr, engine::PadRT, 1, 3},
+          {nullptr, engine::PadLT, 1, 4}}},
         {1, "Gyro", {{"A", 0, 0, 0}, {nullptr, engine::PadRT, 1, 1}, {"S", 0, 0, 2}}},
-        {2, "SteeringWheel", {{"W", 0, 0, 0}, {"Left", 0, 0, 1}, {"W", 0, 0, 2}, {nullptr, engine::PadLT, 0.8f, 3}}},
+        {2,
+         "SteeringWheel",
+         {{"W", 0, 0, 0}, {"Left", 0, 0, 1}, {"W", 0, 0, 2}, {nullptr, engine::PadLT, 0.8f, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.group);
@@ -439,10 +459,12 @@ TEST(InLevelWalkThrough, KeysAndPadPassTheStepTheyDrive) {
         EXPECT_FALSE(fader.activeSelf()) << "the last step passed";
         // The pedals drive again; being a key or pad player, they now leave the screen.
         for (const std::string& name : {std::string("Accelerate"), std::string("Brake")})
-            EXPECT_TRUE(s.at(std::string(c.group) + "/" + name).getComponent<vehicles::TouchInput>()->enabled())
+            EXPECT_TRUE(
+                s.at(std::string(c.group) + "/" + name).getComponent<vehicles::TouchInput>()->enabled())
                 << name;
         frame(s.eng);
-        EXPECT_FALSE(s.at(c.group).activeInHierarchy()) << "the taught controls go once the walk-through ends";
+        EXPECT_FALSE(s.at(c.group).activeInHierarchy())
+            << "the taught controls go once the walk-through ends";
     }
     // Never started (a stored value it does not write): driving brings up nothing.
     ControlsScreen s({{}, 4, {}}, 2);

@@ -1,6 +1,8 @@
 // The local ad network as the game meets it: start-up and loads that take a while and end by
 // mode, callbacks at frame starts on the virtual clock (from a worker thread in play), ads
 // that show once, a video whose reward comes on real time, banners that show while loaded.
+#include "packages/ads/ad_network.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +12,6 @@
 #include "app/wiring.h"
 #include "engine/core/engine.h"
 #include "engine/ui/controls.h"
-#include "packages/ads/ad_network.h"
 #include "packages/ads/ad_views.h"
 
 namespace {
@@ -66,7 +67,8 @@ TEST_F(AdNetworkTest, StartUpAndLoadsEndByMode) {
         for (int i = 0; i < 60; ++i) e.step(1.0 / 60);
         ASSERT_TRUE(init);
         ASSERT_EQ(init->adapterStatusMap.size(), 2u);
-        for (const auto& [name, status] : init->adapterStatusMap) EXPECT_EQ(status.initializationState, c.adapters) << name;
+        for (const auto& [name, status] : init->adapterStatusMap)
+            EXPECT_EQ(status.initializationState, c.adapters) << name;
     }
 }
 
@@ -91,7 +93,9 @@ TEST_F(AdNetworkTest, AnInterstitialShowsOnceAndReportsOpeningPaidAndClosed) {
     auto ad = std::make_shared<ads::InterstitialAd>(net(), "unit");
     std::vector<std::string> seen;
     ad->OnAdOpening = [&] { seen.push_back("opening"); };
-    ad->OnAdPaid = [&](const ads::AdValue& v) { seen.push_back("paid " + std::to_string(v.value) + " " + v.currencyCode); };
+    ad->OnAdPaid = [&](const ads::AdValue& v) {
+        seen.push_back("paid " + std::to_string(v.value) + " " + v.currencyCode);
+    };
     ad->OnAdClosed = [&] { seen.push_back("closed"); };
     ad->Show();  // not loaded: nothing
     EXPECT_EQ(net().fullScreen(), nullptr);
@@ -145,7 +149,8 @@ TEST_F(AdNetworkTest, TheRewardComesAfterTheVideosCountdownInRealTime) {
 }
 
 TEST_F(AdNetworkTest, ABannerStripShowsWhileItsBannerIsLoadedAndATapOpensIt) {
-    auto banner = std::make_shared<ads::BannerView>(net(), "unit", ads::BannerView::Banner, ads::BannerView::Position::Top);
+    auto banner = std::make_shared<ads::BannerView>(net(), "unit", ads::BannerView::Banner,
+                                                    ads::BannerView::Position::Top);
     std::vector<std::string> seen;
     banner->OnAdOpening = [&] { seen.push_back("opening"); };
     banner->OnAdClosed = [&] { seen.push_back("closed"); };
@@ -177,7 +182,8 @@ TEST_F(AdNetworkTest, InPlayCallbacksComeFromAWorkerThreadAndTheExecutorRunsOnTh
     ad->LoadAd({});
     // Real time, not frames: the worker needs no frame to raise it.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!raised && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!raised && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(raised);
     EXPECT_NE(raisedOn, main);
     EXPECT_EQ(ranOn, std::thread::id());

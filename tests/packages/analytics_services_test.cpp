@@ -55,7 +55,9 @@ TEST(AnalyticsServices, EachEventIsOneSelfContainedJsonLine) {
     const Case cases[] = {
         {[](Services& s) { s.progression.progressionEvent(ProgressionStatus::Start, "OpenGame"); },
          R"({"kind":"progression","status":"start","name":"OpenGame"})"},
-        {[](Services& s) { s.progression.progressionEvent(ProgressionStatus::Complete, "PlayerRankComplete", "Cap \"10\""); },
+        {[](Services& s) {
+             s.progression.progressionEvent(ProgressionStatus::Complete, "PlayerRankComplete", "Cap \"10\"");
+         },
          R"({"kind":"progression","status":"complete","name":"PlayerRankComplete","name2":"Cap \"10\""})"},
         // A second name that is empty is still a second name.
         {[](Services& s) { s.progression.progressionEvent(ProgressionStatus::Start, "PlayerRankStart", ""); },
@@ -64,13 +66,17 @@ TEST(AnalyticsServices, EachEventIsOneSelfContainedJsonLine) {
          R"({"kind":"design","name":"Interstitial_Ad_Loaded","value":7.0})"},
         {[](Services& s) { s.progression.designEvent("bad \xff text", 0.5f); },
          "{\"kind\":\"design\",\"name\":\"bad \xef\xbf\xbd text\",\"value\":0.5}"},
-        {[](Services& s) { s.progression.adEvent(AdAction::Request, AdType::Banner, "Admob", "SmallBannerRequest"); },
+        {[](Services& s) {
+             s.progression.adEvent(AdAction::Request, AdType::Banner, "Admob", "SmallBannerRequest");
+         },
          R"({"kind":"ad","action":"request","type":"banner","sdk":"Admob","placement":"SmallBannerRequest"})"},
         {[](Services& s) { s.progression.adEvent(AdAction::Clicked, AdType::Interstitial, "admob", "X"); },
          R"({"kind":"ad","action":"clicked","type":"interstitial","sdk":"admob","placement":"X"})"},
         {[](Services& s) { s.events.logEvent("LevelFail", "Fail", 1); },
          R"({"kind":"named","name":"LevelFail","params":{"Fail":1}})"},
-        {[](Services& s) { s.events.logEvent("ad_impression", {{"ad_platform", "AdMob"}, {"value", 0.25}}); },
+        {[](Services& s) {
+             s.events.logEvent("ad_impression", {{"ad_platform", "AdMob"}, {"value", 0.25}});
+         },
          R"({"kind":"named","name":"ad_impression","params":{"ad_platform":"AdMob","value":0.25}})"},
     };
     for (const Case& c : cases) {
@@ -133,7 +139,8 @@ TEST(AnalyticsServices, AContinuationLetGoBeforeTheCheckCompletesNeverRuns) {
         s.events.setDelivery(delivery);
         std::atomic<int> runs = 0;
         {
-            analytics::Continuation c = s.events.checkAndFixDependencies().continueWith([&](DependencyStatus) { ++runs; });
+            analytics::Continuation c =
+                s.events.checkAndFixDependencies().continueWith([&](DependencyStatus) { ++runs; });
         }
         for (int i = 0; i < 5; ++i) s.e.step(1.0 / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -175,7 +182,8 @@ TEST(AnalyticsServices, AFileThatCannotBeWrittenIsReportedOnce) {
     }
     int errors = 0;
     for (const auto& line : e.log().history())
-        if (line.level == engine::LogLevel::Error && line.text.find("events.jsonl") != std::string::npos) ++errors;
+        if (line.level == engine::LogLevel::Error && line.text.find("events.jsonl") != std::string::npos)
+            ++errors;
     EXPECT_EQ(errors, 1);
 }
 
@@ -210,7 +218,8 @@ TEST(AnalyticsServices, TheFileRotatesAtOneMegabyte) {
     EXPECT_LE(std::filesystem::file_size(old), analytics::EventFile::kRotateBytes);
     EXPECT_GT(std::filesystem::file_size(old), analytics::EventFile::kRotateBytes - 8 * 1000);
     EXPECT_EQ(firstNumber(rotated), 0);
-    EXPECT_EQ(firstNumber(live), static_cast<int>(rotated.size())) << "the new file goes on where the old one ended";
+    EXPECT_EQ(firstNumber(live), static_cast<int>(rotated.size()))
+        << "the new file goes on where the old one ended";
     EXPECT_EQ(rotated.size() + live.size(), 1500u);
     for (const auto* lines : {&rotated, &live})
         for (const auto& l : *lines) ASSERT_EQ(l.size(), 999u) << "whole lines only";

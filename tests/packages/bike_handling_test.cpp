@@ -16,14 +16,18 @@ namespace {
 
 enum class Pedal { Throttle, Coast, Brake };
 
-const char* pedalName(Pedal p) { return p == Pedal::Throttle ? "throttle" : p == Pedal::Coast ? "coast" : "brake"; }
+const char* pedalName(Pedal p) {
+    return p == Pedal::Throttle ? "throttle" : p == Pedal::Coast ? "coast" : "brake";
+}
 
 float turnBetween(float from, float to) {
     float d = std::fmod(std::fabs(to - from), 360.f);
     return d > 180.f ? 360.f - d : d;
 }
 
-motorcycle::BikeController& bikeOf(GameObject& v) { return *v.getComponent<motorcycle::BikeController>(); }
+motorcycle::BikeController& bikeOf(GameObject& v) {
+    return *v.getComponent<motorcycle::BikeController>();
+}
 
 // Up to `kmh` along its heading with the throttle, then off it.
 void reach(VehicleWorld& w, GameObject& v, float kmh) {
@@ -45,7 +49,8 @@ TEST_F(VehicleTest, BikesFullLockForOneSecondTurnsBetween35And70DegreesAtAnySpee
         for (float kmh : speeds)
             for (Pedal p : pedals) {
                 // Each run on fresh ground: a grid of lanes, 600 m long.
-                GameObject& v = spawn(kind, {-900.f + static_cast<float>(n % 24) * 75.f, 0.f, -900.f + static_cast<float>(n / 24) * 600.f});
+                GameObject& v = spawn(kind, {-900.f + static_cast<float>(n % 24) * 75.f, 0.f,
+                                             -900.f + static_cast<float>(n / 24) * 600.f});
                 ++n;
                 bikeOf(v).startEngine = true;
                 frames(30);
@@ -62,13 +67,15 @@ TEST_F(VehicleTest, BikesFullLockForOneSecondTurnsBetween35And70DegreesAtAnySpee
                 seconds(1.5);
                 const float after = turnBetween(before, headingOf(v.transform().rotation()));
                 const char* name = std::strrchr(kind, '/') + 1;
-                std::printf("%s %3.0f km/h %-8s: %5.1f deg in 1 s, %5.1f after release\n", name, kmh, pedalName(p), turned, after);
+                std::printf("%s %3.0f km/h %-8s: %5.1f deg in 1 s, %5.1f after release\n", name, kmh,
+                            pedalName(p), turned, after);
                 // Braking from 20 or 40 km/h stops the bike within the second.
                 if (p != Pedal::Brake || kmh > 50.f) {
                     EXPECT_GE(turned, 35.f) << name << " " << kmh << " km/h " << pedalName(p);
                 }
                 EXPECT_LE(turned, 70.f) << name << " " << kmh << " km/h " << pedalName(p);
-                EXPECT_LE(after, turned + 30.f) << "no spin after letting go: " << name << " " << kmh << " " << pedalName(p);
+                EXPECT_LE(after, turned + 30.f)
+                    << "no spin after letting go: " << name << " " << kmh << " " << pedalName(p);
                 EXPECT_TRUE(bikeOf(v).upright()) << name << " " << kmh << " km/h " << pedalName(p);
                 engine.destroy(v);
                 frames(1);
@@ -87,7 +94,8 @@ TEST_F(VehicleTest, BikesBrakeFrom90ToAStopInUnder40Metres) {
         const Vec3 from = v.transform().position();
         key("S", true);
         int braking = 0;
-        while (glm::dot(v.getComponent<Rigidbody>()->velocity(), v.transform().forward()) > 0.2f && braking < 600) {
+        while (glm::dot(v.getComponent<Rigidbody>()->velocity(), v.transform().forward()) > 0.2f &&
+               braking < 600) {
             frames(1);
             ++braking;
         }

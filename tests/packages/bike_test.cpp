@@ -8,8 +8,8 @@
 
 #include "packages/helicopter/helicopter_controller.h"
 #include "packages/motorcycle/bike_controller.h"
-#include "packages/vehicles/vehicle_parts.h"
 #include "packages/vehicles/player_input.h"
+#include "packages/vehicles/vehicle_parts.h"
 #include "vehicle_fixture.h"
 
 namespace vehicletest {

@@ -2,12 +2,12 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "packages/vehicles/police_siren.h"
 #include "packages/vehicles/skidmarks.h"
 #include "packages/vehicles/vehicle_sound.h"
-#include "engine/audio/audio_source.h"
 #include "vehicle_fixture.h"
 
 namespace vehicletest {
@@ -287,7 +287,7 @@ TEST(VehicleDeterminism, TheSameDriveGivesBitIdenticalPositions) {
         Run::car(truck).StartEngine();
         Run::car(truck).setDriverInput(in);
         std::vector<float> poses;
-        const char* script[][2] = {{"W", "down"}, {"D", "down"}, {"D", "up"}, {"Space", "down"},
+        const char* script[][2] = {{"W", "down"}, {"D", "down"},   {"D", "up"}, {"Space", "down"},
                                    {"A", "down"}, {"Space", "up"}, {"W", "up"}, {"S", "down"}};
         for (const auto& step : script) {
             t.key(step[0], std::strcmp(step[1], "down") == 0);
@@ -376,8 +376,9 @@ TEST_F(VehicleTest, AZoneOnAChildOfTheProtocolCarRidesWithItAndIsNotPartOfItsBod
     seconds(3);
     EXPECT_GT(protocol.transform().position().z, 8.f) << "it drives away";
     EXPECT_LT(std::fabs(protocol.transform().position().y), 0.1f) << "the zone does not hold the car up";
-    EXPECT_NEAR(glm::distance(zone.transform().position(), protocol.transform().transformPoint({0.f, 1.5f, -8.f})), 0.f,
-                1e-3f);
+    EXPECT_NEAR(
+        glm::distance(zone.transform().position(), protocol.transform().transformPoint({0.f, 1.5f, -8.f})),
+        0.f, 1e-3f);
     EXPECT_EQ(box.attachedRigidbody(), protocol.getComponent<Rigidbody>());
     EXPECT_LT(std::fabs(follower.transform().position().y), 0.1f) << "the zone is no ground for the follower";
     EXPECT_LT(glm::distance(follower.transform().position(), Vec3(0.f, 0.f, -9.f)), 0.2f);

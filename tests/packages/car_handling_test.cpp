@@ -19,7 +19,9 @@ namespace {
 
 enum class Pedal { Throttle, Coast, Brake };
 
-const char* pedalName(Pedal p) { return p == Pedal::Throttle ? "throttle" : p == Pedal::Coast ? "coast" : "brake"; }
+const char* pedalName(Pedal p) {
+    return p == Pedal::Throttle ? "throttle" : p == Pedal::Coast ? "coast" : "brake";
+}
 
 // Unsigned change of heading from `from` to `to`, in degrees.
 float turnBetween(float from, float to) {
@@ -37,8 +39,8 @@ void reach(VehicleWorld& w, GameObject& v, float kmh) {
 }  // namespace
 
 TEST_F(VehicleTest, FullLockForOneSecondTurnsBetween35And70DegreesAtAnySpeedAndPedal) {
-    const char* kinds[] = {"templates/vehicles/car_0.json", "templates/vehicles/car_3.json", "templates/vehicles/protocol_car.json",
-                           "templates/vehicles/truck_0.json"};
+    const char* kinds[] = {"templates/vehicles/car_0.json", "templates/vehicles/car_3.json",
+                           "templates/vehicles/protocol_car.json", "templates/vehicles/truck_0.json"};
     const float speeds[] = {20.f, 40.f, 60.f, 90.f};
     const Pedal pedals[] = {Pedal::Throttle, Pedal::Coast, Pedal::Brake};
     int n = 0;
@@ -46,7 +48,8 @@ TEST_F(VehicleTest, FullLockForOneSecondTurnsBetween35And70DegreesAtAnySpeedAndP
         for (float kmh : speeds)
             for (Pedal p : pedals) {
                 // Each run on fresh ground: a grid of lanes, 600 m long.
-                GameObject& v = spawn(kind, {-900.f + static_cast<float>(n % 24) * 75.f, 0.f, -900.f + static_cast<float>(n / 24) * 600.f});
+                GameObject& v = spawn(kind, {-900.f + static_cast<float>(n % 24) * 75.f, 0.f,
+                                             -900.f + static_cast<float>(n / 24) * 600.f});
                 ++n;
                 car(v).StartEngine();
                 frames(30);
@@ -64,20 +67,23 @@ TEST_F(VehicleTest, FullLockForOneSecondTurnsBetween35And70DegreesAtAnySpeedAndP
                 seconds(1.5);
                 const float after = turnBetween(before, headingOf(v.transform().rotation()));
                 const char* name = std::strrchr(kind, '/') + 1;
-                std::printf("%s %3.0f km/h %-8s: %5.1f deg in 1 s, %5.1f after release\n", name, kmh, pedalName(p), turned, after);
+                std::printf("%s %3.0f km/h %-8s: %5.1f deg in 1 s, %5.1f after release\n", name, kmh,
+                            pedalName(p), turned, after);
                 // Braking from 20 or 40 km/h stops the car within the second.
                 if (p != Pedal::Brake || kmh > 50.f) {
                     EXPECT_GE(turned, 35.f) << name << " " << kmh << " km/h " << pedalName(p);
                 }
                 EXPECT_LE(turned, 70.f) << name << " " << kmh << " km/h " << pedalName(p);
-                EXPECT_LE(after, turned + 30.f) << "no spin after letting go: " << name << " " << kmh << " " << pedalName(p);
+                EXPECT_LE(after, turned + 30.f)
+                    << "no spin after letting go: " << name << " " << kmh << " " << pedalName(p);
                 engine.destroy(v);
                 frames(1);
             }
 }
 
 TEST_F(VehicleTest, WithNoSteeringTheCarHoldsItsLineCoastsDownAndBrakesShort) {
-    const char* kinds[] = {"templates/vehicles/car_0.json", "templates/vehicles/car_3.json", "templates/vehicles/protocol_car.json"};
+    const char* kinds[] = {"templates/vehicles/car_0.json", "templates/vehicles/car_3.json",
+                           "templates/vehicles/protocol_car.json"};
     float x = 0;
     for (const char* kind : kinds) {
         const char* name = std::strrchr(kind, '/') + 1;
@@ -108,13 +114,15 @@ TEST_F(VehicleTest, WithNoSteeringTheCarHoldsItsLineCoastsDownAndBrakesShort) {
         const Vec3 from = v.transform().position();
         key("S", true);
         int braking = 0;
-        while (glm::dot(v.getComponent<Rigidbody>()->velocity(), v.transform().forward()) > 0.2f && braking < 600) {
+        while (glm::dot(v.getComponent<Rigidbody>()->velocity(), v.transform().forward()) > 0.2f &&
+               braking < 600) {
             frames(1);
             ++braking;
         }
         key("S", false);
         const float stop = glm::distance(from, v.transform().position());
-        std::printf("%s: drift %.2f m over 100 m, 70->50 coast %.2f s, 90->0 in %.1f m\n", name, drift, coast / 60.f, stop);
+        std::printf("%s: drift %.2f m over 100 m, 70->50 coast %.2f s, 90->0 in %.1f m\n", name, drift,
+                    coast / 60.f, stop);
         EXPECT_LT(drift, 0.5f) << name;
         EXPECT_GE(coast / 60.f, 2.f) << name;
         EXPECT_LE(coast / 60.f, 3.f) << name;
@@ -154,8 +162,8 @@ TEST_F(VehicleTest, WallsGlancingHitsSlideAlongHeadOnStopsAndReverseWithSteering
         frames(30);
         const Vec3 vel = v.getComponent<Rigidbody>()->velocity();
         const float along = std::fabs(vel.x) * 3.6f;
-        std::printf("heading %.0f: %.1f km/h along the wall, %.1f into it, z %.2f\n", k.heading, along, vel.z * 3.6f,
-                    v.transform().position().z);
+        std::printf("heading %.0f: %.1f km/h along the wall, %.1f into it, z %.2f\n", k.heading, along,
+                    vel.z * 3.6f, v.transform().position().z);
         EXPECT_LT(v.transform().position().z, 40.f) << "never through the wall";
         if (k.minAlongKmh > 0) {
             EXPECT_GT(along, k.minAlongKmh) << "a glancing hit keeps its speed along the wall";

@@ -24,7 +24,9 @@ struct Drive {
     float distance;      // the level set-up's truck adjustment; 0: auto-focus
 };
 
-void PrintTo(const Drive& d, std::ostream* os) { *os << d.vehicle; }
+void PrintTo(const Drive& d, std::ostream* os) {
+    *os << d.vehicle;
+}
 
 class ChaseCameraDrive : public VehicleTest, public ::testing::WithParamInterface<Drive> {};
 
@@ -52,7 +54,8 @@ TEST_P(ChaseCameraDrive, TheNearPlaneTouchesNothingButTheVehicleBesideAWallAndIn
     engine::GameObject& wall = engine.createObject("Building");
     wall.transform().setPosition({4.6f, 6.f, 20.f});
     wall.addComponent<engine::BoxCollider>().setSize({2.f, 12.f, 160.f});
-    for (float z : {-8.f, -14.f, 24.f, 30.f, 36.f}) place("templates/city/traffic_sedan.json", {1.6f, 0.f, z});
+    for (float z : {-8.f, -14.f, 24.f, 30.f, 36.f})
+        place("templates/city/traffic_sedan.json", {1.6f, 0.f, z});
 
     struct Leg {
         std::vector<const char*> keys;
@@ -60,8 +63,8 @@ TEST_P(ChaseCameraDrive, TheNearPlaneTouchesNothingButTheVehicleBesideAWallAndIn
     };
     // Backed out with the wheel turned (the tail, and the camera, swing towards the wall), up to
     // the queue, away from the wall, back into the car behind, and out again.
-    const Leg legs[] = {{{}, 1},           {{"S", "D"}, 2.5}, {{"W"}, 2},      {{"W", "A"}, 1.5},
-                        {{"S"}, 3},        {{"S", "D"}, 2},   {{"W", "A"}, 2}};
+    const Leg legs[] = {{{}, 1},    {{"S", "D"}, 2.5}, {{"W"}, 2},     {{"W", "A"}, 1.5},
+                        {{"S"}, 3}, {{"S", "D"}, 2},   {{"W", "A"}, 2}};
     auto& world = engine.service<engine::PhysicsWorld>();
     int touched = 0, watched = 0;
     std::string first;
@@ -80,8 +83,10 @@ TEST_P(ChaseCameraDrive, TheNearPlaneTouchesNothingButTheVehicleBesideAWallAndIn
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, ChaseCameraDrive,
-                         ::testing::Values(Drive{"templates/vehicles/car_0.json", "templates/cameras/car_controller_cam.json", 0},
-                                           Drive{"templates/vehicles/truck_0.json", "templates/cameras/car_controller_cam.json", 25},
+                         ::testing::Values(Drive{"templates/vehicles/car_0.json",
+                                                 "templates/cameras/car_controller_cam.json", 0},
+                                           Drive{"templates/vehicles/truck_0.json",
+                                                 "templates/cameras/car_controller_cam.json", 25},
                                            Drive{"templates/vehicles/bike_0.json", "", 0}),
                          [](const ::testing::TestParamInfo<Drive>& p) {
                              return std::string(p.index == 0 ? "car" : p.index == 1 ? "truck" : "bike");

@@ -11,8 +11,8 @@
 #include "engine/render/camera.h"
 #include "game/gameplay/helicopter_camera.h"
 #include "packages/helicopter/flight_controls.h"
-#include "packages/vehicles/camera_lens.h"
 #include "packages/helicopter/helicopter_controller.h"
+#include "packages/vehicles/camera_lens.h"
 #include "vehicle_fixture.h"
 
 namespace vehicletest {
@@ -226,7 +226,8 @@ TEST_F(HelicopterTest, CameraKeepsTheRingAheadAboveTheBodyAndFollowsATurn) {
         EXPECT_LT(centre.y, bodyTop) << "the opening above the body";
         if (metres < 50) continue;
         // The ring's frame reaches 7.6 m above and below its centre.
-        const engine::Vec3 top = cam.worldToScreenPoint(t.position() + ahead * metres + engine::Vec3(0, 7.6f, 0), screen);
+        const engine::Vec3 top =
+            cam.worldToScreenPoint(t.position() + ahead * metres + engine::Vec3(0, 7.6f, 0), screen);
         const engine::Vec3 bottom =
             cam.worldToScreenPoint(t.position() + ahead * metres - engine::Vec3(0, 7.6f, 0), screen);
         EXPECT_GT(bottom.z, 0) << "in front of the lens";
@@ -239,8 +240,8 @@ TEST_F(HelicopterTest, CameraKeepsTheRingAheadAboveTheBodyAndFollowsATurn) {
     const float before = engine::headingOf(t.rotation());
     frames(1);
     const float rate = std::fabs(std::remainder(engine::headingOf(t.rotation()) - before, 360.f)) * 60.f;
-    const float lag = std::fabs(std::remainder(engine::headingOf(t.rotation()) -
-                                                   engine::headingOf(camObj->transform().rotation()), 360.f));
+    const float lag = std::fabs(std::remainder(
+        engine::headingOf(t.rotation()) - engine::headingOf(camObj->transform().rotation()), 360.f));
     ASSERT_GT(rate, 10.f) << "turning";
     EXPECT_LT(lag / rate, 0.35f) << lag << " degrees behind at " << rate << " degrees a second";
     key("D", false);
@@ -268,7 +269,8 @@ TEST_F(HelicopterTest, CameraPullsInBeforeATowerBehindAndEasesBackOut) {
     EXPECT_LT(gap(), 12.f) << "before the tower's face";
     for (int i = 0; i < 60; ++i) {
         frames(1);
-        ASSERT_EQ(vehicles::nearPlaneTouch(engine.service<engine::PhysicsWorld>(), cam, 16.f / 9.f, &heli), nullptr)
+        ASSERT_EQ(vehicles::nearPlaneTouch(engine.service<engine::PhysicsWorld>(), cam, 16.f / 9.f, &heli),
+                  nullptr)
             << "frame " << i;
     }
     engine.destroy(tower);

@@ -1,9 +1,10 @@
 // Sparks on a hard hit: a car driven into a wall throws a short burst where it struck; a soft
 // knock throws none.
+#include "packages/vehicles/impact_sparks.h"
+
 #include <cmath>
 
 #include "engine/render/mesh_renderer.h"
-#include "packages/vehicles/impact_sparks.h"
 #include "vehicle_fixture.h"
 
 namespace vehicletest {

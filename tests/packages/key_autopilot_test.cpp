@@ -1,8 +1,9 @@
 // The scenario autopilot's key mode: only the bound keys, each on or off, decided at most
 // every tenth of a second.
+#include "app/key_autopilot.h"
+
 #include <cmath>
 
-#include "app/key_autopilot.h"
 #include "engine/input/input.h"
 #include "engine/input/key_bindings.h"
 #include "packages/vehicles/player_input.h"
@@ -27,7 +28,8 @@ TEST_F(VehicleTest, TheKeyAutopilotPressesOnlyBoundKeysAtMostEveryTenthOfASecond
         keys.drive(wish, 30.f);
         frames(1);
         const vehicles::DriveInput now = asked.drive();
-        for (float axis : {now.steer, now.throttle, now.brake}) EXPECT_TRUE(axis == 0.f || std::fabs(axis) == 1.f);
+        for (float axis : {now.steer, now.throttle, now.brake})
+            EXPECT_TRUE(axis == 0.f || std::fabs(axis) == 1.f);
         if (now.steer != last.steer || now.throttle != last.throttle || now.brake != last.brake) {
             EXPECT_GE(frame - lastChange, 6) << "frame " << frame;
             lastChange = frame;

@@ -1,8 +1,9 @@
+#include "packages/vehicles/key_drive_input.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
-#include "packages/vehicles/key_drive_input.h"
 #include "packages/vehicles/player_input.h"
 
 namespace {

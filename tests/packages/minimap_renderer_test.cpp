@@ -1,6 +1,8 @@
 // The minimap marks the target in every mode: the route's end while a route is active, else the
 // level's finish zone (a helicopter's landing zone), kept at the frame's edge when it is farther;
 // an escorted car has its own mark.
+#include "packages/minimap/minimap_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include "app/wiring.h"
@@ -10,7 +12,6 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "packages/minimap/minimap_camera.h"
-#include "packages/minimap/minimap_renderer.h"
 #include "packages/minimap/route_driver.h"
 
 namespace {

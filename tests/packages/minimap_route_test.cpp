@@ -65,7 +65,7 @@ class RouteTest : public vehicletest::VehicleTest {
 
 TEST_F(RouteTest, SearchesAgainOnlyWhenAPointMovesALaneAway) {
     GameObject& start = engine.createObject("Start");
-    start.transform().setPosition({20, 0, -1.75f});  // on the lane along the south side, heading east
+    start.transform().setPosition({20, 0, -1.75f});    // on the lane along the south side, heading east
     target.transform().setPosition({101.75f, 0, 60});  // on the east side, heading north
     route->startingPoint = Ref<GameObject>(&start);
     route->destinationPoint = Ref<GameObject>(&target);

@@ -35,7 +35,8 @@ TEST(PlayerVehicle, OnlyThePlayersVehicleTakesThePlayersInput) {
         engine::GameObject& mine = w.spawn(c.path, {40.f, 0.f, 0.f});
         startEngine(other);
         startEngine(mine);
-        w.engine.createObject("ChinockController").addComponent<helicopter::FlightControls>().startsEngine = false;
+        w.engine.createObject("ChinockController").addComponent<helicopter::FlightControls>().startsEngine =
+            false;
         w.frames(2);
         const engine::Vec3 otherAt = other.transform().position();
         const engine::Vec3 mineAt = mine.transform().position();

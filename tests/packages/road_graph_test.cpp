@@ -3,9 +3,8 @@
 
 #include <fstream>
 #include <functional>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "packages/traffic/road_graph_json.h"
 #include "packages/traffic/road_route.h"
@@ -77,7 +76,11 @@ TEST(RoadRoute, TakesTheShortestWayAndDrivesEveryLaneItsOwnWay) {
         {"the shortcut beats the ring", {50, 0, 2}, {-3, 0, 50}, {"AB", "BD", "DA"}, 50 + diagonal + 50},
         {"ahead on the same lane", {10, 0, 0}, {90, 0, 0}, {"AB"}, 80},
         // A one-way lane is never driven backwards: the way back along AB goes round.
-        {"behind on a one-way lane", {90, 0, 0}, {10, 0, 0}, {"AB", "BD", "DA", "AB"}, 10 + diagonal + 100 + 10},
+        {"behind on a one-way lane",
+         {90, 0, 0},
+         {10, 0, 0},
+         {"AB", "BD", "DA", "AB"},
+         10 + diagonal + 100 + 10},
         {"across a junction with a polyline", {0, 0, 80}, {40, 0, 0}, {"DA", "AB"}, 80 + 40},
     };
     for (const auto& c : cases) {
@@ -122,25 +125,34 @@ TEST(RoadGraphCheck, NamesTheFileAndThePlaceOfEveryFault) {
              j["lanes"].push_back({{"id", "EF"}, {"points", {{200, 0, 0}, {200, 0, 50}}}});
              j["lanes"].push_back({{"id", "FE"}, {"points", {{200, 0, 50}, {200, 0, 0}}}});
              j["junctions"][1]["connections"].push_back({"AB", "BE"});
-             j["junctions"].push_back(json::parse(R"({"id": "E", "connections": [["BE", "EF"], ["FE", "EF"]]})"));
+             j["junctions"].push_back(
+                 json::parse(R"({"id": "E", "connections": [["BE", "EF"], ["FE", "EF"]]})"));
              j["junctions"].push_back(json::parse(R"({"id": "F", "connections": [["EF", "FE"]]})"));
          },
          {"lanes[5] (\"BE\"): a car on it can never get back to city/road_graph.json.lanes[0] (\"AB\")",
           "lanes[7] (\"FE\"): a car on it can never get back"}},
         {"an unknown lane in a connection",
-         [](json& j) { j["junctions"][1]["connections"].push_back({"AB", "ZZ"}); },
+         [](json& j) {
+             j["junctions"][1]["connections"].push_back({"AB", "ZZ"});
+         },
          {"city/road_graph.json.junctions[1].connections[2][1]: no lane \"ZZ\""}},
         {"a duplicate lane id",
-         [](json& j) { j["lanes"].push_back({{"id", "AB"}, {"points", {{0, 0, 0}, {1, 0, 0}}}}); },
+         [](json& j) {
+             j["lanes"].push_back({{"id", "AB"}, {"points", {{0, 0, 0}, {1, 0, 0}}}});
+         },
          {"city/road_graph.json.lanes[5].id: \"AB\" is already the id of lanes[0]"}},
         {"a lane of one point",
          [](json& j) { j["lanes"][0]["points"] = json::parse("[[0, 0, 0]]"); },
          {"city/road_graph.json.lanes[0].points: expected a list of at least 2 points"}},
         {"a bad point",
-         [](json& j) { j["lanes"][1]["points"][1] = {100, 0}; },
+         [](json& j) {
+             j["lanes"][1]["points"][1] = {100, 0};
+         },
          {"city/road_graph.json.lanes[1].points[1]: expected a list of 3 numbers"}},
         {"an entry off its lane",
-         [](json& j) { j["entries"][0]["position"] = {50, 0, 50}; },
+         [](json& j) {
+             j["entries"][0]["position"] = {50, 0, 50};
+         },
          {"city/road_graph.json.entries[0] (\"Corner\").position: 50.0 m away from lane \"BC\""}},
         {"an entry on an unknown lane",
          [](json& j) { j["entries"][0]["lane"] = "QQ"; },
@@ -153,7 +165,8 @@ TEST(RoadGraphCheck, NamesTheFileAndThePlaceOfEveryFault) {
         json j = ring();
         c.change(j);
         const std::string all = problems(j);
-        for (const auto& want : c.expect) EXPECT_NE(all.find(want), std::string::npos) << want << " in:\n" << all;
+        for (const auto& want : c.expect)
+            EXPECT_NE(all.find(want), std::string::npos) << want << " in:\n" << all;
     }
 }
 
@@ -163,8 +176,9 @@ TEST(RoadGraphCheck, CheckContentRefusesAMapWhoseGraphHasADeadEnd) {
     json bad = ring();
     bad["junctions"][3]["connections"].erase(0);
     coretest::writeFile(root / "city/graph.json", bad.dump());
-    coretest::writeFile(root / "templates/city.json",
-                        R"({"name": "City", "components": [{"type": "RoadNetwork", "fields": {"graph": "city/graph.json"}}]})");
+    coretest::writeFile(
+        root / "templates/city.json",
+        R"({"name": "City", "components": [{"type": "RoadNetwork", "fields": {"graph": "city/graph.json"}}]})");
     const auto run = coretest::runGame("--check-content --data " + root.string());
     EXPECT_NE(run.status, 0);
     for (const char* want : {"templates/city.json", "city/graph.json.lanes[2] (\"CD\"): a dead end"})

@@ -92,8 +92,9 @@ teleport ReFuel 1
 }
 
 TEST(TrackScript, SpawnRefusesWhatIsNotAVehicle) {
-    const auto r = runScript("frames 2\nscene test_track\nspawn templates/cameras/simple_cam.json 0 0 0\n"
-                             "spawn templates/vehicles/nothing.json 0 0 0\n");
+    const auto r = runScript(
+        "frames 2\nscene test_track\nspawn templates/cameras/simple_cam.json 0 0 0\n"
+        "spawn templates/vehicles/nothing.json 0 0 0\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("has no vehicle controller"), std::string::npos) << r.out;
 }

@@ -1,5 +1,7 @@
 // The city's traffic in a level: the map's traffic manager keeps its cars around the player of
 // the traffic component, hides them with "TrafficHolder" and removes them with its object.
+#include "packages/traffic/traffic_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
-#include "packages/traffic/traffic_manager.h"
 #include "packages/traffic/traffic_system.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/vehicles/police_siren.h"
@@ -84,7 +85,8 @@ TEST_F(TrafficManagerTest, KeepsItsCountAroundThePlayerWhereverItGoes) {
     EXPECT_EQ(near(manager().radius * 1.05f), count);
     // And they drive: over a while most of them have moved.
     std::vector<Vec3> before;
-    for (auto* c : engine.findObjectsOfType<traffic::TrafficCar>()) before.push_back(c->gameObject().transform().position());
+    for (auto* c : engine.findObjectsOfType<traffic::TrafficCar>())
+        before.push_back(c->gameObject().transform().position());
     seconds(5);
     int moved = 0;
     auto cars = engine.findObjectsOfType<traffic::TrafficCar>();

@@ -1,14 +1,14 @@
 // Traffic lane followers: keeping distance, stopping behind what stands on their lane, and
 // taking turns at junctions so that no two cars ever overlap.
+#include "packages/traffic/traffic_sim.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "packages/traffic/road_graph_json.h"
-#include "packages/traffic/traffic_sim.h"
 
 namespace {
 
@@ -48,15 +48,20 @@ std::shared_ptr<const RoadGraph> crossing() {
         // Right-hand traffic: outbound on the right of the arm's direction, inbound on the left.
         const float rx = a.dz * 1.75f, rz = -a.dx * 1.75f;
         const float near = 5, far = 60;
-        lanes.push_back({{"id", std::string(a.name) + "_out"},
-                         {"points", {{a.dx * near + rx, 0, a.dz * near + rz}, {a.dx * far + rx, 0, a.dz * far + rz}}}});
-        lanes.push_back({{"id", std::string(a.name) + "_in"},
-                         {"points", {{a.dx * far - rx, 0, a.dz * far - rz}, {a.dx * near - rx, 0, a.dz * near - rz}}}});
-        junctions.push_back({{"id", std::string("end_") + a.name},
-                             {"connections", nlohmann::json::array({nlohmann::json::array(
-                                                 {std::string(a.name) + "_out", std::string(a.name) + "_in"})})}});
+        lanes.push_back(
+            {{"id", std::string(a.name) + "_out"},
+             {"points", {{a.dx * near + rx, 0, a.dz * near + rz}, {a.dx * far + rx, 0, a.dz * far + rz}}}});
+        lanes.push_back(
+            {{"id", std::string(a.name) + "_in"},
+             {"points", {{a.dx * far - rx, 0, a.dz * far - rz}, {a.dx * near - rx, 0, a.dz * near - rz}}}});
+        junctions.push_back(
+            {{"id", std::string("end_") + a.name},
+             {"connections", nlohmann::json::array({nlohmann::json::array(
+                                 {std::string(a.name) + "_out", std::string(a.name) + "_in"})})}});
         for (const Arm& b : arms)
-            if (&a != &b) centre.push_back(nlohmann::json::array({std::string(a.name) + "_in", std::string(b.name) + "_out"}));
+            if (&a != &b)
+                centre.push_back(
+                    nlohmann::json::array({std::string(a.name) + "_in", std::string(b.name) + "_out"}));
     }
     junctions.push_back({{"id", "centre"}, {"connections", centre}});
     return graphFrom({{"lanes", lanes}, {"junctions", junctions}, {"entries", nlohmann::json::array()}});
@@ -110,7 +115,8 @@ TEST(TrafficSim, ThePlayerIsSeenHoweverManyCarsStandNear) {
     for (int i = 0; i < 80; ++i) {
         const int c = sim.addCar({}, g->laneIndex("E_out"), 30);
         sim.release(c);
-        sim.setPose(c, {12.f + static_cast<float>(i % 4) * 3.f, 0, 5.f + static_cast<float>(i / 4) * 2.5f}, {0, 0, 1});
+        sim.setPose(c, {12.f + static_cast<float>(i % 4) * 3.f, 0, 5.f + static_cast<float>(i / 4) * 2.5f},
+                    {0, 0, 1});
     }
     const Vec3 at = g->pointAt(lane, 30);
     sim.setObstacles({{at, {1, 0, 0}, {}}});
@@ -157,8 +163,9 @@ TEST(TrafficSim, CarsGoRoundWhatStandsOnTheirLane) {
         const char* label;
         bool twoLane, crashedCar;
     };
-    for (const Case& c : {Case{"two lanes, the player", true, false}, Case{"oncoming lane, the player", false, false},
-                          Case{"two lanes, a crashed car", true, true}}) {
+    for (const Case& c :
+         {Case{"two lanes, the player", true, false}, Case{"oncoming lane, the player", false, false},
+          Case{"two lanes, a crashed car", true, true}}) {
         const auto g = straight(c.twoLane);
         const int r = g->laneIndex("R");
         TrafficSim sim(g, 5);
@@ -214,7 +221,8 @@ TEST(TrafficSim, CarsMeetingAtAJunctionNeverOverlap) {
         sim.step(kDt);
         bad += overlaps(sim);
         for (std::size_t c = 0; c < sim.cars().size(); ++c) {
-            if (sim.cars()[c].lane != lastLane[c] && g->lane(sim.cars()[c].lane).id.ends_with("_out")) ++crossings;
+            if (sim.cars()[c].lane != lastLane[c] && g->lane(sim.cars()[c].lane).id.ends_with("_out"))
+                ++crossings;
             lastLane[c] = sim.cars()[c].lane;
         }
     }
@@ -227,9 +235,9 @@ TEST(TrafficSim, NoJunctionEverLocksItsCars) {
     // crosses the centre again and again, none stands 20 s, none overlaps another.
     struct Case {
         const char* label;
-        int perArm;            // cars queued on each arm's way in
-        bool playerOnEast;     // the player stands on the east way out for 20 s, its queue reaching the centre
-        bool playerInside;     // the player stands in the middle of the junction
+        int perArm;         // cars queued on each arm's way in
+        bool playerOnEast;  // the player stands on the east way out for 20 s, its queue reaching the centre
+        bool playerInside;  // the player stands in the middle of the junction
     };
     for (const Case& c : {Case{"four cars arrive at once", 1, false, false},
                           Case{"queues of four on every side", 4, false, false},

@@ -37,15 +37,16 @@ class VehicleWorld {
 
     // A copy of a vehicle template at `pos`, its body released as the play screen's engine
     // start does; the player's vehicle unless `asPlayer` is false.
-    engine::GameObject& spawn(const std::string& path, engine::Vec3 pos = engine::Vec3(0.f), float heading = 0,
-                              bool asPlayer = true) {
+    engine::GameObject& spawn(const std::string& path, engine::Vec3 pos = engine::Vec3(0.f),
+                              float heading = 0, bool asPlayer = true) {
         engine::GameObject& v = place(path, pos, heading);
         if (auto* body = v.getComponent<engine::Rigidbody>()) body->setConstraints(0);
         if (asPlayer) player = engine::Ref<engine::GameObject>(&v);
         return v;
     }
     // A copy of any other template (a course, a prop) at `pos`.
-    engine::GameObject& place(const std::string& path, engine::Vec3 pos = engine::Vec3(0.f), float heading = 0) {
+    engine::GameObject& place(const std::string& path, engine::Vec3 pos = engine::Vec3(0.f),
+                              float heading = 0) {
         std::string error;
         auto t = engine.content().loadTemplate(path, error);
         EXPECT_TRUE(t) << error;
@@ -60,7 +61,9 @@ class VehicleWorld {
     }
     void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
     void key(const std::string& name, bool down) { engine.service<engine::Input>().queueKey(name, down); }
-    static vehicles::CarController& car(engine::GameObject& v) { return *v.getComponent<vehicles::CarController>(); }
+    static vehicles::CarController& car(engine::GameObject& v) {
+        return *v.getComponent<vehicles::CarController>();
+    }
 
     engine::Engine engine{{CP_CONTENT_DIR, {}}};
     engine::Ref<engine::GameObject> player;

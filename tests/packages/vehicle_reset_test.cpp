@@ -1,5 +1,7 @@
 // The reset key in the real city: back on the road at rest, facing along the lane, never in a
 // finishing zone; the helicopter over its last ring; the stuck hint.
+#include "packages/minimap/vehicle_reset.h"
+
 #include <cmath>
 
 #include "engine/physics/rigidbody.h"
@@ -9,7 +11,6 @@
 #include "game/gameplay/level_controller_handler.h"
 #include "packages/helicopter/ring_sequence.h"
 #include "packages/hud/reset_fade.h"
-#include "packages/minimap/vehicle_reset.h"
 #include "packages/traffic/road_network.h"
 #include "vehicle_fixture.h"
 
@@ -39,7 +40,8 @@ class ResetTest : public VehicleTest {
         const traffic::RoadGraph& g = *network->graph;
         const Vec3 p = v.transform().position();
         const traffic::LanePoint near = g.nearest(p);
-        Vec3 along = g.pointAt(near.lane, near.along + 1.f) - g.pointAt(near.lane, std::max(0.f, near.along - 1.f));
+        Vec3 along =
+            g.pointAt(near.lane, near.along + 1.f) - g.pointAt(near.lane, std::max(0.f, near.along - 1.f));
         along.y = 0;
         Vec3 fwd = v.transform().forward();
         fwd.y = 0;
@@ -90,7 +92,8 @@ TEST_F(ResetTest, AResetNeverLandsInAFinishingZone) {
     frames(2);
     pressReset();
     const Vec3 now = v.transform().position();
-    EXPECT_GT(glm::length(Vec3(now.x - first.x, 0.f, now.z - first.z)), 5.f + 0.5f * std::hypot(10.f, 10.f) - 1.f);
+    EXPECT_GT(glm::length(Vec3(now.x - first.x, 0.f, now.z - first.z)),
+              5.f + 0.5f * std::hypot(10.f, 10.f) - 1.f);
     EXPECT_LT(onLane(v).first, 0.6f) << "still on a lane";
 }
 
@@ -202,7 +205,8 @@ TEST_F(ResetTest, AResetOutOfTheEscortsZoneStartsItsCountdownAsDrivingOutWould) 
     pressReset();
     ASSERT_LT(onLane(v).first, 0.6f);
     seconds(1);
-    EXPECT_FALSE(game::LevelController_Handler::Stoptexttimer) << "the reset left the zone: the countdown runs";
+    EXPECT_FALSE(game::LevelController_Handler::Stoptexttimer)
+        << "the reset left the zone: the countdown runs";
     EXPECT_TRUE(counter.activeSelf()) << "and shows";
     EXPECT_LT(countdown.seconds, 15.f);
 }

@@ -23,12 +23,18 @@ TEST(VehicleWheels, DrawnWheelsTouchTheGroundAtRest) {
         const char* model;
     };
     const std::vector<Case> cases = {
-        {"templates/vehicles/car_0.json", "sedan"},           {"templates/vehicles/car_1.json", "suv"},
-        {"templates/vehicles/car_2.json", "sports"},          {"templates/vehicles/car_3.json", "hatchback"},
-        {"templates/vehicles/protocol_car.json", "protocol"}, {"templates/vehicles/truck_0.json", "truck_box"},
-        {"templates/vehicles/truck_1.json", "truck_flatbed"}, {"templates/vehicles/truck_2.json", "truck_tipper"},
-        {"templates/vehicles/truck_3.json", "truck_tanker"},    {"templates/vehicles/bike_0.json", "bike_sport"},
-        {"templates/vehicles/bike_1.json", "bike_touring"},   {"templates/vehicles/bike_2.json", "bike_enduro"},
+        {"templates/vehicles/car_0.json", "sedan"},
+        {"templates/vehicles/car_1.json", "suv"},
+        {"templates/vehicles/car_2.json", "sports"},
+        {"templates/vehicles/car_3.json", "hatchback"},
+        {"templates/vehicles/protocol_car.json", "protocol"},
+        {"templates/vehicles/truck_0.json", "truck_box"},
+        {"templates/vehicles/truck_1.json", "truck_flatbed"},
+        {"templates/vehicles/truck_2.json", "truck_tipper"},
+        {"templates/vehicles/truck_3.json", "truck_tanker"},
+        {"templates/vehicles/bike_0.json", "bike_sport"},
+        {"templates/vehicles/bike_1.json", "bike_touring"},
+        {"templates/vehicles/bike_2.json", "bike_enduro"},
         {"templates/vehicles/bike_3.json", "bike_street"},
     };
     for (const Case& c : cases) {

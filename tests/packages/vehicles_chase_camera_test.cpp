@@ -36,7 +36,8 @@ class ChaseCameraTest : public ::testing::Test {
     }
     Vec3 lens() const { return chase->gameObject().transform().position(); }
     bool touches() {
-        return vehicles::nearPlaneTouch(eng.service<engine::PhysicsWorld>(), *camera, 16.f / 9.f, vehicle) != nullptr;
+        return vehicles::nearPlaneTouch(eng.service<engine::PhysicsWorld>(), *camera, 16.f / 9.f, vehicle) !=
+               nullptr;
     }
     engine::GameObject& wall(Vec3 at, Vec3 size) {
         engine::GameObject& w = eng.createObject("Wall");

@@ -228,7 +228,12 @@ TEST_F(DrivingControls, KeysAndThePadHideTheControlsTouchAndPointerShowThem) {
         {"the key let go", [&] { pad.queueKey("W", false); }, ""},
         {"a finger", [&] { press(Vec2(5, 5), 0); }, "SteeringWheel"},
         {"the finger lifted", [&] { lift(Vec2(5, 5), 0); }, "SteeringWheel"},
-        {"the pad's stick", [&] { pad.queueGamepadConnected(true); pad.queueGamepadAxis(0, 0.9f); }, ""},
+        {"the pad's stick",
+         [&] {
+             pad.queueGamepadConnected(true);
+             pad.queueGamepadAxis(0, 0.9f);
+         },
+         ""},
         {"the stick at rest", [&] { pad.queueGamepadAxis(0, 0.f); }, ""},
         {"the mouse", [&] { press(Vec2(5, 5)); }, "SteeringWheel"},
         {"the mouse let go", [&] { lift(Vec2(5, 5)); }, "SteeringWheel"},

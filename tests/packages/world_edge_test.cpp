@@ -1,10 +1,11 @@
 // The edge of the world for each kind of vehicle, driven or flown flat out at it.
+#include "packages/vehicles/world_edge.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "packages/helicopter/flight_controls.h"
 #include "packages/motorcycle/bike_controller.h"
-#include "packages/vehicles/world_edge.h"
 #include "vehicle_fixture.h"
 
 namespace vehicletest {
@@ -20,10 +21,14 @@ TEST_F(VehicleTest, NoVehicleLeavesTheWorldAndTheHudIsWarnedNearTheEdge) {
         float heading;
         float limitX, limitZ;  // the furthest it may get
     } cases[] = {
-        {"templates/vehicles/car_0.json", {150.f, 0.f, 0.f}, 90.f, 198.f, 460.f},    // east, to the piers' end
-        {"templates/vehicles/truck_0.json", {0.f, 0.f, 420.f}, 0.f, 200.f, 460.f},   // north
+        {"templates/vehicles/car_0.json", {150.f, 0.f, 0.f}, 90.f, 198.f, 460.f},   // east, to the piers' end
+        {"templates/vehicles/truck_0.json", {0.f, 0.f, 420.f}, 0.f, 200.f, 460.f},  // north
         {"templates/vehicles/bike_0.json", {-150.f, 0.f, 0.f}, 270.f, 200.f, 460.f},  // west
-        {"templates/vehicles/chinock.json", {0.f, 0.f, -400.f}, 180.f, 200.f, 520.f},  // south, out over the sea
+        {"templates/vehicles/chinock.json",
+         {0.f, 0.f, -400.f},
+         180.f,
+         200.f,
+         520.f},  // south, out over the sea
     };
     for (const Case& k : cases) {
         GameObject& v = spawn(k.path, k.start, k.heading);

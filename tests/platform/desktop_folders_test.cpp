@@ -49,7 +49,8 @@ void runPlayer(const fs::path& dir, const Folders& f, const fs::path& waitFor) {
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    for (int i = 0; i < 400 && !fs::exists(waitFor); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 400 && !fs::exists(waitFor); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ::kill(pid, SIGTERM);
     int status = 0;
@@ -105,8 +106,8 @@ TEST(DesktopFolders, AScriptKeepsItsSettingsBesideItsOwnStore) {
     writeFile(dir / "run" / "desktop.json", kSettings);
     writeFile(dir / "quit.txt", "quit\n");
     const std::string cmd = "cd '" + dir.path().string() + "' && HOME='" + (dir / "home").string() +
-                            "' XDG_CONFIG_HOME='" + (dir / "config").string() + "' '" CP_GAME_BINARY
-                            "' --headless --data " CP_CONTENT_DIR
+                            "' XDG_CONFIG_HOME='" + (dir / "config").string() +
+                            "' '" CP_GAME_BINARY "' --headless --data " CP_CONTENT_DIR
                             " --prefs run/prefs.json --script quit.txt >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     expectOurValues(dir / "run" / "desktop.json");

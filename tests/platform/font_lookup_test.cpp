@@ -14,7 +14,8 @@ using coretest::writeFile;
 
 TEST(FontLookup, TheFirstFolderHoldingBothFaces) {
     TempDir dir;
-    const std::string sys = (dir / "sys").string(), half = (dir / "half").string(), content = (dir / "content").string();
+    const std::string sys = (dir / "sys").string(), half = (dir / "half").string(),
+                      content = (dir / "content").string();
     for (const auto& d : {sys, content}) {
         writeFile(dir / d / "DejaVuSans.ttf", "x");
         writeFile(dir / d / "DejaVuSans-Bold.ttf", "x");

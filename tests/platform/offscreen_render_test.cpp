@@ -25,7 +25,8 @@ struct Png {
     int w = 0, h = 0;
     std::vector<unsigned char> rgb;
     std::array<int, 3> at(int x, int y) const {
-        const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
+        const auto i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
 };
@@ -40,7 +41,7 @@ Png readPng(const fs::path& file) {
 }
 
 class OffscreenRender : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         platform = std::make_unique<platform::SdlPlatform>(eng, CP_CONTENT_DIR);
         platform::WindowConfig config;
@@ -51,7 +52,8 @@ protected:
         if (!platform->open(config, error)) GTEST_SKIP() << "no offscreen GL here: " << error;
     }
     Png shoot() {
-        const fs::path file = fs::temp_directory_path() / ("cp-render-" + std::to_string(::getpid()) + ".png");
+        const fs::path file =
+            fs::temp_directory_path() / ("cp-render-" + std::to_string(::getpid()) + ".png");
         platform->render();
         std::string error;
         EXPECT_TRUE(platform->screenshot(file.string(), error)) << error;
@@ -64,7 +66,8 @@ protected:
 
 MATCHER_P2(NearColour, rgb, tolerance, "") {
     for (int i = 0; i < 3; ++i)
-        if (std::abs(arg[static_cast<std::size_t>(i)] - rgb[static_cast<std::size_t>(i)]) > tolerance) return false;
+        if (std::abs(arg[static_cast<std::size_t>(i)] - rgb[static_cast<std::size_t>(i)]) > tolerance)
+            return false;
     return true;
 }
 

@@ -39,12 +39,19 @@ TEST(SdlInputMapTest, EveryEngineNameHasAnSdlInputThatMapsBackToIt) {
         }
     }
     const std::pair<SDL_Scancode, std::string_view> kCases[] = {
-        {SDL_SCANCODE_W, "W"},         {SDL_SCANCODE_0, "0"},     {SDL_SCANCODE_9, "9"},
-        {SDL_SCANCODE_F11, "F11"},     {SDL_SCANCODE_LEFT, "Left"}, {SDL_SCANCODE_KP_ENTER, "Return"},
-        {SDL_SCANCODE_APPLICATION, "Menu"}, {SDL_SCANCODE_F13, ""}, {SDL_SCANCODE_UNKNOWN, ""},
+        {SDL_SCANCODE_W, "W"},
+        {SDL_SCANCODE_0, "0"},
+        {SDL_SCANCODE_9, "9"},
+        {SDL_SCANCODE_F11, "F11"},
+        {SDL_SCANCODE_LEFT, "Left"},
+        {SDL_SCANCODE_KP_ENTER, "Return"},
+        {SDL_SCANCODE_APPLICATION, "Menu"},
+        {SDL_SCANCODE_F13, ""},
+        {SDL_SCANCODE_UNKNOWN, ""},
         {static_cast<SDL_Scancode>(SDL_NUM_SCANCODES), ""},
     };
-    for (const auto& [code, name] : kCases) EXPECT_EQ(platform::keyName(code), name) << SDL_GetScancodeName(code);
+    for (const auto& [code, name] : kCases)
+        EXPECT_EQ(platform::keyName(code), name) << SDL_GetScancodeName(code);
 
     // The controller: one SDL button per engine button and back; buttons the engine lacks drop.
     for (int b = 0; b < engine::PadButtonCount; ++b) {
@@ -110,7 +117,8 @@ TEST(SdlInputTest, KeysPointerFingersAndControllerReachTheInputQueue) {
     EXPECT_TRUE(input.keyPressed("Space"));
     EXPECT_FALSE(input.key("A"));
     EXPECT_TRUE(input.pointerPressed());
-    EXPECT_EQ(input.pointerPosition(), (engine::Vec2{200.f, 100.f})) << "window points scale to drawable pixels";
+    EXPECT_EQ(input.pointerPosition(), (engine::Vec2{200.f, 100.f}))
+        << "window points scale to drawable pixels";
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.touches()[0].id, 0) << "fingers get small ids";
     EXPECT_EQ(input.touches()[0].position, (engine::Vec2{640.f, 180.f}));
@@ -138,8 +146,9 @@ TEST(SdlInputTest, AControllersButtonsAndAxesArriveUnderTheEnginesNumbering) {
     SDL_Event axis{};
     axis.type = SDL_CONTROLLERAXISMOTION;
     axis.caxis.which = button.cbutton.which;
-    for (const SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-                                             SDL_CONTROLLER_BUTTON_PADDLE1, SDL_CONTROLLER_BUTTON_MISC1}) {
+    for (const SDL_GameControllerButton b :
+         {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_PADDLE1,
+          SDL_CONTROLLER_BUTTON_MISC1}) {
         button.cbutton.button = static_cast<Uint8>(b);
         sdl.handle(button, 1280, 720, 1.f, 1.f);
     }
