@@ -18,7 +18,7 @@ GENERATORS = {
     "gen_menu_content.py": [],
     "make_cutscenes.py": ["templates/cutscenes", "templates/effects"],
     "make_render_test.py": [],
-    "gen_driving_controls.py": ["templates/controls"],
+    "gen_driving_controls.py": ["templates/controls", "templates/hud"],
     "make_models.py": ["models", "templates/vehicles/models"],
     "make_city.py": ["templates/city", "city", "scenes/city"],
     "make_test_track.py": [],

@@ -1,20 +1,19 @@
 #!/usr/bin/env python3
 """Writes the on-screen driving controls: their sprites, the controls canvas template with one
-group per controller mode, the engine-start, restart and controller-mode buttons and the heads-up display
-(tools/hud_widgets.py) of the two play screens (patched into their templates by name, so the
-rest of each screen stays as it is).
+group per controller mode, and the parts of the two play screens as templates of their own: the
+engine-start, restart, controller-mode and siren buttons, the minimap, the big map and the
+heads-up display (tools/hud_widgets.py). The play screens themselves are hand-made and hold
+these parts; nothing here edits them.
 
 python3 tools/gen_driving_controls.py [--out DIR]   (default: the repository's content/)
 tools/check_generated.py (a ctest) regenerates into a temporary folder and compares.
 1920x1080 reference layout: the steering side bottom-left, the pedals bottom-right, the
 engine button on the right edge between the pedals and the pause button."""
-import json
 import math
-import os
 import sys
 
 import hud_widgets
-from content_writer import CONTENT, Writer, cov, image, main, over, rect, ref, sd_box, sd_seg, stretch_rect, white
+from content_writer import Writer, cov, image, main, over, rect, ref, sd_box, sd_seg, stretch_rect, white
 
 W = Writer()  # set by generate()
 
@@ -258,13 +257,13 @@ def controls_canvas():
     write("templates/controls/driving_controls.json", root)
 
 
-# ------------------------------------------------------------------ the play screens
-CANVAS = "templates/controls/driving_controls.json"
-
-
-def engine_button(cls):
+# ------------------------------------------------------------------ the play screens' parts
+# Each part below is a template of its own that the hand-made play screens hold. A part's
+# buttons call nothing: the screen holding it wires them to its handler (an override), so one
+# part serves both screens.
+def engine_button():
     return node("StartEngine", [rt((1, 0.5), size=(190, 190), pos=(-150, 40)), img(GREEN, S["round"]),
-                                {"type": "Button", "fields": {"onClick": [{"target": ".", "class": cls, "op": "startEngine"}]}},
+                                {"type": "Button", "fields": {"onClick": []}},
                                 {"type": "KeyShortcut", "fields": {"action": "play.engine"}}], [
         label("Label", "ENGINE", rt((0.5, 0.5), size=(190, 60), pos=(0, 14)), 34),
         label("Sub", "START / STOP", rt((0.5, 0.5), size=(190, 40), pos=(0, -30)), 22, "#ffffffcc"),
@@ -286,11 +285,11 @@ def siren_toggle():  # beside the shortcut; the screen registers its handler at 
     ])
 
 
-def restart_button(cls, x):
-    """Starts the level again from the HUD, beside the pause button (left of the bike's resume)."""
-    return node("RestartButton", [rt((1, 1), size=(120, 120), pos=(x, -90)), img("#000000aa", S["round"]),
-                                  {"type": "Button", "fields": {"onClick": [
-                                      {"target": ".", "class": cls, "op": "RestartGame"}]}}], [
+def restart_button():
+    """Starts the level again from the HUD, beside the pause button (a screen with more buttons
+    in that corner moves it)."""
+    return node("RestartButton", [rt((1, 1), size=(120, 120), pos=(-230, -90)), img("#000000aa", S["round"]),
+                                  {"type": "Button", "fields": {"onClick": []}}], [
         label("Label", "RESTART", rt((0.5, 0.5), size=(120, 40)), 22),
     ])
 
@@ -300,27 +299,25 @@ TOP_VIEW = {"topView": "city/top_view.png", "worldMin": [-240, -500], "worldMax"
             "arrow": "city/map_arrow.png", "marker": "city/map_dot.json"}
 
 
-def minimap(cls):
+def minimap():
     """The minimap in the top-left corner: a window onto the top view, turning with the vehicle;
-    a tap opens the big map."""
+    a tap opens the big map (the screen wires it)."""
     view = node("View", [rt((0, 0), (1, 1), (-14, -14)),
                          {"type": "MinimapRenderer", "fields": {**TOP_VIEW, "raycastTarget": False,
                                                                 "defaultSize": 90, "routeWidth": 7,
                                                                 "arrowSize": 34, "markerSize": 18}}])
     return node("MiniMap", [rt((0, 1), size=(360, 360), pos=(200, -200)), img("#141c28e6", None),
-                            {"type": "Button", "fields": {"onClick": [
-                                {"target": ".", "class": "GameUI", "op": "ShowBigMap", "arg": "true"}]}}], [view])
+                            {"type": "Button", "fields": {"onClick": []}}], [view])
 
 
 def big_map():
-    """The full-screen map: the same top view, north up, panned and pinched; a button closes it."""
+    """The full-screen map: the same top view, north up, panned and pinched; a button closes it.
+    The screen gives the map its camera (the big map view) and wires the button."""
     view = node("Map", [stretch(),
-                        {"type": "MinimapRenderer", "fields": {**TOP_VIEW, "raycastTarget": False,
-                                                               "cameraToShow": "BigMapView", "routeWidth": 6,
+                        {"type": "MinimapRenderer", "fields": {**TOP_VIEW, "raycastTarget": False, "routeWidth": 6,
                                                                "arrowSize": 40, "markerSize": 22}}])
     close = node("Close", [rt((1, 1), size=(120, 120), pos=(-90, -90)), img("#000000aa", S["round"]),
-                           {"type": "Button", "fields": {"onClick": [
-                               {"target": ".", "class": "GameUI", "op": "HideBigMap", "arg": "true"}]}}], [
+                           {"type": "Button", "fields": {"onClick": []}}], [
         label("Label", "X", rt((0.5, 0.5), size=(120, 120)), 56),
     ])
     hint = label("Hint", "Drag to move, pinch to zoom", rt((0.5, 0), size=(900, 60), pos=(0, 50)), 30, "#ffffffcc")
@@ -331,60 +328,21 @@ def big_map_view():
     """The big map's orthographic camera: only a window for the map, never enabled to draw."""
     return {"name": "BigMapView", "active": False, "rotation": [90, 0, 0], "components": [
         {"type": "Camera", "enabled": False, "fields": {"orthographic": True, "orthographicSize": 230}},
-        {"type": "PinchZoom", "fields": {"cam": "BigMapView", "minCamSize": 40, "maxCamSize": 460, "zoomSpeed": 1}},
-        {"type": "MinimapCamera", "fields": {"follow": "BigMapView", "rotate": False}},
+        {"type": "PinchZoom", "fields": {"cam": ".", "minCamSize": 40, "maxCamSize": 460, "zoomSpeed": 1}},
+        {"type": "MinimapCamera", "fields": {"follow": ".", "rotate": False}},
     ]}
 
 
-def put_child(parent, child, before=None):
-    kids = parent.setdefault("children", [])
-    for i, k in enumerate(kids):
-        if k.get("name") == child["name"]:
-            kids[i] = child
-            return
-    names = [k.get("name") for k in kids]
-    kids.insert(names.index(before) if before in names else len(kids), child)
-
-
-def patch_screen(rel, cls, shortcut):
-    # The play screens are hand-made templates: read the committed one and put the controls in.
-    with open(os.path.join(CONTENT, rel)) as f:
-        screen = json.load(f)
-    controller = next(k for k in screen["children"] if k.get("name") == "Controller")
-    controller["children"] = [{"name": "ControlsCanvas", "template": CANVAS}]
-    put_child(screen, engine_button(cls), before="PauseButton")
-    # The car screen has the pause button alone in its corner; the bike's resume stands beside it.
-    put_child(screen, restart_button(cls, -230 if shortcut else -370), before="PauseButton")
-    put_child(screen, minimap(cls), before="StartEngine")
-    hud, hud_fields = hud_widgets.widgets(HUD, cls)
-    # The HUD's widgets stand under its root only (an older screen had them at the top).
-    widget_names = {w["name"] for w in hud["children"]}
-    screen["children"] = [k for k in screen["children"] if k.get("name") not in widget_names]
-    put_child(screen, hud, before="BigMap")
-    put_child(screen, big_map())
-    put_child(screen, big_map_view())
-    ui = {"type": "GameUI", "fields": {
-        "panels": {"miniMap": "MiniMap", "bigMap": "BigMap", "controlsCanvas": "Controller/ControlsCanvas"},
-        "mapUI": {"bigMapView": "BigMapView"}}}
-    screen["components"] = [c for c in screen["components"] if c["type"] != "GameUI"] + [ui]
-    handler = next(c for c in screen["components"] if c["type"] == cls)
-    # The traffic component waits, disabled, for the screen to hand it the player's vehicle.
-    screen["components"] = [c for c in screen["components"] if c["type"] != "TrafficSystem"]
-    screen["components"].append({"type": "TrafficSystem", "enabled": False})
-    handler["fields"]["Tc_System"] = "."
-    handler["fields"].update(hud_fields)
-    if shortcut:
-        put_child(screen, controller_shortcut(), before="PauseButton")
-        put_child(screen, siren_toggle(), before="PauseButton")
-        handler["fields"].update({"StartEngineBtn": "StartEngine", "Controller_btn": "ControllerShortcut",
-                                  "_Siren": "SirenToggle", "Siren_Lights": "SirenToggle/Lit",
-                                  "Shortcut_ControllerBg": "ControllerShortcut/Icon",
-                                  "Steering": S["steering"], "Arrow": S["arrow"]})
-    # The driving controls come after the buttons around them, so the walk-through's fader dims
-    # those; the pause button and the HUD (with the parking buttons) stay above it, usable.
-    screen["children"].remove(controller)
-    put_child(screen, controller, before="PauseButton")
-    write(rel, screen)
+def screen_parts():
+    write("templates/controls/start_engine.json", engine_button())
+    write("templates/controls/restart_button.json", restart_button())
+    write("templates/controls/controller_shortcut.json", controller_shortcut())
+    write("templates/controls/siren_toggle.json", siren_toggle())
+    write("templates/hud/mini_map.json", minimap())
+    write("templates/hud/big_map.json", big_map())
+    write("templates/hud/big_map_view.json", big_map_view())
+    write("templates/hud/game_play_hud.json", hud_widgets.widgets(HUD, flying=True))
+    write("templates/hud/bike_game_play_hud.json", hud_widgets.widgets(HUD, flying=False))
 
 
 def generate(writer):
@@ -393,8 +351,7 @@ def generate(writer):
     S.update(sprites())
     HUD.update(hud_widgets.sprites(writer))
     controls_canvas()
-    patch_screen("templates/screens/game_play.json", "GamePlayManager", True)
-    patch_screen("templates/screens/bike_game_play.json", "BikeGameManager", False)
+    screen_parts()
 
 
 if __name__ == "__main__":

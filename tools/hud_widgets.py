@@ -1,7 +1,8 @@
 """The heads-up display of the two play screens: the clock, the badge and ring counters, the
 collector panel (fuel form and badge form), the turn-hint arrow with its three sprites, the
 parking buttons, the siren's lit ring, the car's speedometer, the helicopter's altimeter and the
-bike's speed display. tools/gen_driving_controls.py puts them into the screens.
+bike's speed display. tools/gen_driving_controls.py writes them as templates of their own,
+which the hand-made play screens hold.
 
 1920x1080 reference layout, kept clear of the driving and flight controls and the minimap:
 the clock with the counters on either side at the top centre, the collector panel under it,
@@ -231,13 +232,12 @@ def clock(S):
     ])
 
 
-def counter(S, parts, name, icon, x, zone_tag=None, flying=False):
+def counter(S, name, icon, x, zone_tag=None, flying=False):
     """A counter beside the clock: an icon and the number, shown only where it means something."""
     count = label("Count", "0", rt((0, 0.5), size=(110, 84), pos=(145, 0)), 54, align=MIDDLE_LEFT)
     panel = node("Panel", [stretch(), img(PANEL, S["pill"])], [
         node("Icon", [rt((0, 0.5), size=(64, 64), pos=(52, 0)), img(WHITE, icon)]), count,
     ])
-    parts[name] = count
     fields = {"panel": ref(panel), "count": ref(count), "whileFlying": flying}
     if zone_tag:
         fields["zoneTag"] = zone_tag
@@ -274,10 +274,11 @@ def direction_arrow(S):
     ], active=False)
 
 
-def parking_button(S, name, cls, x, sign, caption, color):
-    """Hidden until the vehicle stands in the finish zone; a press completes the level."""
+def parking_button(S, name, x, sign, caption, color):
+    """Hidden until the vehicle stands in the finish zone; a press completes the level (the
+    screen holding the HUD wires the press to its handler)."""
     return node(name, [rt(RIGHT, size=(210, 210), pos=(x, 170)), img(color, S["round"], True),
-                       {"type": "Button", "fields": {"onClick": [{"target": ".", "class": cls, "op": "onLevelComplete"}]}},
+                       {"type": "Button", "fields": {"onClick": []}},
                        {"type": "KeyShortcut", "fields": {"action": "play.park"}}], [
         node("Rim", [rt((0.5, 0.5), size=(210, 210)), img(WHITE, S["rim"])]),
         label("Sign", sign, rt((0.5, 0.5), size=(210, 120), pos=(0, 18)), 96),
@@ -342,24 +343,17 @@ def siren_lit(S):
     return node("Lit", [stretch(), img(WHITE, S["siren"])], active=False)
 
 
-def widgets(S, cls):
-    """The HUD of a play screen (one root over the whole screen that fades out while the game is
-    paused) and the fields it binds on `cls`."""
-    parts = {}
+def widgets(S, flying):
+    """The HUD of a play screen: one root over the whole screen that fades out while the game is
+    paused. `flying`: the car screen's, which also flies the helicopter (the ring counter, the
+    collector panel, the landing button, the speedometer and the altimeter); else the bike's."""
     arrow = direction_arrow(S)
-    park = parking_button(S, "Parking_btn", cls, -430, "P", "PARK", BLUE)
-    nodes = [reset_fade(), clock(S), counter(S, parts, "BadgeCounter", S["badge"], -262, zone_tag="Badge"), road_notice(S)]
-    fields = {"DirectionArrow": ref(arrow), "Gostraight": S["straight"], "GoLeft": S["left"], "GoRight": S["right"],
-              "Parking_btn": ref(park)}
-    if cls == "GamePlayManager":
-        panel = collector(S)
-        chinook = parking_button(S, "ChinookParking_btn", cls, -660, "H", "LAND", BLUE)
-        nodes += [counter(S, parts, "RingCounter", S["ring"], 262, flying=True), panel, arrow, chinook, park,
+    park = parking_button(S, "Parking_btn", -430, "P", "PARK", BLUE)
+    nodes = [reset_fade(), clock(S), counter(S, "BadgeCounter", S["badge"], -262, zone_tag="Badge"), road_notice(S)]
+    if flying:
+        chinook = parking_button(S, "ChinookParking_btn", -660, "H", "LAND", BLUE)
+        nodes += [counter(S, "RingCounter", S["ring"], 262, flying=True), collector(S), arrow, chinook, park,
                   speedometer(S), altimeter(S)]
-        fields.update({"RingCheckPointText": ref(parts["RingCounter"]), "Collector_Bg": ref(panel),
-                       "FuelBG": S["fuel_bg"], "ChinookParking_btn": ref(chinook)})
     else:
         nodes += [arrow, park, bike_speed(S)]
-    fields["Checpoints"] = ref(parts["BadgeCounter"])
-    root = node("Hud", [stretch(), {"type": "CanvasGroup"}, {"type": "HideWhilePaused"}], nodes)
-    return root, fields
+    return node("Hud", [stretch(), {"type": "CanvasGroup"}, {"type": "HideWhilePaused"}], nodes)

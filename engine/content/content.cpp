@@ -120,8 +120,8 @@ class TemplateBuilder {
                               " levels deep");
             return nullptr;
         }
-        static const char* kKeys[] = {"name",     "tag",   "active",     "static",   "position",
-                                      "rotation", "scale", "components", "children", "template"};
+        static const char* kKeys[] = {"name",  "tag",        "active",   "static",   "position", "rotation",
+                                      "scale", "components", "children", "template", "overrides"};
         for (auto& [k, _] : node.items())
             if (k.rfind("//", 0) != 0 && std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* s) {
                                              return k == s;
@@ -190,6 +190,12 @@ class TemplateBuilder {
                     build(kids[i], where + ".children[" + std::to_string(i) + "]", obj.get(), "GameObject",
                           depth + 1);
             }
+        }
+        if (node.contains("overrides")) {
+            if (!node.contains("template"))
+                errors_.push_back(where + ".overrides: only a copy of a template has fields to override");
+            else
+                applyOverrides(*obj, node["overrides"], where + ".overrides");
         }
         return obj;
     }
@@ -268,6 +274,65 @@ class TemplateBuilder {
         auto copies = GameObject::copyTree(t->root(), content_.types(), content_.log());
         for (auto& c : copies) objects_.push_back(c);
         return copies.front();
+    }
+
+    // {"object": "path/in/the/copy", "type": NAME, "fields": {...}}: sets fields of the first
+    // component of that type on an object of a template's copy (the copy's root without
+    // "object"). The fields are read as this template's own, so a reference may name any object
+    // of it: a copy is wired to the screen that holds it without its file knowing that screen.
+    void applyOverrides(GameObject& copy, const json& list, const std::string& where) {
+        if (!list.is_array()) {
+            errors_.push_back(where + ": expected a list");
+            return;
+        }
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const json& entry = list[i];
+            const std::string at = where + "[" + std::to_string(i) + "]";
+            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string() ||
+                !entry.contains("fields") || !entry["fields"].is_object()) {
+                errors_.push_back(at + R"(: expected {"object": PATH, "type": NAME, "fields": {...}})");
+                continue;
+            }
+            for (auto& [k, _] : entry.items())
+                if (k != "object" && k != "type" && k != "fields" && k.rfind("//", 0) != 0)
+                    errors_.push_back(at + ": unknown key \"" + k + "\"");
+            GameObject* target = &copy;
+            if (entry.contains("object")) {
+                if (!entry["object"].is_string()) {
+                    errors_.push_back(at + ".object: expected a path");
+                    continue;
+                }
+                const std::string path = entry["object"].get<std::string>();
+                target = path == "." ? &copy : copy.findChild(path);
+                if (!target) {
+                    errors_.push_back(at + ".object: the copy has no \"" + path + "\"");
+                    continue;
+                }
+            }
+            const std::string type = entry["type"].get<std::string>();
+            Component* c = componentOf(*target, type);
+            if (!c) {
+                errors_.push_back(at + ": \"" + target->name() + "\" has no " + type);
+                continue;
+            }
+            const std::string place = at + " (" + type + ")";
+            const json& fields = entry["fields"];
+            JsonFieldReader reader(fields, false, JsonFieldReader::Pass::Values, content_, nullptr, place,
+                                   errors_);
+            c->reflect(reader);
+            reader.reportUnknown();
+            pending_.push_back({c, &fields, place});
+        }
+    }
+
+    Component* componentOf(GameObject& obj, const std::string& type) const {
+        const TypeRegistry::Entry* e = content_.types().byName(type);
+        if (!e) return nullptr;
+        for (const auto& c : obj.components()) {
+            const Component& comp = *c;
+            if (std::type_index(typeid(comp)) == e->type) return c.get();
+        }
+        return nullptr;
     }
 
     void addComponent(GameObject& obj, const json& entry, const std::string& where) {

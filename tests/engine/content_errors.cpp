@@ -59,6 +59,7 @@ TEST_P(ContentErrors, NameTheFileAndThePlace) {
     const fs::path root = dir / "content";
     writeFile(root / "templates/t.json", GetParam().text);
     writeFile(root / "templates/ok.json", R"({"name": "Ok"})");
+    writeFile(root / "templates/w.json", widget("{}"));
     fs::create_symlink(outside / "secret.json", root / "templates/link.json");
     fs::create_directory_symlink(outside.path(), root / "templates/ext");
 
@@ -113,7 +114,29 @@ INSTANTIATE_TEST_SUITE_P(
                 {"templates/t.json.children[0].template", "may not leave"}},
         BadCase{"RefersToItself",
                 R"({"children": [{"template": "templates/t.json"}]})",
-                {"templates/t.json.children[0].template", "refers to itself"}}),
+                {"templates/t.json.children[0].template", "refers to itself"}},
+        BadCase{"OverrideWithoutTemplate",
+                R"({"overrides": []})",
+                {"templates/t.json.overrides: only a copy of a template"}},
+        BadCase{
+            "OverrideMissingObject",
+            R"({"template": "templates/w.json", "overrides": [{"object": "C", "type": "Widget", "fields": {}}]})",
+            {"templates/t.json.overrides[0].object: the copy has no \"C\""}},
+        BadCase{
+            "OverrideMissingComponent",
+            R"({"template": "templates/w.json", "overrides": [{"object": "A", "type": "Widget", "fields": {}}]})",
+            {"templates/t.json.overrides[0]: \"A\" has no Widget"}},
+        BadCase{"OverrideWithoutFields",
+                R"({"template": "templates/w.json", "overrides": [{"object": "B", "type": "Widget"}]})",
+                {"templates/t.json.overrides[0]: expected"}},
+        BadCase{"OverrideUnknownField",
+                R"({"template": "templates/w.json",
+                    "overrides": [{"object": "B", "type": "Widget", "fields": {"cuont": 1}}]})",
+                {"templates/t.json.overrides[0] (Widget): no field named \"cuont\""}},
+        BadCase{"OverrideMissingReference",
+                R"({"template": "templates/w.json",
+                    "overrides": [{"object": "B", "type": "Widget", "fields": {"target": "C"}}]})",
+                {"templates/t.json.overrides[0] (Widget).target: no object \"C\""}}),
     [](const auto& p) { return std::string(p.param.label); });
 
 // Content that would exhaust the stack or the memory is refused with a message naming the file.
@@ -392,6 +415,35 @@ TEST(ContentLoad, GoodTemplateLoadsWithItsValues) {
     EXPECT_EQ(w->offset, engine::Vec3(1, 2, 3));
     EXPECT_EQ(w->target.get(), t->root().findChild("A"));
     EXPECT_EQ(w->other->name(), "Ok");
+}
+
+// An override sets the fields it names on a copy's component, reads its references in the
+// template holding the copy, and leaves the copied template and its other copies as they were.
+TEST(ContentLoad, OverridesSetFieldsOfACopyAndReachTheHoldingTemplate) {
+    TempDir dir;
+    writeFile(dir / "templates/w.json", widget(R"({"count": 1, "label": "kept", "target": "A"})"));
+    writeFile(dir / "templates/s.json", R"({"name": "S", "children": [{"name": "Pad"},
+        {"name": "Wired", "template": "templates/w.json",
+         "overrides": [{"object": "B", "type": "Widget", "fields": {"count": 7, "target": "Pad"}}]},
+        {"name": "Plain", "template": "templates/w.json"}]})");
+    engine::Engine e({dir.path().string(), {}});
+    e.types().add<Widget>("Widget");
+    std::string error;
+    auto s = e.content().loadTemplate("templates/s.json", error);
+    ASSERT_TRUE(s) << error;
+    engine::GameObject& copy = e.instantiate(*s);
+    for (const engine::GameObject* root : {&s->root(), static_cast<const engine::GameObject*>(&copy)}) {
+        const auto* wired = root->findChild("Wired/B")->getComponent<Widget>();
+        EXPECT_EQ(wired->count, 7);
+        EXPECT_EQ(wired->label, "kept");
+        EXPECT_EQ(wired->target.get(), root->findChild("Pad"));
+        const auto* plain = root->findChild("Plain/B")->getComponent<Widget>();
+        EXPECT_EQ(plain->count, 1);
+        EXPECT_EQ(plain->target.get(), root->findChild("Plain/A"));
+    }
+    auto w = e.content().loadTemplate("templates/w.json", error);
+    ASSERT_TRUE(w) << error;
+    EXPECT_EQ(w->root().findChild("B")->getComponent<Widget>()->count, 1);
 }
 
 // A template field waits for its first use; a content check loads it at once, so a broken one
