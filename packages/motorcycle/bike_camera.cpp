@@ -4,9 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
-#include "packages/vehicles/camera_lens.h"
 
 namespace motorcycle {
 
@@ -25,23 +23,6 @@ void BikeChaseCamera::start() {
     placed_ = true;
 }
 
-engine::Vec3 BikeChaseCamera::clearEye(const engine::GameObject& bike, engine::Vec3 focus, engine::Vec3 eye,
-                                       float dt) {
-    auto* world = engine().findService<engine::PhysicsWorld>();
-    auto* cam = gameObject().getComponent<engine::Camera>();
-    const engine::Vec3 line = eye - focus;
-    const float len = glm::length(line);
-    if (!cam) return eye;
-    cam->setFollowedPoint(focus);
-    if (!world || len < 0.01f) return eye;
-    // Pull in rather than show the inside of a wall or a car: the same rule as the car's camera.
-    const vehicles::LensSweep sweep(*world, &bike,
-                                    vehicles::lensRadius(*cam, vehicles::screenAspect(*cam), 0.1f));
-    const bool snap = reach_ < 0;
-    reach_ = vehicles::easeReach(reach_, sweep.reach(focus, eye), pullOutSpeed, dt, snap);
-    return focus + line / len * reach_;
-}
-
 void BikeChaseCamera::lateUpdate() {
     engine::GameObject* t = target.get();
     if (!t) return;
@@ -54,7 +35,9 @@ void BikeChaseCamera::lateUpdate() {
     const engine::Vec3 back(-std::sin(h), 0, -std::cos(h));
     const engine::Vec3 focus = t->transform().position() + engine::Vec3(0, lookAtHeight, 0);
     engine::Vec3 eye = t->transform().position() + back * distance + engine::Vec3(0, height, 0);
-    eye = clearEye(*t, focus, eye, dt);
+    // Pull in rather than show the inside of a wall or a car: the same rule as the car's camera.
+    if (auto* cam = gameObject().getComponent<engine::Camera>())
+        eye = lens_.eye(*cam, *t, focus, eye, pullOutSpeed, dt);
     engine::Transform& self = gameObject().transform();
     self.setPosition(eye);
     const engine::Vec3 dir = focus - eye;

@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "packages/vehicles/camera_lens.h"
 
 namespace motorcycle {
 
@@ -24,12 +25,9 @@ class BikeChaseCamera : public engine::Behaviour {
     void lateUpdate() override;
 
   private:
-    // `eye` pulled in towards `focus` as far as keeps the lens clear of all but the bike.
-    engine::Vec3 clearEye(const engine::GameObject& bike, engine::Vec3 focus, engine::Vec3 eye, float dt);
-
     float heading_ = 0;
     bool placed_ = false;
-    float reach_ = -1;  // metres from the focus; negative until first placed
+    vehicles::LensPull lens_;
 };
 
 }  // namespace motorcycle

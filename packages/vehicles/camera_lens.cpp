@@ -114,6 +114,20 @@ engine::Vec3 LensSweep::raise(engine::Vec3 from, float above) const {
     return from + engine::Vec3(0, reach(from, top), 0);
 }
 
+engine::Vec3 LensPull::eye(engine::Camera& cam, const engine::GameObject& own, engine::Vec3 focus,
+                           engine::Vec3 wanted, float outSpeed, float dt) {
+    pulledIn_ = false;
+    cam.setFollowedPoint(focus);
+    auto* world = cam.engine().findService<engine::PhysicsWorld>();
+    const engine::Vec3 line = wanted - focus;
+    const float len = glm::length(line);
+    if (!world || len < 0.01f) return wanted;
+    const LensSweep sweep(*world, &own, lensRadius(cam, screenAspect(cam), 0.1f));
+    reach_ = easeReach(reach_, sweep.reach(focus, wanted), outSpeed, dt, reach_ < 0);
+    pulledIn_ = reach_ < len - 1e-3f;
+    return focus + line / len * reach_;
+}
+
 const engine::GameObject* nearPlaneTouch(engine::PhysicsWorld& world, const engine::Camera& cam, float aspect,
                                          const engine::GameObject* own) {
     world.sync();

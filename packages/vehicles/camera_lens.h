@@ -47,6 +47,23 @@ inline float easeReach(float current, float allowed, float outSpeed, float dt, b
     return snap || allowed < current ? allowed : std::min(allowed, current + outSpeed * dt);
 }
 
+// A trailing camera's pull-in along its line of sight: each frame the eye goes from where the
+// camera wants to stand in towards the point it looks at, as far as keeps the lens clear of all
+// but the followed vehicle, at once, and eases back out. The first frame takes the clear reach.
+class LensPull {
+  public:
+    // Where the eye stands this frame; it also tells `cam` the point it follows (for the
+    // thin-prop fade). Without a physics world, or looking from the point itself, `wanted`.
+    engine::Vec3 eye(engine::Camera& cam, const engine::GameObject& own, engine::Vec3 focus,
+                     engine::Vec3 wanted, float outSpeed, float dt);
+    // Whether this frame's eye stands nearer than the camera wanted.
+    bool pulledIn() const { return pulledIn_; }
+
+  private:
+    float reach_ = -1;  // metres from the focus; negative until first placed
+    bool pulledIn_ = false;
+};
+
 // The object of a collider (other than `own`'s and thin props) that the camera's near-plane
 // rectangle touches at its present pose, or null: a check for tests and scripts, independent of
 // the sweep. Valid for the current frame.
