@@ -15,7 +15,6 @@ constexpr float kGravity = 9.81f;
 constexpr float kDrag = 2.f;   // share of the speed lost a second
 constexpr float kReach = 4.f;  // metres from the body's centre searched for what it struck
 constexpr std::size_t kMostSparks = 64;
-constexpr float kMovedByCode = 1.f;  // metres off where its own motion took it
 }  // namespace
 
 void ImpactSparks::reflect(engine::FieldVisitor& v) {
@@ -37,21 +36,13 @@ float ImpactSparks::unit() {
 void ImpactSparks::fixedUpdate() {
     const auto* rb = gameObject().getComponent<engine::Rigidbody>();
     if (!rb) return;
-    const engine::Vec3 v = rb->velocity();
-    const engine::Vec3 p = gameObject().transform().position();
     const float dt = static_cast<float>(engine().time().fixedDeltaTime);
+    const StepBlow::Step blow = blow_.step(rb->velocity(), gameObject().transform().position(), dt);
     // Put somewhere by game code (a reset, a teleport) and stopped there: no blow.
-    const bool moved = glm::length(p - (lastPosition_ + lastVelocity_ * dt)) > kMovedByCode;
-    if (haveVelocity_ && !moved) {
-        const engine::Vec3 change = lastVelocity_ - v;
-        if (glm::length(change) > hardHitSpeed) {
-            const engine::Vec3 into = glm::normalize(change);
-            burst(contactAlong(into), into);
-        }
+    if (blow.measured && !blow.movedByCode && glm::length(blow.lost) > hardHitSpeed) {
+        const engine::Vec3 into = glm::normalize(blow.lost);
+        burst(contactAlong(into), into);
     }
-    lastVelocity_ = v;
-    lastPosition_ = p;
-    haveVelocity_ = true;
 }
 
 engine::Vec3 ImpactSparks::contactAlong(engine::Vec3 dir) const {

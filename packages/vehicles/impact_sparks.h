@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "packages/vehicles/step_blow.h"
 
 namespace engine {
 class GameObject;
@@ -51,9 +52,7 @@ class ImpactSparks : public engine::Behaviour {
     std::vector<Spark> sparks_;
     std::vector<engine::Ref<engine::GameObject>> pieces_;  // drawn sparks, reused
     engine::Ref<engine::GameObject> holder_;
-    engine::Vec3 lastVelocity_{0.f};
-    engine::Vec3 lastPosition_{0.f};
-    bool haveVelocity_ = false;
+    StepBlow blow_;
     int bursts_ = 0;
     engine::Vec3 lastHit_{0.f};
     std::uint32_t random_ = 12345;

@@ -46,17 +46,15 @@ void VehicleSound::fixedUpdate() {
     // A blow: the body lost more speed in one step than brakes and drag can take.
     const auto* rb = gameObject().getComponent<engine::Rigidbody>();
     if (!rb) return;
-    const engine::Vec3 v = rb->velocity();
-    if (haveVelocity_) {
-        const float lost = glm::length(v - lastVelocity_);
-        if (lost > thudSpeed) {
-            pendingThud_ = std::max(pendingThud_, lost);
-            blow_ = lost;
-            blowAt_ = engine().time().time;
-        }
+    const float dt = static_cast<float>(engine().time().fixedDeltaTime);
+    const StepBlow::Step step = steps_.step(rb->velocity(), gameObject().transform().position(), dt);
+    // Unlike the sparks, any such loss counts, one that game code made too (a reset's stop).
+    const float lost = glm::length(step.lost);
+    if (step.measured && lost > thudSpeed) {
+        pendingThud_ = std::max(pendingThud_, lost);
+        blow_ = lost;
+        blowAt_ = engine().time().time;
     }
-    lastVelocity_ = v;
-    haveVelocity_ = true;
 }
 
 void VehicleSound::keep(engine::AudioSource* s, bool on, float volume) {
@@ -105,7 +103,7 @@ void VehicleSound::update() {
 void VehicleSound::onDisable() {
     for (auto* s : {lowSource_.get(), highSource_.get(), squealSource_.get()})
         if (s) s->stop();
-    haveVelocity_ = false;
+    steps_.forget();
 }
 
 }  // namespace vehicles

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "packages/vehicles/step_blow.h"
 
 namespace engine {
 class AudioSource;
@@ -48,8 +49,7 @@ class VehicleSound : public engine::Behaviour {
 
     engine::Ref<CarController> car_;
     engine::Ref<engine::AudioSource> lowSource_, highSource_, squealSource_, thudSource_;
-    engine::Vec3 lastVelocity_{0.f};
-    bool haveVelocity_ = false;
+    StepBlow steps_;
     float low_ = 0, high_ = 0, squeal_ = 0;
     float lowPitch_ = 1, highPitch_ = 1;
     float pendingThud_ = 0;
