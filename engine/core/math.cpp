@@ -81,10 +81,7 @@ float wrapDegrees(float deg) {
 }
 
 float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt) {
-    float delta = std::fmod(target - current, 360.f);
-    if (delta < 0) delta += 360.f;
-    if (delta > 180.f) delta -= 360.f;
-    return smoothDamp(current, current + delta, velocity, smoothTime, dt);
+    return smoothDamp(current, current + wrapDegrees(target - current), velocity, smoothTime, dt);
 }
 
 }  // namespace engine
