@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "app/flight_pilot.h"
@@ -94,16 +95,34 @@ FlightState flightStateOf(const engine::GameObject& v, const helicopter::Helicop
     return s;
 }
 
+// The frame loop both drives share: `frame` sets this frame's wishes, then one frame runs, for
+// `seconds` of game time, up to the runner's frame limit or a quit. Game time standing still
+// (a pause the script left on) fails it. The autopilot's hands come off at the end.
+Result pilot(engine::Engine& engine, ScenarioRunner& runner, double seconds, KeyAutopilot& keys,
+             const std::function<void()>& frame) {
+    const double startGame = engine.time().time;
+    StandstillWatch standstill(engine);
+    Result result = Result::pass();
+    for (long n = 0; engine.time().time - startGame < seconds; ++n) {
+        if (n >= ScenarioRunner::kMaxFrames || engine.app().quitRequested()) break;
+        frame();
+        runner.runFrames(1);
+        if (standstill.stoodStill()) {
+            result = Result::fail("drive: game time stood still for a second (paused?)");
+            break;
+        }
+    }
+    engine.service<vehicles::PlayerInput>().clear(vehicles::InputSource::Autopilot);
+    keys.release();
+    return result;
+}
+
 // Flies the player's helicopter through the course's armed rings in order, then to its finish,
 // for `seconds` of game time; with `withKeys` through the bound flight keys alone.
 Result flyCourse(engine::Engine& engine, ScenarioRunner& runner, double seconds, bool withKeys) {
     auto& input = engine.service<vehicles::PlayerInput>();
     KeyAutopilot keys(engine);
-    const double startGame = engine.time().time;
-    StandstillWatch standstill(engine);
-    Result result = Result::pass();
-    for (long frame = 0; engine.time().time - startGame < seconds; ++frame) {
-        if (frame >= ScenarioRunner::kMaxFrames || engine.app().quitRequested()) break;
+    return pilot(engine, runner, seconds, keys, [&] {
         engine::GameObject* v = playerVehicle(engine);
         auto* heli = v ? v->getComponent<helicopter::HelicopterController>() : nullptr;
         auto* course = engine.findObjectOfType<helicopter::RingSequence>();
@@ -125,15 +144,7 @@ Result flyCourse(engine::Engine& engine, ScenarioRunner& runner, double seconds,
             keys.release();
             input.clear(vehicles::InputSource::Autopilot);
         }
-        runner.runFrames(1);
-        if (standstill.stoodStill()) {
-            result = Result::fail("drive: game time stood still for a second (paused?)");
-            break;
-        }
-    }
-    input.clear(vehicles::InputSource::Autopilot);
-    keys.release();
-    return result;
+    });
 }
 
 }  // namespace
@@ -203,15 +214,11 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
             auto& input = engine.service<vehicles::PlayerInput>();
             minimap::RouteFollower follower;
             KeyAutopilot keys(engine);
-            const double startGame = engine.time().time;
-            StandstillWatch standstill(engine);
-            Result result = Result::pass();
             // Waiting nose to nose with traffic that waits for us in turn, or a nose pressed into a
             // post, would never end: after a while the autopilot backs off, as a player would.
             double heldSince = -1, backingSince = 0;
             bool backing = false;
-            for (long frame = 0; engine.time().time - startGame < seconds; ++frame) {
-                if (frame >= ScenarioRunner::kMaxFrames || engine.app().quitRequested()) break;
+            return pilot(engine, runner, seconds, keys, [&] {
                 engine::GameObject* v = playerVehicle(engine);
                 minimap::Route* route = minimap::activeRoute(engine);
                 if (v && route) {
@@ -251,15 +258,7 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
                     hold.handbrake = true;
                     input.setDrive(vehicles::InputSource::Autopilot, hold);
                 }
-                runner.runFrames(1);
-                if (standstill.stoodStill()) {
-                    result = Result::fail("drive: game time stood still for a second (paused?)");
-                    break;
-                }
-            }
-            input.clear(vehicles::InputSource::Autopilot);
-            keys.release();
-            return result;
+            });
         },
         false);
 }
