@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/object.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -19,6 +20,16 @@ void Canvas::onDisable() {
 
 void InputModule::awake() {
     engine().service<UiSystem>();
+}
+
+void makeInputSurface(GameObject& root, int sortOrder) {
+    root.addComponent<Canvas>().sortOrder = sortOrder;
+    auto& scaler = root.addComponent<CanvasScaler>();
+    scaler.scaleMode = CanvasScaler::ScaleWithScreenSize;
+    scaler.matchWidthOrHeight = 0.5f;
+    root.addComponent<GraphicRaycaster>();
+    root.addComponent<EventSystem>();
+    root.addComponent<InputModule>();
 }
 
 GroupState groupStateOf(const GameObject& o) {

@@ -107,6 +107,11 @@ class InputModule : public Component {
     void awake() override;
 };
 
+// Makes `root` (which already has its RectTransform) a surface of its own that takes input, such
+// as a dialog or an ad: drawn and hit at `sortOrder`, scaled from the reference layout halfway
+// between the screen's width and height, with its own dispatcher, hit tester and input module.
+void makeInputSurface(GameObject& root, int sortOrder);
+
 // Clips what is under its object to its rectangle, for drawing and for hits.
 class RectMask : public Component {
   public:

@@ -62,13 +62,7 @@ engine::Text& text(engine::Engine& e, GameObject& parent, const std::string& nam
 GameObject& surface(engine::Engine& e, const std::string& name, int sortOrder) {
     GameObject& root = e.createObject(name);
     root.addComponent<engine::RectTransform>().stretch();
-    root.addComponent<engine::Canvas>().sortOrder = sortOrder;
-    auto& scaler = root.addComponent<engine::CanvasScaler>();
-    scaler.scaleMode = engine::CanvasScaler::ScaleWithScreenSize;
-    scaler.matchWidthOrHeight = 0.5f;
-    root.addComponent<engine::GraphicRaycaster>();
-    root.addComponent<engine::EventSystem>();
-    root.addComponent<engine::InputModule>();
+    engine::makeInputSurface(root, sortOrder);
     e.keepAcrossLoads(root);
     return root;
 }

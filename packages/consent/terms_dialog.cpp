@@ -86,13 +86,7 @@ TermsDialog& createTermsOfServiceDialog(engine::Engine& e) {
     GameObject& root = e.createObject("TermsOfServiceDialog");
     root.setActive(false);
     root.addComponent<engine::RectTransform>();
-    root.addComponent<engine::Canvas>().sortOrder = TermsDialog::kSortOrder;
-    auto& scaler = root.addComponent<engine::CanvasScaler>();
-    scaler.scaleMode = engine::CanvasScaler::ScaleWithScreenSize;
-    scaler.matchWidthOrHeight = 0.5f;
-    root.addComponent<engine::GraphicRaycaster>();
-    root.addComponent<engine::EventSystem>();
-    root.addComponent<engine::InputModule>();
+    engine::makeInputSurface(root, TermsDialog::kSortOrder);
     auto& dialog = root.addComponent<TermsDialog>();
 
     // A full-screen shade that takes every touch, so nothing behind the dialog can be used.
