@@ -153,6 +153,17 @@ def stretch_rect():
     return rect((0, 0), (1, 1), (0, 0))
 
 
+def node(name, comps, children=None, active=True, **extra):
+    """An object: its name, components, children (none left out) and, when off, "active"."""
+    n = {"name": name, "components": comps}
+    if children:
+        n["children"] = children
+    if not active:
+        n["active"] = False
+    n.update(extra)
+    return n
+
+
 def image(color="#ffffffff", sprite=None, raycast=True, **extra):
     f = {"color": color, "raycastTarget": raycast}
     if sprite:

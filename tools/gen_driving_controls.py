@@ -13,7 +13,7 @@ import math
 import sys
 
 import hud_widgets
-from content_writer import Writer, cov, image, main, over, rect, ref, sd_box, sd_seg, stretch_rect, white
+from content_writer import Writer, cov, image, main, node, over, rect, ref, sd_box, sd_seg, stretch_rect, white
 
 W = Writer()  # set by generate()
 
@@ -139,15 +139,6 @@ def img(color=WHITE, sprite=None, raycast=True, **extra):
 def txt(t, size=36, color=WHITE, bold=True):
     return {"type": "Text", "fields": {"text": t, "fontSize": size, "alignment": 4, "bold": bold,
             "color": color, "raycastTarget": False}}
-
-
-def node(name, comps, children=None, active=True):
-    n = {"name": name, "components": comps}
-    if children:
-        n["children"] = children
-    if not active:
-        n["active"] = False
-    return n
 
 
 def label(name, t, rect, size=36, color=WHITE):

@@ -7,7 +7,7 @@ tools/check_generated.py (a ctest) regenerates into a temporary folder and compa
 import math
 import sys
 
-from content_writer import Align, Anchor, Fill, Pivot, Ref, Writer, cov, main, ref, sd_box, sd_seg, span
+from content_writer import Align, Anchor, Fill, Pivot, Ref, Writer, cov, main, node, ref, sd_box, sd_seg, span
 
 W = Writer()  # set by generate()
 
@@ -157,15 +157,6 @@ def txt(t, size=48, color=WHITE, align=Align.MIDDLE_CENTER, bold=False):
     # Too long for its box, a text shrinks (to half its size at least) before it wraps.
     return {"type": "Text", "fields": {"text": t, "fontSize": size, "alignment": align, "bold": bold,
             "color": color, "raycastTarget": False, "bestFit": True, "minFontSize": max(16, size // 2)}}
-
-def node(name, comps, children=None, active=True, **extra):
-    n = {"name": name, "components": comps}
-    if children:
-        n["children"] = children
-    if not active:
-        n["active"] = False
-    n.update(extra)
-    return n
 
 def bind(cls, op, target=".", arg=None):
     """A binding; `target` a node of the template (or "." for its root)."""

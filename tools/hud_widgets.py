@@ -10,7 +10,7 @@ the turn hint above the vehicle, the parking buttons on the right between the si
 pedals, the speedometer (or the altimeter) at the bottom centre."""
 import math
 
-from content_writer import cov, image, over, rect, ref, sd_box, sd_seg, stretch_rect, white
+from content_writer import cov, image, node, over, rect, ref, sd_box, sd_seg, stretch_rect, white
 
 WHITE = "#ffffffff"
 INK = (11, 19, 43)          # the controls' dark blue
@@ -199,15 +199,6 @@ def img(color=WHITE, sprite=None, raycast=False, **extra):
 def txt(t, size=36, color=WHITE, align=4, bold=True):
     return {"type": "Text", "fields": {"text": t, "fontSize": size, "alignment": align, "bold": bold,
             "wrap": False, "color": color, "raycastTarget": False}}
-
-
-def node(name, comps, children=None, active=True):
-    n = {"name": name, "components": comps}
-    if children:
-        n["children"] = children
-    if not active:
-        n["active"] = False
-    return n
 
 
 def label(name, t, rect, size=36, color=WHITE, align=4):
