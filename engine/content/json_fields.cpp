@@ -169,7 +169,12 @@ void JsonFieldReader::visit(std::string_view name, ListSlot& v) {
         if (pass_ == Pass::Values) fail(name, "expected a list");
         return;
     }
-    if (pass_ == Pass::Values) v.resize(j->size());
+    if (pass_ == Pass::Values) {
+        // The list read is the whole list: an element left over from before (a template's
+        // copy whose list an override sets) keeps nothing the new entry leaves out.
+        v.resize(0);
+        v.resize(j->size());
+    }
     const std::size_t n = std::min(v.size(), j->size());
     for (std::size_t i = 0; i < n; ++i) {
         JsonFieldReader sub((*j)[i], true, pass_, content_, resolver_,

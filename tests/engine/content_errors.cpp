@@ -10,6 +10,7 @@
 #include "engine/content/content.h"
 #include "engine/content/template.h"
 #include "engine/core/engine.h"
+#include "engine/ui/binding.h"
 #include "engine/ui/sprite.h"
 #include "packages/traffic/road_network.h"
 #include "tests/engine/core_support.h"
@@ -29,6 +30,7 @@ class Widget : public engine::Behaviour {
     engine::Vec3 offset{0.f};
     engine::Ref<engine::GameObject> target;
     engine::Asset<engine::Template> other;
+    std::vector<engine::Binding> onUse;
     void reflect(engine::FieldVisitor& v) override {
         CP_FIELD(v, count);
         CP_FIELD(v, speed);
@@ -36,6 +38,7 @@ class Widget : public engine::Behaviour {
         CP_FIELD(v, offset);
         CP_FIELD(v, target);
         CP_FIELD(v, other);
+        CP_FIELD(v, onUse);
     }
 };
 
@@ -421,10 +424,12 @@ TEST(ContentLoad, GoodTemplateLoadsWithItsValues) {
 // template holding the copy, and leaves the copied template and its other copies as they were.
 TEST(ContentLoad, OverridesSetFieldsOfACopyAndReachTheHoldingTemplate) {
     TempDir dir;
-    writeFile(dir / "templates/w.json", widget(R"({"count": 1, "label": "kept", "target": "A"})"));
+    writeFile(dir / "templates/w.json", widget(R"({"count": 1, "label": "kept", "target": "A",
+                                                   "onUse": [{"class": "Widget", "op": "a", "arg": "1"}]})"));
     writeFile(dir / "templates/s.json", R"({"name": "S", "children": [{"name": "Pad"},
         {"name": "Wired", "template": "templates/w.json",
-         "overrides": [{"object": "B", "type": "Widget", "fields": {"count": 7, "target": "Pad"}}]},
+         "overrides": [{"object": "B", "type": "Widget", "fields": {"count": 7, "target": "Pad",
+                        "onUse": [{"target": "Pad", "class": "Widget", "op": "b"}]}}]},
         {"name": "Plain", "template": "templates/w.json"}]})");
     engine::Engine e({dir.path().string(), {}});
     e.types().add<Widget>("Widget");
@@ -437,9 +442,16 @@ TEST(ContentLoad, OverridesSetFieldsOfACopyAndReachTheHoldingTemplate) {
         EXPECT_EQ(wired->count, 7);
         EXPECT_EQ(wired->label, "kept");
         EXPECT_EQ(wired->target.get(), root->findChild("Pad"));
+        // A list set is set whole: nothing of the copy's own entry stays.
+        ASSERT_EQ(wired->onUse.size(), 1u);
+        EXPECT_EQ(wired->onUse[0].op, "b");
+        EXPECT_EQ(wired->onUse[0].arg, "");
+        EXPECT_EQ(wired->onUse[0].target.get(), root->findChild("Pad"));
         const auto* plain = root->findChild("Plain/B")->getComponent<Widget>();
         EXPECT_EQ(plain->count, 1);
         EXPECT_EQ(plain->target.get(), root->findChild("Plain/A"));
+        ASSERT_EQ(plain->onUse.size(), 1u);
+        EXPECT_EQ(plain->onUse[0].arg, "1");
     }
     auto w = e.content().loadTemplate("templates/w.json", error);
     ASSERT_TRUE(w) << error;
