@@ -20,7 +20,7 @@ void cleanSkidmarks(engine::Engine& e) {
 }
 
 void stopClock() {
-    if (Clock* clock = Clock::instance.get()) clock->stop();
+    if (Clock* clock = Clock::instance().get()) clock->stop();
 }
 
 }  // namespace game

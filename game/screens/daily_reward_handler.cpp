@@ -49,7 +49,7 @@ void DailyRewardHandler::GoToMainMenu() {
 
 void DailyRewardHandler::DailyReward2X() {
     // Nothing is credited for the video, so the button's label promises no double prize.
-    if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->ShowRewardedVideo();
+    if (Mediation_Manager* ads = Mediation_Manager::Ads().get()) ads->ShowRewardedVideo();
     playClick();
 }
 

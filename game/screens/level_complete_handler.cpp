@@ -44,7 +44,7 @@ void LevelCompleteHandler::start() {
         i = static_cast<int>(static_cast<long long>(Index) + 1);
         setText(LevelNo, levelLabel(Index));
     }
-    if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.LevelCompleteSound);
+    if (Manager::config()) Manager::PlaySound(Manager::config()->audioOptions.LevelCompleteSound);
 }
 
 void LevelCompleteHandler::GoToMainMenu() {

@@ -74,8 +74,8 @@ void LevelSelectionHandler::levelButton(int mode, int index) {
     if (index <= k->largestStored) engine().prefs().setInt(k->levelKey, index);
     Manager::StartGarageScreen();
     playClick();
-    if (PlayerLeveler* rank = PlayerLeveler::Instace.get()) rank->startinitial(index);
-    if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->spawnCanvas();
+    if (PlayerLeveler* rank = PlayerLeveler::Instace().get()) rank->startinitial(index);
+    if (Mediation_Manager* ads = Mediation_Manager::Ads().get()) ads->spawnCanvas();
 }
 
 void LevelSelectionHandler::LevelControler(int Level_index) {

@@ -30,7 +30,7 @@ void ModeHandler::GoToMainMenu() {
 void ModeHandler::GoToLevelSelection(int modeNo) {
     Manager::StartLevelSelection(modeNo);
     playClick();
-    if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->spawnCanvas();
+    if (Mediation_Manager* ads = Mediation_Manager::Ads().get()) ads->spawnCanvas();
 }
 
 }  // namespace game
