@@ -5,7 +5,6 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
-#include "game/core/coin_balance.h"
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
 #include "game/gameplay/environment_handler.h"
@@ -14,8 +13,6 @@
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/play_screen_pause.h"
 #include "game/services/analytics.h"
-#include "game/services/mediation_manager.h"
-#include "game/services/player_leveler.h"
 #include "packages/minimap/route.h"
 #include "packages/motorcycle/bike_controller.h"
 #include "packages/traffic/traffic_system.h"
@@ -76,25 +73,16 @@ void BikeGameManager::RestartGame() {
 
 void BikeGameManager::onLevelComplete() {
     if (!completeOnce()) return;
-    if (engine::Button* b = Parking_btn.get()) b->gameObject().setActive(false);
     engine::Engine& e = engine();
-    engine::PrefStore& prefs = e.prefs();
-    if (EnvironmentHandler* env = environmentHandler.get())
-        if (engine::GameObject* routes = env->Routes.get()) routes->setActive(false);
+    LevelWin how;
+    how.parkingButtons = {&Parking_btn};
+    how.environment = environmentHandler.get();
     // The bike screen raises the ground key on every completion, in either mode.
-    prefs.setInt(keys::LevelUnlock, prefs.getInt(keys::LevelUnlock, 0) + 1);
-    changeCoins(prefs, kLevelReward);
-    if (Manager::LevelEndCutScene()) {
-        Manager::ShowEndCutScene();
-        e.destroy(gameObject());
-    } else {
-        Manager::StartCongratulationScreen();
-    }
-    if (engine::GameObject* zone = e.findWithTag("Levelcomplete")) e.destroy(*zone);
-    removeLevelTraffic(e);
-    stopClock();
-    if (Mediation_Manager* ads = Mediation_Manager::Ads().get()) ads->spawnCanvas();
-    if (PlayerLeveler* rank = PlayerLeveler::Instace().get()) rank->Initialize();
+    how.storeProgress = [](engine::PrefStore& prefs) {
+        prefs.setInt(keys::LevelUnlock, prefs.getInt(keys::LevelUnlock, 0) + 1);
+    };
+    how.removeTraffic = [&e] { removeLevelTraffic(e); };
+    winLevel(e, gameObject(), how);
 }
 
 void BikeGameManager::startEngine() {

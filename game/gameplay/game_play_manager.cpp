@@ -6,7 +6,6 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
-#include "game/core/coin_balance.h"
 #include "game/core/ground_rules.h"
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
@@ -17,7 +16,6 @@
 #include "game/gameplay/play_screen_pause.h"
 #include "game/services/analytics.h"
 #include "game/services/mediation_manager.h"
-#include "game/services/player_leveler.h"
 #include "packages/minimap/route.h"
 #include "packages/traffic/traffic_system.h"
 #include "packages/vehicles/car_controller.h"
@@ -131,37 +129,28 @@ void GamePlayManager::removeTraffic() {
 void GamePlayManager::onLevelComplete() {
     // A second press (or the finish zone after the button) would pay and rank again.
     if (!completeOnce()) return;
-    for (const auto* parking : {&Parking_btn, &ChinookParking_btn})
-        if (engine::Button* b = parking->get()) b->gameObject().setActive(false);
     engine::Engine& e = engine();
-    engine::PrefStore& prefs = e.prefs();
-    const int mode = prefs.getInt(keys::Mode, 0);
-    if (mode == 0 || mode == 1) {
+    LevelWin how;
+    how.parkingButtons = {&Parking_btn, &ChinookParking_btn};
+    how.environment = environmentHandler.get();
+    how.storeProgress = [](engine::PrefStore& prefs) {
+        const int mode = prefs.getInt(keys::Mode, 0);
+        if (mode != 0 && mode != 1) return;
         const char* levelKey = mode == 1 ? keys::LevelNumb : keys::LevelNumber;
         const char* unlockKey = mode == 1 ? keys::LevelUnloc : keys::LevelUnlock;
         // Only the newest open level opens the next; replays pay but unlock nothing.
         const int unlock = prefs.getInt(unlockKey, 0);
         if (prefs.getInt(levelKey, 0) == unlock) prefs.setInt(unlockKey, unlock + 1);
-    }
-    if (EnvironmentHandler* env = environmentHandler.get())
-        if (engine::GameObject* routes = env->Routes.get()) routes->setActive(false);
-    changeCoins(prefs, kLevelReward);
-    if (Manager::LevelEndCutScene()) {
-        Manager::ShowEndCutScene();
-        e.destroy(gameObject());
-    } else {
-        Manager::StartCongratulationScreen();
-    }
-    cleanSkidmarks(e);
-    if (engine::GameObject* car = playerVehicle.get())
-        if (auto* body = car->getComponent<engine::Rigidbody>()) body->setDrag(10);
-    if (engine::GameObject* zone = e.findWithTag("Levelcomplete")) e.destroy(*zone);
-    removeTraffic();
-    parking_engaged = true;
-    stopClock();
-    if (Mediation_Manager* ads = Mediation_Manager::Ads().get()) ads->spawnCanvas();
-    if (PlayerLeveler* rank = PlayerLeveler::Instace().get()) rank->Initialize();
-    Analytics::named(e, "LevelComplete", "Complete", 1);
+    };
+    how.ownSteps = [this, &e] {
+        cleanSkidmarks(e);
+        if (engine::GameObject* car = playerVehicle.get())
+            if (auto* body = car->getComponent<engine::Rigidbody>()) body->setDrag(10);
+        parking_engaged = true;
+    };
+    how.removeTraffic = [this] { removeTraffic(); };
+    how.reportCompletion = true;
+    winLevel(e, gameObject(), how);
 }
 
 void GamePlayManager::onLevelFAil() {

@@ -37,7 +37,7 @@ void DailyRewardHandler::awake() {
 }
 
 void DailyRewardHandler::start() {
-    setText(Coins, std::to_string(engine().prefs().getInt(keys::Coins, 0)));
+    setText(Coins, std::to_string(coinBalance(engine().prefs())));
 }
 
 void DailyRewardHandler::GoToMainMenu() {

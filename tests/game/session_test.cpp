@@ -1,5 +1,7 @@
 // Each engine holds its own game: games built one after the other or side by side in one
 // process never see each other's state, with nothing put back by hand in between.
+#include "game/core/session.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,7 +13,6 @@
 #include "engine/prefs/pref_store.h"
 #include "game/core/manager.h"
 #include "game/core/popup_screen.h"
-#include "game/core/session.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/mission_handler.h"
 #include "tests/game/core_fixture.h"
@@ -54,8 +55,9 @@ std::string seen() {
     game::PopupScreen* screen = Manager::currentScreen().get();
     engine::GameObject* vehicle = Manager::stageInstance().get();
     return "level " + std::to_string(Manager::Index()) + ", screen " +
-           (screen ? screen->gameObject().name() : "none") + ", vehicle " + (vehicle ? vehicle->name() : "none") +
-           (Manager::GamePlayManager() ? ", playing" : "") + (Manager::Mission() ? ", mission" : "");
+           (screen ? screen->gameObject().name() : "none") + ", vehicle " +
+           (vehicle ? vehicle->name() : "none") + (Manager::GamePlayManager() ? ", playing" : "") +
+           (Manager::Mission() ? ", mission" : "");
 }
 
 TEST(Session, GamesOneAfterTheOtherStartFromNothing) {
