@@ -69,7 +69,7 @@ bool Desktop::openWindow(bool scripted, std::string& error) {
     platform_->remembersWindow = !scripted;
     // The menus may rest when the player is away; a level (and its cutscenes) keeps its pace.
     platform_->mayRest = [] {
-        return !game::Manager::GamePlayManager.get() && !game::Manager::BikeGameManager.get();
+        return !game::Manager::GamePlayManager().get() && !game::Manager::BikeGameManager().get();
     };
     opener_ = std::make_unique<platform::UrlOpener>();
     engine_.app().setUrlOpener([this](const std::string& address) {

@@ -26,13 +26,13 @@ std::string classOf(engine::Engine& e, engine::Component* c) {
 }
 
 engine::Component* playScreen() {
-    if (auto* g = game::Manager::GamePlayManager.get()) return g;
-    if (auto* b = game::Manager::BikeGameManager.get()) return b;
+    if (auto* g = game::Manager::GamePlayManager().get()) return g;
+    if (auto* b = game::Manager::BikeGameManager().get()) return b;
     return nullptr;
 }
 
 ordered_json vehicleState() {
-    engine::GameObject* v = game::Manager::stageInstance.get();
+    engine::GameObject* v = game::Manager::stageInstance().get();
     if (!v || v->destroyPending()) return nullptr;
     const engine::Vec3 p = v->transform().position();
     double speed = 0;
@@ -57,9 +57,9 @@ ScenarioRunner::Result expectClass(const char* what, const std::string& want, co
 
 void addGameCommands(ScenarioRunner& runner, engine::Engine& engine) {
     runner.setStateField(
-        "screen", [&engine] { return ordered_json(classOf(engine, game::Manager::currentScreen.get())); });
+        "screen", [&engine] { return ordered_json(classOf(engine, game::Manager::currentScreen().get())); });
     runner.setStateField("play", [&engine] { return ordered_json(classOf(engine, playScreen())); });
-    runner.setStateField("index", [] { return ordered_json(game::Manager::Index); });
+    runner.setStateField("index", [] { return ordered_json(game::Manager::Index()); });
     runner.setStateField("vehicle", [] { return vehicleState(); });
     // Live traffic cars that are out on the streets (none while "TrafficHolder" is hidden).
     runner.setStateField("traffic", [&engine] {
@@ -70,7 +70,7 @@ void addGameCommands(ScenarioRunner& runner, engine::Engine& engine) {
     // The traffic cars within 60 m of the player vehicle (none without one).
     runner.setStateField("trafficNear", [&engine] {
         ordered_json list = ordered_json::array();
-        engine::GameObject* v = game::Manager::stageInstance.get();
+        engine::GameObject* v = game::Manager::stageInstance().get();
         if (!v || v->destroyPending()) return list;
         auto round3 = [](double x) { return std::round(x * 1000.0) / 1000.0; };
         for (auto* m : engine.findObjectsOfType<traffic::TrafficManager>(true))
@@ -87,7 +87,7 @@ void addGameCommands(ScenarioRunner& runner, engine::Engine& engine) {
         "expect screen",
         [&engine](const std::vector<Token>& a) {
             if (a.size() != 1) return ScenarioRunner::Result::fatalError("usage: expect screen CLASS|none");
-            return expectClass("screen", a[0].text, classOf(engine, game::Manager::currentScreen.get()));
+            return expectClass("screen", a[0].text, classOf(engine, game::Manager::currentScreen().get()));
         },
         true);
     // A developer's shortcut into the game's flow without the menus: runs a static operation

@@ -28,7 +28,7 @@ struct LensWatch {
 
 const engine::GameObject* followedVehicle(engine::Engine& e) {
     if (engine::GameObject* v = e.service<vehicles::VehicleScene>().activePlayerVehicle()) return v;
-    engine::GameObject* v = game::Manager::stageInstance.get();
+    engine::GameObject* v = game::Manager::stageInstance().get();
     return v && !v->destroyPending() ? v : nullptr;
 }
 

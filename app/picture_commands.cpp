@@ -49,7 +49,7 @@ void addPictureCommands(ScenarioRunner& runner, engine::Engine& engine, Desktop&
             if (!t) return Result::fatalError(error);
             if (!game::Manager::uiRoot())
                 return Result::fatalError("show: the game has not built its interface yet");
-            game::Manager::HideScreen(game::Manager::currentScreen);
+            game::Manager::HideScreen(game::Manager::currentScreen());
             game::Manager::ShowScreen(game::TemplateRef(t, a[0].text));
             runner.runFrames(2);
             return Result::pass();

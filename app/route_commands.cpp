@@ -28,7 +28,7 @@ namespace {
 
 engine::GameObject* playerVehicle(engine::Engine& e) {
     if (engine::GameObject* v = e.service<vehicles::VehicleScene>().activePlayerVehicle()) return v;
-    engine::GameObject* v = game::Manager::stageInstance.get();
+    engine::GameObject* v = game::Manager::stageInstance().get();
     return v && !v->destroyPending() ? v : nullptr;
 }
 
@@ -127,7 +127,7 @@ Result flyCourse(engine::Engine& engine, ScenarioRunner& runner, double seconds,
         auto* heli = v ? v->getComponent<helicopter::HelicopterController>() : nullptr;
         auto* course = engine.findObjectOfType<helicopter::RingSequence>();
         // A completed level needs no more flying (a gate flown through stays the goal).
-        const game::GamePlayManager* screen = game::GamePlayManager::instance.get();
+        const game::GamePlayManager* screen = game::GamePlayManager::instance().get();
         const bool done = screen && screen->levelCompleted();
         const std::optional<FlightGoal> goal = heli && course && !done ? nextGoal(*course) : std::nullopt;
         if (goal) {
@@ -173,7 +173,7 @@ void addRouteCommands(ScenarioRunner& runner, engine::Engine& engine) {
                 }
                 // A marker of its own, under the level root so that it goes with the level.
                 target = engine.find(kMarker);
-                if (!target) target = &engine.createObject(kMarker, game::Manager::gameEngine.get());
+                if (!target) target = &engine.createObject(kMarker, game::Manager::gameEngine().get());
                 target->transform().setPosition(p);
             } else if (a.size() == 1) {
                 target = engine.find(a[0].text);

@@ -90,17 +90,17 @@ std::vector<engine::Collider*> zonesNamed(engine::Engine& e, const std::string& 
 // The camera a level gives this kind of vehicle: the chase camera for cars and trucks (set up
 // for the truck as the level does), none of the level's own for the others.
 void giveCamera(engine::Engine& e, const std::string& kind) {
-    if (engine::GameObject* old = game::Manager::Camera.get()) e.destroy(*old);
-    game::Manager::Camera.reset();
+    if (engine::GameObject* old = game::Manager::Camera().get()) e.destroy(*old);
+    game::Manager::Camera().reset();
     if (kind != "car" && kind != "truck") return;
     std::shared_ptr<const engine::Template> cam;
-    if (game::Manager::config && game::Manager::config->cameraOptions.CarControllerCam)
-        cam = game::Manager::config->cameraOptions.CarControllerCam.shared();
+    if (game::Manager::config() && game::Manager::config()->cameraOptions.CarControllerCam)
+        cam = game::Manager::config()->cameraOptions.CarControllerCam.shared();
     std::string error;
     if (!cam) cam = e.content().loadTemplate(kChaseCamera, error);
     if (!cam) return;
     engine::GameObject& copy = e.instantiate(*cam);
-    game::Manager::Camera = engine::Ref<engine::GameObject>(&copy);
+    game::Manager::Camera() = engine::Ref<engine::GameObject>(&copy);
     auto* chase = copy.getComponentInChildren<vehicles::ChaseCamera>(true);
     if (chase && kind == "truck") {
         chase->autoFocus = false;
@@ -137,13 +137,13 @@ void addVehicleCommands(ScenarioRunner& runner, engine::Engine& engine) {
             auto t = engine.content().loadTemplate(a[0].text, error);
             if (!t) return Result::fatalError("spawn: " + error);
 
-            if (engine::GameObject* old = game::Manager::gameEngine.get()) engine.destroy(*old);
-            if (engine::GameObject* old = game::Manager::stageInstance.get()) engine.destroy(*old);
+            if (engine::GameObject* old = game::Manager::gameEngine().get()) engine.destroy(*old);
+            if (engine::GameObject* old = game::Manager::stageInstance().get()) engine.destroy(*old);
             engine::GameObject& root = engine.createObject("Game");
-            game::Manager::gameEngine = engine::Ref<engine::GameObject>(&root);
+            game::Manager::gameEngine() = engine::Ref<engine::GameObject>(&root);
             engine::GameObject& v = engine.instantiate(*t);
             v.setParent(&root);
-            game::Manager::stageInstance = engine::Ref<engine::GameObject>(&v);
+            game::Manager::stageInstance() = engine::Ref<engine::GameObject>(&v);
             v.addComponent<game::ControlsScript>();
             v.transform().setRotation(engine::quatFromEuler({0.f, heading, 0.f}));
             v.transform().setPosition(pos);
@@ -164,7 +164,7 @@ void addVehicleCommands(ScenarioRunner& runner, engine::Engine& engine) {
         "teleport",
         [&engine](const std::vector<Token>& a) {
             const std::string usage = "usage: teleport ZONE [N] or teleport X Y Z [HEADING]";
-            engine::GameObject* v = game::Manager::stageInstance.get();
+            engine::GameObject* v = game::Manager::stageInstance().get();
             if (a.size() == 3 || a.size() == 4) {
                 engine::Vec3 p;
                 float heading = 0;

@@ -20,7 +20,7 @@ std::unique_ptr<engine::Engine> bootToMainMenu() {
     e->prefs().setInt("policy", 1);
     e->loadScene(0);
     // Launch scene, then the game scene, then the main menu's own start.
-    for (int i = 0; i < 4 && !game::Manager::currentScreen.alive(); ++i) e->step(1.0 / 60);
+    for (int i = 0; i < 4 && !game::Manager::currentScreen().alive(); ++i) e->step(1.0 / 60);
     e->step(1.0 / 60);
     return e;
 }
@@ -29,7 +29,7 @@ std::unique_ptr<engine::Engine> bootToMainMenu() {
 void BM_BootToMainMenu(benchmark::State& state) {
     for (auto _ : state) {
         auto e = bootToMainMenu();
-        if (!game::Manager::currentScreen.alive()) state.SkipWithError("no main menu");
+        if (!game::Manager::currentScreen().alive()) state.SkipWithError("no main menu");
         benchmark::DoNotOptimize(e.get());
     }
 }

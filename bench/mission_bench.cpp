@@ -46,8 +46,8 @@ void MissionFrame(benchmark::State& state) {
     e->step(1.0 / 60);
     Manager::StartGamePlayScreen();
     e->step(1.0 / 60);
-    game::GamePlayManager* screen = game::GamePlayManager::instance.get();
-    engine::GameObject* vehicle = Manager::stageInstance.get();
+    game::GamePlayManager* screen = game::GamePlayManager::instance().get();
+    engine::GameObject* vehicle = Manager::stageInstance().get();
     if (!screen || !vehicle) {
         state.SkipWithError("the level has no vehicle play screen");
         return;
@@ -58,13 +58,13 @@ void MissionFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) e->step(1.0 / 60);
 
     int zones = 0;
-    if (engine::GameObject* mission = Manager::Level.get())
+    if (engine::GameObject* mission = Manager::Level().get())
         for (auto* c : mission->getComponentsInChildren<engine::Collider>(true)) zones += c->isTrigger();
     int frame = 0;
     for (auto _ : state) {
         // Back to the spawn now and then, so the vehicle keeps driving through the level.
         if (++frame % 900 == 0) {
-            if (engine::GameObject* v = Manager::stageInstance.get()) {
+            if (engine::GameObject* v = Manager::stageInstance().get()) {
                 v->transform().setPosition(start);
                 if (auto* body = v->getComponent<engine::Rigidbody>()) body->setVelocity(engine::Vec3(0.f));
             }

@@ -5,8 +5,10 @@
 #include "game/core/core_types.h"
 #include "game/core/global_info.h"
 #include "game/core/manager.h"
-#include "game/core/statics.h"
+#include "game/core/session.h"
+#include "game/gameplay/controls_script.h"
 #include "game/gameplay/gameplay_types.h"
+#include "game/gameplay/mission_handler.h"
 #include "game/presentation/presentation_types.h"
 #include "game/screens/screen_types.h"
 #include "game/services/services_types.h"
@@ -18,9 +20,15 @@
 namespace game {
 
 void registerGameTypes(engine::Engine& engine) {
-    // A new game begins with every engine the game is registered with (tests boot many in one
-    // process): nothing a previous one left in a static may leak into it.
-    resetStatics();
+    // The engine's own game state, fresh with the engine; the spine reaches the mission and the
+    // vehicle's controls through it.
+    auto& session = engine.service<Session>();
+    session.state.parts.missionOf = [](engine::GameObject& level) {
+        return engine::Ref<MissionHandler>(level.getComponent<MissionHandler>());
+    };
+    session.state.parts.addVehicleControls = [](engine::GameObject& vehicle) {
+        vehicle.addComponent<ControlsScript>();
+    };
     auto& t = engine.types();
     packages::registerPackageTypes(t);
     traffic::registerTrafficTypes(engine);
@@ -28,7 +36,7 @@ void registerGameTypes(engine::Engine& engine) {
     // The vehicle packages' player vehicle is the game's current spawn; every vehicle sound
     // obeys the sound switch; the keyboard and gamepad drive from the first frame.
     auto& vehicleScene = engine.service<vehicles::VehicleScene>();
-    vehicleScene.setPlayerVehicleSource([] { return Manager::stageInstance.get(); });
+    vehicleScene.setPlayerVehicleSource([&session] { return session.state.manager.stageInstance.get(); });
     vehicleScene.setSoundSwitch([] { return Manager::GetSound(); });
     engine.service<vehicles::KeyDriveInput>();
     registerGameplayTypes(t);

@@ -2,9 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "game/core/manager.h"
+#include "game/core/play_screen.h"
 #include "game/core/popup_screen.h"
-#include "game/gameplay/bike_game_manager.h"
-#include "game/gameplay/game_play_manager.h"
+#include "game/core/session.h"
 
 namespace game {
 
@@ -20,11 +20,14 @@ bool liveAndActive(const engine::Ref<T>& screen) {
 }  // namespace
 
 void onApplicationFocusLost(engine::Engine& engine) {
-    if (Manager::engineOrNull() != &engine) return;  // the game has not booted in this engine
-    const bool playing = liveAndActive(Manager::GamePlayManager) || liveAndActive(Manager::BikeGameManager);
+    Session* session = engine.findService<Session>();
+    if (!session || !session->state.manager.live) return;  // the game has not booted in this engine
+    session->makeLive();
+    const ManagerState& game = session->state.manager;
+    const bool playing = liveAndActive(game.carScreen) || liveAndActive(game.bikeScreen);
     if (!playing || engine.timeScale() == 0) return;
     // A menu or result screen on top (the congratulations screen, the loading screen of a restart).
-    if (liveAndActive(Manager::currentScreen)) return;
+    if (liveAndActive(game.currentScreen)) return;
     Manager::PauseGame(true);
 }
 

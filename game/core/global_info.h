@@ -1,6 +1,6 @@
 #pragma once
 // The configuration asset: every fixed piece of content the game reaches, loaded from
-// content/config.json. Plain records, read through Manager::config.
+// content/config.json. Plain records, read through Manager::config().
 #include <string>
 #include <vector>
 

@@ -9,19 +9,12 @@
 #include "game/core/list_access.h"
 #include "game/core/popup_screen.h"
 #include "game/core/progress_keys.h"
+#include "game/core/session.h"
 
 namespace game {
 
-std::shared_ptr<GlobalInfo> Manager::config;
-engine::Ref<PopupScreen> Manager::currentScreen;
-engine::Ref<engine::Canvas> Manager::uiCanvas;
-engine::Ref<engine::CanvasGroup> Manager::uiGroup;
-engine::Ref<engine::EventSystem> Manager::uiEventSystem;
-engine::Ref<engine::GraphicRaycaster> Manager::uiRaycaster;
-engine::Ref<engine::InputModule> Manager::uiInputModule;
 const std::string Manager::storePageAddress = build::kStorePageAddress;
 const std::string Manager::privacyPageAddress = build::kPrivacyPageAddress;
-engine::Ref<Manager> Manager::live_;
 
 void Manager::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
@@ -29,7 +22,8 @@ void Manager::reflect(engine::FieldVisitor& v) {
 }
 
 engine::Engine* Manager::engineOrNull() {
-    Manager* m = live_.get();
+    Session* session = Session::live();
+    Manager* m = session ? session->state.manager.live.get() : nullptr;
     return m && m->owner() ? &m->engine() : nullptr;
 }
 
@@ -37,52 +31,34 @@ void Manager::logError(const std::string& text) {
     if (auto* e = engineOrNull()) e->log().error(text);
 }
 
-void Manager::resetStatics() {
-    config.reset();
-    currentScreen.reset();
-    uiCanvas.reset();
-    uiGroup.reset();
-    uiEventSystem.reset();
-    uiRaycaster.reset();
-    uiInputModule.reset();
-    musicSource.reset();
-    soundSource.reset();
-    gameEngine.reset();
-    Mission.reset();
-    Index = 0;
-    Environment.reset();
-    Level.reset();
-    stageInstance.reset();
-    GamePlayManager.reset();
-    BikeGameManager.reset();
-    Camera.reset();
-    OnGamePaused.clear();
-    live_.reset();
-}
-
 void Manager::awake() {
-    resetStatics();
-    live_ = engine::Ref<Manager>(this);
     engine::Engine& e = engine();
+    // The boot starts this engine's game over: whatever an earlier Manager of it left goes.
+    Session& session = e.service<Session>();
+    session.makeLive();
+    session.state.manager = ManagerState{};
+    session.state.manager.live = engine::Ref<Manager>(this);
     // The game's log lines are for development; a normal run emits none.
     e.log().setEnabled(false);
     // Publish the configuration: a copy, since the audio switches are written at run time.
-    config = Manager_Config ? std::make_shared<GlobalInfo>(*Manager_Config) : std::make_shared<GlobalInfo>();
+    config() =
+        Manager_Config ? std::make_shared<GlobalInfo>(*Manager_Config) : std::make_shared<GlobalInfo>();
     // The overlay canvas every screen is placed under, then the first screen in it.
     createUiRoot();
     StartMainMenu();
-    e.setTimeScale(config->gameSpeed);
+    e.setTimeScale(config()->gameSpeed);
     // The music and sound sources, switched as the player last left them (on when never set).
     InitializeAudioSystem();
     SetMusic(e.prefs().getInt(MusicEnabledKey, 1) > 0);
     SetSound(e.prefs().getInt(SoundsEnabledKey, 1) > 0);
     // The menus' camera, until a level brings its own.
-    if (config->cameraOptions.SimpleCam)
-        Camera = engine::Ref<engine::GameObject>(&e.instantiate(*config->cameraOptions.SimpleCam));
+    if (config()->cameraOptions.SimpleCam)
+        Camera() = engine::Ref<engine::GameObject>(&e.instantiate(*config()->cameraOptions.SimpleCam));
 }
 
 void Manager::onDestroy() {
-    if (live_.get() == this) live_.reset();
+    if (Session* session = engine().findService<Session>())
+        if (session->state.manager.live.get() == this) session->state.manager.live.reset();
 }
 
 // ---------------------------------------------------------------- screens
@@ -92,7 +68,7 @@ void Manager::ShowScreen(const TemplateRef& screen) {
     auto* e = engineOrNull();
     if (!screen || !e) return;
     engine::GameObject& copy = e->instantiate(*screen);
-    currentScreen = engine::Ref<PopupScreen>(copy.getComponent<PopupScreen>());
+    currentScreen() = engine::Ref<PopupScreen>(copy.getComponent<PopupScreen>());
     if (engine::GameObject* root = uiRoot()) copy.setParent(root, false);
 }
 
@@ -138,14 +114,14 @@ constexpr ScreenMove kMoves[] = {
 };
 
 const GameGUI* gui() {
-    return Manager::config ? &Manager::config->gameGUI : nullptr;
+    return Manager::config() ? &Manager::config()->gameGUI : nullptr;
 }
 
 void move(Move which) {
     if (!gui()) return;
     const ScreenMove& m = kMoves[which];
     if (m.endsLevel) Manager::EndGame();
-    Manager::HideScreen(Manager::currentScreen);
+    Manager::HideScreen(Manager::currentScreen());
     if (m.extra) m.extra();
     const TemplateRef& screen = gui()->*m.screen;
     if (!screen) {
@@ -191,7 +167,7 @@ void Manager::StartLevelSelection(int modeNo) {
     e->prefs().setInt(keys::Mode, modeNo);
     const int mode = e->prefs().getInt(keys::Mode, modeNo);
     EndGame();
-    HideScreen(currentScreen);
+    HideScreen(currentScreen());
     const TemplateRef* screen = mode == 0   ? &gui()->levelSelectionScreen
                                 : mode == 1 ? &gui()->chinocklevelSelectionScreen
                                             : nullptr;

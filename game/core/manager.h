@@ -1,7 +1,8 @@
 #pragma once
 // The spine of the game: boots it, owns the configuration, moves the player between screens,
-// owns the running level, the camera, the audio and the pause state. All state is static and
-// reached through the class; the one instance lives on an object of the game scene.
+// owns the running level, the camera, the audio and the pause state. The state lives in the
+// engine's Session; the static names reach the live one. The instance is on an object of the
+// game scene.
 #include <memory>
 #include <string>
 
@@ -9,23 +10,9 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "game/core/global_info.h"
-
-namespace engine {
-class AudioSource;
-class Canvas;
-class CanvasGroup;
-class EventSystem;
-class GraphicRaycaster;
-class InputModule;
-class Engine;
-}  // namespace engine
+#include "game/core/session.h"
 
 namespace game {
-
-class PopupScreen;
-class GamePlayManager;
-class BikeGameManager;
-class MissionHandler;
 
 class Manager : public engine::Behaviour {
   public:
@@ -36,15 +23,21 @@ class Manager : public engine::Behaviour {
     void onDestroy() override;
 
     // ---- configuration
-    static std::shared_ptr<GlobalInfo> config;
+    static std::shared_ptr<GlobalInfo>& config() { return Session::current().manager.config; }
 
     // ---- boot and navigation
-    static engine::Ref<PopupScreen> currentScreen;
-    static engine::Ref<engine::Canvas> uiCanvas;
-    static engine::Ref<engine::CanvasGroup> uiGroup;
-    static engine::Ref<engine::EventSystem> uiEventSystem;
-    static engine::Ref<engine::GraphicRaycaster> uiRaycaster;
-    static engine::Ref<engine::InputModule> uiInputModule;
+    static engine::Ref<PopupScreen>& currentScreen() { return Session::current().manager.currentScreen; }
+    static engine::Ref<engine::Canvas>& uiCanvas() { return Session::current().manager.uiCanvas; }
+    static engine::Ref<engine::CanvasGroup>& uiGroup() { return Session::current().manager.uiGroup; }
+    static engine::Ref<engine::EventSystem>& uiEventSystem() {
+        return Session::current().manager.uiEventSystem;
+    }
+    static engine::Ref<engine::GraphicRaycaster>& uiRaycaster() {
+        return Session::current().manager.uiRaycaster;
+    }
+    static engine::Ref<engine::InputModule>& uiInputModule() {
+        return Session::current().manager.uiInputModule;
+    }
 
     static void ShowScreen(const TemplateRef& screen);
     static void HideScreen(const engine::Ref<PopupScreen>& screen);
@@ -70,8 +63,8 @@ class Manager : public engine::Behaviour {
     // ---- audio
     static const std::string MusicEnabledKey;
     static const std::string SoundsEnabledKey;
-    static engine::Ref<engine::AudioSource> musicSource;
-    static engine::Ref<engine::AudioSource> soundSource;
+    static engine::Ref<engine::AudioSource>& musicSource() { return Session::current().manager.musicSource; }
+    static engine::Ref<engine::AudioSource>& soundSource() { return Session::current().manager.soundSource; }
     static void InitializeAudioSystem();
     static void SetMusic(bool on);
     static void SetSound(bool on);
@@ -86,12 +79,14 @@ class Manager : public engine::Behaviour {
     static void PlaySound(const AudioClipRef& clip);
 
     // ---- level set-up
-    static engine::Ref<engine::GameObject> gameEngine;
-    static engine::Ref<MissionHandler> Mission;
-    static int Index;
-    static engine::Ref<engine::GameObject> Environment;
-    static engine::Ref<engine::GameObject> Level;
-    static engine::Ref<engine::GameObject> stageInstance;
+    static engine::Ref<engine::GameObject>& gameEngine() { return Session::current().manager.gameEngine; }
+    static engine::Ref<MissionHandler>& Mission() { return Session::current().manager.mission; }
+    static int& Index() { return Session::current().manager.index; }
+    static engine::Ref<engine::GameObject>& Environment() { return Session::current().manager.environment; }
+    static engine::Ref<engine::GameObject>& Level() { return Session::current().manager.level; }
+    static engine::Ref<engine::GameObject>& stageInstance() {
+        return Session::current().manager.stageInstance;
+    }
     static void PreLoadAssets();
     static void VehicleSpawner();
     static void CarVehicle();
@@ -105,10 +100,11 @@ class Manager : public engine::Behaviour {
                                                   const engine::Vec3* eulerAngles);
 
     // ---- play screens, cameras, pause, end of game
-    static engine::Ref<game::GamePlayManager> GamePlayManager;
-    static engine::Ref<game::BikeGameManager> BikeGameManager;
-    static engine::Ref<engine::GameObject> Camera;
-    static engine::Event<bool> OnGamePaused;
+    // The shown play screens (defined beside them, in game/gameplay).
+    static engine::Ref<game::GamePlayManager> GamePlayManager();
+    static engine::Ref<game::BikeGameManager> BikeGameManager();
+    static engine::Ref<engine::GameObject>& Camera() { return Session::current().manager.camera; }
+    static engine::Event<bool>& OnGamePaused() { return Session::current().manager.onGamePaused; }
     static void EndGame();
     static void StartGamePlayScreen();
     static void StartBikeController();
@@ -135,13 +131,12 @@ class Manager : public engine::Behaviour {
 
     // The engine the live Manager runs in, or null before boot and after its scene went.
     static engine::Engine* engineOrNull();
-    // Back to the state before any boot (used when a fresh engine starts).
-    static void resetStatics();
 
   private:
     static void createUiRoot();
-    static engine::Ref<Manager> live_;
     static void spawn(const TemplateRef& vehicle, bool chinookPose);
+    // The mission handler of a level copy (none without the game's level parts).
+    static engine::Ref<MissionHandler> missionOf(engine::GameObject& level);
     static void logError(const std::string& text);
 };
 

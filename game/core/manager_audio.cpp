@@ -7,8 +7,6 @@ namespace game {
 
 const std::string Manager::MusicEnabledKey = "MusicEnabled";
 const std::string Manager::SoundsEnabledKey = "SoundsEnabled";
-engine::Ref<engine::AudioSource> Manager::musicSource;
-engine::Ref<engine::AudioSource> Manager::soundSource;
 
 void Manager::InitializeAudioSystem() {
     auto* e = engineOrNull();
@@ -21,18 +19,18 @@ void Manager::InitializeAudioSystem() {
     music->setLoop(true);
     music->setPlayOnAwake(false);
     music->setMusic(true);
-    musicSource = engine::Ref<engine::AudioSource>(music);
+    musicSource() = engine::Ref<engine::AudioSource>(music);
     auto& sfx = audio.addComponent<engine::AudioSource>();
     sfx.setLoop(false);
     sfx.setPlayOnAwake(false);
-    soundSource = engine::Ref<engine::AudioSource>(&sfx);
-    PlayMusic(config ? config->audioOptions.BGMusic : AudioClipRef{});
+    soundSource() = engine::Ref<engine::AudioSource>(&sfx);
+    PlayMusic(config() ? config()->audioOptions.BGMusic : AudioClipRef{});
 }
 
 void Manager::SetMusic(bool on) {
-    if (!config) return;
+    if (!config()) return;
     const bool wasPlaying = IsPlayingMusic();
-    config->audioOptions.music = on;
+    config()->audioOptions.music = on;
     if (!wasPlaying && on) PlayMusic();
     if (wasPlaying && !on) StopMusic();
     if (auto* e = engineOrNull()) {
@@ -42,8 +40,8 @@ void Manager::SetMusic(bool on) {
 }
 
 void Manager::SetSound(bool on) {
-    if (!config) return;
-    config->audioOptions.soundfx = on;
+    if (!config()) return;
+    config()->audioOptions.soundfx = on;
     if (auto* e = engineOrNull()) {
         e->prefs().setInt(SoundsEnabledKey, on ? 1 : 0);
         e->prefs().save();
@@ -51,37 +49,37 @@ void Manager::SetSound(bool on) {
 }
 
 bool Manager::GetMusic() {
-    return config && config->audioOptions.music;
+    return config() && config()->audioOptions.music;
 }
 bool Manager::GetSound() {
-    return config && config->audioOptions.soundfx;
+    return config() && config()->audioOptions.soundfx;
 }
 
 void Manager::ReduceVolume() {
-    if (auto* m = musicSource.get()) m->setVolume(0.2f);
+    if (auto* m = musicSource().get()) m->setVolume(0.2f);
 }
 
 void Manager::IncreaseVolume() {
-    if (auto* m = musicSource.get()) m->setVolume(1.f);
+    if (auto* m = musicSource().get()) m->setVolume(1.f);
 }
 
 bool Manager::IsPlayingMusic() {
-    engine::AudioSource* m = musicSource.get();
+    engine::AudioSource* m = musicSource().get();
     return m && m->clip() && m->isPlaying();
 }
 
 void Manager::PlayMusic() {
-    engine::AudioSource* m = musicSource.get();
+    engine::AudioSource* m = musicSource().get();
     if (m && GetMusic() && !IsPlayingMusic() && m->clip()) m->play();
 }
 
 void Manager::StopMusic() {
-    engine::AudioSource* m = musicSource.get();
+    engine::AudioSource* m = musicSource().get();
     if (m && m->clip()) m->stop();
 }
 
 void Manager::PlayMusic(const AudioClipRef& clip) {
-    engine::AudioSource* m = musicSource.get();
+    engine::AudioSource* m = musicSource().get();
     if (!m) return;
     m->setClip(clip);
     if (GetMusic())
@@ -91,7 +89,7 @@ void Manager::PlayMusic(const AudioClipRef& clip) {
 }
 
 void Manager::PlaySound(const AudioClipRef& clip) {
-    engine::AudioSource* s = soundSource.get();
+    engine::AudioSource* s = soundSource().get();
     if (!s) return;
     s->setClip(clip);
     if (GetSound()) s->play();

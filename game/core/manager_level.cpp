@@ -4,19 +4,11 @@
 #include "game/core/list_access.h"
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
-#include "game/gameplay/controls_script.h"
-#include "game/gameplay/mission_handler.h"
+#include "game/core/session.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/vehicles/chase_camera.h"
 
 namespace game {
-
-engine::Ref<engine::GameObject> Manager::gameEngine;
-engine::Ref<MissionHandler> Manager::Mission;
-int Manager::Index = 0;
-engine::Ref<engine::GameObject> Manager::Environment;
-engine::Ref<engine::GameObject> Manager::Level;
-engine::Ref<engine::GameObject> Manager::stageInstance;
 
 namespace {
 // The level set-up's messages end with a full stop, as they always have.
@@ -25,34 +17,35 @@ const std::string kMissionMissing = blueprintMissing("Mission blueprint") + ".";
 
 void Manager::PreLoadAssets() {
     auto* e = engineOrNull();
-    if (!e || !config) return;
+    if (!e || !config()) return;
     auto& prefs = e->prefs();
     const int mode = prefs.getInt(keys::Mode, 0);
     StartLoadingGameScreen();
     engine::GameObject& root = e->createObject("Game");
-    gameEngine = engine::Ref<engine::GameObject>(&root);
+    gameEngine() = engine::Ref<engine::GameObject>(&root);
 
-    Environment.reset();
-    if (config->gamePlay.Map) {
-        engine::GameObject& map = e->instantiate(*config->gamePlay.Map);
-        Environment = engine::Ref<engine::GameObject>(&map);
+    Environment().reset();
+    if (config()->gamePlay.Map) {
+        engine::GameObject& map = e->instantiate(*config()->gamePlay.Map);
+        Environment() = engine::Ref<engine::GameObject>(&map);
         map.setParent(&root);
     } else {
         e->log().error(blueprintMissing("Map blueprint") + ".");
     }
 
-    if (!config->hasGamePlay) {
+    if (!config()->hasGamePlay) {
         e->log().error(kMissionMissing);
     } else {
         const TemplateRef* mission = nullptr;
         if (mode == 1) {
-            Index = prefs.getInt(keys::LevelNumb, 0);
-            e->log().info(std::to_string(Index));
-            if (auto* m = entryAt(config->gamePlay.ChinockLevel, Index, "GamePlay.ChinockLevel", e->log()))
+            Index() = prefs.getInt(keys::LevelNumb, 0);
+            e->log().info(std::to_string(Index()));
+            if (auto* m =
+                    entryAt(config()->gamePlay.ChinockLevel, Index(), "GamePlay.ChinockLevel", e->log()))
                 mission = &m->ChinockMission;
         } else if (mode == 0) {
-            Index = prefs.getInt(keys::LevelNumber, 0);
-            if (auto* m = entryAt(config->gamePlay.Level, Index, "GamePlay.Level", e->log()))
+            Index() = prefs.getInt(keys::LevelNumber, 0);
+            if (auto* m = entryAt(config()->gamePlay.Level, Index(), "GamePlay.Level", e->log()))
                 mission = &m->Mission;
         }
         // A stored level outside the lists builds no mission and no vehicle, but the level still
@@ -61,9 +54,9 @@ void Manager::PreLoadAssets() {
             // Mission and vehicle come after the start cutscene.
         } else if (mission && *mission) {
             engine::GameObject& copy = e->instantiate(**mission);
-            Level = engine::Ref<engine::GameObject>(&copy);
+            Level() = engine::Ref<engine::GameObject>(&copy);
             copy.setParent(&root);
-            Mission = engine::Ref<MissionHandler>(copy.getComponent<MissionHandler>());
+            Mission() = missionOf(copy);
             VehicleSpawner();
         } else if (mission) {
             e->log().error(kMissionMissing);
@@ -72,21 +65,26 @@ void Manager::PreLoadAssets() {
     PauseGame(false);
 }
 
+engine::Ref<MissionHandler> Manager::missionOf(engine::GameObject& level) {
+    const auto& find = Session::current().parts.missionOf;
+    return find ? find(level) : engine::Ref<MissionHandler>();
+}
+
 void Manager::VehicleSpawner() {
     auto* e = engineOrNull();
     if (!e) return;
     const int mode = e->prefs().getInt(keys::Mode, 0);
-    stageInstance.reset();
+    stageInstance().reset();
     if (mode == 0) {
-        if (Index == 3 || Index == 7)
+        if (Index() == 3 || Index() == 7)
             TruckVehicle();
-        else if (Index == 5 || Index == 6)
+        else if (Index() == 5 || Index() == 6)
             BikeVehicle();
         else
             CarVehicle();
     } else if (mode == 1) {
-        if (Index >= 0 && Index <= 9) {
-            if (Index % 2 == 0)
+        if (Index() >= 0 && Index() <= 9) {
+            if (Index() % 2 == 0)
                 CarVehicle();
             else
                 ChinockVehicle();
@@ -97,12 +95,12 @@ void Manager::VehicleSpawner() {
 void Manager::spawn(const TemplateRef& vehicle, bool chinookPose) {
     auto* e = engineOrNull();
     if (!e) return;
-    const auto& opts = config->gameOptions;
+    const auto& opts = config()->gameOptions;
     const auto* pos =
-        entryAt(chinookPose ? opts.ChinockPosition : opts.InitialPosition, Index,
+        entryAt(chinookPose ? opts.ChinockPosition : opts.InitialPosition, Index(),
                 chinookPose ? "GameOptions.ChinockPosition" : "GameOptions.InitialPosition", e->log());
     const auto* rot =
-        entryAt(chinookPose ? opts.ChinockRotation : opts.InitialRotation, Index,
+        entryAt(chinookPose ? opts.ChinockRotation : opts.InitialRotation, Index(),
                 chinookPose ? "GameOptions.ChinockRotation" : "GameOptions.InitialRotation", e->log());
     // A pose list shorter than the level index leaves the vehicle where its template put it.
     SpawnPlayerVehicle(vehicle, pos, rot);
@@ -119,9 +117,9 @@ engine::GameObject* Manager::SpawnPlayerVehicle(const TemplateRef& vehicle, cons
         return nullptr;
     }
     engine::GameObject& copy = e->instantiate(*vehicle);
-    stageInstance = engine::Ref<engine::GameObject>(&copy);
-    if (engine::GameObject* root = gameEngine.get()) copy.setParent(root);
-    copy.addComponent<ControlsScript>();
+    stageInstance() = engine::Ref<engine::GameObject>(&copy);
+    if (engine::GameObject* root = gameEngine().get()) copy.setParent(root);
+    if (const auto& add = Session::current().parts.addVehicleControls) add(copy);
     if (eulerAngles) copy.transform().setEulerAngles(*eulerAngles);
     if (position) copy.transform().setPosition(*position);
     return &copy;
@@ -130,11 +128,11 @@ engine::GameObject* Manager::SpawnPlayerVehicle(const TemplateRef& vehicle, cons
 namespace {
 
 const VehiclePack* packAt(int slot, engine::Engine& e) {
-    return entryAt(Manager::config->gamePlay.Vehicles, slot, "GamePlay.Vehicles", e.log());
+    return entryAt(Manager::config()->gamePlay.Vehicles, slot, "GamePlay.Vehicles", e.log());
 }
 
 vehicles::ChaseCamera* chaseCamera() {
-    engine::GameObject* cam = Manager::Camera.get();
+    engine::GameObject* cam = Manager::Camera().get();
     return cam ? cam->getComponentInChildren<vehicles::ChaseCamera>(true) : nullptr;
 }
 
@@ -142,7 +140,7 @@ vehicles::ChaseCamera* chaseCamera() {
 
 void Manager::CarVehicle() {
     auto* e = engineOrNull();
-    if (!e || !config->hasGamePlay || config->gamePlay.Vehicles.empty()) return;
+    if (!e || !config()->hasGamePlay || config()->gamePlay.Vehicles.empty()) return;
     const int mode = e->prefs().getInt(keys::Mode, 0);
     const int slot = e->prefs().getInt(keys::CarID, 0);
     const VehiclePack* pack = packAt(slot, *e);
@@ -167,8 +165,8 @@ void Manager::CarVehicle() {
             cam->autoFocus = false;
         }
     }
-    if (Index == 8) {
-        engine::GameObject* car = stageInstance.get();
+    if (Index() == 8) {
+        engine::GameObject* car = stageInstance().get();
         if (auto* controller = car ? car->getComponent<vehicles::CarController>() : nullptr) {
             controller->useFuelConsumption = true;
             controller->fuelConsumptionRate = 1.f;
@@ -178,7 +176,7 @@ void Manager::CarVehicle() {
 
 void Manager::TruckVehicle() {
     auto* e = engineOrNull();
-    if (!e || !config->hasGamePlay || config->gamePlay.Vehicles.empty()) return;
+    if (!e || !config()->hasGamePlay || config()->gamePlay.Vehicles.empty()) return;
     const VehiclePack* pack = packAt(e->prefs().getInt(keys::CarID, 0), *e);
     if (!pack) return;
     spawn(pack->Truck, false);
@@ -194,8 +192,8 @@ void Manager::TruckVehicle() {
 void Manager::BikeVehicle() {
     auto* e = engineOrNull();
     if (!e) return;
-    if (engine::GameObject* cam = Camera.get()) e->destroy(*cam);
-    if (!config->hasGamePlay || config->gamePlay.Vehicles.empty()) return;
+    if (engine::GameObject* cam = Camera().get()) e->destroy(*cam);
+    if (!config()->hasGamePlay || config()->gamePlay.Vehicles.empty()) return;
     const VehiclePack* pack = packAt(e->prefs().getInt(keys::CarID, 0), *e);
     if (pack) spawn(pack->Bike, false);
 }
@@ -203,8 +201,8 @@ void Manager::BikeVehicle() {
 void Manager::ChinockVehicle() {
     auto* e = engineOrNull();
     if (!e) return;
-    if (engine::GameObject* cam = Camera.get()) e->destroy(*cam);
-    if (!config->hasGamePlay || config->gamePlay.Vehicles.empty()) return;
+    if (engine::GameObject* cam = Camera().get()) e->destroy(*cam);
+    if (!config()->hasGamePlay || config()->gamePlay.Vehicles.empty()) return;
     const VehiclePack* pack = packAt(3, *e);
     if (pack) spawn(pack->Chinock, true);
 }

@@ -11,16 +11,16 @@ void Manager::createUiRoot() {
     engine::GameObject& outer = e->createObject("UIRoot");
     auto& group = outer.addComponent<engine::CanvasGroup>();
     group.alpha = 1;
-    uiGroup = engine::Ref<engine::CanvasGroup>(&group);
+    uiGroup() = engine::Ref<engine::CanvasGroup>(&group);
 
     engine::GameObject& inner = e->createObject("Canvas", &outer);
     auto& canvas = inner.addComponent<engine::Canvas>();
-    uiCanvas = engine::Ref<engine::Canvas>(&canvas);
-    uiEventSystem = engine::Ref<engine::EventSystem>(&inner.addComponent<engine::EventSystem>());
-    uiRaycaster = engine::Ref<engine::GraphicRaycaster>(&inner.addComponent<engine::GraphicRaycaster>());
-    uiInputModule = engine::Ref<engine::InputModule>(&inner.addComponent<engine::InputModule>());
-    if (config->gameGUI.useCanvasScaler) {
-        const CanvasScalerInformation& info = config->gameGUI.canvasScaler;
+    uiCanvas() = engine::Ref<engine::Canvas>(&canvas);
+    uiEventSystem() = engine::Ref<engine::EventSystem>(&inner.addComponent<engine::EventSystem>());
+    uiRaycaster() = engine::Ref<engine::GraphicRaycaster>(&inner.addComponent<engine::GraphicRaycaster>());
+    uiInputModule() = engine::Ref<engine::InputModule>(&inner.addComponent<engine::InputModule>());
+    if (config()->gameGUI.useCanvasScaler) {
+        const CanvasScalerInformation& info = config()->gameGUI.canvasScaler;
         auto& scaler = inner.addComponent<engine::CanvasScaler>();
         scaler.defaultSpriteDPI = info.defaultSpriteDPI;
         scaler.fallbackScreenDPI = info.fallbackScreenDPI;
@@ -35,16 +35,16 @@ void Manager::createUiRoot() {
 }
 
 engine::GameObject* Manager::uiRoot() {
-    engine::Canvas* c = uiCanvas.get();
+    engine::Canvas* c = uiCanvas().get();
     return c ? c->owner() : nullptr;
 }
 
 void Manager::setUiOpacity(float alpha) {
-    if (engine::CanvasGroup* g = uiGroup.get()) g->alpha = alpha;
+    if (engine::CanvasGroup* g = uiGroup().get()) g->alpha = alpha;
 }
 
 float Manager::uiOpacity() {
-    engine::CanvasGroup* g = uiGroup.get();
+    engine::CanvasGroup* g = uiGroup().get();
     return g ? g->alpha : 0.f;
 }
 

@@ -3,9 +3,9 @@
 #include "engine/core/engine.h"
 #include "engine/ui/menu_focus.h"
 #include "game/core/manager.h"
+#include "game/core/play_screen.h"
 #include "game/core/popup_screen.h"
-#include "game/gameplay/bike_game_manager.h"
-#include "game/gameplay/game_play_manager.h"
+#include "game/core/session.h"
 
 namespace game {
 
@@ -20,10 +20,17 @@ T* liveAndActive(const engine::Ref<T>& r) {
                : nullptr;
 }
 
+// The game booted in this engine, or null.
+const ManagerState* gameIn(engine::Engine& engine) {
+    const Session* session = engine.findService<Session>();
+    return session && session->state.manager.live ? &session->state.manager : nullptr;
+}
+
 bool driving(engine::Engine& engine) {
-    if (Manager::engineOrNull() != &engine) return false;
-    const bool playing = liveAndActive(Manager::GamePlayManager) || liveAndActive(Manager::BikeGameManager);
-    return playing && engine.timeScale() != 0 && !liveAndActive(Manager::currentScreen);
+    const ManagerState* game = gameIn(engine);
+    if (!game) return false;
+    const bool playing = liveAndActive(game->carScreen) || liveAndActive(game->bikeScreen);
+    return playing && engine.timeScale() != 0 && !liveAndActive(game->currentScreen);
 }
 
 }  // namespace
@@ -37,9 +44,10 @@ void installMenuKeys(engine::Engine& engine) {
     focus.menusActive = [&engine] { return menusTakeKeys(engine); };
     focus.onBack = [&engine] {
         if (!driving(engine)) return;
-        if (auto* car = liveAndActive(Manager::GamePlayManager))
+        const ManagerState* game = gameIn(engine);
+        if (auto* car = liveAndActive(game->carScreen))
             car->GamePaused();
-        else if (auto* bike = liveAndActive(Manager::BikeGameManager))
+        else if (auto* bike = liveAndActive(game->bikeScreen))
             bike->GamePaused();
     };
 }

@@ -5,7 +5,6 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
-#include "game/core/coin_balance.h"
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
 #include "game/gameplay/environment_handler.h"
@@ -14,8 +13,6 @@
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/play_screen_pause.h"
 #include "game/services/analytics.h"
-#include "game/services/mediation_manager.h"
-#include "game/services/player_leveler.h"
 #include "packages/minimap/route.h"
 #include "packages/motorcycle/bike_controller.h"
 #include "packages/traffic/traffic_system.h"
@@ -23,7 +20,10 @@
 
 namespace game {
 
-engine::Ref<BikeGameManager> BikeGameManager::instance;
+engine::Ref<BikeGameManager> Manager::BikeGameManager() {
+    return engine::Ref<game::BikeGameManager>(
+        dynamic_cast<game::BikeGameManager*>(Session::current().manager.bikeScreen.get()));
+}
 
 void BikeGameManager::reflect(engine::FieldVisitor& v) {
     PlayScreen::reflect(v);
@@ -43,17 +43,17 @@ void BikeGameManager::reflect(engine::FieldVisitor& v) {
 void BikeGameManager::start() {
     Analytics::progression(engine(), ProgressionStatus::Complete, "BikeGamePlayScene");
     if (removeOnStart) RemoveParent();
-    instance = engine::Ref<BikeGameManager>(this);
+    instance() = engine::Ref<BikeGameManager>(this);
     if (engine::GameObject* c = Controller.get()) c->setActive(false);
     // The city's traffic lives around this screen's vehicle.
     Tc_System = engine::Ref<traffic::TrafficSystem>(gameObject().getComponent<traffic::TrafficSystem>());
     if (traffic::TrafficSystem* tc = Tc_System.get(); tc && !tc->enabled()) {
-        tc->player = Manager::stageInstance;
+        tc->player = Manager::stageInstance();
         tc->setEnabled(true);
     }
-    if (engine::AudioSource* music = Manager::musicSource.get()) music->setVolume(0.1f);
-    playerBikeVehicle = Manager::stageInstance;
-    if (engine::GameObject* map = Manager::Environment.get())
+    if (engine::AudioSource* music = Manager::musicSource().get()) music->setVolume(0.1f);
+    playerBikeVehicle = Manager::stageInstance();
+    if (engine::GameObject* map = Manager::Environment().get())
         environmentHandler = engine::Ref<EnvironmentHandler>(map->getComponent<EnvironmentHandler>());
     // The garage may have written "controls" without telling the package.
     engine().service<vehicles::MobileController>().loadStored();
@@ -67,38 +67,29 @@ void BikeGameManager::RestartGame() {
     ResumeGame();
     removeLevelTraffic(engine());
     Manager::PreLoadAssets();
-    if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.ButtonClickSound);
+    if (Manager::config()) Manager::PlaySound(Manager::config()->audioOptions.ButtonClickSound);
     Analytics::progression(engine(), ProgressionStatus::Start, "RestartFromGameplay");
 }
 
 void BikeGameManager::onLevelComplete() {
     if (!completeOnce()) return;
-    if (engine::Button* b = Parking_btn.get()) b->gameObject().setActive(false);
     engine::Engine& e = engine();
-    engine::PrefStore& prefs = e.prefs();
-    if (EnvironmentHandler* env = environmentHandler.get())
-        if (engine::GameObject* routes = env->Routes.get()) routes->setActive(false);
+    LevelWin how;
+    how.parkingButtons = {&Parking_btn};
+    how.environment = environmentHandler.get();
     // The bike screen raises the ground key on every completion, in either mode.
-    prefs.setInt(keys::LevelUnlock, prefs.getInt(keys::LevelUnlock, 0) + 1);
-    changeCoins(prefs, kLevelReward);
-    if (Manager::LevelEndCutScene()) {
-        Manager::ShowEndCutScene();
-        e.destroy(gameObject());
-    } else {
-        Manager::StartCongratulationScreen();
-    }
-    if (engine::GameObject* zone = e.findWithTag("Levelcomplete")) e.destroy(*zone);
-    removeLevelTraffic(e);
-    stopClock();
-    if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->spawnCanvas();
-    if (PlayerLeveler* rank = PlayerLeveler::Instace.get()) rank->Initialize();
+    how.storeProgress = [](engine::PrefStore& prefs) {
+        prefs.setInt(keys::LevelUnlock, prefs.getInt(keys::LevelUnlock, 0) + 1);
+    };
+    how.removeTraffic = [&e] { removeLevelTraffic(e); };
+    winLevel(e, gameObject(), how);
 }
 
 void BikeGameManager::startEngine() {
     const int mode = engine().prefs().getInt(keys::Mode, 0);
     if (mode == 0)
         BikeEngine();
-    else if (mode == 1 && Manager::Index == 3)
+    else if (mode == 1 && Manager::Index() == 3)
         ChinockEngine();
     Index = engine().prefs().getInt(keys::LevelNumber, 0);
     Analytics::progression(engine(), ProgressionStatus::Start, "StartBike");
@@ -106,13 +97,13 @@ void BikeGameManager::startEngine() {
 
 void BikeGameManager::BikeEngine() {
     if (engine::GameObject* c = Controller.get()) c->setActive(true);
-    if (engine::GameObject* bike = Manager::stageInstance.get())
+    if (engine::GameObject* bike = Manager::stageInstance().get())
         if (auto* controller = bike->getComponent<motorcycle::BikeController>()) {
             controller->InitializeSounds();
             controller->startEngine = true;
         }
-    if (Clock* clock = Clock::instance.get()) clock->playfirst = true;
-    MissionHandler* mission = Manager::Mission.get();
+    if (Clock* clock = Clock::instance().get()) clock->playfirst = true;
+    MissionHandler* mission = Manager::Mission().get();
     if (mission) mission->setEnabled(true);
     // The bike always rides to the first leg's target.
     if (EnvironmentHandler* env = environmentHandler.get())
@@ -131,14 +122,14 @@ void BikeGameManager::ChinockEngine() {
 }
 
 void BikeGameManager::OnGamePaused(bool isPaused) {
-    if (!instance.alive()) return;
+    if (!instance().alive()) return;
     engine().log().info("Game is Paused");
-    if (!Manager::config || !Manager::config->gameGUI.pauseScreen) return;
+    if (!Manager::config() || !Manager::config()->gameGUI.pauseScreen) return;
     Manager::setUiOpacity(1);
     if (isPaused) {
         pause = showPauseScreen(engine());
         // Unlike the car screen, the bike screen makes its pause screen the current screen.
-        Manager::currentScreen = pause;
+        Manager::currentScreen() = pause;
     } else if (pause.alive()) {
         hidePauseScreen(engine(), pause);
     }
@@ -146,13 +137,13 @@ void BikeGameManager::OnGamePaused(bool isPaused) {
 
 void BikeGameManager::GamePaused() {
     Manager::PauseGame(true);
-    if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.ButtonClickSound);
+    if (Manager::config()) Manager::PlaySound(Manager::config()->audioOptions.ButtonClickSound);
     Analytics::progression(engine(), ProgressionStatus::Start, "PausedGame");
 }
 
 void BikeGameManager::ResumeGame() {
     Manager::PauseGame(false);
-    if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.ButtonClickSound);
+    if (Manager::config()) Manager::PlaySound(Manager::config()->audioOptions.ButtonClickSound);
     Analytics::progression(engine(), ProgressionStatus::Start, "ResumeGame");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/ui/sprite.h"
-#include "game/gameplay/play_screen.h"
+#include "game/core/play_screen.h"
+#include "game/core/session.h"
 
 namespace engine {
 class Button;
@@ -20,7 +21,7 @@ class EnvironmentHandler;
 class BikeGameManager : public PlayScreen {
   public:
     // The live screen, set when it starts.
-    static engine::Ref<BikeGameManager> instance;
+    static engine::Ref<BikeGameManager>& instance() { return Session::current().bikeInstance; }
 
     engine::Ref<engine::GameObject> DirectionArrow;     // the turn hint
     engine::Ref<engine::GameObject> playerBikeVehicle;  // Manager.stageInstance at start
@@ -38,7 +39,7 @@ class BikeGameManager : public PlayScreen {
     void OnGamePaused(bool isPaused) override;
     void RemoveParent();
     // Pause and resume buttons.
-    void GamePaused();
+    void GamePaused() override;
     void ResumeGame();
     void RestartGame();
     // The parking button.

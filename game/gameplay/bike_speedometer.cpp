@@ -16,7 +16,7 @@ void BikeSpeedometer::reflect(engine::FieldVisitor& v) {
 }
 
 void BikeSpeedometer::start() {
-    if (engine::GameObject* bike = Manager::stageInstance.get())
+    if (engine::GameObject* bike = Manager::stageInstance().get())
         theBike = engine::Ref<engine::Rigidbody>(bike->getComponent<engine::Rigidbody>());
 }
 

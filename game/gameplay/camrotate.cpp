@@ -56,7 +56,7 @@ void camrotate::update() {
 }
 
 void camrotate::istouch(bool touch) {
-    if (Manager::config) engine().setTimeScale(Manager::config->gameSpeed);
+    if (Manager::config()) engine().setTimeScale(Manager::config()->gameSpeed);
     Uioff = touch;
 }
 

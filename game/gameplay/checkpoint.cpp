@@ -5,12 +5,10 @@
 
 namespace game {
 
-engine::Ref<Checkpoint> Checkpoint::checkPoint_instance;
-
 void Checkpoint::onTriggerEnter(engine::Collider& other) {
     if (!other.compareTag("Player")) return;
     CheckpointActivated.raise();
-    if (GamePlayManager* screen = GamePlayManager::instance.get()) screen->AddScore(1);
+    if (GamePlayManager* screen = GamePlayManager::instance().get()) screen->AddScore(1);
 }
 
 }  // namespace game

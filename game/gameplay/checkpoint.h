@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/ref.h"
+#include "game/core/session.h"
 #include "packages/helicopter/ring.h"
 
 namespace game {
@@ -10,7 +11,7 @@ namespace game {
 class Checkpoint : public helicopter::Ring {
   public:
     // Declared for the level data; nothing sets or reads it.
-    static engine::Ref<Checkpoint> checkPoint_instance;
+    static engine::Ref<Checkpoint>& checkPoint_instance() { return Session::current().checkpoint; }
 
     void onTriggerEnter(engine::Collider& other) override;
 };

@@ -37,7 +37,7 @@ void setActive(const engine::Ref<T>& c, bool on) {
 }
 
 void playClip(const AudioClipRef AudioOptions::*clip) {
-    if (const GlobalInfo* config = Manager::config.get()) Manager::PlaySound(config->audioOptions.*clip);
+    if (const GlobalInfo* config = Manager::config().get()) Manager::PlaySound(config->audioOptions.*clip);
 }
 
 void showTurnHint(const engine::Ref<engine::GameObject>& arrow, const engine::Asset<engine::Sprite>& sprite) {
@@ -90,9 +90,9 @@ void ControlsScript::onTriggerEnter(engine::Collider& other) {
 void ControlsScript::collectBadge(engine::GameObject& badge) {
     const int n = engine().prefs().getInt(keys::Checkpoint, 0) + 1;
     const std::string shown = std::to_string(n);
-    if (GamePlayManager* screen = GamePlayManager::instance.get())
+    if (GamePlayManager* screen = GamePlayManager::instance().get())
         if (engine::Text* label = screen->Checpoints.get()) label->text = shown;
-    if (BikeGameManager* screen = BikeGameManager::instance.get())
+    if (BikeGameManager* screen = BikeGameManager::instance().get())
         if (engine::Text* label = screen->Checpoints.get()) label->text = shown;
     engine().prefs().setInt(keys::Checkpoint, n);
     engine().destroy(badge);
@@ -104,18 +104,18 @@ void ControlsScript::parked(engine::GameObject& zone) {
     removeLevelTraffic(engine());
     zone.setActive(false);
     if (MissionHandler::CurrentNameContains("Level_7"))
-        if (BikeGameManager* screen = BikeGameManager::instance.get())
+        if (BikeGameManager* screen = BikeGameManager::instance().get())
             deactivateRoutes(screen->environmentHandler);
     if (MissionHandler::CurrentNameContains("Level_10"))
-        if (GamePlayManager* screen = GamePlayManager::instance.get())
+        if (GamePlayManager* screen = GamePlayManager::instance().get())
             deactivateRoutes(screen->environmentHandler);
-    if (MissionHandler* mission = Manager::Mission.get()) mission->PlayParts();
+    if (MissionHandler* mission = Manager::Mission().get()) mission->PlayParts();
 }
 
 void ControlsScript::turnHint(engine::GameObject& zone, const char* tag) {
     const std::string_view t = tag;
-    GamePlayManager* car = GamePlayManager::instance.get();
-    BikeGameManager* bike = BikeGameManager::instance.get();
+    GamePlayManager* car = GamePlayManager::instance().get();
+    BikeGameManager* bike = BikeGameManager::instance().get();
     if (t == "TurnLeft") {
         playClip(&AudioOptions::TurnLeft);
         if (car) showTurnHint(car->DirectionArrow, car->GoLeft);
@@ -136,8 +136,8 @@ void ControlsScript::turnHint(engine::GameObject& zone, const char* tag) {
 
 engine::Routine ControlsScript::hideTurnHintLater() {
     co_await engine::waitSeconds(kTurnHintSeconds);
-    if (GamePlayManager* screen = GamePlayManager::instance.get()) setActive(screen->DirectionArrow, false);
-    if (BikeGameManager* screen = BikeGameManager::instance.get()) setActive(screen->DirectionArrow, false);
+    if (GamePlayManager* screen = GamePlayManager::instance().get()) setActive(screen->DirectionArrow, false);
+    if (BikeGameManager* screen = BikeGameManager::instance().get()) setActive(screen->DirectionArrow, false);
 }
 
 void ControlsScript::levelFail() {
@@ -151,14 +151,14 @@ void ControlsScript::cutscene(engine::GameObject& zone) {
     if (!MissionHandler::CurrentNameContains("Level_2") && !MissionHandler::CurrentNameContains("Level_3"))
         return;
     // Without a cutscene to play, nothing would ever hand the screen and the vehicle back.
-    MissionHandler* mission = Manager::Mission.get();
+    MissionHandler* mission = Manager::Mission().get();
     if (!mission || !mission->cutscene) return;
     mission->ShowCutScene();
-    if (GamePlayManager* screen = GamePlayManager::instance.get()) {
+    if (GamePlayManager* screen = GamePlayManager::instance().get()) {
         screen->gameObject().setActive(false);
         setActive(screen->TrafficHolder, false);
     }
-    setActive(Manager::stageInstance, false);
+    setActive(Manager::stageInstance(), false);
     zone.setActive(false);
 }
 
@@ -172,7 +172,7 @@ void ControlsScript::onTriggerStay(engine::Collider& other) {
 void ControlsScript::showParkingButtons() {
     const int mode = engine().prefs().getInt(keys::Mode, 0);
     // A completed level parks no more.
-    if (GamePlayManager* screen = GamePlayManager::instance.get(); screen && !screen->levelCompleted()) {
+    if (GamePlayManager* screen = GamePlayManager::instance().get(); screen && !screen->levelCompleted()) {
         if (mode == 1) {
             setActive(screen->ChinookParking_btn, true);
             setActive(screen->Parking_btn, true);
@@ -181,7 +181,7 @@ void ControlsScript::showParkingButtons() {
             if (car && car->speedKmh() < kParkingSpeedKmh) setActive(screen->Parking_btn, true);
         }
     }
-    if (BikeGameManager* screen = BikeGameManager::instance.get(); screen && !screen->levelCompleted())
+    if (BikeGameManager* screen = BikeGameManager::instance().get(); screen && !screen->levelCompleted())
         setActive(screen->Parking_btn, true);
 }
 
@@ -189,16 +189,17 @@ void ControlsScript::onTriggerExit(engine::Collider& other) {
     engine::GameObject& zone = other.gameObject();
     if (other.compareTag("Levelcomplete")) {
         // Both parking buttons go with the zone: the level is finished where it is parked.
-        if (GamePlayManager* screen = GamePlayManager::instance.get()) {
+        if (GamePlayManager* screen = GamePlayManager::instance().get()) {
             setActive(screen->Parking_btn, false);
             setActive(screen->ChinookParking_btn, false);
             if (screen->parking_engaged) engine().destroy(zone);
         }
-        if (BikeGameManager* screen = BikeGameManager::instance.get()) setActive(screen->Parking_btn, false);
+        if (BikeGameManager* screen = BikeGameManager::instance().get())
+            setActive(screen->Parking_btn, false);
     } else if (other.compareTag("Gate")) {
         setGateClosed(zone, false);
     } else if (other.compareTag("ReFuel")) {
-        if (MissionHandler* mission = Manager::Mission.get()) mission->PlayParts();
+        if (MissionHandler* mission = Manager::Mission().get()) mission->PlayParts();
     }
 }
 

@@ -6,7 +6,6 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
-#include "game/core/coin_balance.h"
 #include "game/core/ground_rules.h"
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
@@ -17,7 +16,6 @@
 #include "game/gameplay/play_screen_pause.h"
 #include "game/services/analytics.h"
 #include "game/services/mediation_manager.h"
-#include "game/services/player_leveler.h"
 #include "packages/minimap/route.h"
 #include "packages/traffic/traffic_system.h"
 #include "packages/vehicles/car_controller.h"
@@ -26,7 +24,10 @@
 
 namespace game {
 
-engine::Ref<GamePlayManager> GamePlayManager::instance;
+engine::Ref<GamePlayManager> Manager::GamePlayManager() {
+    return engine::Ref<game::GamePlayManager>(
+        dynamic_cast<game::GamePlayManager*>(Session::current().manager.carScreen.get()));
+}
 
 void GamePlayManager::reflect(engine::FieldVisitor& v) {
     PlayScreen::reflect(v);
@@ -62,24 +63,24 @@ void GamePlayManager::reflect(engine::FieldVisitor& v) {
 void GamePlayManager::start() {
     engine::Engine& e = engine();
     engine::PrefStore& prefs = e.prefs();
-    playerVehicle = Manager::stageInstance;
+    playerVehicle = Manager::stageInstance();
     Analytics::progression(e, ProgressionStatus::Complete, "VehicleGamePlayScene");
-    if (engine::AudioSource* music = Manager::musicSource.get()) music->setVolume(0.1f);
+    if (engine::AudioSource* music = Manager::musicSource().get()) music->setVolume(0.1f);
     e.log().info("Level_Number:" + std::to_string(prefs.getInt(keys::LevelNumber, 0)));
     e.log().info("Level_Unlock:" + std::to_string(prefs.getInt(keys::LevelUnlock, 0)));
     if (removeOnStart) RemoveParent();
-    instance = engine::Ref<GamePlayManager>(this);
+    instance() = engine::Ref<GamePlayManager>(this);
     if (engine::GameObject* c = Controller.get(); c && c->activeSelf()) c->setActive(false);
     // The city's traffic lives around this screen's vehicle.
     Tc_System = engine::Ref<traffic::TrafficSystem>(gameObject().getComponent<traffic::TrafficSystem>());
     if (traffic::TrafficSystem* tc = Tc_System.get(); tc && !tc->enabled()) {
-        tc->player = Manager::stageInstance;
+        tc->player = Manager::stageInstance();
         tc->setEnabled(true);
     }
     // The helicopter mode has no collector panel or gates of its own.
     Index = groundRulesLevel(prefs);
     EnvironmentHandler* env = nullptr;
-    if (engine::GameObject* map = Manager::Environment.get()) env = map->getComponent<EnvironmentHandler>();
+    if (engine::GameObject* map = Manager::Environment().get()) env = map->getComponent<EnvironmentHandler>();
     // Ground level 4's gates come up with the screen (the map hid them).
     if (Index == 4 && env)
         if (engine::GameObject* gates = env->Gates.get()) gates->setActive(true);
@@ -91,8 +92,8 @@ void GamePlayManager::start() {
     SirenController = engine::Ref<vehicles::PoliceSiren>(e.findObjectOfType<vehicles::PoliceSiren>());
     if (engine::Button* b = _Siren.get()) b->clicked.add(*this, [this] { toggleSiren(); });
     if (engine::Button* b = Controller_btn.get()) b->clicked.add(*this, [this] { toggleController(); });
-    const MissionHandler* mission = Manager::Mission.get();
-    if (mission && mission->ChinockController && Manager::Index == 8) {
+    const MissionHandler* mission = Manager::Mission().get();
+    if (mission && mission->ChinockController && Manager::Index() == 8) {
         if (engine::GameObject* s = StartEngineBtn.get()) s->setActive(false);
         ChinockEngine();
     }
@@ -128,37 +129,28 @@ void GamePlayManager::removeTraffic() {
 void GamePlayManager::onLevelComplete() {
     // A second press (or the finish zone after the button) would pay and rank again.
     if (!completeOnce()) return;
-    for (const auto* parking : {&Parking_btn, &ChinookParking_btn})
-        if (engine::Button* b = parking->get()) b->gameObject().setActive(false);
     engine::Engine& e = engine();
-    engine::PrefStore& prefs = e.prefs();
-    const int mode = prefs.getInt(keys::Mode, 0);
-    if (mode == 0 || mode == 1) {
+    LevelWin how;
+    how.parkingButtons = {&Parking_btn, &ChinookParking_btn};
+    how.environment = environmentHandler.get();
+    how.storeProgress = [](engine::PrefStore& prefs) {
+        const int mode = prefs.getInt(keys::Mode, 0);
+        if (mode != 0 && mode != 1) return;
         const char* levelKey = mode == 1 ? keys::LevelNumb : keys::LevelNumber;
         const char* unlockKey = mode == 1 ? keys::LevelUnloc : keys::LevelUnlock;
         // Only the newest open level opens the next; replays pay but unlock nothing.
         const int unlock = prefs.getInt(unlockKey, 0);
         if (prefs.getInt(levelKey, 0) == unlock) prefs.setInt(unlockKey, unlock + 1);
-    }
-    if (EnvironmentHandler* env = environmentHandler.get())
-        if (engine::GameObject* routes = env->Routes.get()) routes->setActive(false);
-    changeCoins(prefs, kLevelReward);
-    if (Manager::LevelEndCutScene()) {
-        Manager::ShowEndCutScene();
-        e.destroy(gameObject());
-    } else {
-        Manager::StartCongratulationScreen();
-    }
-    cleanSkidmarks(e);
-    if (engine::GameObject* car = playerVehicle.get())
-        if (auto* body = car->getComponent<engine::Rigidbody>()) body->setDrag(10);
-    if (engine::GameObject* zone = e.findWithTag("Levelcomplete")) e.destroy(*zone);
-    removeTraffic();
-    parking_engaged = true;
-    stopClock();
-    if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->spawnCanvas();
-    if (PlayerLeveler* rank = PlayerLeveler::Instace.get()) rank->Initialize();
-    Analytics::named(e, "LevelComplete", "Complete", 1);
+    };
+    how.ownSteps = [this, &e] {
+        cleanSkidmarks(e);
+        if (engine::GameObject* car = playerVehicle.get())
+            if (auto* body = car->getComponent<engine::Rigidbody>()) body->setDrag(10);
+        parking_engaged = true;
+    };
+    how.removeTraffic = [this] { removeTraffic(); };
+    how.reportCompletion = true;
+    winLevel(e, gameObject(), how);
 }
 
 void GamePlayManager::onLevelFAil() {
@@ -181,20 +173,20 @@ void GamePlayManager::startEngine() {
     const int mode = engine().prefs().getInt(keys::Mode, 0);
     if (mode == 0) {
         CarEngine();
-    } else if (mode == 1 && Manager::Index >= 0 && Manager::Index <= 9) {
-        if (Manager::Index % 2 == 0)
+    } else if (mode == 1 && Manager::Index() >= 0 && Manager::Index() <= 9) {
+        if (Manager::Index() % 2 == 0)
             CarEngine();
         else
             ChinockEngine();
     }
-    if (Clock* clock = Clock::instance.get()) clock->playfirst = true;
+    if (Clock* clock = Clock::instance().get()) clock->playfirst = true;
     Analytics::progression(engine(), ProgressionStatus::Start, "StartEngine");
 }
 
 void GamePlayManager::CarEngine() {
     if (engine::GameObject* c = Controller.get()) c->setActive(true);
-    if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.EngineSound);
-    if (engine::GameObject* car = Manager::stageInstance.get()) {
+    if (Manager::config()) Manager::PlaySound(Manager::config()->audioOptions.EngineSound);
+    if (engine::GameObject* car = Manager::stageInstance().get()) {
         if (auto* controller = car->getComponent<vehicles::CarController>()) controller->KillOrStartEngine();
         if (auto* body = car->getComponent<engine::Rigidbody>()) body->setConstraints(0);
     }
@@ -206,13 +198,13 @@ void GamePlayManager::CarEngine() {
         }
     if (MissionHandler::CurrentNameContains("Level_3"))
         if (engine::GameObject* traffic = TrafficHolder.get()) traffic->setActive(false);
-    if (MissionHandler* mission = Manager::Mission.get()) mission->LevelPlayManager();
+    if (MissionHandler* mission = Manager::Mission().get()) mission->LevelPlayManager();
     // The route's destination: the second leg for these missions and for the truck part of
     // "Level_Numb" 4 (read in either mode), else the first.
     const bool secondLeg =
         MissionHandler::CurrentNameContains("Level_7") || MissionHandler::CurrentNameContains("Level_10");
     int leg = secondLeg ? 1 : 0;
-    if (engine().prefs().getInt(keys::LevelNumb, 0) == 4) leg = MissionHandler::TruckDestination ? 1 : 0;
+    if (engine().prefs().getInt(keys::LevelNumb, 0) == 4) leg = MissionHandler::TruckDestination() ? 1 : 0;
     setRouteDestination(leg);
     engine().prefs().setInt(keys::Car, 1);
 }
@@ -221,7 +213,7 @@ void GamePlayManager::setRouteDestination(int leg) {
     EnvironmentHandler* env = environmentHandler.get();
     engine::GameObject* routes = env ? env->Routes.get() : nullptr;
     auto* route = routes ? routes->getComponent<minimap::Route>() : nullptr;
-    MissionHandler* mission = Manager::Mission.get();
+    MissionHandler* mission = Manager::Mission().get();
     if (route && mission) route->destinationPoint = mission->target(leg);
 }
 
@@ -276,7 +268,7 @@ void GamePlayManager::toggleController() {
 }
 
 void GamePlayManager::OnGamePaused(bool isPaused) {
-    if (!instance.alive() || !Manager::config || !Manager::config->gameGUI.pauseScreen) return;
+    if (!instance().alive() || !Manager::config() || !Manager::config()->gameGUI.pauseScreen) return;
     Manager::setUiOpacity(1);
     if (isPaused)
         pause = showPauseScreen(engine());
@@ -286,9 +278,9 @@ void GamePlayManager::OnGamePaused(bool isPaused) {
 
 void GamePlayManager::GamePaused() {
     Manager::PauseGame(true);
-    if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.ButtonClickSound);
+    if (Manager::config()) Manager::PlaySound(Manager::config()->audioOptions.ButtonClickSound);
     Analytics::progression(engine(), ProgressionStatus::Start, "PausedGame");
-    if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->spawnCanvas();
+    if (Mediation_Manager* ads = Mediation_Manager::Ads().get()) ads->spawnCanvas();
 }
 
 }  // namespace game

@@ -2,7 +2,8 @@
 #include <string>
 
 #include "engine/ui/sprite.h"
-#include "game/gameplay/play_screen.h"
+#include "game/core/play_screen.h"
+#include "game/core/session.h"
 
 namespace engine {
 class Button;
@@ -27,7 +28,7 @@ class EnvironmentHandler;
 class GamePlayManager : public PlayScreen {
   public:
     // The live screen, set when it starts.
-    static engine::Ref<GamePlayManager> instance;
+    static engine::Ref<GamePlayManager>& instance() { return Session::current().gamePlayInstance; }
 
     engine::Ref<engine::GameObject> playerVehicle;   // Manager.stageInstance at start
     bool removeOnStart = true;                       // detach from the parent at start
@@ -62,7 +63,7 @@ class GamePlayManager : public PlayScreen {
     void OnGamePaused(bool isPaused) override;
     void RemoveParent();
     // Pause button.
-    void GamePaused();
+    void GamePaused() override;
     // Start-engine button: the car's engine or the helicopter's controls, by mode and level.
     void startEngine();
     // The parking buttons and the Chinook finish zone.

@@ -9,8 +9,6 @@
 
 namespace game {
 
-engine::Ref<GameUI> GameUI::gameUI;
-
 namespace {
 
 void setActive(const engine::Ref<engine::GameObject>& o, bool on) {
@@ -25,9 +23,9 @@ PlayerResources* resourcesOf(engine::GameObject* vehicle) {
 
 void GameUI::start() {
     engine::GameObject* vehicle = nullptr;
-    if (GamePlayManager* s = GamePlayManager::instance.get())
+    if (GamePlayManager* s = GamePlayManager::instance().get())
         vehicle = s->playerVehicle.get();
-    else if (BikeGameManager* b = BikeGameManager::instance.get())
+    else if (BikeGameManager* b = BikeGameManager::instance().get())
         vehicle = b->playerBikeVehicle.get();
     else
         return;
@@ -53,14 +51,14 @@ void GameUI::ShowBigMap(bool active) {
     setActive(panels.miniMap, !active);
     setActive(panels.controlsCanvas, !active);
     if (engine::Camera* view = mapUI.bigMapView.get()) view->gameObject().setActive(active);
-    if (engine::GameObject* cam = Manager::Camera.get()) cam->setActive(false);
-    if (BikeGameManager::instance.alive()) {
-        if (PlayerResources* stage = resourcesOf(Manager::stageInstance.get()))
+    if (engine::GameObject* cam = Manager::Camera().get()) cam->setActive(false);
+    if (BikeGameManager::instance().alive()) {
+        if (PlayerResources* stage = resourcesOf(Manager::stageInstance().get()))
             setActive(stage->BikeCamera, false);
-        if (PlayerResources* bike = resourcesOf(BikeGameManager::instance->playerBikeVehicle.get()))
+        if (PlayerResources* bike = resourcesOf(BikeGameManager::instance()->playerBikeVehicle.get()))
             setActive(bike->bigMapCamera, true);
     }
-    if (GamePlayManager* s = GamePlayManager::instance.get())
+    if (GamePlayManager* s = GamePlayManager::instance().get())
         if (PlayerResources* res = resourcesOf(s->playerVehicle.get())) setActive(res->bigMapCamera, true);
 }
 
@@ -69,9 +67,9 @@ void GameUI::HideBigMap(bool active) {
     setActive(panels.miniMap, active);
     setActive(panels.controlsCanvas, active);
     if (engine::Camera* view = mapUI.bigMapView.get()) view->gameObject().setActive(!active);
-    if (engine::GameObject* cam = Manager::Camera.get()) cam->setActive(true);
-    if (BikeGameManager::instance.alive())
-        if (PlayerResources* stage = resourcesOf(Manager::stageInstance.get()))
+    if (engine::GameObject* cam = Manager::Camera().get()) cam->setActive(true);
+    if (BikeGameManager::instance().alive())
+        if (PlayerResources* stage = resourcesOf(Manager::stageInstance().get()))
             setActive(stage->BikeCamera, true);
 }
 

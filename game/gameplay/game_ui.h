@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/render/camera.h"
+#include "game/core/session.h"
 
 namespace game {
 
@@ -25,7 +26,9 @@ class GameUI : public engine::Behaviour {
         void reflect(engine::FieldVisitor& v) { CP_FIELD(v, bigMapView); }
     };
 
-    static engine::Ref<GameUI> gameUI;  // declared for others; nothing sets it
+    static engine::Ref<GameUI>& gameUI() {
+        return Session::current().gameUI;
+    }  // declared for others; nothing sets it
 
     Panels panels;
     MapUI mapUI;

@@ -10,9 +10,9 @@
 namespace game {
 
 void LevelCompleteChinock::onTriggerEnter(engine::Collider& other) {
-    if (engine().prefs().getInt(keys::Mode, 0) != 1 || Manager::Index != 3) return;
+    if (engine().prefs().getInt(keys::Mode, 0) != 1 || Manager::Index() != 3) return;
     if (other.compareTag("Player"))
-        if (GamePlayManager* screen = GamePlayManager::instance.get()) screen->onLevelComplete();
+        if (GamePlayManager* screen = GamePlayManager::instance().get()) screen->onLevelComplete();
     // Whatever entered goes, player or not.
     engine().destroy(other.gameObject());
 }

@@ -13,9 +13,6 @@
 
 namespace game {
 
-float LevelController_Handler::Totaltime = 0;
-bool LevelController_Handler::Stoptexttimer = false;
-
 namespace {
 
 // Every countdown after the first starts from here.
@@ -42,26 +39,26 @@ void LevelController_Handler::setCounterShown(bool on) {
 }
 
 void LevelController_Handler::reset() {
-    Totaltime = kRestartSeconds;
-    seconds = std::trunc(std::fmod(Totaltime, 10.f));
+    Totaltime() = kRestartSeconds;
+    seconds = std::trunc(std::fmod(Totaltime(), 10.f));
     showSeconds();
 }
 
 void LevelController_Handler::start() {
     Level_Index = groundRulesLevel(engine().prefs());
     if (Level_Index != kCountdownLevel) return;
-    Totaltime = realstartingtime;
-    Stoptexttimer = true;  // waits until the player leaves the zone
+    Totaltime() = realstartingtime;
+    Stoptexttimer() = true;  // waits until the player leaves the zone
 }
 
 void LevelController_Handler::update() {
-    if (!Stoptexttimer) {
-        Totaltime -= static_cast<float>(engine().time().deltaTime);
-        seconds = std::trunc(Totaltime);
+    if (!Stoptexttimer()) {
+        Totaltime() -= static_cast<float>(engine().time().deltaTime);
+        seconds = std::trunc(Totaltime());
         showSeconds();
     }
     if (seconds <= 0) {
-        if (GamePlayManager* screen = GamePlayManager::instance.get()) screen->onLevelFAil();
+        if (GamePlayManager* screen = GamePlayManager::instance().get()) screen->onLevelFAil();
         setCounterShown(false);
         reset();
     }
@@ -70,12 +67,12 @@ void LevelController_Handler::update() {
 void LevelController_Handler::onTriggerExit(engine::Collider& other) {
     if (!other.compareTag("Player") || Level_Index != kCountdownLevel) return;
     setCounterShown(true);
-    Stoptexttimer = false;
+    Stoptexttimer() = false;
 }
 
 void LevelController_Handler::onTriggerEnter(engine::Collider& other) {
     if (!other.compareTag("Player") || Level_Index != kCountdownLevel) return;
-    Stoptexttimer = true;
+    Stoptexttimer() = true;
     setCounterShown(false);
     reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/core/session.h"
 
 namespace engine {
 class Text;
@@ -13,8 +14,8 @@ namespace game {
 class LevelController_Handler : public engine::Behaviour {
   public:
     // Time left and the stop flag; they carry over from one level to the next.
-    static float Totaltime;
-    static bool Stoptexttimer;
+    static float& Totaltime() { return Session::current().totalTime; }
+    static bool& Stoptexttimer() { return Session::current().stopTextTimer; }
 
     int Level_Index = 0;
     float realstartingtime = 0;

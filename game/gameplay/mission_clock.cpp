@@ -9,8 +9,6 @@
 
 namespace game {
 
-engine::Ref<Clock> Clock::instance;
-
 void Clock::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
     CP_FIELD(v, timersec);
@@ -29,7 +27,7 @@ static std::string decimal(float value) {
 }
 
 void Clock::start() {
-    instance = engine::Ref<Clock>(this);
+    instance() = engine::Ref<Clock>(this);
     if (engine::Text* t = timersec.get()) t->text = decimal(sec);
     if (engine::Text* t = timermin.get()) t->text = std::to_string(min);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/core/session.h"
 
 namespace engine {
 class Text;
@@ -12,7 +13,7 @@ namespace game {
 // finished level is always 0..58, and the level-complete screen shows it as such.
 class Clock : public engine::Behaviour {
   public:
-    static engine::Ref<Clock> instance;  // the clock that started last
+    static engine::Ref<Clock>& instance() { return Session::current().clock; }  // the clock that started last
 
     engine::Ref<engine::Text> timersec;
     engine::Ref<engine::Text> timermin;

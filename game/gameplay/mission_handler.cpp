@@ -16,8 +16,6 @@
 
 namespace game {
 
-bool MissionHandler::TruckDestination = false;
-
 void MissionHandler::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
     CP_FIELD(v, Parts);
@@ -39,7 +37,7 @@ void MissionHandler::checkContent(const engine::ContentCheck& c) const {
 }
 
 bool MissionHandler::CurrentNameContains(std::string_view part) {
-    MissionHandler* m = Manager::Mission.get();
+    MissionHandler* m = Manager::Mission().get();
     return m && m->gameObject().name().find(part) != std::string::npos;
 }
 
@@ -55,7 +53,7 @@ void destroyFirstObjectOf(engine::Engine& e) {
 }
 
 vehicles::ChaseCamera* managerChaseCamera() {
-    engine::GameObject* cam = Manager::Camera.get();
+    engine::GameObject* cam = Manager::Camera().get();
     return cam ? cam->getComponentInChildren<vehicles::ChaseCamera>(true) : nullptr;
 }
 
@@ -78,10 +76,10 @@ void MissionHandler::spawnHere(const TemplateRef& vehicle) {
 }
 
 void MissionHandler::removeCurrentVehicle() {
-    engine::GameObject* current = Manager::stageInstance.get();
+    engine::GameObject* current = Manager::stageInstance().get();
     if (!current) return;
     engine().destroy(*current);
-    if (GamePlayManager::instance.alive()) destroyFirstObjectOf<GamePlayManager>(engine());
+    if (GamePlayManager::instance().alive()) destroyFirstObjectOf<GamePlayManager>(engine());
 }
 
 void MissionHandler::PlayParts() {
@@ -93,7 +91,7 @@ void MissionHandler::PlayParts() {
     setActive(Parts[0], false);
     setActive(Parts[1], true);
 
-    const GlobalInfo* config = Manager::config.get();
+    const GlobalInfo* config = Manager::config().get();
     if (!config || !config->hasGamePlay || config->gamePlay.Vehicles.empty()) return;
     const auto& packs = config->gamePlay.Vehicles;
     engine::Engine& e = engine();
@@ -124,9 +122,9 @@ void MissionHandler::PlayParts() {
         removeCurrentVehicle();
         spawnHere(pack->Truck);
         Manager::StartGamePlayScreen();
-        if (BikeGameManager::instance.alive()) {
+        if (BikeGameManager::instance().alive()) {
             destroyFirstObjectOf<HelicopterCamera>(e);
-            if (BikeGameManager* bike = Manager::BikeGameManager.get()) e.destroy(bike->gameObject());
+            if (BikeGameManager* bike = Manager::BikeGameManager().get()) e.destroy(bike->gameObject());
         }
         Manager::ChangeToCarControllerCamera();
         if (vehicles::ChaseCamera* chase = managerChaseCamera()) {
@@ -136,13 +134,13 @@ void MissionHandler::PlayParts() {
             chase->minimumFov = 50;
         }
         // Read in either mode.
-        if (e.prefs().getInt(keys::LevelNumb, 0) == 4) TruckDestination = true;
+        if (e.prefs().getInt(keys::LevelNumb, 0) == 4) TruckDestination() = true;
     } else if (Chinock) {
         removeCurrentVehicle();
         spawnHere(packs[0].Chinock);
         Manager::StartGamePlayScreen();
         destroyFirstObjectOf<vehicles::ChaseCamera>(e);
-        if (Manager::Index == 8) ChinockController = true;
+        if (Manager::Index() == 8) ChinockController = true;
     }
 }
 
@@ -160,12 +158,12 @@ void MissionHandler::ShowCutScene() {
 
 void MissionHandler::EndCutscene() {
     if (!CurrentNameContains("Level_2") && !CurrentNameContains("Level_3")) return;
-    if (const GlobalInfo* config = Manager::config.get()) engine().setTimeScale(config->gameSpeed);
-    GamePlayManager* screen = GamePlayManager::instance.get();
+    if (const GlobalInfo* config = Manager::config().get()) engine().setTimeScale(config->gameSpeed);
+    GamePlayManager* screen = GamePlayManager::instance().get();
     if (screen) screen->gameObject().setActive(true);
-    setActive(Manager::stageInstance, true);
+    setActive(Manager::stageInstance(), true);
     // The vehicle kept its speed while it was held; it is handed back at rest where it stood.
-    if (engine::GameObject* vehicle = Manager::stageInstance.get())
+    if (engine::GameObject* vehicle = Manager::stageInstance().get())
         if (auto* body = vehicle->getComponent<engine::Rigidbody>()) {
             body->setVelocity(engine::Vec3(0.f));
             body->setAngularVelocity(engine::Vec3(0.f));

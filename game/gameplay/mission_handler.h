@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/types.h"
 #include "game/core/global_info.h"
+#include "game/core/session.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ namespace game {
 class MissionHandler : public engine::Behaviour {
   public:
     // Set once the Chinook-mode level 4 truck was spawned; lives for the application run.
-    static bool TruckDestination;
+    static bool& TruckDestination() { return Session::current().truckDestination; }
 
     std::vector<engine::Ref<engine::GameObject>> Parts;  // entry 0 first part, entry 1 second
     engine::Vec3 SpawnPosition{0.f};

@@ -7,7 +7,7 @@
 namespace game {
 
 engine::Ref<PopupScreen> showPauseScreen(engine::Engine& e) {
-    engine::GameObject& copy = e.instantiate(*Manager::config->gameGUI.pauseScreen);
+    engine::GameObject& copy = e.instantiate(*Manager::config()->gameGUI.pauseScreen);
     // A pause template that is a surface of its own stays one, above the play screen.
     if (engine::GameObject* root = Manager::uiRoot(); root && !copy.getComponent<engine::Canvas>())
         copy.setParent(root, false);

@@ -6,8 +6,6 @@
 
 namespace game {
 
-bool CutSceneHandler::start = false;
-
 void CutSceneHandler::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
     CP_FIELD(v, destroyTimer);

@@ -2,6 +2,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "game/core/session.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ class CutSceneStartHook : public engine::Behaviour {
 class CutSceneHandler : public CutSceneStartHook {
   public:
     // Which way to hand back: true after a mission's own cutscene, false after an end cutscene.
-    static bool start;
+    static constexpr SessionFlag<&SessionState::cutSceneStart> start{};
 
     static constexpr double kSkipAfter = 0.5;  // game seconds
     static constexpr double kEndStays = 5;     // game seconds after the congratulations screen

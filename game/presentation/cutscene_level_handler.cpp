@@ -23,7 +23,7 @@ engine::Routine CutsceneLevelHandler::DestroyMe() {
 
 // Also when the level is left or the scene replaced while the cutscene plays.
 void CutsceneLevelHandler::onDestroy() {
-    if (MissionHandler* mission = Manager::Mission.get()) mission->EndCutscene();
+    if (MissionHandler* mission = Manager::Mission().get()) mission->EndCutscene();
 }
 
 }  // namespace game

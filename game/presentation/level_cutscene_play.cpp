@@ -36,7 +36,7 @@ engine::Routine LevelCutscenePlay::DestroyMe() {
 }
 
 void LevelCutscenePlay::onDestroy() {
-    if (MissionHandler* mission = Manager::Mission.get()) mission->EndCutscene();
+    if (MissionHandler* mission = Manager::Mission().get()) mission->EndCutscene();
 }
 
 }  // namespace game

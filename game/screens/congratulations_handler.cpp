@@ -9,9 +9,9 @@ namespace game {
 
 void CongratulationsHandler::start() {
     startRoutine(HandOver());
-    if (MissionHandler* mission = Manager::Mission.get())
+    if (MissionHandler* mission = Manager::Mission().get())
         if (engine::GameObject* confetti = mission->confetti.get()) confetti->setActive(true);
-    if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.Fireworks);
+    if (Manager::config()) Manager::PlaySound(Manager::config()->audioOptions.Fireworks);
     Manager::StopMusic();
 }
 

@@ -37,7 +37,7 @@ void DailyRewardHandler::awake() {
 }
 
 void DailyRewardHandler::start() {
-    setText(Coins, std::to_string(engine().prefs().getInt(keys::Coins, 0)));
+    setText(Coins, std::to_string(coinBalance(engine().prefs())));
 }
 
 void DailyRewardHandler::GoToMainMenu() {
@@ -49,7 +49,7 @@ void DailyRewardHandler::GoToMainMenu() {
 
 void DailyRewardHandler::DailyReward2X() {
     // Nothing is credited for the video, so the button's label promises no double prize.
-    if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->ShowRewardedVideo();
+    if (Mediation_Manager* ads = Mediation_Manager::Ads().get()) ads->ShowRewardedVideo();
     playClick();
 }
 

@@ -122,7 +122,7 @@ void GarageHandler::start() {
         return;
     }
     showModel();
-    setText(TotalScore, std::to_string(prefs.getInt(keys::Coins, 0)));
+    setText(TotalScore, std::to_string(coinBalance(prefs)));
     showPrice();
     ownershipButtons();
 }
@@ -170,7 +170,7 @@ void GarageHandler::BuyCar() {
     if (engine::GameObject* b = Buy.get()) b->setActive(false);
     if (engine::GameObject* p = Play.get()) p->setActive(true);
     if (engine::GameObject* o = Owned.get()) o->setActive(true);
-    setText(TotalScore, std::to_string(prefs.getInt(keys::Coins, 0)));
+    setText(TotalScore, std::to_string(coinBalance(prefs)));
 }
 
 void GarageHandler::SelectCar() {

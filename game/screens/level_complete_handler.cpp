@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/graphics.h"
+#include "game/core/coin_balance.h"
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
 #include "game/screens/screen_common.h"
@@ -36,27 +37,10 @@ void LevelCompleteHandler::start() {
     engine::Engine& e = engine();
     engine::PrefStore& prefs = e.prefs();
     Analytics::progression(e, ProgressionStatus::Start, "LevelCompletePanel");
-    const int mode = prefs.getInt(keys::Mode, 0);
-    setText(CoinsText, std::to_string(prefs.getInt(keys::Coins, 0)));
+    setText(CoinsText, std::to_string(coinBalance(prefs)));
     setText(TimeText, levelTimeText(prefs.getInt(keys::Min, 0), prefs.getInt(keys::Sec, 0)));
-    if (mode == 0 || mode == 1) {
-        Index = prefs.getInt(mode == 1 ? keys::LevelNumb : keys::LevelNumber, 0);
-        i = static_cast<int>(static_cast<long long>(Index) + 1);
-        setText(LevelNo, levelLabel(Index));
-    }
-    if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.LevelCompleteSound);
-}
-
-void LevelCompleteHandler::GoToMainMenu() {
-    Manager::StartMainMenu();
-    playClick();
-    Manager::PlayMusic();
-}
-
-void LevelCompleteHandler::ReStartLevel() {
-    Manager::PreLoadAssets();
-    playClick();
-    Manager::PlayMusic();
+    LevelEndScreen::start();
+    if (Manager::config()) Manager::PlaySound(Manager::config()->audioOptions.LevelCompleteSound);
 }
 
 void LevelCompleteHandler::GoToNextLevel() {

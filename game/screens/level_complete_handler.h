@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/core/popup_screen.h"
+#include "game/screens/level_end_screen.h"
 
 namespace engine {
 class Text;
@@ -17,19 +17,14 @@ std::string levelTimeText(int minutes, int seconds);
 std::string levelLabel(int index);
 
 // The level-complete screen: level number, coin balance, time taken; main menu, replay, next.
-class LevelCompleteHandler : public PopupScreen {
+class LevelCompleteHandler : public LevelEndScreen {
   public:
     engine::Ref<engine::Text> CoinsText;
     engine::Ref<engine::Text> TimeText;
-    engine::Ref<engine::Text> LevelNo;
-    int Index = 0;
-    int i = 0;
 
     void reflect(engine::FieldVisitor& v) override;
     void start() override;
 
-    void GoToMainMenu();
-    void ReStartLevel();
     void GoToNextLevel();
 };
 

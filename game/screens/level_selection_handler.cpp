@@ -6,6 +6,7 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/coin_balance.h"
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
 #include "game/screens/screen_common.h"
@@ -42,7 +43,7 @@ void LevelSelectionHandler::start() {
         prefs.setInt(keys::LevelUnlock, 9);
         prefs.setInt(keys::LevelNumber, 9);
     }
-    setText(Coins, std::to_string(prefs.getInt(keys::Coins, 0)));
+    setText(Coins, std::to_string(coinBalance(prefs)));
     const ModeKeys* k = modeKeys(prefs.getInt(keys::Mode, 0));
     if (!k) return;
     const int u = prefs.getInt(k->unlockKey, 0);
@@ -74,8 +75,8 @@ void LevelSelectionHandler::levelButton(int mode, int index) {
     if (index <= k->largestStored) engine().prefs().setInt(k->levelKey, index);
     Manager::StartGarageScreen();
     playClick();
-    if (PlayerLeveler* rank = PlayerLeveler::Instace.get()) rank->startinitial(index);
-    if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->spawnCanvas();
+    if (PlayerLeveler* rank = PlayerLeveler::Instace().get()) rank->startinitial(index);
+    if (Mediation_Manager* ads = Mediation_Manager::Ads().get()) ads->spawnCanvas();
 }
 
 void LevelSelectionHandler::LevelControler(int Level_index) {

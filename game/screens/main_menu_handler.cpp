@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/graphics.h"
+#include "game/core/coin_balance.h"
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
 #include "game/services/analytics.h"
@@ -29,7 +30,7 @@ void MainMenuHandler::start() {
     Manager::LoadSceneAdditive();
     Analytics::progression(e, ProgressionStatus::Start, "MainMenuScene");
     startRoutine(ShutterRoutine());
-    setText(Coins, std::to_string(e.prefs().getInt(keys::Coins, 0)));
+    setText(Coins, std::to_string(coinBalance(e.prefs())));
     point = garageSpawnerPose();
     removeDisplay();
     ID = e.prefs().getInt(keys::CarID, 0);

@@ -4,6 +4,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
+#include "game/core/coin_balance.h"
 #include "game/core/manager.h"
 #include "game/core/progress_keys.h"
 #include "game/screens/screen_common.h"
@@ -19,7 +20,7 @@ void ModeHandler::reflect(engine::FieldVisitor& v) {
 }
 
 void ModeHandler::start() {
-    setText(Coins, std::to_string(engine().prefs().getInt(keys::Coins, 0)));
+    setText(Coins, std::to_string(coinBalance(engine().prefs())));
 }
 
 void ModeHandler::GoToMainMenu() {
@@ -30,7 +31,7 @@ void ModeHandler::GoToMainMenu() {
 void ModeHandler::GoToLevelSelection(int modeNo) {
     Manager::StartLevelSelection(modeNo);
     playClick();
-    if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->spawnCanvas();
+    if (Mediation_Manager* ads = Mediation_Manager::Ads().get()) ads->spawnCanvas();
 }
 
 }  // namespace game

@@ -28,14 +28,14 @@ void PauseHandler::ResumeGame() {
 void PauseHandler::clearLevelLeftovers() {
     engine::Engine& e = engine();
     // A restart has already built the next level: its traffic stays.
-    traffic::removeTraffic(e, Manager::gameEngine.get());
+    traffic::removeTraffic(e, Manager::gameEngine().get());
     for (auto* pause : e.findObjectsOfType<PauseHandler>(true)) e.destroy(pause->gameObject());
 }
 
 void PauseHandler::RestartGame() {
     engine::Engine& e = engine();
     Manager::PreLoadAssets();
-    if (Manager::config) e.setTimeScale(Manager::config->gameSpeed);
+    if (Manager::config()) e.setTimeScale(Manager::config()->gameSpeed);
     ResumeGame();
     playClick();
     clearLevelLeftovers();
@@ -43,12 +43,12 @@ void PauseHandler::RestartGame() {
 
 void PauseHandler::GoToMainMenu() {
     engine::Engine& e = engine();
-    if (Manager::config) e.setTimeScale(Manager::config->gameSpeed);
+    if (Manager::config()) e.setTimeScale(Manager::config()->gameSpeed);
     OnHide();
     Manager::StartMainMenu();
     playClick();
     clearLevelLeftovers();
-    if (Mediation_Manager* ads = Mediation_Manager::Ads.get()) ads->spawnCanvas();
+    if (Mediation_Manager* ads = Mediation_Manager::Ads().get()) ads->spawnCanvas();
 }
 
 }  // namespace game

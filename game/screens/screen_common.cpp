@@ -7,13 +7,13 @@
 namespace game {
 
 void playClick() {
-    if (Manager::config) Manager::PlaySound(Manager::config->audioOptions.ButtonClickSound);
+    if (Manager::config()) Manager::PlaySound(Manager::config()->audioOptions.ButtonClickSound);
 }
 
 Pose garageSpawnerPose() {
     Pose p;
-    if (Manager::config && Manager::config->gamePlay.GarageSpawner) {
-        const engine::GameObject& root = Manager::config->gamePlay.GarageSpawner->root();
+    if (Manager::config() && Manager::config()->gamePlay.GarageSpawner) {
+        const engine::GameObject& root = Manager::config()->gamePlay.GarageSpawner->root();
         p.position = root.transform().localPosition();
         p.rotation = root.transform().localEulerAngles();
     }

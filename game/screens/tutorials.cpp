@@ -4,10 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/controls.h"
-#include "engine/ui/graphics.h"
 #include "game/core/progress_keys.h"
-#include "game/screens/screen_common.h"
-#include "game/screens/tutorial_steps.h"
 
 namespace game {
 
@@ -41,9 +38,7 @@ void Tutorials::start() {
         if (!hand || !hand->activeInHierarchy()) startRoutine(HandLater());
         return;
     }
-    if (!usable()) return;
-    setText(Text, ButtonText.front());
-    activated = false;
+    Walkthrough::start();
 }
 
 engine::Routine Tutorials::HandLater() {
@@ -71,39 +66,19 @@ void Tutorials::update() {
     if (e.prefs().getInt(keys::Controls, 0) == kSteeringWheelMode) dismiss();
 }
 
-bool Tutorials::usable() {
-    if (!btns.empty() && !ButtonText.empty()) return true;
-    if (!reported_) tutorial::listsUsable(btns, ButtonText, "Tutorials", engine().log());
-    reported_ = true;
-    return false;
-}
-
 void Tutorials::dismiss() {
     setActive(Fader, false);
     setActive(Hand, false);
     gameObject().setActive(false);
 }
 
-void Tutorials::showtutorial() {
+void Tutorials::onShowStep() {
     engine().log().info("Showing Tutorials");
-    setActive(Fader, true);
     setActive(Hand, true);
-    if (count < 0 || static_cast<std::size_t>(count) >= btns.size()) return;
-    if (engine::Button* b = btns[static_cast<std::size_t>(count)].get())
-        b->clicked.add(*this, [this] { step(); });
 }
 
-void Tutorials::step() {
-    const int pressed = count;
-    count = pressed + 1;
-    if (static_cast<std::size_t>(count) < btns.size()) {
-        tutorial::bringNextForward(btns, pressed);
-        showtutorial();
-        setText(Text, tutorial::textAt(ButtonText, count));
-    } else {
-        setActive(Fader, false);
-        setActive(Hand, false);
-    }
+void Tutorials::onFinished() {
+    setActive(Hand, false);
 }
 
 void Tutorials::activehand() {

@@ -6,10 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/controls.h"
-#include "engine/ui/graphics.h"
 #include "game/core/progress_keys.h"
-#include "game/screens/screen_common.h"
-#include "game/screens/tutorial_steps.h"
 #include "packages/vehicles/controls_presence.h"
 #include "packages/vehicles/player_input.h"
 #include "packages/vehicles/touch_input.h"
@@ -49,12 +46,6 @@ void Tutorials_GP::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, ButtonText);
 }
 
-void Tutorials_GP::start() {
-    if (!usable()) return;
-    setText(Text, ButtonText.front());
-    activated = false;
-}
-
 void Tutorials_GP::update() {
     engine::Engine& e = engine();
     if (!usable()) return;
@@ -76,13 +67,6 @@ void Tutorials_GP::update() {
         if (engine::GameObject* f = Fader.get()) f->setActive(false);
         gameObject().setActive(false);
     }
-}
-
-bool Tutorials_GP::usable() {
-    if (!btns.empty() && !ButtonText.empty()) return true;
-    if (!reported_) tutorial::listsUsable(btns, ButtonText, "Tutorials_GP", engine().log());
-    reported_ = true;
-    return false;
 }
 
 bool Tutorials_GP::stepDrivenNow() {
@@ -107,28 +91,15 @@ void Tutorials_GP::touchInput(int index, bool on) {
     }
 }
 
-void Tutorials_GP::showtutorial() {
-    if (engine::GameObject* f = Fader.get()) f->setActive(true);
-    if (count < 0 || static_cast<std::size_t>(count) >= btns.size()) return;
+void Tutorials_GP::onShowStep() {
     // Tapping the highlighted control moves the walk-through on; it does not drive.
-    touchInput(count, false);
-    if (engine::Button* b = btns[static_cast<std::size_t>(count)].get())
-        b->clicked.add(*this, [this] { step(); });
+    if (count >= 0 && static_cast<std::size_t>(count) < btns.size()) touchInput(count, false);
 }
 
-void Tutorials_GP::step() {
-    const int pressed = count;
-    count = pressed + 1;
-    if (static_cast<std::size_t>(count) < btns.size()) {
-        tutorial::bringNextForward(btns, pressed);
-        showtutorial();
-        setText(Text, tutorial::textAt(ButtonText, count));
-    } else {
-        running_ = false;
-        keepControlsShown(false);
-        if (engine::GameObject* f = Fader.get()) f->setActive(false);
-        touchInput(-1, true);
-    }
+void Tutorials_GP::onFinished() {
+    running_ = false;
+    keepControlsShown(false);
+    touchInput(-1, true);
 }
 
 void Tutorials_GP::onDestroy() {

@@ -14,8 +14,6 @@
 
 namespace game {
 
-engine::Ref<Mediation_Manager> Mediation_Manager::Ads;
-
 namespace {
 const char* boolText(bool b) {
     return b ? "True" : "False";
@@ -53,7 +51,7 @@ auto Mediation_Manager::onMainThread(F work) {
 
 void Mediation_Manager::start() {
     engine().keepAcrossLoads(gameObject());
-    Ads = engine::Ref<Mediation_Manager>(this);
+    Ads() = engine::Ref<Mediation_Manager>(this);
     // Manager built the UI root when its scene was made, before this first frame.
     MainCanvas = engine::Ref<engine::GameObject>(Manager::uiRoot());
     network().Initialize(

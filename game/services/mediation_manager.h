@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/core/global_info.h"
+#include "game/core/session.h"
 
 namespace ads {
 class AdNetwork;
@@ -24,7 +25,7 @@ namespace game {
 
 class Mediation_Manager : public engine::Behaviour {
   public:
-    static engine::Ref<Mediation_Manager> Ads;
+    static engine::Ref<Mediation_Manager>& Ads() { return Session::current().ads; }
 
     // A banner that keeps failing is asked for again after 1 s, then 2 s, 4 s ... at most 60 s
     // of real time, so an offline device does not spin; a banner that loads starts over.

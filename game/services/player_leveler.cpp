@@ -8,8 +8,6 @@
 
 namespace game {
 
-engine::Ref<PlayerLeveler> PlayerLeveler::Instace;
-
 namespace {
 constexpr int kRankCount = 10;
 }
@@ -21,10 +19,10 @@ void PlayerLeveler::reflect(engine::FieldVisitor& v) {
 }
 
 void PlayerLeveler::awake() {
-    if (Instace.get() && Instace.get() != this) {
+    if (Instace().get() && Instace().get() != this) {
         engine().destroy(gameObject());
     } else {
-        Instace = engine::Ref<PlayerLeveler>(this);
+        Instace() = engine::Ref<PlayerLeveler>(this);
         engine().keepAcrossLoads(gameObject());
     }
     // A duplicate reports the opening too before it goes.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/core/session.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ namespace game {
 // analytics only; nothing stores or shows it. One instance lives from the launch scene on.
 class PlayerLeveler : public engine::Behaviour {
   public:
-    static engine::Ref<PlayerLeveler> Instace;
+    static engine::Ref<PlayerLeveler>& Instace() { return Session::current().leveler; }
 
     void reflect(engine::FieldVisitor& v) override;
     void awake() override;

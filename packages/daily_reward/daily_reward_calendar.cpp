@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -108,7 +109,8 @@ void DailyRewardCalendar::refresh() {
     }
     if (engine::Button* b = btnClaim.get()) b->interactable = due_ > 0;
     if (engine::Text* t = textInfo.get()) t->text = infoText();
-    if (engine::Text* t = textCoins.get()) t->text = std::to_string(engine().prefs().getInt(coinsKey, 0));
+    if (engine::Text* t = textCoins.get())
+        t->text = std::to_string(std::max(0, engine().prefs().getInt(coinsKey, 0)));
 }
 
 void DailyRewardCalendar::ClaimReward() {
@@ -126,7 +128,8 @@ void DailyRewardCalendar::ClaimReward() {
     if (engine::Image* img = imageReward.get()) img->sprite = p.sprite;
     if (engine::Text* t = textReward.get()) t->text = rewardText(p);
     onClaimPrize.raise(d);
-    if (engine::Text* t = textCoins.get()) t->text = std::to_string(engine().prefs().getInt(coinsKey, 0));
+    if (engine::Text* t = textCoins.get())
+        t->text = std::to_string(std::max(0, engine().prefs().getInt(coinsKey, 0)));
     engine().prefs().save();
     for (std::size_t i = 0; i < slots.size() && static_cast<int>(i) < d; ++i)
         if (auto* o = slots[i].locked.get()) o->setActive(false);

@@ -54,7 +54,7 @@ class DailyRewardCalendar : public engine::Behaviour {
     engine::Ref<engine::Button> btnClaim;         // interactable while a prize is due
     engine::Ref<engine::Text> textInfo;           // the countdown or "You can claim your reward!"
     engine::Ref<engine::Text> textCoins;          // the component's own coin label
-    std::string coinsKey = "Coins";               // the stored balance the coin label shows
+    std::string coinsKey = "Coins";               // the stored balance the coin label shows (below 0: 0)
     engine::Ref<engine::GameObject> panelReward;  // shown after a claim
     engine::Ref<engine::Text> textReward;
     engine::Ref<engine::Image> imageReward;

@@ -21,7 +21,7 @@ constexpr float kProbeLift = 0.5f;
 }  // namespace
 
 void Altimeter::reflect(engine::FieldVisitor& v) {
-    CP_FIELD(v, panel);
+    Gauge::reflect(v);
     CP_FIELD(v, heightText);
     CP_FIELD(v, climbText);
     CP_FIELD(v, speedText);

@@ -4,26 +4,18 @@
 // while no helicopter is flown.
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/object.h"
-#include "engine/core/ref.h"
-
-namespace engine {
-class Image;
-class Text;
-}  // namespace engine
+#include "packages/hud/hud_panel.h"
 
 namespace hud {
 
-class Altimeter : public engine::Behaviour {
+class Altimeter : public Gauge {
   public:
-    engine::Ref<engine::GameObject> panel;  // shown while a helicopter is the player's
-    engine::Ref<engine::Text> heightText;   // whole metres above ground
-    engine::Ref<engine::Text> climbText;    // metres per second, signed, one decimal
-    engine::Ref<engine::Text> speedText;    // airspeed, whole km/h
-    engine::Ref<engine::Image> bar;         // vertical fill: height over fullScale
-    float fullScale = 150;                  // metres at the top of the bar
-    float probeRange = 1000;                // metres looked down for the ground
+    engine::Ref<engine::Text> heightText;  // whole metres above ground
+    engine::Ref<engine::Text> climbText;   // metres per second, signed, one decimal
+    engine::Ref<engine::Text> speedText;   // airspeed, whole km/h
+    engine::Ref<engine::Image> bar;        // vertical fill: height over fullScale
+    float fullScale = 150;                 // metres at the top of the bar
+    float probeRange = 1000;               // metres looked down for the ground
 
     void reflect(engine::FieldVisitor& v) override;
     void update() override;

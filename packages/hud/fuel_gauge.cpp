@@ -13,7 +13,7 @@
 namespace hud {
 
 void FuelGauge::reflect(engine::FieldVisitor& v) {
-    CP_FIELD(v, panel);
+    Gauge::reflect(v);
     CP_FIELD(v, bar);
     CP_FIELD(v, fuelText);
     CP_FIELD(v, color);

@@ -2,23 +2,15 @@
 // The fuel gauge: the tank of the car the player drives, as a bar and in litres, turning to the
 // low colour when little is left. Shown only while that car burns fuel (a car that does not
 // has nothing to show); follows the active player vehicle every frame.
-#include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/core/object.h"
-#include "engine/core/ref.h"
-
-namespace engine {
-class Image;
-class Text;
-}  // namespace engine
+#include "packages/hud/hud_panel.h"
 
 namespace hud {
 
-class FuelGauge : public engine::Behaviour {
+class FuelGauge : public Gauge {
   public:
-    engine::Ref<engine::GameObject> panel;  // shown while the player's car burns fuel
-    engine::Ref<engine::Image> bar;         // horizontal fill: fuel over the tank
-    engine::Ref<engine::Text> fuelText;     // "42 L"
+    engine::Ref<engine::Image> bar;      // horizontal fill: fuel over the tank
+    engine::Ref<engine::Text> fuelText;  // "42 L"
     engine::Color color{0.16f, 0.78f, 0.44f, 1.f};
     engine::Color lowColor{0.9f, 0.22f, 0.27f, 1.f};
     float lowShare = 0.25f;  // below this share of the tank the bar turns to lowColor

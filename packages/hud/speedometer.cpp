@@ -13,7 +13,7 @@
 namespace hud {
 
 void Speedometer::reflect(engine::FieldVisitor& v) {
-    CP_FIELD(v, panel);
+    Gauge::reflect(v);
     CP_FIELD(v, speedText);
     CP_FIELD(v, arc);
     CP_FIELD(v, needle);

@@ -2,20 +2,12 @@
 // The car and truck speedometer: a dial (an arc filled part-way and a needle) with the speed
 // in whole km/h. It reads the active player vehicle every frame, so a vehicle exchange is
 // followed, and hides its panel while no car or truck is driven.
-#include "engine/core/component.h"
-#include "engine/core/object.h"
-#include "engine/core/ref.h"
-
-namespace engine {
-class Image;
-class Text;
-}  // namespace engine
+#include "packages/hud/hud_panel.h"
 
 namespace hud {
 
-class Speedometer : public engine::Behaviour {
+class Speedometer : public Gauge {
   public:
-    engine::Ref<engine::GameObject> panel;   // shown while a car or truck is the player's
     engine::Ref<engine::Text> speedText;     // whole km/h
     engine::Ref<engine::Image> arc;          // radial fill from the bottom, clockwise
     engine::Ref<engine::GameObject> needle;  // turned about its centre

@@ -78,7 +78,7 @@ class AdsMediation : public gametest::CoreFixture {
 TEST_F(AdsMediation, TheInterstitialGoesThroughItsFourStates) {
     net().latency.initialize = 2.5;  // the first cycle finds the SDK not ready
     Mediation_Manager& m = startAds(ads::AdMode::Fill);
-    EXPECT_EQ(Mediation_Manager::Ads.get(), &m);
+    EXPECT_EQ(Mediation_Manager::Ads().get(), &m);
     EXPECT_EQ(m.MainCanvas.get(), game::Manager::uiRoot());
     struct Row {
         const char* state;
@@ -345,9 +345,9 @@ TEST_F(AdsAtPause, OnlyCarTruckAndChinookPauseOfferAnInterstitial) {
         startLevel(c.mode, c.level);
         const int before = m.spawnCanvasCalls;
         if (c.mode == 0 && c.level == 5)
-            game::Manager::BikeGameManager.get()->GamePaused();
+            game::Manager::BikeGameManager().get()->GamePaused();
         else
-            game::Manager::GamePlayManager.get()->GamePaused();
+            game::Manager::GamePlayManager().get()->GamePaused();
         EXPECT_EQ(m.spawnCanvasCalls - before, c.offered);
         game::Manager::PauseGame(false);
         frame();

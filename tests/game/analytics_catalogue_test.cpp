@@ -157,19 +157,19 @@ class Launch {
     }
     template <class T>
     T& screen() {
-        auto* s = dynamic_cast<T*>(Manager::currentScreen.get());
+        auto* s = dynamic_cast<T*>(Manager::currentScreen().get());
         if (!s) throw std::runtime_error("not the current screen");
         return *s;
     }
     game::GamePlayManager& vehicle() {
         Manager::StartGamePlayScreen();
         frames(2);
-        return *game::GamePlayManager::instance.get();
+        return *game::GamePlayManager::instance().get();
     }
     game::BikeGameManager& bike() {
         Manager::StartBikeController();
         frames(2);
-        return *game::BikeGameManager::instance.get();
+        return *game::BikeGameManager::instance().get();
     }
     game::PauseHandler& pauseScreen() { return *e.findObjectOfType<game::PauseHandler>(); }
     void buildLevel() {
@@ -285,11 +285,11 @@ const Moment kMoments[] = {
     {"DuplicateRankBehaviour",
      {},
      [](Launch& g) {
-         game::PlayerLeveler* first = game::PlayerLeveler::Instace.get();
+         game::PlayerLeveler* first = game::PlayerLeveler::Instace().get();
          engine::GameObject& o = g.e.createObject("PlayerLeveler");
          o.addComponent<game::PlayerLeveler>();
          g.frames(2);
-         if (game::PlayerLeveler::Instace.get() != first ||
+         if (game::PlayerLeveler::Instace().get() != first ||
              g.e.findObjectsOfType<game::PlayerLeveler>().size() != 1)
              throw std::runtime_error("the duplicate stayed");
      },

@@ -23,17 +23,17 @@ game::AudioClipRef clip(const std::string& name, double seconds) {
 class CoreAudio : public CoreFixture {
   protected:
     void SetUp() override { cfg.audioOptions.BGMusic = clip("music", 120); }
-    engine::AudioSource& music() { return *Manager::musicSource.get(); }
+    engine::AudioSource& music() { return *Manager::musicSource().get(); }
 };
 
 TEST_F(CoreAudio, BootStartsTheLoopingMusicAndTheEffectsSourceIsSilent) {
     boot();
-    ASSERT_TRUE(Manager::musicSource && Manager::soundSource);
+    ASSERT_TRUE(Manager::musicSource() && Manager::soundSource());
     EXPECT_TRUE(music().loop());
     EXPECT_FALSE(music().playOnAwake());
-    EXPECT_FALSE(Manager::soundSource->loop());
+    EXPECT_FALSE(Manager::soundSource()->loop());
     EXPECT_TRUE(Manager::IsPlayingMusic());
-    EXPECT_EQ(Manager::musicSource->gameObject().name(), "Audio");
+    EXPECT_EQ(Manager::musicSource()->gameObject().name(), "Audio");
 }
 
 // SetMusic by whether music played before and the new switch.
@@ -71,13 +71,13 @@ TEST_F(CoreAudio, SoundSwitchKeepsTheClipButPlaysNothingWhileOff) {
     Manager::SetSound(false);
     EXPECT_EQ(prefs().getInt("SoundsEnabled", 9), 0);
     Manager::PlaySound(click);
-    EXPECT_EQ(Manager::soundSource->clip(), click);
-    EXPECT_FALSE(Manager::soundSource->isPlaying());
+    EXPECT_EQ(Manager::soundSource()->clip(), click);
+    EXPECT_FALSE(Manager::soundSource()->isPlaying());
     Manager::SetSound(true);  // turning it on does not play the waiting clip
-    EXPECT_FALSE(Manager::soundSource->isPlaying());
+    EXPECT_FALSE(Manager::soundSource()->isPlaying());
     EXPECT_EQ(prefs().getInt("SoundsEnabled", 9), 1);
     Manager::PlaySound(click);
-    EXPECT_TRUE(Manager::soundSource->isPlaying());
+    EXPECT_TRUE(Manager::soundSource()->isPlaying());
 }
 
 TEST_F(CoreAudio, VolumesAndStopAndResume) {

@@ -49,20 +49,20 @@ class CoreBoot : public CoreFixture {};
 TEST_F(CoreBoot, BootShowsTheMainMenuUnderTheUiRootAndSetsEverythingUp) {
     boot();
     EXPECT_FALSE(eng.log().enabled());  // switched off for the run
-    ASSERT_TRUE(Manager::config);
+    ASSERT_TRUE(Manager::config());
     EXPECT_EQ(current(), "MainMenu(Clone)");
     engine::GameObject* inner = Manager::uiRoot();
     ASSERT_NE(inner, nullptr);
-    EXPECT_EQ(Manager::currentScreen->gameObject().parent(), inner);
+    EXPECT_EQ(Manager::currentScreen()->gameObject().parent(), inner);
     ASSERT_NE(inner->parent(), nullptr);
-    EXPECT_EQ(inner->parent()->getComponent<engine::CanvasGroup>(), Manager::uiGroup.get());
-    EXPECT_TRUE(Manager::uiEventSystem && Manager::uiRaycaster && Manager::uiInputModule);
+    EXPECT_EQ(inner->parent()->getComponent<engine::CanvasGroup>(), Manager::uiGroup().get());
+    EXPECT_TRUE(Manager::uiEventSystem() && Manager::uiRaycaster() && Manager::uiInputModule());
     EXPECT_EQ(inner->getComponent<engine::CanvasScaler>(), nullptr);  // useCanvasScaler is off
     EXPECT_EQ(Manager::uiOpacity(), 1.f);
     EXPECT_DOUBLE_EQ(eng.timeScale(), 1.5);
-    EXPECT_EQ(nameOf(Manager::Camera.get()), "SimpleCam(Clone)");
+    EXPECT_EQ(nameOf(Manager::Camera().get()), "SimpleCam(Clone)");
     EXPECT_NE(eng.find("Audio"), nullptr);
-    EXPECT_TRUE(Manager::musicSource && Manager::soundSource);
+    EXPECT_TRUE(Manager::musicSource() && Manager::soundSource());
 }
 
 TEST_F(CoreBoot, CanvasScalerValuesAreCopiedOnlyWhenSwitchedOn) {
@@ -94,7 +94,7 @@ TEST_F(CoreBoot, EmptyMainMenuTemplateLogsAndTheRestOfBootStillRuns) {
     EXPECT_NE(eng.find("Audio"), nullptr);
     EXPECT_FALSE(Manager::GetMusic());
     EXPECT_TRUE(Manager::GetSound());
-    EXPECT_EQ(nameOf(Manager::Camera.get()), "SimpleCam(Clone)");
+    EXPECT_EQ(nameOf(Manager::Camera().get()), "SimpleCam(Clone)");
     frame();  // and the game runs on
     EXPECT_EQ(current(), "none");
 }
@@ -127,7 +127,6 @@ TEST_F(CoreBoot, BootReadsTheStoredSwitches) {
         // Boot writes the switch back in the stored form.
         EXPECT_EQ(e.prefs().getInt("MusicEnabled", 9), c.on ? 1 : 0);
         EXPECT_EQ(e.prefs().getInt("SoundsEnabled", 9), c.on ? 1 : 0);
-        Manager::resetStatics();
     }
 }
 
@@ -137,29 +136,29 @@ TEST(CoreStatics, ANewGameStartsFromNothing) {
     engine::Engine first({CP_TEST_DATA "/game", ""});
     app::registerEverything(first);
     engine::GameObject& o = first.createObject("Old");
-    Manager::config = std::make_shared<game::GlobalInfo>();
-    Manager::Index = 4;
-    Manager::Camera = engine::Ref<engine::GameObject>(&o);
-    game::GamePlayManager::instance =
+    Manager::config() = std::make_shared<game::GlobalInfo>();
+    Manager::Index() = 4;
+    Manager::Camera() = engine::Ref<engine::GameObject>(&o);
+    game::GamePlayManager::instance() =
         engine::Ref<game::GamePlayManager>(&o.addComponent<game::GamePlayManager>());
-    game::BikeGameManager::instance =
+    game::BikeGameManager::instance() =
         engine::Ref<game::BikeGameManager>(&o.addComponent<game::BikeGameManager>());
-    game::Mediation_Manager::Ads =
+    game::Mediation_Manager::Ads() =
         engine::Ref<game::Mediation_Manager>(&o.addComponent<game::Mediation_Manager>());
     game::CutSceneHandler::start = true;
-    game::Checkpoint::checkPoint_instance =
+    game::Checkpoint::checkPoint_instance() =
         engine::Ref<game::Checkpoint>(&o.addComponent<game::Checkpoint>());
 
     engine::Engine second({CP_TEST_DATA "/game", ""});
     app::registerEverything(second);
-    EXPECT_FALSE(Manager::config);
-    EXPECT_EQ(Manager::Index, 0);
-    EXPECT_FALSE(Manager::Camera.get());
-    EXPECT_FALSE(game::GamePlayManager::instance.get());
-    EXPECT_FALSE(game::BikeGameManager::instance.get());
-    EXPECT_FALSE(game::Mediation_Manager::Ads.get());
+    EXPECT_FALSE(Manager::config());
+    EXPECT_EQ(Manager::Index(), 0);
+    EXPECT_FALSE(Manager::Camera().get());
+    EXPECT_FALSE(game::GamePlayManager::instance().get());
+    EXPECT_FALSE(game::BikeGameManager::instance().get());
+    EXPECT_FALSE(game::Mediation_Manager::Ads().get());
     EXPECT_FALSE(game::CutSceneHandler::start);
-    EXPECT_FALSE(game::Checkpoint::checkPoint_instance.get());
+    EXPECT_FALSE(game::Checkpoint::checkPoint_instance().get());
 }
 
 TEST(CoreConfigCheck, ShippedContentPassesAndMissingPiecesAreNamed) {

@@ -14,7 +14,6 @@
 #include "game/core/global_info.h"
 #include "game/core/manager.h"
 #include "game/core/popup_screen.h"
-#include "game/core/statics.h"
 
 namespace gametest {
 
@@ -37,7 +36,6 @@ class CoreFixture : public ::testing::Test {
         EXPECT_TRUE(loaded) << error;
         if (loaded) cfg = *loaded;
     }
-    ~CoreFixture() override { game::resetStatics(); }
 
     // Creates the game scene's Manager with `cfg` (its creation runs the boot).
     void boot() {
@@ -64,7 +62,7 @@ class CoreFixture : public ::testing::Test {
         return o && !o->destroyPending() ? o->name() : "none";
     }
     static std::string current() {
-        game::PopupScreen* s = game::Manager::currentScreen.get();
+        game::PopupScreen* s = game::Manager::currentScreen().get();
         return s ? nameOf(&s->gameObject()) : "none";
     }
     template <class T>

@@ -32,7 +32,7 @@ class CoreLevel : public CoreFixture {
         prefs().deleteKey("Car");
     }
     vehicles::ChaseCamera* chase() {
-        engine::GameObject* cam = Manager::Camera.get();
+        engine::GameObject* cam = Manager::Camera().get();
         return cam && !cam->destroyPending() ? cam->getComponent<vehicles::ChaseCamera>() : nullptr;
     }
 };
@@ -66,16 +66,16 @@ TEST_F(CoreLevel, VehicleForEveryModeAndLevelWithItsPoseAndCamera) {
         SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.index) + "/" + std::to_string(c.slot));
         store(c.mode, c.index, c.slot);
         Manager::PreLoadAssets();
-        EXPECT_EQ(Manager::Index, c.index);
+        EXPECT_EQ(Manager::Index(), c.index);
         EXPECT_EQ(current(), "Loading(Clone)");
-        engine::GameObject* root = Manager::gameEngine.get();
+        engine::GameObject* root = Manager::gameEngine().get();
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->name(), "Game");
-        EXPECT_EQ(nameOf(Manager::Environment.get()), "Map(Clone)");
-        EXPECT_EQ(nameOf(Manager::Level.get()), c.mission);
-        EXPECT_EQ(Manager::Level->parent(), root);
-        EXPECT_EQ(Manager::Mission.get(), Manager::Level->getComponent<game::MissionHandler>());
-        engine::GameObject* v = Manager::stageInstance.get();
+        EXPECT_EQ(nameOf(Manager::Environment().get()), "Map(Clone)");
+        EXPECT_EQ(nameOf(Manager::Level().get()), c.mission);
+        EXPECT_EQ(Manager::Level()->parent(), root);
+        EXPECT_EQ(Manager::Mission().get(), Manager::Level()->getComponent<game::MissionHandler>());
+        engine::GameObject* v = Manager::stageInstance().get();
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->name(), c.vehicle);
         EXPECT_EQ(v->parent(), root);
@@ -89,7 +89,7 @@ TEST_F(CoreLevel, VehicleForEveryModeAndLevelWithItsPoseAndCamera) {
         vehicles::ChaseCamera* cam = chase();
         if (c.cam == None) {
             EXPECT_EQ(cam, nullptr);
-            EXPECT_TRUE(gone(Manager::Camera));
+            EXPECT_TRUE(gone(Manager::Camera()));
         } else {
             ASSERT_NE(cam, nullptr);
             struct Want {
@@ -126,12 +126,12 @@ TEST_F(CoreLevel, VehicleForEveryModeAndLevelWithItsPoseAndCamera) {
 TEST_F(CoreLevel, RestartReadsTheStoreAgainAndNeverSharesARoot) {
     store(0, 2, 0);
     Manager::PreLoadAssets();
-    engine::Ref<engine::GameObject> first = Manager::gameEngine;
+    engine::Ref<engine::GameObject> first = Manager::gameEngine();
     store(0, 5, 1);
     Manager::PreLoadAssets();  // same frame: the old root is only pending
     EXPECT_TRUE(gone(first));
-    EXPECT_NE(Manager::gameEngine.get(), first.get());
-    EXPECT_EQ(nameOf(Manager::stageInstance.get()), "Bike1(Clone)");
+    EXPECT_NE(Manager::gameEngine().get(), first.get());
+    EXPECT_EQ(nameOf(Manager::stageInstance().get()), "Bike1(Clone)");
     frame();
     EXPECT_FALSE(first);
 }
@@ -141,22 +141,22 @@ TEST_F(CoreLevel, EndGameTearsTheLevelDown) {
     Manager::PreLoadAssets();
     Manager::StartGamePlayScreen();
     frame();
-    const engine::Ref<engine::GameObject> root = Manager::gameEngine, map = Manager::Environment,
-                                          level = Manager::Level, vehicle = Manager::stageInstance;
-    const engine::Ref<game::GamePlayManager> play = Manager::GamePlayManager;
+    const engine::Ref<engine::GameObject> root = Manager::gameEngine(), map = Manager::Environment(),
+                                          level = Manager::Level(), vehicle = Manager::stageInstance();
+    const engine::Ref<game::GamePlayManager> play = Manager::GamePlayManager();
     Manager::PauseGame(true);
-    const std::size_t handlers = Manager::OnGamePaused.size();
-    const engine::Ref<game::PopupScreen> screen = Manager::currentScreen;
+    const std::size_t handlers = Manager::OnGamePaused().size();
+    const engine::Ref<game::PopupScreen> screen = Manager::currentScreen();
 
     Manager::EndGame();
     EXPECT_DOUBLE_EQ(eng.timeScale(), 1.5);
-    EXPECT_FALSE(Manager::GamePlayManager);
-    EXPECT_FALSE(Manager::gameEngine);
+    EXPECT_FALSE(Manager::GamePlayManager());
+    EXPECT_FALSE(Manager::gameEngine());
     EXPECT_TRUE(gone(root) && gone(map) && gone(level) && gone(vehicle) && gone(play));
-    EXPECT_EQ(Manager::OnGamePaused.size(), handlers - 1);         // OnHide left the paused event
-    EXPECT_EQ(nameOf(Manager::Camera.get()), "SimpleCam(Clone)");  // and put up the plain camera
-    EXPECT_EQ(Manager::currentScreen, screen);
-    EXPECT_EQ(Manager::Index, 0);
+    EXPECT_EQ(Manager::OnGamePaused().size(), handlers - 1);         // OnHide left the paused event
+    EXPECT_EQ(nameOf(Manager::Camera().get()), "SimpleCam(Clone)");  // and put up the plain camera
+    EXPECT_EQ(Manager::currentScreen(), screen);
+    EXPECT_EQ(Manager::Index(), 0);
     frame();
     EXPECT_FALSE(root || map || level || vehicle || play);
     Manager::EndGame();  // nothing left to end
@@ -166,29 +166,29 @@ TEST_F(CoreLevel, EndGameTearsTheLevelDown) {
 TEST_F(CoreLevel, AfterStartCutSceneRebuildsFromTheGroundList) {
     store(1, 3, 0);
     Manager::PreLoadAssets();
-    const engine::Ref<engine::GameObject> oldLevel = Manager::Level, oldVehicle = Manager::stageInstance;
+    const engine::Ref<engine::GameObject> oldLevel = Manager::Level(), oldVehicle = Manager::stageInstance();
     Manager::AfterStartCutScene();
-    EXPECT_EQ(Manager::Index, 3);
-    EXPECT_EQ(nameOf(Manager::Level.get()), "GroundAir_4(Clone)");  // Level[3].ChinockMission
-    EXPECT_EQ(Manager::Level->parent(), Manager::gameEngine.get());
-    EXPECT_EQ(nameOf(Manager::stageInstance.get()), "Chinock3(Clone)");
+    EXPECT_EQ(Manager::Index(), 3);
+    EXPECT_EQ(nameOf(Manager::Level().get()), "GroundAir_4(Clone)");  // Level[3].ChinockMission
+    EXPECT_EQ(Manager::Level()->parent(), Manager::gameEngine().get());
+    EXPECT_EQ(nameOf(Manager::stageInstance().get()), "Chinock3(Clone)");
     EXPECT_FALSE(gone(oldLevel));  // nothing is removed, only replaced
     EXPECT_FALSE(gone(oldVehicle));
 
     store(0, 2, 1);
     Manager::AfterStartCutScene();
-    EXPECT_EQ(nameOf(Manager::Level.get()), "Level_3(Clone)");
-    EXPECT_EQ(nameOf(Manager::stageInstance.get()), "Car1(Clone)");
+    EXPECT_EQ(nameOf(Manager::Level().get()), "Level_3(Clone)");
+    EXPECT_EQ(nameOf(Manager::stageInstance().get()), "Car1(Clone)");
 
-    Manager::config->hasGamePlay = false;
+    Manager::config()->hasGamePlay = false;
     Manager::AfterStartCutScene();
     EXPECT_TRUE(loggedError(
         "Mission blueprint not found! Make sure you have set the blueprint correctly in the Global Editor."));
-    EXPECT_FALSE(Manager::Level);
+    EXPECT_FALSE(Manager::Level());
 }
 
 TEST_F(CoreLevel, EndCutSceneAndCongratulations) {
-    Manager::config->gamePlay.Level[2].EndCutScenes = [&] {
+    Manager::config()->gamePlay.Level[2].EndCutScenes = [&] {
         std::string error;
         return game::TemplateRef(eng.content().loadTemplate("cutscene.json", error), "cutscene.json");
     }();
@@ -200,21 +200,21 @@ TEST_F(CoreLevel, EndCutSceneAndCongratulations) {
     Manager::ShowEndCutScene();
     EXPECT_FALSE(game::CutSceneHandler::start);
     EXPECT_NE(eng.find("EndCut(Clone)"), nullptr);
-    EXPECT_FALSE(Manager::GamePlayManager->gameObject().activeSelf());
+    EXPECT_FALSE(Manager::GamePlayManager()->gameObject().activeSelf());
 
     // The congratulations screen hides the controls and leaves the level running.
-    Manager::GamePlayManager->gameObject().setActive(true);
+    Manager::GamePlayManager()->gameObject().setActive(true);
     Manager::StartCongratulationScreen();
     EXPECT_EQ(current(), "Congratulations(Clone)");
-    EXPECT_FALSE(Manager::GamePlayManager->Controller->activeSelf());
-    EXPECT_FALSE(Manager::GamePlayManager->ChinockController->activeSelf());
-    EXPECT_TRUE(Manager::gameEngine);
+    EXPECT_FALSE(Manager::GamePlayManager()->Controller->activeSelf());
+    EXPECT_FALSE(Manager::GamePlayManager()->ChinockController->activeSelf());
+    EXPECT_TRUE(Manager::gameEngine());
     EXPECT_EQ(Manager::uiOpacity(), 1.f);
 
     Manager::StartBikeController();
     frame();
     Manager::StartCongratulationScreen();
-    EXPECT_FALSE(Manager::BikeGameManager->gameObject().activeSelf());
+    EXPECT_FALSE(Manager::BikeGameManager()->gameObject().activeSelf());
 }
 
 // Stored values outside the lists: the reading step stops with an error, the game goes on.
@@ -243,10 +243,10 @@ TEST_F(CoreLevel, OutOfRangeStoredValuesNeverReadPastAList) {
             EXPECT_TRUE(loggedError(c.error));
         }
         EXPECT_EQ(current(), "Loading(Clone)");  // the player is not left without a screen
-        EXPECT_TRUE(Manager::gameEngine);
-        EXPECT_EQ(nameOf(Manager::Environment.get()), "Map(Clone)");
-        EXPECT_EQ(gone(Manager::Level), !c.mission);
-        EXPECT_TRUE(gone(Manager::stageInstance));
+        EXPECT_TRUE(Manager::gameEngine());
+        EXPECT_EQ(nameOf(Manager::Environment().get()), "Map(Clone)");
+        EXPECT_EQ(gone(Manager::Level()), !c.mission);
+        EXPECT_TRUE(gone(Manager::stageInstance()));
         EXPECT_DOUBLE_EQ(eng.timeScale(), 1.5);
         // The level-end lookups treat a missing entry as "no end cutscene" and go on.
         Manager::StartGamePlayScreen();
@@ -261,31 +261,31 @@ TEST_F(CoreLevel, OutOfRangeStoredValuesNeverReadPastAList) {
 }
 
 TEST_F(CoreLevel, MissingMapOrGamePlayStillResumes) {
-    Manager::config->gamePlay.Map = {};
+    Manager::config()->gamePlay.Map = {};
     store(0, 0, 0);
     Manager::PauseGame(true);
     Manager::PreLoadAssets();
     EXPECT_TRUE(loggedError(
         "Map blueprint not found! Make sure you have set the blueprint correctly in the Global Editor."));
-    EXPECT_FALSE(Manager::Environment);
-    EXPECT_EQ(nameOf(Manager::stageInstance.get()), "Car0(Clone)");
+    EXPECT_FALSE(Manager::Environment());
+    EXPECT_EQ(nameOf(Manager::stageInstance().get()), "Car0(Clone)");
 
-    Manager::config->hasGamePlay = false;
+    Manager::config()->hasGamePlay = false;
     eng.log().clearHistory();
     Manager::PreLoadAssets();
     EXPECT_TRUE(loggedError(
         "Mission blueprint not found! Make sure you have set the blueprint correctly in the Global Editor."));
-    EXPECT_TRUE(gone(Manager::stageInstance));  // still names the old level's vehicle
+    EXPECT_TRUE(gone(Manager::stageInstance()));  // still names the old level's vehicle
     EXPECT_DOUBLE_EQ(eng.timeScale(), 1.5);
 
     // An empty vehicle list spawns nothing; the bike spawn has already removed the camera.
-    Manager::config->hasGamePlay = true;
-    Manager::config->gamePlay.Vehicles.clear();
+    Manager::config()->hasGamePlay = true;
+    Manager::config()->gamePlay.Vehicles.clear();
     store(0, 5, 0);
     Manager::ChangeToCarControllerCamera();
     Manager::PreLoadAssets();
-    EXPECT_FALSE(Manager::stageInstance);
-    EXPECT_TRUE(gone(Manager::Camera));
+    EXPECT_FALSE(Manager::stageInstance());
+    EXPECT_TRUE(gone(Manager::Camera()));
 }
 
 }  // namespace

@@ -62,19 +62,19 @@ TEST_F(CoreNavigation, EachMoveShowsItsScreenAndEndsTheLevelOnlyWhereItShould) {
     for (const Move& m : kMoves) {
         SCOPED_TRACE(m.name);
         runLevel();
-        const engine::Ref<engine::GameObject> root = Manager::gameEngine;
-        const engine::Ref<game::GamePlayManager> play = Manager::GamePlayManager;
+        const engine::Ref<engine::GameObject> root = Manager::gameEngine();
+        const engine::Ref<game::GamePlayManager> play = Manager::GamePlayManager();
         ASSERT_TRUE(root && play);
-        engine::Ref<game::PopupScreen> before = Manager::currentScreen;
+        engine::Ref<game::PopupScreen> before = Manager::currentScreen();
         m.run();
         EXPECT_EQ(current(), m.shown);
-        EXPECT_EQ(Manager::currentScreen->gameObject().parent(), Manager::uiRoot());
+        EXPECT_EQ(Manager::currentScreen()->gameObject().parent(), Manager::uiRoot());
         EXPECT_EQ(Manager::uiOpacity(), 1.f);
         EXPECT_TRUE(gone(before));  // the previous screen is hidden
         if (m.endsLevel) {
             EXPECT_TRUE(gone(root));
             EXPECT_TRUE(gone(play));
-            EXPECT_FALSE(Manager::GamePlayManager);
+            EXPECT_FALSE(Manager::GamePlayManager());
             EXPECT_DOUBLE_EQ(eng.timeScale(), 1.5);  // and unpaused
         } else {
             EXPECT_FALSE(gone(root));
@@ -91,18 +91,18 @@ TEST_F(CoreNavigation, EmptyTemplateLogsItsMessageAndLeavesNoScreen) {
     for (const Move& m : kMoves) {
         SCOPED_TRACE(m.name);
         Manager::StartSettings();
-        engine::Ref<game::PopupScreen> before = Manager::currentScreen;
+        engine::Ref<game::PopupScreen> before = Manager::currentScreen();
         ASSERT_TRUE(before);
-        game::TemplateRef kept = Manager::config->gameGUI.*m.screen;
-        Manager::config->gameGUI.*m.screen = {};
+        game::TemplateRef kept = Manager::config()->gameGUI.*m.screen;
+        Manager::config()->gameGUI.*m.screen = {};
         eng.log().clearHistory();
         m.run();
         EXPECT_TRUE(loggedError(std::string(m.message) + kHint));
         EXPECT_TRUE(gone(before));
-        EXPECT_EQ(Manager::currentScreen, before);  // still names the hidden screen
+        EXPECT_EQ(Manager::currentScreen(), before);  // still names the hidden screen
         frame();
         EXPECT_EQ(current(), "none");
-        Manager::config->gameGUI.*m.screen = kept;
+        Manager::config()->gameGUI.*m.screen = kept;
     }
 }
 
@@ -115,7 +115,7 @@ TEST_F(CoreNavigation, LevelSelectionByMode) {
     for (const Case& c :
          {Case{1, "ChinockLevelSelection(Clone)"}, Case{0, "LevelSelection(Clone)"}, Case{2, "none"}}) {
         SCOPED_TRACE(c.mode);
-        engine::Ref<game::PopupScreen> before = Manager::currentScreen;
+        engine::Ref<game::PopupScreen> before = Manager::currentScreen();
         eng.log().clearHistory();
         Manager::StartLevelSelection(c.mode);
         EXPECT_EQ(prefs().getInt("Mode", -1), c.mode);
@@ -127,7 +127,6 @@ TEST_F(CoreNavigation, LevelSelectionByMode) {
     EXPECT_TRUE(eng.log().history().empty());
 
     cfg.gameGUI.chinocklevelSelectionScreen = {};
-    Manager::resetStatics();
     boot();
     Manager::StartLevelSelection(1);
     EXPECT_TRUE(loggedError(std::string("Level Selection Screen") + kHint));
@@ -135,18 +134,18 @@ TEST_F(CoreNavigation, LevelSelectionByMode) {
 
 TEST_F(CoreNavigation, HideScreenTwiceHidesOnceAndKeepsTheCurrentScreen) {
     boot();
-    engine::Ref<game::PopupScreen> menu = Manager::currentScreen;
+    engine::Ref<game::PopupScreen> menu = Manager::currentScreen();
     auto* probe = dynamic_cast<ProbeScreen*>(menu.get());
     ASSERT_NE(probe, nullptr);
     Manager::HideScreen(menu);
     Manager::HideScreen(menu);  // destruction pending: same frame
     EXPECT_EQ(probe->hides, 1);
     EXPECT_EQ(probe->shows, 0);  // ShowScreen never calls OnShow
-    EXPECT_EQ(Manager::currentScreen, menu);
+    EXPECT_EQ(Manager::currentScreen(), menu);
     frame();
     Manager::HideScreen(menu);  // now gone
     Manager::HideScreen({});
-    EXPECT_FALSE(Manager::currentScreen);
+    EXPECT_FALSE(Manager::currentScreen());
 
     Manager::setUiOpacity(0);
     Manager::ShowScreen({});

@@ -70,7 +70,7 @@ TEST(CutSceneHandler, StartCutsceneEndsOnRealTimeAndSkipWaitsForGameTime) {
         EXPECT_FALSE(CutSceneHandler::start);
         EXPECT_NE(run.g.current<game::ObjectivesHandler>(), nullptr);
         EXPECT_EQ(run.missions(), 1u) << "the mission is rebuilt";
-        EXPECT_TRUE(Manager::stageInstance) << "and the vehicle";
+        EXPECT_TRUE(Manager::stageInstance()) << "and the vehicle";
         run.seconds(30);
         EXPECT_EQ(run.missions(), 1u);
     }
@@ -150,7 +150,7 @@ TEST(CutSceneHandler, LevelsWithAStartCutsceneAreBuiltAfterIt) {
         g.frames(2);
         EXPECT_EQ(Manager::LevelStartCutScene() != nullptr, c.start);
         EXPECT_EQ(g.e.findObjectsOfType<game::MissionHandler>(true).size(), c.start ? 0u : 1u);
-        EXPECT_EQ(static_cast<bool>(Manager::stageInstance), !c.start);
+        EXPECT_EQ(static_cast<bool>(Manager::stageInstance()), !c.start);
         g.seconds(6.5);  // the loading screen's count and its last second
         auto* handler = g.find<CutSceneHandler>();
         ASSERT_EQ(handler != nullptr, c.start);
@@ -159,14 +159,14 @@ TEST(CutSceneHandler, LevelsWithAStartCutsceneAreBuiltAfterIt) {
             continue;
         }
         EXPECT_TRUE(CutSceneHandler::start);
-        EXPECT_EQ(Manager::currentScreen.get(), nullptr) << "the cutscene in place of the objectives";
+        EXPECT_EQ(Manager::currentScreen().get(), nullptr) << "the cutscene in place of the objectives";
         ASSERT_TRUE(handler->Skip);
         EXPECT_GT(handler->destroyTimer, CutSceneHandler::kSkipAfter);
         handler->DestroyImediately();
         g.frames(1);
         EXPECT_NE(g.current<game::ObjectivesHandler>(), nullptr);
         EXPECT_EQ(g.e.findObjectsOfType<game::MissionHandler>(true).size(), 1u);
-        EXPECT_TRUE(Manager::stageInstance);
+        EXPECT_TRUE(Manager::stageInstance());
     }
 }
 
@@ -174,7 +174,7 @@ TEST(CutSceneHandler, LevelsWithAStartCutsceneAreBuiltAfterIt) {
 TEST(CutSceneHandler, EveryEndCutsceneOfTheContentCarriesTheHandler) {
     menutest::Game g;
     int found = 0;
-    for (const auto& level : Manager::config->gamePlay.Level) {
+    for (const auto& level : Manager::config()->gamePlay.Level) {
         if (!level.EndCutScenes) continue;
         SCOPED_TRACE(level.EndCutScenes.path());
         ++found;

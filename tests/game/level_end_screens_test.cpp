@@ -63,7 +63,7 @@ TEST(LevelEndScreens, NextLevelFollowsTheLevelJustPlayedAndWrapsAfterTheTenth) {
         SCOPED_TRACE(c.what);
         menutest::Game g =
             withLevel(c.before, [&](engine::PrefStore& p) { p.setInt(keys::LevelUnlock, c.unlocked); });
-        auto* screen = show<game::LevelCompleteHandler>(g, Manager::config->gameGUI.LevelCompleteScreen);
+        auto* screen = show<game::LevelCompleteHandler>(g, Manager::config()->gameGUI.LevelCompleteScreen);
         ASSERT_NE(screen, nullptr);
         Manager::StopMusic();
         screen->GoToNextLevel();
@@ -73,7 +73,7 @@ TEST(LevelEndScreens, NextLevelFollowsTheLevelJustPlayedAndWrapsAfterTheTenth) {
         g.frames(2);
         if (c.before.mode == 0 || c.before.mode == 1) {
             EXPECT_NE(g.current<game::LoadingGameHandler>(), nullptr) << "the level is built";
-            EXPECT_EQ(Manager::Index, c.before.mode == 1 ? c.after.chinook : c.after.ground);
+            EXPECT_EQ(Manager::Index(), c.before.mode == 1 ? c.after.chinook : c.after.ground);
         }
     }
 }
@@ -90,7 +90,7 @@ TEST(LevelEndScreens, CompleteScreenShowsCoinsAndTimeAsStored) {
             p.setInt(keys::Sec, c.sec);
             p.setInt(keys::Coins, 1500 + 500);
         });
-        auto* screen = show<game::LevelCompleteHandler>(g, Manager::config->gameGUI.LevelCompleteScreen);
+        auto* screen = show<game::LevelCompleteHandler>(g, Manager::config()->gameGUI.LevelCompleteScreen);
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->TimeText->text, c.text);
         EXPECT_EQ(screen->CoinsText->text, "2000");
@@ -118,14 +118,15 @@ TEST(LevelEndScreens, BothScreensLabelTheLevelOfTheStoredMode) {
         SCOPED_TRACE(c.label);
         {
             menutest::Game g = withLevel(c.s);
-            auto* screen = show<game::LevelCompleteHandler>(g, Manager::config->gameGUI.LevelCompleteScreen);
+            auto* screen =
+                show<game::LevelCompleteHandler>(g, Manager::config()->gameGUI.LevelCompleteScreen);
             ASSERT_NE(screen, nullptr);
             EXPECT_EQ(screen->LevelNo->text, c.label);
             EXPECT_EQ(screen->Index, c.index);
             EXPECT_EQ(screen->i, c.i);
         }
         menutest::Game g = withLevel(c.s);
-        auto* fail = show<game::LevelFailHandler>(g, Manager::config->gameGUI.LevelFailScreen);
+        auto* fail = show<game::LevelFailHandler>(g, Manager::config()->gameGUI.LevelFailScreen);
         ASSERT_NE(fail, nullptr);
         EXPECT_EQ(fail->LevelNo->text, c.label);
         EXPECT_EQ(fail->Index, c.index);
@@ -135,7 +136,7 @@ TEST(LevelEndScreens, BothScreensLabelTheLevelOfTheStoredMode) {
 
 TEST(LevelEndScreens, FailScreenRetriesTheSameLevelOrLeaves) {
     menutest::Game g = withLevel({0, 3, 0});
-    auto* fail = show<game::LevelFailHandler>(g, Manager::config->gameGUI.LevelFailScreen);
+    auto* fail = show<game::LevelFailHandler>(g, Manager::config()->gameGUI.LevelFailScreen);
     ASSERT_NE(fail, nullptr);
     fail->SkipLevel();  // does nothing
     EXPECT_EQ(g.current<game::LevelFailHandler>(), fail);
@@ -154,7 +155,7 @@ TEST(LevelEndScreens, CongratulationsBurstConfettiAndHandOverAfterFiveGameSecond
     engine::GameObject& effect = g.e.createObject("Confetti", &mission);
     effect.setActive(false);
     mission.addComponent<game::MissionHandler>().confetti = engine::Ref<engine::GameObject>(&effect);
-    Manager::Mission = engine::Ref<game::MissionHandler>(mission.getComponent<game::MissionHandler>());
+    Manager::Mission() = engine::Ref<game::MissionHandler>(mission.getComponent<game::MissionHandler>());
     Manager::StartCongratulationScreen();
     g.frames(2);
     ASSERT_NE(g.current<game::CongratulationsHandler>(), nullptr);
@@ -178,17 +179,17 @@ TEST(LevelEndScreens, CongratulationsBurstConfettiAndHandOverAfterFiveGameSecond
 // The mission's EndCutscene brings the hidden vehicle back: that is how a test sees the
 // cutscene hand back.
 bool handedBack() {
-    engine::GameObject* vehicle = Manager::stageInstance.get();
+    engine::GameObject* vehicle = Manager::stageInstance().get();
     return vehicle && vehicle->activeSelf();
 }
 
 engine::GameObject& playCutscene(menutest::Game& g, const char* path, bool withMission) {
     engine::GameObject& vehicle = g.e.createObject("Vehicle");
     vehicle.setActive(false);
-    Manager::stageInstance = engine::Ref<engine::GameObject>(&vehicle);
+    Manager::stageInstance() = engine::Ref<engine::GameObject>(&vehicle);
     if (withMission) {
         auto& m = g.e.createObject("Level_3(Clone)").addComponent<game::MissionHandler>();
-        Manager::Mission = engine::Ref<game::MissionHandler>(&m);
+        Manager::Mission() = engine::Ref<game::MissionHandler>(&m);
     }
     std::string error;
     auto t = g.e.content().loadTemplate(path, error);

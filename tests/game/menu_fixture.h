@@ -28,7 +28,7 @@ class Game {
     }
     template <class T>
     T* current() {
-        return dynamic_cast<T*>(game::Manager::currentScreen.get());
+        return dynamic_cast<T*>(game::Manager::currentScreen().get());
     }
     int pref(const char* key) { return e.prefs().getInt(key, 0); }
 

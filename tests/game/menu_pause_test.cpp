@@ -17,7 +17,7 @@ game::PauseHandler* pausedLevel(menutest::Game& g) {
     g.frames(2);
     game::Manager::StartGamePlayScreen();
     g.frames(2);
-    if (!game::Manager::GamePlayManager) return nullptr;
+    if (!game::Manager::GamePlayManager()) return nullptr;
     game::Manager::PauseGame(true);
     g.frames(2);
     return g.find<game::PauseHandler>();
@@ -33,12 +33,12 @@ TEST(Pause, RestartRebuildsTheLevelBehindTheLoadingScreenWithNoPauseLeft) {
     EXPECT_EQ(g.e.findObjectsOfType<game::PauseHandler>(true).size(), 0u);
     EXPECT_NE(g.current<game::LoadingGameHandler>(), nullptr);
     EXPECT_EQ(g.e.timeScale(), 1);
-    EXPECT_EQ(game::Manager::Index, 2);
-    EXPECT_TRUE(game::Manager::gameEngine) << "the level was built again";
+    EXPECT_EQ(game::Manager::Index(), 2);
+    EXPECT_TRUE(game::Manager::gameEngine()) << "the level was built again";
     // The old level's traffic went with it; the new level's stays.
     engine::GameObject* holder = g.e.find("TrafficHolder");
     ASSERT_NE(holder, nullptr);
-    EXPECT_TRUE(holder->isChildOf(*game::Manager::gameEngine));
+    EXPECT_TRUE(holder->isChildOf(*game::Manager::gameEngine()));
     EXPECT_EQ(g.e.findObjectsOfType<traffic::TrafficManager>(true).size(), 1u);
 }
 
@@ -52,8 +52,8 @@ TEST(Pause, MainMenuEndsTheLevelAndLeavesTheGameUnpaused) {
     EXPECT_NE(g.current<game::MainMenuHandler>(), nullptr);
     EXPECT_EQ(g.e.timeScale(), 1);
     EXPECT_EQ(g.e.findObjectsOfType<game::PauseHandler>(true).size(), 0u);
-    EXPECT_FALSE(game::Manager::GamePlayManager);
-    EXPECT_FALSE(game::Manager::gameEngine);
+    EXPECT_FALSE(game::Manager::GamePlayManager());
+    EXPECT_FALSE(game::Manager::gameEngine());
     EXPECT_EQ(g.e.find("TrafficHolder"), nullptr);
     EXPECT_EQ(g.e.findObjectOfType<traffic::TrafficManager>(true), nullptr);
 }

@@ -32,7 +32,7 @@ class MissionClock : public MissionFixture {
 
 TEST_F(MissionClock, AMinuteIs59Seconds) {
     game::Clock& clock = makeClock();
-    EXPECT_EQ(game::Clock::instance.get(), &clock);
+    EXPECT_EQ(game::Clock::instance().get(), &clock);
     EXPECT_EQ(shows(clock), "0 : 0");
     seconds(30.01);
     EXPECT_EQ(shows(clock), "0 : 30");
@@ -75,7 +75,7 @@ TEST_F(MissionClock, StartEngineSetsPlayfirstInEveryCaseTheTableHas) {
         game::Clock& clock = makeClock();
         clock.playfirst = false;
         eng.service<game::Analytics>().clear();
-        game::GamePlayManager::instance->startEngine();
+        game::GamePlayManager::instance()->startEngine();
         EXPECT_TRUE(clock.playfirst);
         ASSERT_FALSE(eng.service<game::Analytics>().events().empty());
         EXPECT_EQ(eng.service<game::Analytics>().events().back().name, "StartEngine");
@@ -83,7 +83,7 @@ TEST_F(MissionClock, StartEngineSetsPlayfirstInEveryCaseTheTableHas) {
     startLevel(0, 5);
     game::Clock& clock = makeClock();
     clock.playfirst = false;
-    game::BikeGameManager::instance->startEngine();
+    game::BikeGameManager::instance()->startEngine();
     EXPECT_TRUE(clock.playfirst);
 }
 
@@ -113,9 +113,9 @@ class Countdown : public MissionFixture {
 
 TEST_F(Countdown, FirstRunFromTheLevelsLengthLaterRunsFrom11) {
     LevelController_Handler& h = startLevel4(30);
-    EXPECT_TRUE(LevelController_Handler::Stoptexttimer);
+    EXPECT_TRUE(LevelController_Handler::Stoptexttimer());
     seconds(5);
-    EXPECT_FLOAT_EQ(LevelController_Handler::Totaltime, 30.f);  // waits in the zone
+    EXPECT_FLOAT_EQ(LevelController_Handler::Totaltime(), 30.f);  // waits in the zone
 
     h.onTriggerExit(playerCollider());
     EXPECT_TRUE(counterShown(h));
@@ -123,9 +123,9 @@ TEST_F(Countdown, FirstRunFromTheLevelsLengthLaterRunsFrom11) {
     EXPECT_EQ(label(h.Countertext), "9");
 
     h.onTriggerEnter(playerCollider());  // back in: stopped, hidden, reset
-    EXPECT_TRUE(LevelController_Handler::Stoptexttimer);
+    EXPECT_TRUE(LevelController_Handler::Stoptexttimer());
     EXPECT_FALSE(counterShown(h));
-    EXPECT_FLOAT_EQ(LevelController_Handler::Totaltime, 11.f);
+    EXPECT_FLOAT_EQ(LevelController_Handler::Totaltime(), 11.f);
     EXPECT_EQ(label(h.Countertext), "1");
     seconds(5);
     EXPECT_EQ(current(), "none");
@@ -142,19 +142,19 @@ TEST_F(Countdown, OtherCollidersAndOtherLevelsLeaveItAlone) {
     LevelController_Handler& h = startLevel4(30);
     engine::Collider& traffic = zone("Untagged");
     h.onTriggerExit(traffic);
-    EXPECT_TRUE(LevelController_Handler::Stoptexttimer);
+    EXPECT_TRUE(LevelController_Handler::Stoptexttimer());
 
     // On another level the zone never arms, whatever the player does.
-    LevelController_Handler::Totaltime = 4;
-    LevelController_Handler::Stoptexttimer = true;
+    LevelController_Handler::Totaltime() = 4;
+    LevelController_Handler::Stoptexttimer() = true;
     startLevel(0, 3);
     engine::GameObject& o = eng.createObject("Countdown");
     auto& other = o.addComponent<LevelController_Handler>();
     other.realstartingtime = 30;
     frame();
     other.onTriggerExit(playerCollider());
-    EXPECT_FLOAT_EQ(LevelController_Handler::Totaltime, 4.f);  // carried over, untouched
-    EXPECT_TRUE(LevelController_Handler::Stoptexttimer);
+    EXPECT_FLOAT_EQ(LevelController_Handler::Totaltime(), 4.f);  // carried over, untouched
+    EXPECT_TRUE(LevelController_Handler::Stoptexttimer());
 }
 
 }  // namespace

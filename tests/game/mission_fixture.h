@@ -40,10 +40,10 @@ class MissionFixture : public CoreFixture {
     void startScreen(bool bike) {
         if (bike) {
             game::Manager::StartBikeController();
-            giveHud(*game::Manager::BikeGameManager.get());
+            giveHud(*game::Manager::BikeGameManager().get());
         } else {
             game::Manager::StartGamePlayScreen();
-            giveHud(*game::Manager::GamePlayManager.get());
+            giveHud(*game::Manager::GamePlayManager().get());
         }
         frame();
     }
@@ -88,13 +88,13 @@ class MissionFixture : public CoreFixture {
         return box;
     }
     game::ControlsScript& controls() {
-        return *game::Manager::stageInstance->getComponent<game::ControlsScript>();
+        return *game::Manager::stageInstance()->getComponent<game::ControlsScript>();
     }
     void enter(engine::Collider& z) { controls().onTriggerEnter(z); }
     void stay(engine::Collider& z) { controls().onTriggerStay(z); }
     void leave(engine::Collider& z) { controls().onTriggerExit(z); }
 
-    game::MissionHandler& mission() { return *game::Manager::Mission.get(); }
+    game::MissionHandler& mission() { return *game::Manager::Mission().get(); }
     // Two parts under the mission, the first shown, as a mission template has them.
     void giveParts() {
         game::MissionHandler& m = mission();

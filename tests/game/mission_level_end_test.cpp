@@ -32,8 +32,8 @@ void armNextRing() {
 
 class LevelEnd : public MissionFixture {
   protected:
-    game::GamePlayManager& play() { return *game::GamePlayManager::instance.get(); }
-    game::BikeGameManager& bike() { return *game::BikeGameManager::instance.get(); }
+    game::GamePlayManager& play() { return *game::GamePlayManager::instance().get(); }
+    game::BikeGameManager& bike() { return *game::BikeGameManager::instance().get(); }
     game::TemplateRef cutscene() {
         std::string error;
         return game::TemplateRef(eng.content().loadTemplate("cutscene.json", error), "cutscene.json");
@@ -84,7 +84,7 @@ TEST_F(LevelEnd, UnlockRuleOfTheVehicleScreenAgainstTheBikeScreen) {
 TEST_F(LevelEnd, CompletingAfterTheLastGroundLevelStillCongratulates) {
     // "Level_Number" reads 10 once every ground level is done; a Chinook level looks it up.
     prefs().setInt("Level_Number", 10);
-    Manager::config->gamePlay.Level[9].EndCutScenes = cutscene();
+    Manager::config()->gamePlay.Level[9].EndCutScenes = cutscene();
     startLevel(1, 0);
     engine::GameObject& finish = zone("Levelcomplete").gameObject();
     play().onLevelComplete();
@@ -92,29 +92,29 @@ TEST_F(LevelEnd, CompletingAfterTheLastGroundLevelStillCongratulates) {
     EXPECT_EQ(eng.find("EndCut(Clone)"), nullptr);
     EXPECT_TRUE(finish.destroyPending());
     EXPECT_TRUE(play().parking_engaged);
-    EXPECT_FALSE(gone(game::GamePlayManager::instance));  // the congratulations screen follows it
+    EXPECT_FALSE(gone(game::GamePlayManager::instance()));  // the congratulations screen follows it
 }
 
 TEST_F(LevelEnd, AnEndCutsceneTakesThePlaceOfTheCongratulations) {
-    Manager::config->gamePlay.Level[2].EndCutScenes = cutscene();
+    Manager::config()->gamePlay.Level[2].EndCutScenes = cutscene();
     startLevel(0, 2);
     play().onLevelComplete();
     EXPECT_NE(eng.find("EndCut(Clone)"), nullptr);
     EXPECT_NE(current(), "Congratulations(Clone)");
-    EXPECT_TRUE(gone(game::GamePlayManager::instance));
+    EXPECT_TRUE(gone(game::GamePlayManager::instance()));
 
     // The bike screen asks for the level being played, engine started or not.
-    Manager::config->gamePlay.Level[5].EndCutScenes = cutscene();
+    Manager::config()->gamePlay.Level[5].EndCutScenes = cutscene();
     startLevel(0, 5);
     bike().onLevelComplete();
-    EXPECT_TRUE(gone(game::BikeGameManager::instance));
+    EXPECT_TRUE(gone(game::BikeGameManager::instance()));
 }
 
 TEST_F(LevelEnd, TheLevelBeingPlayedDecidesTheEndCutsceneSoEveryEndReachesAScreen) {
     // As the content has them: ground levels 5 and 10 end on a cutscene. The helicopter mode
     // keeps the ground key at whatever the ground mode left, so the two keys differ.
-    Manager::config->gamePlay.Level[4].EndCutScenes = cutscene();
-    Manager::config->gamePlay.Level[9].EndCutScenes = cutscene();
+    Manager::config()->gamePlay.Level[4].EndCutScenes = cutscene();
+    Manager::config()->gamePlay.Level[9].EndCutScenes = cutscene();
     struct Case {
         const char* name;
         int mode, levelNumb, levelNumber;
@@ -132,7 +132,7 @@ TEST_F(LevelEnd, TheLevelBeingPlayedDecidesTheEndCutsceneSoEveryEndReachesAScree
         prefs().setInt("Level_Numb", c.levelNumb);
         prefs().setInt("Level_Number", c.levelNumber);
         startLevel(c.mode, c.mode == 1 ? c.levelNumb : c.levelNumber);
-        const engine::Ref<game::GamePlayManager> screen = game::GamePlayManager::instance;
+        const engine::Ref<game::GamePlayManager> screen = game::GamePlayManager::instance();
         play().onLevelComplete();
         frame();
         engine::GameObject* cut = eng.find("EndCut(Clone)");
@@ -155,7 +155,7 @@ TEST_F(LevelEnd, AnEndCutsceneAskedForWithoutOneCongratulatesInstead) {
 
 TEST_F(LevelEnd, ALevelCompletesOnceAndItsHudTakesNoMoreInput) {
     game::Mediation_Manager& ads = eng.createObject("Ads").addComponent<game::Mediation_Manager>();
-    game::Mediation_Manager::Ads = engine::Ref<game::Mediation_Manager>(&ads);
+    game::Mediation_Manager::Ads() = engine::Ref<game::Mediation_Manager>(&ads);
     prefs().setInt("Level_Unloc", 1);
     prefs().setInt("Coins", 1000);
     startLevel(1, 1);
@@ -223,9 +223,9 @@ TEST_F(LevelEnd, GroundLevelRulesStayOutOfTheHelicopterMode) {
         prefs().setInt("Level_Numb", 0);  // a helicopter level that starts with a car
         prefs().setInt("Level_Number", c.levelNumber);
         Manager::PreLoadAssets();
-        engine::GameObject& gates = eng.createObject("Gates", Manager::Environment.get());
+        engine::GameObject& gates = eng.createObject("Gates", Manager::Environment().get());
         gates.setActive(false);
-        Manager::Environment->getComponent<game::EnvironmentHandler>()->Gates =
+        Manager::Environment()->getComponent<game::EnvironmentHandler>()->Gates =
             engine::Ref<engine::GameObject>(&gates);
         std::string error;
         auto t = eng.content().loadTemplate("vehicles/Car1.json", error);
@@ -242,9 +242,9 @@ TEST_F(LevelEnd, GroundLevelRulesStayOutOfTheHelicopterMode) {
 
 TEST_F(LevelEnd, LevelCompleteStopsTheLevelsMovingParts) {
     game::Mediation_Manager& ads = eng.createObject("Ads").addComponent<game::Mediation_Manager>();
-    game::Mediation_Manager::Ads = engine::Ref<game::Mediation_Manager>(&ads);
+    game::Mediation_Manager::Ads() = engine::Ref<game::Mediation_Manager>(&ads);
     startLevel(0, 0);
-    auto& body = Manager::stageInstance->addComponent<engine::Rigidbody>();
+    auto& body = Manager::stageInstance()->addComponent<engine::Rigidbody>();
     engine::GameObject& clockObject = eng.createObject("Clock");
     auto& clock = clockObject.addComponent<game::Clock>();
     engine::GameObject& holder = eng.createObject("TrafficHolder");
@@ -264,7 +264,7 @@ TEST_F(LevelEnd, LevelCompleteStopsTheLevelsMovingParts) {
 TEST_F(LevelEnd, LevelFailOpensTheFailScreenAndTheScreenGoes) {
     startLevel(0, 4);
     engine::GameObject& holder = eng.createObject("TrafficHolder");
-    const engine::Ref<game::GamePlayManager> screen = game::GamePlayManager::instance;
+    const engine::Ref<game::GamePlayManager> screen = game::GamePlayManager::instance();
     play().onLevelFAil();
     EXPECT_EQ(current(), "LevelFail(Clone)");
     EXPECT_TRUE(holder.destroyPending());
@@ -275,7 +275,7 @@ TEST_F(LevelEnd, RestartsBuildTheLevelAgainAtGameSpeed) {
     for (bool bikeScreen : {false, true}) {
         SCOPED_TRACE(bikeScreen);
         startLevel(0, bikeScreen ? 5 : 0);
-        const engine::Ref<engine::GameObject> root = Manager::gameEngine;
+        const engine::Ref<engine::GameObject> root = Manager::gameEngine();
         engine::GameObject& holder = eng.createObject("TrafficHolder");
         Manager::PauseGame(true);
         eng.service<game::Analytics>().clear();
@@ -285,7 +285,7 @@ TEST_F(LevelEnd, RestartsBuildTheLevelAgainAtGameSpeed) {
             play().RestartGame();
         EXPECT_DOUBLE_EQ(eng.timeScale(), 1.5);
         EXPECT_TRUE(holder.destroyPending());
-        EXPECT_NE(Manager::gameEngine, root);
+        EXPECT_NE(Manager::gameEngine(), root);
         EXPECT_EQ(eng.service<game::Analytics>().events().back().name, "RestartFromGameplay");
         frame();
     }
@@ -312,7 +312,7 @@ TEST_F(LevelEnd, TheRouteLeadsToTheTargetOfTheMissionsLeg) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prefs().setInt("Level_Numb", c.levelNumb);
-        MissionHandler::TruckDestination = c.truckDestination;
+        MissionHandler::TruckDestination() = c.truckDestination;
         startLevel(c.mode, c.level);
         std::vector<engine::Ref<engine::GameObject>> targets;
         for (std::size_t i = 0; i < c.targets; ++i)
@@ -327,7 +327,7 @@ TEST_F(LevelEnd, TheRouteLeadsToTheTargetOfTheMissionsLeg) {
             bike().startEngine();
         else
             play().startEngine();
-        EXPECT_EQ(route.startingPoint, Manager::stageInstance);
+        EXPECT_EQ(route.startingPoint, Manager::stageInstance());
         EXPECT_TRUE(env->Routes->activeSelf());
         if (c.target < 0) {
             EXPECT_FALSE(route.destinationPoint);
@@ -383,7 +383,7 @@ TEST_F(LevelEnd, CollectorPanelByLevelAndFuelFlag) {
         prefs().setInt("Level_Number", c.level);
         Manager::PreLoadAssets();
         Manager::StartGamePlayScreen();
-        game::GamePlayManager& s = *Manager::GamePlayManager.get();
+        game::GamePlayManager& s = *Manager::GamePlayManager().get();
         giveHud(s);
         s.fuel = c.fuel;
         frame();
@@ -399,12 +399,12 @@ TEST_F(LevelEnd, Level4GatesAreDownUntilTheVehicleScreenStarts) {
     prefs().setInt("Mode", 0);
     prefs().setInt("Level_Number", 4);
     Manager::PreLoadAssets();
-    engine::GameObject& gates = eng.createObject("Gates", Manager::Environment.get());
-    Manager::Environment->getComponent<game::EnvironmentHandler>()->Gates =
+    engine::GameObject& gates = eng.createObject("Gates", Manager::Environment().get());
+    Manager::Environment()->getComponent<game::EnvironmentHandler>()->Gates =
         engine::Ref<engine::GameObject>(&gates);
     frame();
     EXPECT_FALSE(gates.activeSelf());
-    EXPECT_TRUE(Manager::Environment->isStatic());
+    EXPECT_TRUE(Manager::Environment()->isStatic());
     Manager::StartGamePlayScreen();
     frame();
     EXPECT_TRUE(gates.activeSelf());
@@ -412,7 +412,7 @@ TEST_F(LevelEnd, Level4GatesAreDownUntilTheVehicleScreenStarts) {
 
 TEST_F(LevelEnd, BikeSpeedInWholeKmh) {
     startLevel(0, 5);
-    auto& body = Manager::stageInstance->addComponent<engine::Rigidbody>();
+    auto& body = Manager::stageInstance()->addComponent<engine::Rigidbody>();
     body.setUseGravity(false);
     auto& meter = eng.createObject("Speed").addComponent<game::BikeSpeedometer>();
     auto& text = eng.createObject("SpeedLabel").addComponent<engine::Text>();

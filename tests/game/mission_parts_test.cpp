@@ -19,9 +19,9 @@ using game::MissionHandler;
 
 class MissionParts : public MissionFixture {
   protected:
-    std::string vehicle() { return nameOf(Manager::stageInstance.get()); }
+    std::string vehicle() { return nameOf(Manager::stageInstance().get()); }
     vehicles::ChaseCamera* chase() {
-        engine::GameObject* cam = Manager::Camera.get();
+        engine::GameObject* cam = Manager::Camera().get();
         return cam && !cam->destroyPending() ? cam->getComponentInChildren<vehicles::ChaseCamera>(true)
                                              : nullptr;
     }
@@ -69,25 +69,25 @@ TEST_F(MissionParts, EachFlagExchangesItsVehicleAndScreen) {
         m.Chinock = c.chinock;
         m.SpawnPosition = {10.f, 1.f, 20.f};
         m.SpawnRotation = {0.f, 90.f, 0.f};
-        const engine::Ref<engine::GameObject> before = Manager::stageInstance;
-        game::GamePlayManager* oldScreen = game::GamePlayManager::instance.get();
+        const engine::Ref<engine::GameObject> before = Manager::stageInstance();
+        game::GamePlayManager* oldScreen = game::GamePlayManager::instance().get();
 
         m.PlayParts();
         EXPECT_FALSE(partShown(0));
         EXPECT_TRUE(partShown(1));
         EXPECT_EQ(vehicle(), c.vehicle);
-        engine::GameObject* now = Manager::stageInstance.get();
+        engine::GameObject* now = Manager::stageInstance().get();
         ASSERT_NE(now, nullptr);
-        EXPECT_EQ(now->parent(), Manager::gameEngine.get());
+        EXPECT_EQ(now->parent(), Manager::gameEngine().get());
         EXPECT_NE(now->getComponent<game::ControlsScript>(), nullptr);
         EXPECT_NEAR(glm::distance(now->transform().position(), m.SpawnPosition), 0.f, 1e-4f);
         EXPECT_NEAR(engine::headingOf(now->transform().rotation()), 90.f, 1e-3f);
         EXPECT_EQ(gone(before), !c.oldVehicleStays);
         EXPECT_EQ(gone(engine::Ref<game::GamePlayManager>(oldScreen)), !c.oldScreenStays);
         if (c.bikeScreen)
-            EXPECT_TRUE(Manager::BikeGameManager);
+            EXPECT_TRUE(Manager::BikeGameManager());
         else
-            EXPECT_NE(Manager::GamePlayManager.get(), oldScreen);
+            EXPECT_NE(Manager::GamePlayManager().get(), oldScreen);
         frame();
         Manager::EndGame();
         // The car exchange leaves the earlier screen to the level's end and beyond.
@@ -105,7 +105,7 @@ TEST_F(MissionParts, CarAndTruckSetTheirChaseCamera) {
     EXPECT_FALSE(chase()->autoFocus);
     EXPECT_FLOAT_EQ(chase()->thirdPersonDistance, 6.5f);
     EXPECT_FLOAT_EQ(chase()->thirdPersonHeight, 2.f);
-    EXPECT_EQ(chase()->target, Manager::stageInstance);
+    EXPECT_EQ(chase()->target, Manager::stageInstance());
 
     startLevel(0, 0);
     mission().Truck = true;
@@ -120,7 +120,7 @@ TEST_F(MissionParts, CarAndTruckSetTheirChaseCamera) {
 
 TEST_F(MissionParts, TruckOverTheBikeScreenTakesTheBikeScreenAway) {
     startLevel(0, 5);
-    game::BikeGameManager* bike = Manager::BikeGameManager.get();
+    game::BikeGameManager* bike = Manager::BikeGameManager().get();
     ASSERT_NE(bike, nullptr);
     mission().Truck = true;
     giveParts();
@@ -132,14 +132,14 @@ TEST_F(MissionParts, TruckOverTheBikeScreenTakesTheBikeScreenAway) {
 TEST_F(MissionParts, NoFlagOnlySwitchesTheParts) {
     startLevel(0, 0);
     giveParts();
-    const engine::Ref<engine::GameObject> car = Manager::stageInstance;
-    const engine::Ref<game::GamePlayManager> screen = Manager::GamePlayManager;
+    const engine::Ref<engine::GameObject> car = Manager::stageInstance();
+    const engine::Ref<game::GamePlayManager> screen = Manager::GamePlayManager();
     mission().PlayParts();
     frame();
     EXPECT_TRUE(partShown(1));
-    EXPECT_EQ(Manager::stageInstance, car);
+    EXPECT_EQ(Manager::stageInstance(), car);
     EXPECT_FALSE(gone(car));
-    EXPECT_EQ(Manager::GamePlayManager, screen);
+    EXPECT_EQ(Manager::GamePlayManager(), screen);
     EXPECT_FALSE(gone(screen));
 }
 
@@ -149,11 +149,11 @@ TEST_F(MissionParts, ASecondCallSpawnsAnotherVehicleAtTheSamePose) {
     mission().Car = true;
     mission().SpawnPosition = {3.f, 0.f, 4.f};
     mission().PlayParts();
-    const engine::Ref<engine::GameObject> first = Manager::stageInstance;
+    const engine::Ref<engine::GameObject> first = Manager::stageInstance();
     frame();
     mission().PlayParts();
     frame();
-    const engine::Ref<engine::GameObject> second = Manager::stageInstance;
+    const engine::Ref<engine::GameObject> second = Manager::stageInstance();
     EXPECT_NE(first, second);
     EXPECT_FALSE(gone(first));  // the car branch keeps earlier vehicles
     EXPECT_EQ(first->transform().position(), second->transform().position());
@@ -181,7 +181,7 @@ TEST_F(MissionParts, TheTruckOfLevelNumb4SetsTruckDestinationForTheRestOfTheRun)
     giveParts();
     mission().Truck = true;
     mission().PlayParts();
-    EXPECT_FALSE(MissionHandler::TruckDestination);
+    EXPECT_FALSE(MissionHandler::TruckDestination());
 
     // Read in either mode: the ground level sets it too.
     prefs().setInt("Level_Numb", 4);
@@ -189,32 +189,32 @@ TEST_F(MissionParts, TheTruckOfLevelNumb4SetsTruckDestinationForTheRestOfTheRun)
     giveParts();
     mission().Truck = true;
     mission().PlayParts();
-    EXPECT_TRUE(MissionHandler::TruckDestination);
+    EXPECT_TRUE(MissionHandler::TruckDestination());
     startLevel(0, 1);  // a later level of the same run keeps it
-    EXPECT_TRUE(MissionHandler::TruckDestination);
+    EXPECT_TRUE(MissionHandler::TruckDestination());
 }
 
 TEST_F(MissionParts, WithoutPartsOrVehiclesLittleOrNothingHappens) {
     startLevel(0, 0);
-    const engine::Ref<engine::GameObject> car = Manager::stageInstance;
+    const engine::Ref<engine::GameObject> car = Manager::stageInstance();
     mission().Car = true;
     mission().PlayParts();  // no parts: not even the exchange
-    EXPECT_EQ(Manager::stageInstance, car);
+    EXPECT_EQ(Manager::stageInstance(), car);
 
     // One part cannot be switched: a message, nothing else.
     engine::GameObject& only = eng.createObject("Only", &mission().gameObject());
     mission().Parts = {engine::Ref<engine::GameObject>(&only)};
     mission().PlayParts();
     EXPECT_TRUE(only.activeSelf());
-    EXPECT_EQ(Manager::stageInstance, car);
+    EXPECT_EQ(Manager::stageInstance(), car);
     EXPECT_TRUE(loggedError("Level_1(Clone): Parts needs a second entry to switch to"));
 
     // No vehicle list: the parts switch, the vehicle stays.
     giveParts();
-    Manager::config->gamePlay.Vehicles.clear();
+    Manager::config()->gamePlay.Vehicles.clear();
     mission().PlayParts();
     EXPECT_TRUE(partShown(1));
-    EXPECT_EQ(Manager::stageInstance, car);
+    EXPECT_EQ(Manager::stageInstance(), car);
 }
 
 TEST_F(MissionParts, LevelPlayManagerStartsTheExtraCarOnGroundLevel4Only) {

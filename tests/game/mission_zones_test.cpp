@@ -22,7 +22,7 @@ class MissionZones : public MissionFixture {
   protected:
     // The player's car with a body whose speed the finish area reads.
     engine::Rigidbody& carBody() {
-        engine::GameObject& car = *Manager::stageInstance.get();
+        engine::GameObject& car = *Manager::stageInstance().get();
         auto* body = car.getComponent<engine::Rigidbody>();
         if (!body) {
             body = &car.addComponent<engine::Rigidbody>();
@@ -46,14 +46,14 @@ TEST_F(MissionZones, BadgesCountOnBothScreensFromZeroForEachVehicle) {
     engine::Collider& second = zone("Badge");
     enter(first);
     enter(second);
-    EXPECT_EQ(label(game::GamePlayManager::instance->Checpoints), "2");
+    EXPECT_EQ(label(game::GamePlayManager::instance()->Checpoints), "2");
     EXPECT_EQ(prefs().getInt("checkpoint", 0), 2);
     EXPECT_TRUE(first.gameObject().destroyPending());
     EXPECT_TRUE(second.gameObject().destroyPending());
 
     startLevel(0, 5);  // the bike screen counts as well
     enter(zone("Badge"));
-    EXPECT_EQ(label(game::BikeGameManager::instance->Checpoints), "1");
+    EXPECT_EQ(label(game::BikeGameManager::instance()->Checpoints), "1");
 }
 
 TEST_F(MissionZones, ParkedEndsTheFirstPartAndItsTraffic) {
@@ -61,7 +61,7 @@ TEST_F(MissionZones, ParkedEndsTheFirstPartAndItsTraffic) {
     giveParts();
     engine::Rigidbody& body = carBody();
     engine::GameObject& holder = object("TrafficHolder");
-    game::EnvironmentHandler* env = game::GamePlayManager::instance->environmentHandler.get();
+    game::EnvironmentHandler* env = game::GamePlayManager::instance()->environmentHandler.get();
     ASSERT_NE(env, nullptr);
     env->Routes->setActive(true);
     engine::Collider& parked = zone("Parked");
@@ -78,7 +78,7 @@ TEST_F(MissionZones, ParkedHidesTheBikeRouteOnlyOnLevel7) {
     for (int level : {5, 6}) {  // "Level_6", "Level_7": both bike levels
         SCOPED_TRACE(level);
         startLevel(0, level);
-        game::EnvironmentHandler* env = game::BikeGameManager::instance->environmentHandler.get();
+        game::EnvironmentHandler* env = game::BikeGameManager::instance()->environmentHandler.get();
         ASSERT_NE(env, nullptr);
         env->Routes->setActive(true);
         enter(zone("Parked"));
@@ -88,7 +88,7 @@ TEST_F(MissionZones, ParkedHidesTheBikeRouteOnlyOnLevel7) {
 
 TEST_F(MissionZones, OverlappingTurnHintsEndWithTheFirstTimer) {
     startLevel(0, 0);
-    const auto& arrow = game::GamePlayManager::instance->DirectionArrow;
+    const auto& arrow = game::GamePlayManager::instance()->DirectionArrow;
     engine::Collider& left = zone("TurnLeft");
     enter(left);
     EXPECT_TRUE(shown(arrow));
@@ -111,7 +111,7 @@ TEST_F(MissionZones, OverlappingTurnHintsEndWithTheFirstTimer) {
 
 TEST_F(MissionZones, TurnHintsShowOnTheBikeScreenAndWaitInGameTime) {
     startLevel(0, 5);
-    const auto& arrow = game::BikeGameManager::instance->DirectionArrow;
+    const auto& arrow = game::BikeGameManager::instance()->DirectionArrow;
     enter(zone("TurnRight"));
     EXPECT_EQ(arrowSprite(arrow), "GoRight");
     Manager::PauseGame(true);
@@ -132,7 +132,7 @@ TEST_F(MissionZones, ParkingSpotGoes) {
 TEST_F(MissionZones, LevelFailOpensTheFailScreenAndStopsTheClock) {
     startLevel(0, 0);
     engine::GameObject& clockObject =
-        eng.createObject("Clock", &game::GamePlayManager::instance->gameObject());
+        eng.createObject("Clock", &game::GamePlayManager::instance()->gameObject());
     auto& clock = clockObject.addComponent<game::Clock>();
     engine::GameObject& holder = object("TrafficHolder");
     frame();
@@ -152,13 +152,13 @@ TEST_F(MissionZones, CutsceneZonePlaysOnlyOnLevels2And3AndEndCutsceneResumes) {
         const bool plays = level == 1 || level == 2;  // "Level_2", "Level_3"
         startLevel(0, level);
         mission().cutscene = cutscene;
-        game::GamePlayManager* play = game::GamePlayManager::instance.get();
+        game::GamePlayManager* play = game::GamePlayManager::instance().get();
         engine::GameObject& holder = object("TrafficHolder");
         play->TrafficHolder = engine::Ref<engine::GameObject>(&holder);
         game::CutSceneHandler::start = false;
         engine::Collider& trigger = zone("cutscene");
         driveAt(43);
-        const engine::Vec3 stoodAt = Manager::stageInstance->transform().position();
+        const engine::Vec3 stoodAt = Manager::stageInstance()->transform().position();
 
         enter(trigger);
         EXPECT_EQ(trigger.gameObject().activeSelf(), !plays);
@@ -166,19 +166,19 @@ TEST_F(MissionZones, CutsceneZonePlaysOnlyOnLevels2And3AndEndCutsceneResumes) {
         EXPECT_EQ(eng.find("EndCut(Clone)") != nullptr, plays);
         EXPECT_EQ(play->gameObject().activeSelf(), !plays);
         EXPECT_EQ(holder.activeSelf(), !plays);
-        EXPECT_EQ(Manager::stageInstance->activeSelf(), !plays);
+        EXPECT_EQ(Manager::stageInstance()->activeSelf(), !plays);
 
         eng.setTimeScale(0);
         mission().EndCutscene();
         EXPECT_DOUBLE_EQ(eng.timeScale(), plays ? 1.5 : 0.0);
         EXPECT_TRUE(play->gameObject().activeSelf());
-        EXPECT_TRUE(Manager::stageInstance->activeSelf());
+        EXPECT_TRUE(Manager::stageInstance()->activeSelf());
         EXPECT_TRUE(holder.activeSelf());
         // Handed back at rest where it stood, never rolling on at its old speed.
         if (plays) {
             EXPECT_EQ(carBody().velocity(), engine::Vec3(0.f));
             EXPECT_EQ(carBody().angularVelocity(), engine::Vec3(0.f));
-            EXPECT_EQ(Manager::stageInstance->transform().position(), stoodAt);
+            EXPECT_EQ(Manager::stageInstance()->transform().position(), stoodAt);
         }
         eng.setTimeScale(1.5);
         if (engine::GameObject* cut = eng.find("EndCut(Clone)")) eng.destroy(*cut);
@@ -189,18 +189,18 @@ TEST_F(MissionZones, CutsceneZonePlaysOnlyOnLevels2And3AndEndCutsceneResumes) {
 TEST_F(MissionZones, CutsceneZoneWithoutACutsceneHidesNothing) {
     // Nothing would hand the screen and the car back: they stay as they are.
     startLevel(0, 1);
-    game::GamePlayManager* play = game::GamePlayManager::instance.get();
+    game::GamePlayManager* play = game::GamePlayManager::instance().get();
     engine::Collider& trigger = zone("cutscene");
     game::CutSceneHandler::start = false;
     enter(trigger);
     EXPECT_TRUE(play->gameObject().activeSelf());
-    EXPECT_TRUE(Manager::stageInstance->activeSelf());
+    EXPECT_TRUE(Manager::stageInstance()->activeSelf());
     EXPECT_FALSE(game::CutSceneHandler::start);
 }
 
 TEST_F(MissionZones, FinishAreaShowsTheCarsParkingButtonOnlyBelow30Kmh) {
     startLevel(0, 0);
-    game::GamePlayManager* play = game::GamePlayManager::instance.get();
+    game::GamePlayManager* play = game::GamePlayManager::instance().get();
     engine::Collider& finish = zone("Levelcomplete");
     driveAt(40);
     stay(finish);
@@ -224,7 +224,7 @@ TEST_F(MissionZones, FinishAreaShowsTheCarsParkingButtonOnlyBelow30Kmh) {
 
 TEST_F(MissionZones, FinishAreaInTheChinookModeAndOnTheBike) {
     startLevel(1, 0);
-    game::GamePlayManager* play = game::GamePlayManager::instance.get();
+    game::GamePlayManager* play = game::GamePlayManager::instance().get();
     engine::Collider& finish = zone("Levelcomplete");
     driveAt(120);
     stay(finish);
@@ -236,7 +236,7 @@ TEST_F(MissionZones, FinishAreaInTheChinookModeAndOnTheBike) {
     EXPECT_FALSE(shown(play->ChinookParking_btn));
 
     startLevel(0, 5);
-    game::BikeGameManager* bike = game::BikeGameManager::instance.get();
+    game::BikeGameManager* bike = game::BikeGameManager::instance().get();
     engine::Collider& bikeFinish = zone("Levelcomplete");
     stay(bikeFinish);
     EXPECT_TRUE(shown(bike->Parking_btn));

@@ -53,7 +53,7 @@ class PausePlay : public CoreFixture {
 };
 
 TEST_F(PausePlay, PauseTwiceRaisesOnceAndResumeAlwaysRaises) {
-    Manager::OnGamePaused.add(&record);
+    Manager::OnGamePaused().add(&record);
     Manager::PauseGame(true);
     Manager::PauseGame(true);
     EXPECT_DOUBLE_EQ(eng.timeScale(), 0.0);
@@ -63,24 +63,24 @@ TEST_F(PausePlay, PauseTwiceRaisesOnceAndResumeAlwaysRaises) {
     Manager::PauseGame(false);  // while running: raised all the same
     EXPECT_EQ(raised, (std::vector<bool>{true, false, false}));
     // Subscribing twice calls twice; removing takes the latest entry.
-    Manager::OnGamePaused.add(&record);
+    Manager::OnGamePaused().add(&record);
     Manager::PauseGame(true);
     EXPECT_EQ(raised.size(), 5u);
-    Manager::OnGamePaused.remove(&record);
-    Manager::OnGamePaused.remove(&record);
-    Manager::OnGamePaused.remove(&record);
+    Manager::OnGamePaused().remove(&record);
+    Manager::OnGamePaused().remove(&record);
+    Manager::OnGamePaused().remove(&record);
     Manager::PauseGame(false);
     EXPECT_EQ(raised.size(), 5u);
 }
 
 TEST_F(PausePlay, CarLevelShowsThePauseScreenOverItAndResumeRemovesIt) {
     startCar();
-    game::GamePlayManager* play = Manager::GamePlayManager.get();
+    game::GamePlayManager* play = Manager::GamePlayManager().get();
     ASSERT_NE(play, nullptr);
-    EXPECT_EQ(game::GamePlayManager::instance.get(), play);
+    EXPECT_EQ(game::GamePlayManager::instance().get(), play);
     EXPECT_EQ(Manager::uiOpacity(), 0.f);
     EXPECT_EQ(play->gameObject().parent(), nullptr);  // a top-level object
-    const engine::Ref<game::PopupScreen> before = Manager::currentScreen;
+    const engine::Ref<game::PopupScreen> before = Manager::currentScreen();
 
     play->GamePaused();
     EXPECT_DOUBLE_EQ(eng.timeScale(), 0.0);
@@ -88,7 +88,7 @@ TEST_F(PausePlay, CarLevelShowsThePauseScreenOverItAndResumeRemovesIt) {
     EXPECT_EQ(play->pause->gameObject().parent(), Manager::uiRoot());
     EXPECT_EQ(dynamic_cast<ProbeScreen*>(play->pause.get())->shows, 1);
     EXPECT_EQ(Manager::uiOpacity(), 1.f);
-    EXPECT_EQ(Manager::currentScreen, before);  // the car screen does not make it current
+    EXPECT_EQ(Manager::currentScreen(), before);  // the car screen does not make it current
 
     play->GamePaused();  // again: no second pause screen, but the click and the event count
     EXPECT_EQ(pauseScreens(), 1);
@@ -104,12 +104,12 @@ TEST_F(PausePlay, CarLevelShowsThePauseScreenOverItAndResumeRemovesIt) {
 
 TEST_F(PausePlay, BikeLevelPauseScreenBecomesTheCurrentScreen) {
     startBike();
-    game::BikeGameManager* bike = Manager::BikeGameManager.get();
+    game::BikeGameManager* bike = Manager::BikeGameManager().get();
     ASSERT_NE(bike, nullptr);
     bike->GamePaused();
     EXPECT_DOUBLE_EQ(eng.timeScale(), 0.0);
     ASSERT_TRUE(bike->pause);
-    EXPECT_EQ(Manager::currentScreen, bike->pause);
+    EXPECT_EQ(Manager::currentScreen(), bike->pause);
     EXPECT_EQ(bike->pause->gameObject().parent(), Manager::uiRoot());
     EXPECT_TRUE(eng.log().contains("Game is Paused", engine::LogLevel::Info));
     bike->ResumeGame();
@@ -120,9 +120,9 @@ TEST_F(PausePlay, BikeLevelPauseScreenBecomesTheCurrentScreen) {
 }
 
 TEST_F(PausePlay, MissingPauseTemplatePausesWithNothingShown) {
-    Manager::config->gameGUI.pauseScreen = {};
+    Manager::config()->gameGUI.pauseScreen = {};
     startCar();
-    Manager::GamePlayManager->GamePaused();
+    Manager::GamePlayManager()->GamePaused();
     EXPECT_DOUBLE_EQ(eng.timeScale(), 0.0);
     EXPECT_EQ(pauseScreens(), 0);
     EXPECT_EQ(Manager::uiOpacity(), 0.f);
@@ -130,35 +130,35 @@ TEST_F(PausePlay, MissingPauseTemplatePausesWithNothingShown) {
 
 TEST_F(PausePlay, BikeControllerOverARunningCarPlayScreen) {
     startCar();
-    const engine::Ref<game::GamePlayManager> car = Manager::GamePlayManager;
-    const engine::Ref<engine::GameObject> camera = Manager::Camera;
-    const std::size_t handlers = Manager::OnGamePaused.size();
+    const engine::Ref<game::GamePlayManager> car = Manager::GamePlayManager();
+    const engine::Ref<engine::GameObject> camera = Manager::Camera();
+    const std::size_t handlers = Manager::OnGamePaused().size();
 
     Manager::StartBikeController();
     EXPECT_TRUE(gone(car));
-    EXPECT_FALSE(Manager::GamePlayManager);
-    EXPECT_EQ(Manager::Camera, camera);  // no plain camera made over the bike's own
-    ASSERT_TRUE(Manager::BikeGameManager);
+    EXPECT_FALSE(Manager::GamePlayManager());
+    EXPECT_EQ(Manager::Camera(), camera);  // no plain camera made over the bike's own
+    ASSERT_TRUE(Manager::BikeGameManager());
     EXPECT_EQ(Manager::uiOpacity(), 0.f);
     frame();
     EXPECT_FALSE(car);
     // The destroyed car screen left the event; only the bike screen answers a pause.
-    EXPECT_EQ(Manager::OnGamePaused.size(), handlers);
+    EXPECT_EQ(Manager::OnGamePaused().size(), handlers);
     Manager::PauseGame(true);
     EXPECT_EQ(pauseScreens(), 1);
-    EXPECT_EQ(Manager::currentScreen, Manager::BikeGameManager->pause);
+    EXPECT_EQ(Manager::currentScreen(), Manager::BikeGameManager()->pause);
 
     // The main menu from the pause screen ends the pause without a resume.
     Manager::StartMainMenu();
     EXPECT_DOUBLE_EQ(eng.timeScale(), 1.5);
-    EXPECT_FALSE(Manager::BikeGameManager);
-    EXPECT_EQ(nameOf(Manager::Camera.get()), "SimpleCam(Clone)");
+    EXPECT_FALSE(Manager::BikeGameManager());
+    EXPECT_EQ(nameOf(Manager::Camera().get()), "SimpleCam(Clone)");
 }
 
 TEST_F(PausePlay, PlayScreenTemplatesMissing) {
-    Manager::config->gameGUI.gamePlayManager = {};
-    Manager::config->gameGUI.bikeGamePlayManager = {};
-    Manager::config->gameGUI.congratulationsScreen = {};
+    Manager::config()->gameGUI.gamePlayManager = {};
+    Manager::config()->gameGUI.bikeGamePlayManager = {};
+    Manager::config()->gameGUI.congratulationsScreen = {};
     Manager::StartGamePlayScreen();
     EXPECT_TRUE(loggedError(
         "Screen GUI not found! Make sure you have set the blueprint correctly in the Global Editor"));
@@ -168,12 +168,12 @@ TEST_F(PausePlay, PlayScreenTemplatesMissing) {
     Manager::StartCongratulationScreen();
     EXPECT_TRUE(loggedError(
         "Congo Screen not found! Make sure you have set the blueprint correctly in the Global Editor"));
-    EXPECT_FALSE(Manager::GamePlayManager || Manager::BikeGameManager);
+    EXPECT_FALSE(Manager::GamePlayManager() || Manager::BikeGameManager());
     EXPECT_EQ(Manager::uiOpacity(), 1.f);
 }
 
 TEST_F(PausePlay, FocusLossPausesOnlyALevelBeingPlayed) {
-    Manager::OnGamePaused.add(&record);
+    Manager::OnGamePaused().add(&record);
     frame();
     game::onApplicationFocusLost(eng);  // main menu
     EXPECT_DOUBLE_EQ(eng.timeScale(), 1.5);
@@ -200,9 +200,9 @@ TEST_F(PausePlay, FocusLossPausesOnlyALevelBeingPlayed) {
     game::onApplicationFocusLost(eng);
     EXPECT_DOUBLE_EQ(eng.timeScale(), 1.5);
 
-    Manager::HideScreen(Manager::currentScreen);
+    Manager::HideScreen(Manager::currentScreen());
     frame();
-    Manager::GamePlayManager->gameObject().setActive(false);  // an end cutscene plays
+    Manager::GamePlayManager()->gameObject().setActive(false);  // an end cutscene plays
     game::onApplicationFocusLost(eng);
     EXPECT_DOUBLE_EQ(eng.timeScale(), 1.5);
 }

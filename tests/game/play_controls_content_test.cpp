@@ -39,14 +39,15 @@ TEST(PlayScreenControls, StoredModeChoosesTheGroupShownAtEngineStart) {
         else
             Manager::StartGamePlayScreen();
         g.frames(2);
-        game::PlayScreen* play = c.level == 5 ? static_cast<game::PlayScreen*>(Manager::BikeGameManager.get())
-                                              : Manager::GamePlayManager.get();
+        game::PlayScreen* play = c.level == 5
+                                     ? static_cast<game::PlayScreen*>(Manager::BikeGameManager().get())
+                                     : Manager::GamePlayManager().get();
         ASSERT_NE(play, nullptr);
         engine::GameObject* controls = play->Controller.get();
         ASSERT_NE(controls, nullptr);
         EXPECT_FALSE(controls->activeSelf());
-        if (auto* car = Manager::GamePlayManager.get()) car->startEngine();
-        if (auto* bike = Manager::BikeGameManager.get()) bike->startEngine();
+        if (auto* car = Manager::GamePlayManager().get()) car->startEngine();
+        if (auto* bike = Manager::BikeGameManager().get()) bike->startEngine();
         EXPECT_TRUE(controls->activeSelf());
         engine::GameObject* canvas = controls->findChild("ControlsCanvas");
         ASSERT_NE(canvas, nullptr);
@@ -55,7 +56,6 @@ TEST(PlayScreenControls, StoredModeChoosesTheGroupShownAtEngineStart) {
         for (const char* group : {"TouchScreen", "Gyro", "SteeringWheel"})
             if (canvas->findChild(group)->activeInHierarchy()) shown += group;
         EXPECT_EQ(shown, c.shown);
-        Manager::resetStatics();
     }
 }
 
@@ -93,11 +93,11 @@ TEST(PlayScreenControls, TheWalkThroughLeavesPauseAndParkingUsableAndTheHudCover
                 Manager::StartGamePlayScreen();
             g.frames(2);
             game::PlayScreen* play = level == 5
-                                         ? static_cast<game::PlayScreen*>(Manager::BikeGameManager.get())
-                                         : Manager::GamePlayManager.get();
+                                         ? static_cast<game::PlayScreen*>(Manager::BikeGameManager().get())
+                                         : Manager::GamePlayManager().get();
             ASSERT_NE(play, nullptr);
-            if (auto* car = Manager::GamePlayManager.get()) car->startEngine();
-            if (auto* bike = Manager::BikeGameManager.get()) bike->startEngine();
+            if (auto* car = Manager::GamePlayManager().get()) car->startEngine();
+            if (auto* bike = Manager::BikeGameManager().get()) bike->startEngine();
             g.frames(2);
             engine::GameObject* group = play->Controller->findChild("ControlsCanvas/TouchScreen");
             ASSERT_NE(group, nullptr);
@@ -105,8 +105,8 @@ TEST(PlayScreenControls, TheWalkThroughLeavesPauseAndParkingUsableAndTheHudCover
             ASSERT_NE(fader, nullptr);
             EXPECT_EQ(fader->activeSelf(), shown == 0);
 
-            engine::Button* park = level == 5 ? Manager::BikeGameManager->Parking_btn.get()
-                                              : Manager::GamePlayManager->Parking_btn.get();
+            engine::Button* park = level == 5 ? Manager::BikeGameManager()->Parking_btn.get()
+                                              : Manager::GamePlayManager()->Parking_btn.get();
             ASSERT_NE(park, nullptr);
             park->gameObject().setActive(true);  // as in a finish zone
             EXPECT_EQ(reachedAt(g.e, park->gameObject()), park->gameObject().name());
@@ -119,7 +119,6 @@ TEST(PlayScreenControls, TheWalkThroughLeavesPauseAndParkingUsableAndTheHudCover
                 EXPECT_EQ(reachedAt(g.e, *group->findChild(control)), usable ? control : "TutorialFader")
                     << control;
             }
-            Manager::resetStatics();
         }
     }
 }

@@ -37,7 +37,7 @@ class PlayEngineStart : public CoreFixture {
         Manager::PreLoadAssets();
         Manager::StartGamePlayScreen();
         frame();
-        return *Manager::GamePlayManager.get();
+        return *Manager::GamePlayManager().get();
     }
     bool active(const engine::Ref<engine::GameObject>& o) { return o && o->activeSelf(); }
     std::vector<std::string> analytics() {
@@ -56,7 +56,7 @@ class PlayEngineStart : public CoreFixture {
 
 TEST_F(PlayEngineStart, CarEngineShowsTheControlsStartsTheCarAndReleasesItsBody) {
     game::GamePlayManager& play = startCar(0, 0);
-    engine::GameObject* car = Manager::stageInstance.get();
+    engine::GameObject* car = Manager::stageInstance().get();
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(play.playerVehicle.get(), car);
     auto& body = car->addComponent<engine::Rigidbody>();
@@ -100,12 +100,12 @@ TEST_F(PlayEngineStart, ChinookLevel8StartsTheHelicopterByItselfOnlyOnceItsSecon
     prefs().setInt("Mode", 1);
     prefs().setInt("Level_Numb", 8);
     Manager::PreLoadAssets();
-    game::MissionHandler* mission = Manager::Mission.get();
+    game::MissionHandler* mission = Manager::Mission().get();
     ASSERT_NE(mission, nullptr);
     // A new play screen with its start button, started.
     const auto screenWithButton = [&]() -> engine::GameObject& {
         Manager::StartGamePlayScreen();
-        game::GamePlayManager* play = Manager::GamePlayManager.get();
+        game::GamePlayManager* play = Manager::GamePlayManager().get();
         engine::GameObject& button = eng.createObject("StartEngine", &play->gameObject());
         play->StartEngineBtn = engine::Ref<engine::GameObject>(&button);
         if (auto* heli = play->ChinockController.get()) heli->setActive(false);
@@ -119,7 +119,7 @@ TEST_F(PlayEngineStart, ChinookLevel8StartsTheHelicopterByItselfOnlyOnceItsSecon
     mission->ChinockController = true;  // what the Chinook exchange sets on level 8
     engine::GameObject& second = screenWithButton();
     EXPECT_FALSE(second.activeSelf());
-    EXPECT_TRUE(active(Manager::GamePlayManager->ChinockController));
+    EXPECT_TRUE(active(Manager::GamePlayManager()->ChinockController));
     EXPECT_EQ(prefs().getInt("Chinook", 0), 1);
 }
 
@@ -144,7 +144,7 @@ TEST_F(PlayEngineStart, ShortcutFlipsButtonsAndWheelAndLeavesTiltAlone) {
         prefs().setInt("Level_Number", 0);
         Manager::PreLoadAssets();
         Manager::StartGamePlayScreen();
-        game::GamePlayManager* play = Manager::GamePlayManager.get();
+        game::GamePlayManager* play = Manager::GamePlayManager().get();
         ASSERT_NE(play, nullptr);
         engine::GameObject& shortcut = eng.createObject("ControllerShortcut", &play->gameObject());
         auto& icon = shortcut.addComponent<engine::Image>();
@@ -171,7 +171,7 @@ TEST_F(PlayEngineStart, SirenToggleSwitchesTheSirenItsLightsAndItsSound) {
     prefs().setInt("Mode", 0);
     prefs().setInt("Level_Number", 0);
     Manager::PreLoadAssets();
-    engine::GameObject* car = Manager::stageInstance.get();
+    engine::GameObject* car = Manager::stageInstance().get();
     ASSERT_NE(car, nullptr);
     auto& siren = car->addComponent<vehicles::PoliceSiren>();
     auto& wail = eng.createObject("Siren", car).addComponent<engine::AudioSource>();
@@ -179,7 +179,7 @@ TEST_F(PlayEngineStart, SirenToggleSwitchesTheSirenItsLightsAndItsSound) {
     wail.setLoop(true);
     siren.sirenSound = engine::Ref<engine::AudioSource>(&wail);
     Manager::StartGamePlayScreen();
-    game::GamePlayManager* play = Manager::GamePlayManager.get();
+    game::GamePlayManager* play = Manager::GamePlayManager().get();
     ASSERT_NE(play, nullptr);
     engine::GameObject& toggle = eng.createObject("SirenToggle", &play->gameObject());
     play->_Siren = engine::Ref<engine::Button>(&toggle.addComponent<engine::Button>());
@@ -241,20 +241,20 @@ TEST_F(PlayEngineStart, BikeEngineShowsTheControlsAndStartsTheMission) {
         Manager::PreLoadAssets();
         Manager::StartBikeController();
         frame();
-        game::BikeGameManager* bike = Manager::BikeGameManager.get();
+        game::BikeGameManager* bike = Manager::BikeGameManager().get();
         ASSERT_NE(bike, nullptr);
         EXPECT_FALSE(active(bike->Controller));
-        EXPECT_EQ(bike->playerBikeVehicle.get(), Manager::stageInstance.get());
+        EXPECT_EQ(bike->playerBikeVehicle.get(), Manager::stageInstance().get());
         EXPECT_EQ(bike->index(), 0);
-        game::MissionHandler* mission = Manager::Mission.get();
+        game::MissionHandler* mission = Manager::Mission().get();
         ASSERT_NE(mission, nullptr);
         mission->setEnabled(false);
-        auto* rider = &Manager::stageInstance->addComponent<motorcycle::BikeController>();
+        auto* rider = &Manager::stageInstance()->addComponent<motorcycle::BikeController>();
         rider->engineIdleClip =
             engine::Asset<engine::AudioClip>(std::make_shared<engine::AudioClip>(), "idle");
         // The level is built; the mode and index the button reads are what it finds now.
         prefs().setInt("Mode", c.mode);
-        Manager::Index = c.level;
+        Manager::Index() = c.level;
         bike->startEngine();
         EXPECT_EQ(active(bike->Controller), c.controls);
         EXPECT_EQ(mission->enabled(), c.controls);

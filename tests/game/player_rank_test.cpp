@@ -92,9 +92,9 @@ TEST_F(Rank, CompletionFollowsTheGroundUnlockKeyInEveryMode) {
         startLevel(c.mode, c.level);
         eng.service<game::Analytics>().clear();
         if (c.bike)
-            game::BikeGameManager::instance->onLevelComplete();
+            game::BikeGameManager::instance()->onLevelComplete();
         else
-            game::GamePlayManager::instance->onLevelComplete();
+            game::GamePlayManager::instance()->onLevelComplete();
         EXPECT_EQ(rank.currentRank, c.rank);
         EXPECT_EQ(written(eng), c.tail);
         frame();
@@ -105,7 +105,7 @@ TEST_F(Rank, LevelFailSendsItsEventAndNoRank) {
     addLeveler(eng, kRanks);
     startLevel(0, 4);
     eng.service<game::Analytics>().clear();
-    game::GamePlayManager::instance->onLevelFAil();
+    game::GamePlayManager::instance()->onLevelFAil();
     EXPECT_EQ(written(eng), std::vector<std::string>{"named  LevelFail Fail=1"});
 }
 
@@ -113,7 +113,7 @@ TEST_F(Rank, ASecondInstanceReportsTheOpeningAndGoes) {
     eng.service<game::Analytics>().clear();
     game::PlayerLeveler& first = addLeveler(eng, kRanks);
     game::PlayerLeveler& second = addLeveler(eng, kRanks);
-    EXPECT_EQ(game::PlayerLeveler::Instace.get(), &first);
+    EXPECT_EQ(game::PlayerLeveler::Instace().get(), &first);
     EXPECT_TRUE(second.gameObject().destroyPending());
     EXPECT_EQ(written(eng),
               (std::vector<std::string>{"progression start OpenGame", "progression start OpenGame"}));

@@ -78,7 +78,7 @@ TEST(Soak, RestartsAndNextLevelsHoldNoMoreObjectsOrMemory) {
     };
     int moves = 0;
     auto move = [&g, &moves](bool next) {
-        Manager::ShowScreen(Manager::config->gameGUI.LevelCompleteScreen);
+        Manager::ShowScreen(Manager::config()->gameGUI.LevelCompleteScreen);
         g.frames(1);
         auto* screen = g.find<game::LevelCompleteHandler>();
         ASSERT_NE(screen, nullptr) << "move " << moves;

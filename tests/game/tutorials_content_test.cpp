@@ -45,11 +45,11 @@ TEST(MenuWalkThroughContent, EachScreenLeavesOnlyItsWayForwardUsable) {
         std::string error;
         auto t = g.e.content().loadTemplate(c.screen, error);
         ASSERT_TRUE(t) << error;
-        game::Manager::HideScreen(game::Manager::currentScreen);
+        game::Manager::HideScreen(game::Manager::currentScreen());
         game::Manager::ShowScreen(game::TemplateRef(t, c.screen));
         g.seconds(2.6);  // the main menu's shutter and slide-in are over
-        ASSERT_TRUE(game::Manager::currentScreen);
-        engine::GameObject& screen = game::Manager::currentScreen.get()->gameObject();
+        ASSERT_TRUE(game::Manager::currentScreen());
+        engine::GameObject& screen = game::Manager::currentScreen().get()->gameObject();
         auto* walk = screen.getComponentInChildren<game::Tutorials>();
         ASSERT_NE(walk, nullptr);
         ASSERT_EQ(walk->btns.size(), 1u);

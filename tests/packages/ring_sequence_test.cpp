@@ -93,7 +93,7 @@ TEST_F(RingSequenceTest, RingsAddToTheVehicleScreensScoreOnlyWhenOneIsAlive) {
     engine::GameObject& screen = engine.createObject("GamePlay");
     auto& gpm = screen.addComponent<game::GamePlayManager>();
     frames(1);
-    ASSERT_EQ(game::GamePlayManager::instance.get(), &gpm);
+    ASSERT_EQ(game::GamePlayManager::instance().get(), &gpm);
     flyThrough(ring(1));
     flyThrough(ring(2));
     EXPECT_EQ(gpm.score(), 2);

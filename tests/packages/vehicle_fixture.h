@@ -13,7 +13,6 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "game/core/statics.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/vehicles/vehicle_scene.h"
 
@@ -31,7 +30,6 @@ class VehicleWorld {
         g.transform().setPosition({0.f, -0.5f, 0.f});
         g.addComponent<engine::BoxCollider>().setSize({2000.f, 1.f, 2000.f});
     }
-    ~VehicleWorld() { game::resetStatics(); }
     VehicleWorld(const VehicleWorld&) = delete;
     VehicleWorld& operator=(const VehicleWorld&) = delete;
 

@@ -200,12 +200,12 @@ TEST_F(ResetTest, AResetOutOfTheEscortsZoneStartsItsCountdownAsDrivingOutWould) 
     countdown.seconds = 15;
     countdown.Countertext = Ref<Text>(&label);
     seconds(1);
-    EXPECT_TRUE(game::LevelController_Handler::Stoptexttimer) << "inside the zone: no countdown";
+    EXPECT_TRUE(game::LevelController_Handler::Stoptexttimer()) << "inside the zone: no countdown";
     EXPECT_FALSE(counter.activeSelf());
     pressReset();
     ASSERT_LT(onLane(v).first, 0.6f);
     seconds(1);
-    EXPECT_FALSE(game::LevelController_Handler::Stoptexttimer)
+    EXPECT_FALSE(game::LevelController_Handler::Stoptexttimer())
         << "the reset left the zone: the countdown runs";
     EXPECT_TRUE(counter.activeSelf()) << "and shows";
     EXPECT_LT(countdown.seconds, 15.f);

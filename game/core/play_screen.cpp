@@ -1,4 +1,4 @@
-#include "game/gameplay/play_screen.h"
+#include "game/core/play_screen.h"
 
 #include "engine/ui/canvas.h"
 #include "game/core/manager.h"
@@ -14,14 +14,14 @@ void PlayScreen::reflect(engine::FieldVisitor& v) {
 
 void PlayScreen::OnShow() {
     PopupScreen::OnShow();
-    Manager::OnGamePaused.add(*this, &PlayScreen::OnGamePaused);
+    Manager::OnGamePaused().add(*this, &PlayScreen::OnGamePaused);
     ++subscriptions_;
 }
 
 void PlayScreen::OnHide() {
     PopupScreen::OnHide();
     if (subscriptions_ > 0) --subscriptions_;
-    Manager::OnGamePaused.remove(*this, &PlayScreen::OnGamePaused);
+    Manager::OnGamePaused().remove(*this, &PlayScreen::OnGamePaused);
     Manager::ChangeToSimpleCamera();
 }
 
@@ -38,7 +38,7 @@ bool PlayScreen::completeOnce() {
 
 void PlayScreen::onDestroy() {
     for (; subscriptions_ > 0; --subscriptions_)
-        Manager::OnGamePaused.remove(*this, &PlayScreen::OnGamePaused);
+        Manager::OnGamePaused().remove(*this, &PlayScreen::OnGamePaused);
 }
 
 }  // namespace game

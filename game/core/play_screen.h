@@ -16,8 +16,10 @@ class PlayScreen : public PopupScreen {
     void OnShow() override;
     void OnHide() override;
     void onDestroy() override;
-    // Subscribed to Manager::OnGamePaused while shown.
+    // Subscribed to Manager::OnGamePaused() while shown.
     virtual void OnGamePaused(bool isPaused) = 0;
+    // The back key or the pause button while driving.
+    virtual void GamePaused() = 0;
     // A level completes once; from then on the HUD takes no input.
     bool levelCompleted() const { return levelCompleted_; }
 

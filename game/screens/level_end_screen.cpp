@@ -1,4 +1,4 @@
-#include "game/screens/level_fail_handler.h"
+#include "game/screens/level_end_screen.h"
 
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
@@ -10,14 +10,14 @@
 
 namespace game {
 
-void LevelFailHandler::reflect(engine::FieldVisitor& v) {
+void LevelEndScreen::reflect(engine::FieldVisitor& v) {
     PopupScreen::reflect(v);
     CP_FIELD(v, LevelNo);
     CP_FIELD(v, Index);
     CP_FIELD(v, i);
 }
 
-void LevelFailHandler::start() {
+void LevelEndScreen::start() {
     engine::PrefStore& prefs = engine().prefs();
     const int mode = prefs.getInt(keys::Mode, 0);
     if (mode == 0 || mode == 1) {
@@ -27,13 +27,13 @@ void LevelFailHandler::start() {
     }
 }
 
-void LevelFailHandler::GoToMainMenu() {
+void LevelEndScreen::GoToMainMenu() {
     Manager::StartMainMenu();
     playClick();
     Manager::PlayMusic();
 }
 
-void LevelFailHandler::ReStartLevel() {
+void LevelEndScreen::ReStartLevel() {
     Manager::PreLoadAssets();
     playClick();
     Manager::PlayMusic();

@@ -1,0 +1,17 @@
+# game/core is the bottom of the game: it includes nothing from the folders above it (what it
+# needs from them it reaches through interfaces of its own). Run with -DROOT=<source tree>.
+file(GLOB_RECURSE files ${ROOT}/game/core/*.h ${ROOT}/game/core/*.cpp)
+set(bad "")
+foreach(f ${files})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]game/(gameplay|screens|presentation|services)/")
+  foreach(l ${lines})
+    file(RELATIVE_PATH rel ${ROOT} ${f})
+    string(APPEND bad "\n  ${rel}: ${l}")
+  endforeach()
+endforeach()
+if(NOT files)
+  message(FATAL_ERROR "no files under ${ROOT}/game/core")
+endif()
+if(bad)
+  message(FATAL_ERROR "game/core includes the game's upper folders:${bad}")
+endif()
