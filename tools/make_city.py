@@ -32,7 +32,7 @@ REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 LANE_WIDTH = 3.5        # metres
 SHOULDER = 0.5          # asphalt beside the outer lane
-PAVEMENT_HEIGHT = 0.15  # kerb height (visual only: vehicles drive over it on the ground collider)
+PAVEMENT_HEIGHT = 0.15  # kerb height: the pavements are solid, a step the wheels climb
 CUL_DE_SAC_RADIUS = 14  # turning circle at a road's open end
 
 # Heights of the flat layers, far enough apart that the depth buffer keeps them in order.
@@ -411,7 +411,7 @@ def building(g, noise, key, x0, x1, z0, z1, floors, colour, preset):
 def block_buildings(g, noise, bx, rect, preset, centre):
     """Buildings on a 3 x 3 grid of lots with an open courtyard in the middle; taller near the centre."""
     x0, x1, z0, z1 = rect
-    g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement")
+    g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement", solid=True)
     m = 3.0
     ix0, ix1, iz0, iz1 = x0 + m, x1 - m, z0 + m, z1 - m
     dist = math.hypot((x0 + x1) / 2 - centre[0], (z0 + z1) / 2 - centre[1])
@@ -481,7 +481,7 @@ class Landmark:
 def police_station(block):
     x0, x1, z0, z1 = block
     g = Group("PoliceStation")
-    g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement")
+    g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement", solid=True)
     g.flat(x0 + 3, x0 + 30, z0 + 3, z1 - 3, PAVEMENT_HEIGHT + 0.02, "asphalt_light")
     # Main building at the back, blue band and a light bar on the roof.
     bx0, bx1, bz0, bz1 = x0 + 6, x0 + 30, z1 - 22, z1 - 4
@@ -514,7 +514,7 @@ def police_station(block):
 def central_parking(block, preset):
     x0, x1, z0, z1 = block
     g = Group("CentralParking")
-    g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement")
+    g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement", solid=True)
     g.flat(x0 + 3, x1 - 3, z0 + 3, z1 - 3, PAVEMENT_HEIGHT + 0.02, "asphalt_light")
     y = PAVEMENT_HEIGHT + 0.05
     rows = [z0 + 12, z0 + 32, z0 + 52]
@@ -537,7 +537,7 @@ def central_parking(block, preset):
 def fuel_station(block):
     x0, x1, z0, z1 = block
     g = Group("FuelStation")
-    g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement")
+    g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement", solid=True)
     g.flat(x0 + 3, x1 - 3, z0 + 3, z1 - 30, PAVEMENT_HEIGHT + 0.02, "asphalt_light")
     cx, cz = (x0 + x1) / 2, z0 + 20
     # Canopy on four pillars, two pump islands under it.
