@@ -408,10 +408,56 @@ def building(g, noise, key, x0, x1, z0, z1, floors, colour, preset):
             g.box(x0 - 0.08, x1 + 0.08, y, y + 1.4, z0 - 0.08, z1 + 0.08, glass)
 
 
+DRIVEWAY_DEPTH = 1.5   # metres from the kerb line up to the pavement's height
+
+
+def pavement(g, rect, driveway=None):
+    """A block's raised pavement, solid. `driveway` (side, centre, width) drops the kerb there:
+    a ramp `DRIVEWAY_DEPTH` deep rises from the road to the pavement, the pavement notched round it.
+    `side` is the block's edge the ramp opens onto ("x0", "x1", "z0", "z1"), `centre` the
+    coordinate along that edge."""
+    x0, x1, z0, z1 = rect
+    if driveway is None:
+        g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement", solid=True)
+        return
+    side, centre, width = driveway
+    a, b = centre - width / 2, centre + width / 2
+    d = DRIVEWAY_DEPTH
+    along_z = side in ("x0", "x1")  # the edge runs along z
+    if along_z:
+        inner = (x0 + d, x1) if side == "x0" else (x0, x1 - d)
+        strip = (x0, x0 + d) if side == "x0" else (x1 - d, x1)
+        g.box(inner[0], inner[1], 0, PAVEMENT_HEIGHT, z0, z1, "pavement", solid=True)
+        g.box(strip[0], strip[1], 0, PAVEMENT_HEIGHT, z0, a, "pavement", solid=True)
+        g.box(strip[0], strip[1], 0, PAVEMENT_HEIGHT, b, z1, "pavement", solid=True)
+    else:
+        inner = (z0 + d, z1) if side == "z0" else (z0, z1 - d)
+        strip = (z0, z0 + d) if side == "z0" else (z1 - d, z1)
+        g.box(x0, x1, 0, PAVEMENT_HEIGHT, inner[0], inner[1], "pavement", solid=True)
+        g.box(x0, a, 0, PAVEMENT_HEIGHT, strip[0], strip[1], "pavement", solid=True)
+        g.box(b, x1, 0, PAVEMENT_HEIGHT, strip[0], strip[1], "pavement", solid=True)
+    # The ramp: a slab tilted so that its top runs from the road (y 0 at the kerb line) up to
+    # the pavement's top `d` further in; its lower part stays under the ground and the pavement.
+    t = 0.3
+    slope = math.atan2(PAVEMENT_HEIGHT, d)
+    length = math.hypot(PAVEMENT_HEIGHT, d)
+    # Centre of the slab in (inward distance from the kerb line, height).
+    mid_in = d / 2 + math.sin(slope) * t / 2
+    mid_y = PAVEMENT_HEIGHT / 2 - math.cos(slope) * t / 2
+    # Facing inward: yaw turns the slab's +z (its rising way) from the road into the block.
+    yaw = {"z0": 0, "z1": 180, "x0": 90, "x1": 270}[side]
+    edge = {"x0": x0, "x1": x1, "z0": z0, "z1": z1}[side]
+    inward = 1 if side in ("x0", "z0") else -1
+    c = edge + inward * mid_in
+    pos = (c, mid_y, centre) if along_z else (centre, mid_y, c)
+    g.add("cube", pos, (width, t, length), "asphalt_light", yaw=yaw, pitch=-math.degrees(slope), solid=True,
+          name="Driveway")
+
+
 def block_buildings(g, noise, bx, rect, preset, centre):
     """Buildings on a 3 x 3 grid of lots with an open courtyard in the middle; taller near the centre."""
     x0, x1, z0, z1 = rect
-    g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement", solid=True)
+    pavement(g, rect)
     m = 3.0
     ix0, ix1, iz0, iz1 = x0 + m, x1 - m, z0 + m, z1 - m
     dist = math.hypot((x0 + x1) / 2 - centre[0], (z0 + z1) / 2 - centre[1])
@@ -481,7 +527,7 @@ class Landmark:
 def police_station(block):
     x0, x1, z0, z1 = block
     g = Group("PoliceStation")
-    g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement", solid=True)
+    pavement(g, block, ("x0", z0 + 13, 14))
     g.flat(x0 + 3, x0 + 30, z0 + 3, z1 - 3, PAVEMENT_HEIGHT + 0.02, "asphalt_light")
     # Main building at the back, blue band and a light bar on the roof.
     bx0, bx1, bz0, bz1 = x0 + 6, x0 + 30, z1 - 22, z1 - 4
@@ -514,7 +560,7 @@ def police_station(block):
 def central_parking(block, preset):
     x0, x1, z0, z1 = block
     g = Group("CentralParking")
-    g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement", solid=True)
+    pavement(g, block, ("x1", z0 + 41, 14))
     g.flat(x0 + 3, x1 - 3, z0 + 3, z1 - 3, PAVEMENT_HEIGHT + 0.02, "asphalt_light")
     y = PAVEMENT_HEIGHT + 0.05
     rows = [z0 + 12, z0 + 32, z0 + 52]
@@ -537,7 +583,7 @@ def central_parking(block, preset):
 def fuel_station(block):
     x0, x1, z0, z1 = block
     g = Group("FuelStation")
-    g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement", solid=True)
+    pavement(g, block, ("z0", (x0 + x1) / 2, 14))
     g.flat(x0 + 3, x1 - 3, z0 + 3, z1 - 30, PAVEMENT_HEIGHT + 0.02, "asphalt_light")
     cx, cz = (x0 + x1) / 2, z0 + 20
     # Canopy on four pillars, two pump islands under it.
