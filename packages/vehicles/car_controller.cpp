@@ -22,6 +22,12 @@ constexpr float kStanding = 0.4f;
 constexpr float kSlideGrip = 0.75f;
 // The smoothed slide above which it marks the ground and squeals.
 constexpr float kSliding = 0.35f;
+// Speed lost across the ground in one step that counts as a blow, and the most it bounces back
+// (metres per second).
+constexpr float kBlow = 4.f;
+constexpr float kMostBounce = 3.f;
+// Metres off where its own motion took it: put there by game code (a reset), no blow.
+constexpr float kMovedByCode = 1.f;
 const char* const kWheelNames[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR", "WheelRL2", "WheelRR2"};
 
 engine::GameObject* findDescendant(engine::GameObject& root, std::string_view name) {
@@ -83,6 +89,7 @@ void CarController::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, tyreGrip);
     CP_FIELD(v, handbrakeGrip);
     CP_FIELD(v, rollInfluence);
+    CP_FIELD(v, bounce);
     CP_FIELD(v, flipRecoverSeconds);
 }
 
@@ -206,8 +213,25 @@ void CarController::fixedUpdate() {
     const float dt = static_cast<float>(engine().time().fixedDeltaTime);
     DriveInput in = readInput();
     burnFuel(in.throttle, dt);
+    bounceOffABlow(dt);
     drive(in, dt);
     recoverFromFlip(dt);
+    runtime_.lastVelocity = rb->velocity();
+    runtime_.lastPosition = gameObject().transform().position();
+    runtime_.haveLast = true;
+}
+
+void CarController::bounceOffABlow(float dt) {
+    engine::Rigidbody& rb = *runtime_.body;
+    if (!runtime_.haveLast) return;
+    const engine::Vec3 p = gameObject().transform().position();
+    if (glm::length(p - (runtime_.lastPosition + runtime_.lastVelocity * dt)) > kMovedByCode) return;
+    // Across the ground only: a kerb's bump or a landing is no blow.
+    engine::Vec3 change = rb.velocity() - runtime_.lastVelocity;
+    change.y = 0;
+    const float lost = glm::length(change);
+    if (lost < kBlow) return;
+    rb.setVelocity(rb.velocity() + change * (std::min(bounce * lost, kMostBounce) / lost));
 }
 
 void CarController::drive(const DriveInput& raw, float dt) {
@@ -272,8 +296,9 @@ void CarController::drive(const DriveInput& raw, float dt) {
     }
 
     if (grounded + 1 >= n) holdToTheTyres(fwd, dt);
-    // Off the throttle the engine holds the car back, so lifting off slows it as a player expects.
-    if (drive == 0 && brake == 0 && !reversing && engineRunning && grounded > 0 && speed > 1.f)
+    // Off the throttle the engine holds the car back, so lifting off slows it as a player expects
+    // and a car rolling slowly (a bounce off a wall) comes to rest rather than creeping on.
+    if (drive == 0 && brake == 0 && !reversing && engineRunning && grounded > 0 && speed > kStanding)
         rb.addForce(gameObject().transform().forward() * (fwd > 0 ? -1.f : 1.f) * (engineBraking * mass));
 
     // Air drag against the motion.
@@ -375,6 +400,7 @@ void CarController::settle() {
     runtime_.steer = 0;
     runtime_.steerShare = 0;
     runtime_.flipTime = 0;
+    runtime_.haveLast = false;
     if (runtime_.vehicle) runtime_.vehicle->resetSuspension();
 }
 
