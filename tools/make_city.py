@@ -411,31 +411,41 @@ def building(g, noise, key, x0, x1, z0, z1, floors, colour, preset):
 DRIVEWAY_DEPTH = 1.5   # metres from the kerb line up to the pavement's height
 
 
-def pavement(g, rect, driveway=None):
-    """A block's raised pavement, solid. `driveway` (side, centre, width) drops the kerb there:
-    a ramp `DRIVEWAY_DEPTH` deep rises from the road to the pavement, the pavement notched round it.
+def pavement(g, rect, driveways=()):
+    """A block's raised pavement, solid. Each driveway (side, centre, width) drops the kerb: a ramp
+    `DRIVEWAY_DEPTH` deep rises from the road to the pavement, the pavement notched round it.
     `side` is the block's edge the ramp opens onto ("x0", "x1", "z0", "z1"), `centre` the
     coordinate along that edge."""
     x0, x1, z0, z1 = rect
-    if driveway is None:
-        g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement", solid=True)
-        return
-    side, centre, width = driveway
-    a, b = centre - width / 2, centre + width / 2
     d = DRIVEWAY_DEPTH
-    along_z = side in ("x0", "x1")  # the edge runs along z
-    if along_z:
-        inner = (x0 + d, x1) if side == "x0" else (x0, x1 - d)
-        strip = (x0, x0 + d) if side == "x0" else (x1 - d, x1)
-        g.box(inner[0], inner[1], 0, PAVEMENT_HEIGHT, z0, z1, "pavement", solid=True)
-        g.box(strip[0], strip[1], 0, PAVEMENT_HEIGHT, z0, a, "pavement", solid=True)
-        g.box(strip[0], strip[1], 0, PAVEMENT_HEIGHT, b, z1, "pavement", solid=True)
-    else:
-        inner = (z0 + d, z1) if side == "z0" else (z0, z1 - d)
-        strip = (z0, z0 + d) if side == "z0" else (z1 - d, z1)
-        g.box(x0, x1, 0, PAVEMENT_HEIGHT, inner[0], inner[1], "pavement", solid=True)
-        g.box(x0, a, 0, PAVEMENT_HEIGHT, strip[0], strip[1], "pavement", solid=True)
-        g.box(b, x1, 0, PAVEMENT_HEIGHT, strip[0], strip[1], "pavement", solid=True)
+    sides = {w[0] for w in driveways}
+    ix0, ix1 = x0 + (d if "x0" in sides else 0), x1 - (d if "x1" in sides else 0)
+    iz0, iz1 = z0 + (d if "z0" in sides else 0), z1 - (d if "z1" in sides else 0)
+    g.box(ix0, ix1, 0, PAVEMENT_HEIGHT, iz0, iz1, "pavement", solid=True)
+    # A strip `d` deep along each side with a driveway, cut where the ramps are; the strips along
+    # x0 and x1 run the block's whole length, those along z0 and z1 fit between them.
+    strips = {"x0": (x0, x0 + d, z0, z1), "x1": (x1 - d, x1, z0, z1),
+              "z0": (ix0, ix1, z0, z0 + d), "z1": (ix0, ix1, z1 - d, z1)}
+    for side in sorted(sides):
+        sx0, sx1, sz0, sz1 = strips[side]
+        along_z = side in ("x0", "x1")
+        lo, hi = (sz0, sz1) if along_z else (sx0, sx1)
+        cuts = sorted((c - w / 2, c + w / 2) for s_, c, w in driveways if s_ == side)
+        for a, b in zip([lo] + [c[1] for c in cuts], [c[0] for c in cuts] + [hi]):
+            if b - a > 0.01:
+                if along_z:
+                    g.box(sx0, sx1, 0, PAVEMENT_HEIGHT, a, b, "pavement", solid=True)
+                else:
+                    g.box(a, b, 0, PAVEMENT_HEIGHT, sz0, sz1, "pavement", solid=True)
+    for side, centre, width in driveways:
+        driveway(g, rect, side, centre, width)
+
+
+def driveway(g, rect, side, centre, width):
+    """The ramp of a dropped kerb on `side` of the block `rect`, `width` wide about `centre`."""
+    x0, x1, z0, z1 = rect
+    d = DRIVEWAY_DEPTH
+    along_z = side in ("x0", "x1")
     # The ramp: a slab tilted so that its top runs from the road (y 0 at the kerb line) up to
     # the pavement's top `d` further in; its lower part stays under the ground and the pavement.
     t = 0.3
@@ -527,7 +537,7 @@ class Landmark:
 def police_station(block):
     x0, x1, z0, z1 = block
     g = Group("PoliceStation")
-    pavement(g, block, ("x0", z0 + 13, 14))
+    pavement(g, block, [("x0", z0 + 13, 14), ("z0", (x0 + 36 + x1 - 2) / 2, 14)])
     g.flat(x0 + 3, x0 + 30, z0 + 3, z1 - 3, PAVEMENT_HEIGHT + 0.02, "asphalt_light")
     # Main building at the back, blue band and a light bar on the roof.
     bx0, bx1, bz0, bz1 = x0 + 6, x0 + 30, z1 - 22, z1 - 4
@@ -560,7 +570,7 @@ def police_station(block):
 def central_parking(block, preset):
     x0, x1, z0, z1 = block
     g = Group("CentralParking")
-    pavement(g, block, ("x1", z0 + 41, 14))
+    pavement(g, block, [("x1", z0 + 41, 14)])
     g.flat(x0 + 3, x1 - 3, z0 + 3, z1 - 3, PAVEMENT_HEIGHT + 0.02, "asphalt_light")
     y = PAVEMENT_HEIGHT + 0.05
     rows = [z0 + 12, z0 + 32, z0 + 52]
@@ -583,7 +593,7 @@ def central_parking(block, preset):
 def fuel_station(block):
     x0, x1, z0, z1 = block
     g = Group("FuelStation")
-    pavement(g, block, ("z0", (x0 + x1) / 2, 14))
+    pavement(g, block, [("z0", (x0 + x1) / 2, 14)])
     g.flat(x0 + 3, x1 - 3, z0 + 3, z1 - 30, PAVEMENT_HEIGHT + 0.02, "asphalt_light")
     cx, cz = (x0 + x1) / 2, z0 + 20
     # Canopy on four pillars, two pump islands under it.
