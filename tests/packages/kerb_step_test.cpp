@@ -107,5 +107,43 @@ TEST_F(VehicleTest, CarTruckAndBikeClimbTheKerbWithABumpAndTheCameraStaysOutOfTh
     }
 }
 
+TEST_F(VehicleTest, ABikeLeaningIntoATurnRidesUpAKerbAndStaysOnItsWheels) {
+    // Cutting a pavement's corner in a right-hand turn, leaned over: up the kerb along x = 0,
+    // one tyre on the step before the other, and off again over the one along z = 34.
+    engine::GameObject& slab = engine.createObject("Pavement");
+    slab.transform().setPosition({30.f, kKerb / 2, -3.f});
+    slab.addComponent<engine::BoxCollider>().setSize({60.f, kKerb, 74.f});
+    for (const float kmh : {20.f, 28.f}) {
+        engine::GameObject& v = spawn("templates/vehicles/bike_0.json", {-2.f, 0.f, 0.f}, 0);
+        auto& bike = *v.getComponent<motorcycle::BikeController>();
+        bike.startEngine = true;
+        frames(20);
+        const float flatY = v.transform().position().y;
+        bool held = false, turning = false;
+        float lowestUp = 1;
+        int f = 0;
+        for (; f < 60 * 12 && v.transform().position().x < 8.f; ++f) {
+            if (held != (bike.speedKmh() < kmh)) key("W", held = !held);
+            if (!turning && v.transform().position().z > 27.5f) key("D", turning = true);
+            frames(1);
+            lowestUp = std::min(lowestUp, v.transform().up().y);
+        }
+        if (held) key("W", false);
+        if (turning) key("D", false);
+        frames(60);
+        const float rise = v.transform().position().y - flatY;
+        std::printf("bike in a turn at %.0f km/h: %d frames, lowest up %.2f, stands %.3f m up\n", kmh, f,
+                    lowestUp, rise);
+        EXPECT_GT(v.transform().position().x, 8.f) << kmh << " km/h: round the corner";
+        EXPECT_GT(lowestUp, 0.6f) << kmh << " km/h: leaned no further than a turn leans it";
+        EXPECT_GT(v.transform().up().y, 0.95f) << kmh << " km/h: upright";
+        EXPECT_EQ(bike.wheelsDown(), 2) << kmh << " km/h";
+        EXPECT_TRUE(std::fabs(rise) < 0.05f || std::fabs(rise - kKerb) < 0.05f)
+            << kmh << " km/h: on its wheels, not its tail (" << rise << " m up)";
+        engine.destroy(v);
+        frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace vehicletest
