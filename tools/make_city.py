@@ -32,7 +32,7 @@ REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 LANE_WIDTH = 3.5        # metres
 SHOULDER = 0.5          # asphalt beside the outer lane
-PAVEMENT_HEIGHT = 0.15  # kerb height (visual only: vehicles drive over it on the ground collider)
+PAVEMENT_HEIGHT = 0.15  # kerb height: the pavements are solid, a step the wheels climb
 CUL_DE_SAC_RADIUS = 14  # turning circle at a road's open end
 
 # Heights of the flat layers, far enough apart that the depth buffer keeps them in order.
@@ -408,10 +408,66 @@ def building(g, noise, key, x0, x1, z0, z1, floors, colour, preset):
             g.box(x0 - 0.08, x1 + 0.08, y, y + 1.4, z0 - 0.08, z1 + 0.08, glass)
 
 
+DRIVEWAY_DEPTH = 1.5   # metres from the kerb line up to the pavement's height
+
+
+def pavement(g, rect, driveways=()):
+    """A block's raised pavement, solid. Each driveway (side, centre, width) drops the kerb: a ramp
+    `DRIVEWAY_DEPTH` deep rises from the road to the pavement, the pavement notched round it.
+    `side` is the block's edge the ramp opens onto ("x0", "x1", "z0", "z1"), `centre` the
+    coordinate along that edge."""
+    x0, x1, z0, z1 = rect
+    d = DRIVEWAY_DEPTH
+    sides = {w[0] for w in driveways}
+    ix0, ix1 = x0 + (d if "x0" in sides else 0), x1 - (d if "x1" in sides else 0)
+    iz0, iz1 = z0 + (d if "z0" in sides else 0), z1 - (d if "z1" in sides else 0)
+    g.box(ix0, ix1, 0, PAVEMENT_HEIGHT, iz0, iz1, "pavement", solid=True)
+    # A strip `d` deep along each side with a driveway, cut where the ramps are; the strips along
+    # x0 and x1 run the block's whole length, those along z0 and z1 fit between them.
+    strips = {"x0": (x0, x0 + d, z0, z1), "x1": (x1 - d, x1, z0, z1),
+              "z0": (ix0, ix1, z0, z0 + d), "z1": (ix0, ix1, z1 - d, z1)}
+    for side in sorted(sides):
+        sx0, sx1, sz0, sz1 = strips[side]
+        along_z = side in ("x0", "x1")
+        lo, hi = (sz0, sz1) if along_z else (sx0, sx1)
+        cuts = sorted((c - w / 2, c + w / 2) for s_, c, w in driveways if s_ == side)
+        for a, b in zip([lo] + [c[1] for c in cuts], [c[0] for c in cuts] + [hi]):
+            if b - a > 0.01:
+                if along_z:
+                    g.box(sx0, sx1, 0, PAVEMENT_HEIGHT, a, b, "pavement", solid=True)
+                else:
+                    g.box(a, b, 0, PAVEMENT_HEIGHT, sz0, sz1, "pavement", solid=True)
+    for side, centre, width in driveways:
+        driveway(g, rect, side, centre, width)
+
+
+def driveway(g, rect, side, centre, width):
+    """The ramp of a dropped kerb on `side` of the block `rect`, `width` wide about `centre`."""
+    x0, x1, z0, z1 = rect
+    d = DRIVEWAY_DEPTH
+    along_z = side in ("x0", "x1")
+    # The ramp: a slab tilted so that its top runs from the road (y 0 at the kerb line) up to
+    # the pavement's top `d` further in; its lower part stays under the ground and the pavement.
+    t = 0.3
+    slope = math.atan2(PAVEMENT_HEIGHT, d)
+    length = math.hypot(PAVEMENT_HEIGHT, d)
+    # Centre of the slab in (inward distance from the kerb line, height).
+    mid_in = d / 2 + math.sin(slope) * t / 2
+    mid_y = PAVEMENT_HEIGHT / 2 - math.cos(slope) * t / 2
+    # Facing inward: yaw turns the slab's +z (its rising way) from the road into the block.
+    yaw = {"z0": 0, "z1": 180, "x0": 90, "x1": 270}[side]
+    edge = {"x0": x0, "x1": x1, "z0": z0, "z1": z1}[side]
+    inward = 1 if side in ("x0", "z0") else -1
+    c = edge + inward * mid_in
+    pos = (c, mid_y, centre) if along_z else (centre, mid_y, c)
+    g.add("cube", pos, (width, t, length), "asphalt_light", yaw=yaw, pitch=-math.degrees(slope), solid=True,
+          name="Driveway")
+
+
 def block_buildings(g, noise, bx, rect, preset, centre):
     """Buildings on a 3 x 3 grid of lots with an open courtyard in the middle; taller near the centre."""
     x0, x1, z0, z1 = rect
-    g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement")
+    pavement(g, rect)
     m = 3.0
     ix0, ix1, iz0, iz1 = x0 + m, x1 - m, z0 + m, z1 - m
     dist = math.hypot((x0 + x1) / 2 - centre[0], (z0 + z1) / 2 - centre[1])
@@ -481,7 +537,7 @@ class Landmark:
 def police_station(block):
     x0, x1, z0, z1 = block
     g = Group("PoliceStation")
-    g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement")
+    pavement(g, block, [("x0", z0 + 13, 14), ("z0", (x0 + 36 + x1 - 2) / 2, 14)])
     g.flat(x0 + 3, x0 + 30, z0 + 3, z1 - 3, PAVEMENT_HEIGHT + 0.02, "asphalt_light")
     # Main building at the back, blue band and a light bar on the roof.
     bx0, bx1, bz0, bz1 = x0 + 6, x0 + 30, z1 - 22, z1 - 4
@@ -514,7 +570,7 @@ def police_station(block):
 def central_parking(block, preset):
     x0, x1, z0, z1 = block
     g = Group("CentralParking")
-    g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement")
+    pavement(g, block, [("x1", z0 + 41, 14)])
     g.flat(x0 + 3, x1 - 3, z0 + 3, z1 - 3, PAVEMENT_HEIGHT + 0.02, "asphalt_light")
     y = PAVEMENT_HEIGHT + 0.05
     rows = [z0 + 12, z0 + 32, z0 + 52]
@@ -537,7 +593,7 @@ def central_parking(block, preset):
 def fuel_station(block):
     x0, x1, z0, z1 = block
     g = Group("FuelStation")
-    g.box(x0, x1, 0, PAVEMENT_HEIGHT, z0, z1, "pavement")
+    pavement(g, block, [("z0", (x0 + x1) / 2, 14)])
     g.flat(x0 + 3, x1 - 3, z0 + 3, z1 - 30, PAVEMENT_HEIGHT + 0.02, "asphalt_light")
     cx, cz = (x0 + x1) / 2, z0 + 20
     # Canopy on four pillars, two pump islands under it.

@@ -30,6 +30,13 @@ float signedAngle(float deg) {
     return deg;
 }
 
+// Where along the tyre (shares of its radius, ahead of the hub) the wheel looks for the ground.
+constexpr float kTyreSamples[] = {-0.9f, -0.6f, -0.3f, 0.f, 0.3f, 0.6f, 0.9f};
+// How far the push of a tyre on an edge leans from the ground's normal towards the hub.
+constexpr float kEdgePushBack = 0.3f;
+// Most slope the body pitches to between its tyres (a kerb under one wheel is a short one).
+constexpr float kMaxPitchSlope = 0.4f;
+
 btVector3 bt(engine::Vec3 v) {
     return {v.x, v.y, v.z};
 }
@@ -98,19 +105,45 @@ bool BikeController::upright() const {
 std::optional<BikeController::Contact> BikeController::wheel(engine::Rigidbody& body, engine::Vec3 hub) {
     engine::Transform& tf = gameObject().transform();
     const engine::Vec3 hubWorld = tf.transformPoint(hub);
-    const engine::Vec3 top = hubWorld + engine::Vec3(0, suspensionTravel, 0);
     const float rest = suspensionTravel + wheelRadius;
+    // The tyre is a circle, not a point: rays under its front and back find a kerb's edge before
+    // the hub is over it, and the spring presses in as the round tyre would ride up the edge.
+    // Where the tyre's underside stands `x` from its lowest point it is `drop` higher.
+    engine::Vec3 ahead = tf.forward();
+    ahead.y = 0;
+    ahead = glm::length(ahead) > 0.1f ? glm::normalize(ahead) : engine::Vec3(0, 0, 1);
     auto& world = engine().service<engine::PhysicsWorld>();
-    const auto hit = vehicles::probeGround(world, body, top, {0, -1, 0}, rest + suspensionTravel);
-    if (!hit) return std::nullopt;
-    const float compression = rest - hit->distance;
-    if (compression <= 0) return std::nullopt;
+    std::optional<vehicles::GroundHit> best;
+    float compression = 0;
+    float bestShare = 0;
+    for (const float share : kTyreSamples) {
+        const float x = share * wheelRadius;
+        const float drop = wheelRadius - std::sqrt(wheelRadius * wheelRadius - x * x);
+        const engine::Vec3 top = hubWorld + ahead * x + engine::Vec3(0, suspensionTravel, 0);
+        const auto hit = vehicles::probeGround(world, body, top, {0, -1, 0}, rest + suspensionTravel);
+        if (!hit) continue;
+        const float c = rest - drop - hit->distance;
+        if (c > compression) {
+            compression = c;
+            best = hit;
+            bestShare = share;
+        }
+    }
+    if (!best) return std::nullopt;
     btRigidBody& b = body.bulletBody();
     const btVector3 pv = b.getVelocityInLocalPoint(bt(hubWorld - tf.position()));
-    const float along = static_cast<float>(pv.dot(bt(hit->normal)));
+    // On an edge the push leans back towards the hub a little: the bump of the climb.
+    engine::Vec3 normal = best->normal;
+    if (bestShare != 0) {
+        const engine::Vec3 toHub = hubWorld + engine::Vec3(0, compression, 0) - best->point;
+        if (glm::length(toHub) > 1e-3f)
+            normal = glm::normalize(normal + (glm::normalize(toHub) - normal) * kEdgePushBack);
+    }
+    const float along = static_cast<float>(pv.dot(bt(normal)));
     Contact c;
-    c.point = hit->point;
-    c.normal = hit->normal;
+    c.point = best->point;
+    c.normal = normal;
+    c.groundNormal = best->normal;
     c.perKg = std::max(0.f, springRate * compression - springDamping * along);
     c.compression = compression;
     return c;
@@ -207,10 +240,16 @@ void BikeController::fixedUpdate() {
     float pitchRate = glm::dot(w, axisRight);
     if (front && rear) {
         const engine::Vec3 line = front->point - rear->point;
-        const float wantedSlope = line.y / std::max(0.3f, glm::length(line));
+        const float wantedSlope =
+            std::clamp(line.y / std::max(0.3f, glm::length(line)), -kMaxPitchSlope, kMaxPitchSlope);
         pitchRate = -(wantedSlope - axisFwd.y) * 12.f;
     } else if (wheelsDown_ > 0) {
-        pitchRate *= 0.9f;
+        // On one tyre (the other over an edge or lifted) it settles back to the ground's slope
+        // under that tyre, so it never rides on as a wheelie or a stoppie.
+        const engine::Vec3 n = (front ? front : rear)->groundNormal;
+        const float groundSlope =
+            std::clamp(-glm::dot(n, fwd) / std::max(0.3f, n.y), -kMaxPitchSlope, kMaxPitchSlope);
+        pitchRate = -(groundSlope - axisFwd.y) * 4.f;
     }
     engine::Vec3 want = axisRight * pitchRate - axisFwd * rollRate;
     want += wheelsDown_ > 0 ? engine::Vec3(0, yawRate, 0) : engine::kUp * glm::dot(w, engine::kUp);

@@ -72,7 +72,8 @@ class BikeController : public engine::Behaviour {
   private:
     struct Contact {
         engine::Vec3 point{0.f};
-        engine::Vec3 normal{0.f, 1.f, 0.f};
+        engine::Vec3 normal{0.f, 1.f, 0.f};        // the way its spring pushes
+        engine::Vec3 groundNormal{0.f, 1.f, 0.f};  // the ground's own
         float perKg = 0;        // spring and damper force per kilogram of the wheel's share
         float compression = 0;  // metres the spring is pressed in
     };

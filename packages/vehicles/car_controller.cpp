@@ -22,6 +22,18 @@ constexpr float kStanding = 0.4f;
 constexpr float kSlideGrip = 0.75f;
 // The smoothed slide above which it marks the ground and squeals.
 constexpr float kSliding = 0.35f;
+// Speed lost across the ground in one step that counts as a blow, and the most it bounces back
+// (metres per second).
+constexpr float kBlow = 4.f;
+constexpr float kMostBounce = 3.f;
+// For this long after a bounce, with no pedal pressed, the tyres take it out at this rate (m/s²):
+// the car comes to rest by what it hit instead of rolling on.
+constexpr float kBounceSettleSeconds = 1.5f;
+constexpr float kBounceSettle = 3.f;
+// Metres off where its own motion took it: put there by game code (a reset), no blow.
+constexpr float kMovedByCode = 1.f;
+// Metres from the body's centre searched for what it struck.
+constexpr float kBlowReach = 6.f;
 const char* const kWheelNames[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR", "WheelRL2", "WheelRR2"};
 
 engine::GameObject* findDescendant(engine::GameObject& root, std::string_view name) {
@@ -83,6 +95,7 @@ void CarController::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, tyreGrip);
     CP_FIELD(v, handbrakeGrip);
     CP_FIELD(v, rollInfluence);
+    CP_FIELD(v, bounce);
     CP_FIELD(v, flipRecoverSeconds);
 }
 
@@ -129,11 +142,13 @@ void CarController::onTriggerStay(engine::Collider& other) {
 // ---------------------------------------------------------------- the raycast vehicle
 
 void CarController::onEnable() {
+    runtime_.haveLast = false;  // held while it was off: no blow in what it has now
     ensureVehicle();
 }
 
 void CarController::onDisable() {
     runtime_.vehicle.reset();
+    runtime_.haveLast = false;
 }
 
 bool CarController::ensureVehicle() {
@@ -206,8 +221,29 @@ void CarController::fixedUpdate() {
     const float dt = static_cast<float>(engine().time().fixedDeltaTime);
     DriveInput in = readInput();
     burnFuel(in.throttle, dt);
+    runtime_.bounceLeft = std::max(0.f, runtime_.bounceLeft - dt);
+    bounceOffABlow(dt);
     drive(in, dt);
     recoverFromFlip(dt);
+    runtime_.lastVelocity = rb->velocity();
+    runtime_.lastPosition = gameObject().transform().position();
+    runtime_.haveLast = true;
+}
+
+void CarController::bounceOffABlow(float dt) {
+    engine::Rigidbody& rb = *runtime_.body;
+    if (!runtime_.haveLast) return;
+    const engine::Vec3 p = gameObject().transform().position();
+    if (glm::length(p - (runtime_.lastPosition + runtime_.lastVelocity * dt)) > kMovedByCode) return;
+    // Stopped dead by game code (handed back after a cutscene): a blow never leaves it so still.
+    if (rb.velocity() == engine::Vec3(0.f)) return;
+    // Across the ground only: a kerb's bump or a landing is no blow.
+    engine::Vec3 change = rb.velocity() - runtime_.lastVelocity;
+    change.y = 0;
+    const float lost = glm::length(change);
+    if (lost < kBlow || !struckSomethingFixed(-change / lost)) return;
+    rb.setVelocity(rb.velocity() + change * (std::min(bounce * lost, kMostBounce) / lost));
+    runtime_.bounceLeft = kBounceSettleSeconds;
 }
 
 void CarController::drive(const DriveInput& raw, float dt) {
@@ -267,6 +303,7 @@ void CarController::drive(const DriveInput& raw, float dt) {
         if (hold) b = std::max(b, 9.81f * perWheel);
         if (in.handbrake && !front) b = std::max(b, handbrakeDeceleration * perWheel * 2.f);
         if (drive == 0 && !hold) b = std::max(b, rollingResistance * dt / static_cast<float>(n));
+        if (runtime_.bounceLeft > 0 && drive == 0 && !reversing) b = std::max(b, kBounceSettle * perWheel);
         v.setBrake(i, b);
         v.setFrictionSlip(i, in.handbrake && !front ? handbrakeGrip : tyreGrip);
     }
@@ -341,6 +378,20 @@ void CarController::holdToTheTyres(float fwd, float dt) {
     rb.setVelocity(vel);
 }
 
+bool CarController::struckSomethingFixed(engine::Vec3 towards) {
+    // A wall or a building bounces it; a car or a prop that gives way (or whatever it was, when
+    // nothing is in reach) does not: two cars bouncing apart would never come to rest together.
+    auto& world = engine().service<engine::PhysicsWorld>();
+    engine::Vec3 from = gameObject().transform().position() + engine::Vec3(0.f, 0.6f, 0.f);
+    for (int tries = 0; tries < 4; ++tries) {
+        const auto hit = world.raycast(from, towards, kBlowReach);
+        if (!hit) return false;
+        if (hit->rigidbody != runtime_.body.get()) return hit->rigidbody == nullptr;
+        from = hit->point + towards * 0.01f;
+    }
+    return false;
+}
+
 bool CarController::wheelSliding(int wheel) const {
     return wheel >= 0 && wheel < static_cast<int>(runtime_.slide.size()) &&
            runtime_.slide[static_cast<std::size_t>(wheel)] > kSliding;
@@ -375,6 +426,7 @@ void CarController::settle() {
     runtime_.steer = 0;
     runtime_.steerShare = 0;
     runtime_.flipTime = 0;
+    runtime_.haveLast = false;
     if (runtime_.vehicle) runtime_.vehicle->resetSuspension();
 }
 

@@ -70,6 +70,10 @@ class CarController : public engine::Behaviour {
     float handbrakeGrip = 0.9f;  // rear tyres while the handbrake is on
     float rollInfluence = 0.04f;
 
+    // A blow (a wall, a parked car) throws the car back by this share of the speed it lost, up to
+    // 3 m/s: a short bounce rather than a dead stop; it then comes to rest by what it hit.
+    float bounce = 0.3f;
+
     float flipRecoverSeconds = 3;  // on its side or roof this long, it is set back on its wheels
 
     CarController() = default;
@@ -123,8 +127,12 @@ class CarController : public engine::Behaviour {
         float steerShare = 0;  // -1 … 1 of the lock the wheel is turned to
         float revs = 0;
         float flipTime = 0;
-        std::vector<float> spin;                              // wheel rotation, radians
-        std::vector<float> slide;                             // per wheel, 0 grip … 1 sliding
+        engine::Vec3 lastVelocity{0.f};  // the body's, as this controller left it a step ago
+        engine::Vec3 lastPosition{0.f};
+        bool haveLast = false;
+        float bounceLeft = 0;      // seconds the car is still settling after a bounce
+        std::vector<float> spin;   // wheel rotation, radians
+        std::vector<float> slide;  // per wheel, 0 grip … 1 sliding
         std::vector<engine::Ref<engine::GameObject>> wheels;  // the model's wheels, by index
         std::vector<engine::Vec3> wheelRestLocal;
         std::vector<engine::Quat> wheelRestRotation;
@@ -139,6 +147,10 @@ class CarController : public engine::Behaviour {
     // Holds the body's yaw to what the steering asks and takes out sideways sliding.
     void holdToTheTyres(float fwd, float dt);
     void recoverFromFlip(float dt);
+    // After a physics step that took a blow's worth of speed off the body, sends it back a little.
+    void bounceOffABlow(float dt);
+    // Whether the first thing along `towards` from the body is static geometry.
+    bool struckSomethingFixed(engine::Vec3 towards);
     void markSkids();
     float torqueShare(float speedRatio) const;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -182,6 +183,56 @@ TEST_F(VehicleTest, WallsGlancingHitsSlideAlongHeadOnStopsAndReverseWithSteering
         std::printf("heading %.0f: backed %.1f m away\n", k.heading, away);
         EXPECT_GT(away, 2.f) << "heading " << k.heading;
         EXPECT_LT(v.transform().position().z, pinned.z + 0.1f) << "away from the wall, not into it";
+        engine.destroy(v);
+        frames(1);
+    }
+}
+
+TEST_F(VehicleTest, AHeadOnHitBouncesTheCarBackShortly) {
+    wallAcross(*this, 40.f);
+    struct Case {
+        const char* vehicle;
+        float kmh;    // speed at the wall
+        bool holdOn;  // throttle still held into the wall
+    } cases[] = {{"templates/vehicles/car_0.json", 30, false},
+                 {"templates/vehicles/car_0.json", 60, true},
+                 {"templates/vehicles/truck_0.json", 40, false}};
+    float x = -150;
+    for (const Case& k : cases) {
+        const std::string name = std::string(k.vehicle) + " " + std::to_string(int(k.kmh)) + " km/h";
+        GameObject& v = spawn(k.vehicle, {x, 0.f, -60.f});
+        x += 100;
+        car(v).StartEngine();
+        frames(20);
+        // The speed held up to a few metres before the wall.
+        bool held = false;
+        for (int i = 0; i < 60 * 30 && v.transform().position().z < 40.f - 8.f; ++i) {
+            if (held != (car(v).speedKmh() < k.kmh)) key("W", held = !held);
+            frames(1);
+        }
+        if (held != k.holdOn) key("W", held = k.holdOn);
+        // Into the wall; then the most it moves back, and where it comes to rest.
+        float back = 0, nearest = 1e9f;
+        int hit = -1;
+        for (int i = 0; i < 60 * 6; ++i) {
+            frames(1);
+            const float vz = v.getComponent<Rigidbody>()->velocity().z;
+            const float front = v.transform().position().z;
+            nearest = std::min(nearest, 40.f - front);
+            if (hit < 0 && vz < -0.5f) hit = i;
+            if (hit >= 0) back = std::max(back, -vz);
+            if (hit >= 0 && i > hit + 90) break;
+        }
+        if (k.holdOn) key("W", false);
+        seconds(1.5);
+        const float rest = 40.f - v.transform().position().z;
+        std::printf("%s: bounced back at %.2f m/s, nearest %.2f m, at rest %.2f m from the wall\n",
+                    name.c_str(), back, nearest, rest);
+        ASSERT_GE(hit, 0) << name << ": no bounce";
+        EXPECT_GT(back, 0.8f) << name;
+        EXPECT_LT(back, 3.5f) << name << ": a short bounce, not a spring";
+        EXPECT_LT(rest - nearest, 3.f) << name << ": it stays by the wall";
+        EXPECT_LT(car(v).speedKmh(), 1.f) << name << ": and comes to rest";
         engine.destroy(v);
         frames(1);
     }
