@@ -316,7 +316,7 @@ def big_map():
     """The full-screen map: the same top view, north up, panned and pinched; a button closes it."""
     view = node("Map", [stretch(),
                         {"type": "MinimapRenderer", "fields": {**TOP_VIEW, "raycastTarget": False,
-                                                               "cameraToShow": "BigMapView", "routeWidth": 6,
+                                                               "cameraToShow": "BigMapView", "routeWidth": 6, "showTraffic": True,
                                                                "arrowSize": 40, "markerSize": 22}}])
     close = node("Close", [rt((1, 1), size=(120, 120), pos=(-90, -90)), img("#000000aa", S["round"]),
                            {"type": "Button", "fields": {"onClick": [
