@@ -9,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "packages/traffic/road_network.h"
 #include "packages/traffic/traffic_system.h"
+#include "packages/vehicles/police_siren.h"
 
 namespace traffic {
 
@@ -125,9 +126,19 @@ void TrafficManager::fixedUpdate() {
                     playerSize_ = {s.z / 2, s.x / 2};
                     break;
                 }
+            siren_ =
+                engine::Ref<vehicles::PoliceSiren>(p->getComponentInChildren<vehicles::PoliceSiren>(true));
         }
         sim_->addObstacle({p->transform().position(), flatForward(p->transform()), playerSize_});
     }
+    std::optional<Siren> siren;
+    if (const vehicles::PoliceSiren* s = siren_.get();
+        p && s && s->sirenMode == 1 && s->isActiveAndEnabled()) {
+        const engine::Vec3 f = flatForward(p->transform());
+        const engine::Rigidbody* rb = p->getComponent<engine::Rigidbody>();
+        siren = Siren{p->transform().position(), f, rb ? glm::dot(rb->velocity(), f) : 0.f};
+    }
+    sim_->setSiren(siren);
     if (p && static_cast<int>(cars_.size()) < count) populate(*p);
     if (p) knockOnContact(*p);
 

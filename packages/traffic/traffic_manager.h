@@ -13,6 +13,10 @@ class GameObject;
 class Rigidbody;
 }  // namespace engine
 
+namespace vehicles {
+class PoliceSiren;
+}
+
 namespace traffic {
 
 class RoadNetwork;
@@ -23,7 +27,8 @@ class TrafficSystem;
 // (the object named "TrafficHolder"), driven along the map's road graph (the RoadNetwork above
 // this object). Cars farther than `radius` from the player are moved to free lanes near it,
 // out of its sight. Each car is a kinematic body the player bumps into; a car the player hits
-// is left to physics for a moment and then glides back onto its lane. Destroying `holder`
+// is left to physics for a moment and then glides back onto its lane. While the player's siren
+// is on, cars ahead of it pull over and junctions let it through. Destroying `holder`
 // removes the traffic; deactivating it hides and holds it.
 class TrafficManager : public engine::Behaviour {
   public:
@@ -92,6 +97,7 @@ class TrafficManager : public engine::Behaviour {
     float search_ = 0;    // seconds to the next look for a traffic component
     CarSize playerSize_;
     engine::Ref<engine::GameObject> sizedPlayer_;
+    engine::Ref<vehicles::PoliceSiren> siren_;  // the player's, looked up with its size
 };
 
 // Ends the traffic of a level: the traffic manager's object (with the cars it holds), if there

@@ -17,6 +17,9 @@ constexpr float kLateral = 2.5f;       // m/s sideways when going round
 constexpr float kPassSpeed = 6.f;      // m/s, about, while going round
 constexpr float kOncoming = 14.f;      // m/s an oncoming car may come at
 constexpr float kLongest = 3.1f;       // half length of the longest car there is
+constexpr float kSirenMoving = 2.f;    // m/s: a siren car slower than this holds no junction
+constexpr float kRoadHalfWidth = 9.f;  // metres either side of a siren car's line that count as its road
+constexpr float kKerbRoom = 0.15f;     // metres a car pulled over keeps from its lane's edge
 
 engine::Vec3 leftOf(engine::Vec3 f) {
     return {-f.z, 0, f.x};
@@ -108,6 +111,7 @@ void TrafficSim::place(int i, int lane, float along) {
     c.held = c.blocked = 0;
     c.offset = c.offsetTarget = 0;
     c.returnAlong = -1;
+    c.yielding = false;
     c.released = false;
     c.settle = 0;
     c.next = pickNext(lane);
@@ -317,6 +321,12 @@ void TrafficSim::updateRequests() {
         q.ready = hasRoom(c, connectors_.at(q.conn).to) && curveClear(q.car, q.conn, q.barred);
         if (!q.ready) continue;
         const int junction = connectors_.at(q.conn).junction;
+        // Not granted while a siren comes up to the junction; not ready either, so that nobody
+        // waits on this request meanwhile.
+        if (sirenHolds(c, junction)) {
+            q.ready = false;
+            continue;
+        }
         bool clear = true;
         for (std::size_t o = 0; o < requests_.size() && clear; ++o) {
             const Request& other = requests_[o];
@@ -472,6 +482,28 @@ bool TrafficSim::standing(int blocker) const {
     return o.released || o.settle > 0 || o.held > 0.5f;
 }
 
+bool TrafficSim::yieldsToSiren(const SimCar& c) const {
+    if (!siren_ || c.conn >= 0 || c.returnAlong >= 0) return false;
+    const engine::Vec3 f = siren_->forward, d = c.position - siren_->position;
+    const float ahead = d.x * f.x + d.z * f.z, across = d.x * f.z - d.z * f.x;
+    return ahead > 0 && ahead <= settings_.sirenReach && std::abs(across) < kRoadHalfWidth &&
+           glm::dot(c.forward, f) > 0.5f;
+}
+
+bool TrafficSim::sirenHolds(const SimCar& c, int junction) const {
+    if (!siren_ || siren_->speed < kSirenMoving) return false;
+    const engine::Vec3 f = siren_->forward;
+    const engine::Vec3 toJunction =
+        graph_->junctions()[static_cast<std::size_t>(junction)].position - siren_->position;
+    const float ahead = toJunction.x * f.x + toJunction.z * f.z;
+    // Coming up to it or still crossing it.
+    if (glm::length(engine::Vec2(toJunction.x, toJunction.z)) > settings_.sirenHold || ahead < -12.f)
+        return false;
+    // A car ahead of the siren on its own way clears the way by driving on.
+    const engine::Vec3 d = c.position - siren_->position;
+    return !(glm::dot(c.forward, f) > 0.7f && d.x * f.x + d.z * f.z > 0);
+}
+
 bool TrafficSim::sideClear(int index, float length) const {
     const SimCar& me = cars_[static_cast<std::size_t>(index)];
     const auto lane = static_cast<std::size_t>(me.lane);
@@ -564,6 +596,7 @@ void TrafficSim::goRound(int index, float free, int blocker, float dt) {
         sideClear(index, past + c.size.halfLength)) {
         c.offsetTarget = besideGap_[l];
         c.returnAlong = c.along + past;
+        c.yielding = false;
         c.held = 0;
         return;
     }
@@ -595,6 +628,16 @@ void TrafficSim::advance(int index, float dt) {
                                               2 * kComfortBrake * std::max(0.f, toEnd - c.size.halfLength)));
         // Into a junction only from the lane's own middle.
         if (k < 0 || c.holds != k || c.offset != 0) stop = std::max(0.f, toEnd - c.size.halfLength - 0.3f);
+        // Ahead of a siren: at the right edge of the lane, slow, and back in the middle before
+        // the junction.
+        const bool yields = yieldsToSiren(c);
+        if (yields) limit = std::min(limit, settings_.yieldSpeed);
+        if (yields || c.yielding) {
+            const float edge = std::max(0.f, lane.width / 2 - c.size.halfWidth - kKerbRoom);
+            const bool room = toEnd > c.size.halfLength + 10.f;
+            c.offsetTarget = yields && room ? -edge : 0.f;
+            c.yielding = yields;
+        }
     }
     const float reach =
         std::min(settings_.lookAhead, c.speed * c.speed / (2 * settings_.brake) + settings_.gap + 12.f);

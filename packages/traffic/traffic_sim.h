@@ -24,6 +24,14 @@ struct Obstacle {
     CarSize size;
 };
 
+// A vehicle with its siren on: where it is, the way it faces (on the ground) and its speed
+// forwards, m/s.
+struct Siren {
+    engine::Vec3 position{0.f};
+    engine::Vec3 forward{0, 0, 1};
+    float speed = 0;
+};
+
 // One traffic car as the simulation sees it.
 struct SimCar {
     CarSize size;
@@ -40,6 +48,7 @@ struct SimCar {
     // lane the car may pull back in (-1: not going round).
     float offset = 0, offsetTarget = 0;
     float returnAlong = -1;
+    bool yielding = false;  // ahead of a siren: slow, at the right edge of its lane
     bool released = false;  // moved by physics for a while, not by its lane
     float settle = 0;       // seconds left gliding back onto the lane
     engine::Vec3 settleFrom{0.f}, settleFromForward{0, 0, 1};
@@ -62,6 +71,9 @@ class TrafficSim {
         float lookAhead = 45.f;    // metres of path checked ahead at most
         float stillLimit = 40.f;   // seconds stood still before a car counts as stuck
         float goRoundAfter = 3.f;  // seconds held up by something standing before going round
+        float sirenReach = 60.f;   // metres ahead of a siren within which cars pull over
+        float yieldSpeed = 3.f;    // m/s a car pulled over for a siren creeps on at
+        float sirenHold = 45.f;    // metres from a junction at which a siren coming holds it
     };
 
     TrafficSim(std::shared_ptr<const RoadGraph> graph, std::uint32_t seed, Settings settings);
@@ -80,6 +92,9 @@ class TrafficSim {
     // The same, frame by frame into kept storage.
     void clearObstacles() { obstacles_.clear(); }
     void addObstacle(const Obstacle& o) { obstacles_.push_back(o); }
+    // The siren car, if one has its siren on: cars ahead of it going its way pull to the right
+    // edge of their lanes and slow, and the crossings of a junction it comes up to wait for it.
+    void setSiren(std::optional<Siren> siren) { siren_ = siren; }
     // A car pushed about by physics: the simulation leaves it where `setPose` puts it, and
     // others keep clear of it, until `settle` glides it back onto the nearest lane.
     void release(int car);
@@ -140,6 +155,8 @@ class TrafficSim {
     float freePath(int index, float reach, float shift, int& blocker);
     void gatherCandidates(int index, const PathPiece* path, int pieces, float range, bool beside);
     bool standing(int blocker) const;
+    bool yieldsToSiren(const SimCar& c) const;
+    bool sirenHolds(const SimCar& c, int junction) const;
     bool standsAtStart(const SimCar& me, int lane) const;
     bool sideClear(int index, float length) const;
     void goRound(int index, float free, int blocker, float dt);
@@ -151,6 +168,7 @@ class TrafficSim {
     Settings settings_;
     std::vector<SimCar> cars_;
     std::vector<Obstacle> obstacles_;
+    std::optional<Siren> siren_;
     std::vector<Request> requests_;  // in the order asked
     // Who is where, rebuilt each step into kept storage: per lane the cars on it or on a curve
     // from or into it, per junction the cars on its curves or at its stop lines, and the cars

@@ -301,4 +301,62 @@ TEST(TrafficSim, CityTrafficNeverOverlapsAndKeepsMoving) {
     EXPECT_GT(driven / 40.f, 180.f * 5.f) << "metres per car in three minutes";
 }
 
+TEST(TrafficSim, CarsAheadOfASirenPullOverAndSlowAndDriveOnOnceItIsOff) {
+    // A one-lane road north; the siren car stands on it at 20 m. Cars 40 and 55 m up the lane
+    // are within its reach, the one at 120 m is not.
+    const auto g = straight(false);
+    const int r = g->laneIndex("R");
+    TrafficSim sim(g, 3);
+    const int near1 = sim.addCar({}, r, 40), near2 = sim.addCar({}, r, 55), far = sim.addCar({}, r, 120);
+    sim.setSiren(traffic::Siren{g->pointAt(r, 20), {0, 0, 1}, 0});
+    for (int i = 0; i < 60 * 4; ++i) sim.step(kDt);
+    const float yieldSpeed = TrafficSim::Settings{}.yieldSpeed;
+    for (int k : {near1, near2}) {
+        SCOPED_TRACE(k);
+        const auto& c = sim.car(k);
+        EXPECT_LE(c.speed, yieldSpeed + 0.01f);
+        EXPECT_GT(c.speed, 0.5f) << "it creeps on";
+        EXPECT_LT(c.offset, -0.4f) << "at the right edge of its lane";
+        EXPECT_GT(c.offset, -0.8f) << "still in its lane";
+    }
+    EXPECT_GT(sim.car(far).speed, 2 * yieldSpeed) << "out of reach: ordinary traffic";
+    EXPECT_EQ(sim.car(far).offset, 0.f);
+
+    sim.setSiren(std::nullopt);
+    for (int i = 0; i < 60 * 3; ++i) sim.step(kDt);
+    for (int k : {near1, near2}) {
+        EXPECT_EQ(sim.car(k).offset, 0.f) << k;
+        EXPECT_GT(sim.car(k).speed, 2 * yieldSpeed) << k;
+    }
+}
+
+TEST(TrafficSim, AJunctionGivesWayToASirenComingUpToIt) {
+    // A car at the east arm's stop line of the crossing; the siren car comes down the north arm
+    // at 8 m/s from 40 m out and drives through. A car ahead of it on its way goes on.
+    const auto g = crossing();
+    const int east = g->laneIndex("E_in"), north = g->laneIndex("N_in");
+    for (const bool siren : {false, true}) {
+        SCOPED_TRACE(siren ? "siren on" : "siren off");
+        TrafficSim sim(g, 7);
+        const int side = sim.addCar({}, east, g->lane(east).length - 3);
+        const int ahead = sim.addCar({}, north, g->lane(north).length - 3);
+        float sideEntered = -1, aheadEntered = -1;
+        for (int i = 0; i < 60 * 12; ++i) {
+            const float t = static_cast<float>(i) * kDt;
+            if (siren) sim.setSiren(traffic::Siren{{-1.75f, 0, 40 - 8 * t}, {0, 0, -1}, 8});
+            sim.step(kDt);
+            if (sideEntered < 0 && sim.car(side).conn >= 0) sideEntered = t;
+            if (aheadEntered < 0 && sim.car(ahead).conn >= 0) aheadEntered = t;
+        }
+        ASSERT_GE(sideEntered, 0.f) << "it crosses in the end";
+        EXPECT_GE(aheadEntered, 0.f);
+        if (siren) {
+            EXPECT_GT(sideEntered, (40 + 12) / 8.f) << "not before the siren car is through";
+            EXPECT_LT(aheadEntered, 4.f) << "the car ahead of the siren clears its way";
+        } else {
+            EXPECT_LT(sideEntered, 4.f);
+        }
+    }
+}
+
 }  // namespace
