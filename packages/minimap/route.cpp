@@ -145,6 +145,20 @@ void Route::showOnRoad() {
     for (std::size_t i = 0; i < out.size(); ++i) l->setPosition(static_cast<int>(i), out[i]);
 }
 
+float Route::distanceToJunction() const {
+    constexpr float kStep = 2.f;    // metres between the route points looked at
+    constexpr float kInside = 9.f;  // metres from a junction's centre that are in it
+    if (!active() || !routing_) return -1.f;
+    const engine::Vec3 here = path_.pointAt(path_.progress());
+    for (float s = path_.progress(); s < path_.length(); s += kStep) {
+        const engine::Vec3 p = path_.pointAt(s);
+        for (const auto& j : routing_->junctions())
+            if (ground(p, j.position) < kInside && ground(here, j.position) >= kInside)
+                return s - path_.progress();
+    }
+    return -1.f;
+}
+
 Route* activeRoute(engine::Engine& e) {
     for (Route* r : e.findObjectsOfType<Route>())
         if (r->active()) return r;

@@ -42,6 +42,9 @@ class Route : public engine::Behaviour {
     const RoutePath& path() const { return path_; }
     // Metres left from the starting point to the destination; negative without an active route.
     float remaining() const { return active() ? path_.remaining() : -1.f; }
+    // Metres along the route from the starting point to the next junction it drives through
+    // (one it stands in does not count); negative without an active route or a junction ahead.
+    float distanceToJunction() const;
     // How often the way has been searched (for tests).
     int searches() const { return searches_; }
     // Bring the route up to date now, `dt` seconds after the last time (lateUpdate does it

@@ -42,6 +42,7 @@ RoadGraph square(bool turnsAtCorners = true) {
     for (int i = 0; i < 4; ++i) {
         traffic::Junction j;
         j.id = {'J', static_cast<char>('0' + (i + 1) % 4)};
+        j.position = corner[(i + 1) % 4];
         const int at = g.addJunction(j);
         g.connect(at, cw[i], cw[(i + 1) % 4]);
         g.connect(at, ccw[(i + 1) % 4], ccw[i]);
@@ -254,6 +255,37 @@ TEST_F(RouteTest, TheFollowerDrivesACarToTheEndAndStopsBehindACarInTheWay) {
     EXPECT_LT(behind.z, 85 - 4.4f) << "never into the parked car";
     EXPECT_GT(behind.z, 85 - 14.f) << "it drove on up to it";
     EXPECT_NEAR(parked.transform().position().z, 85, 0.3f);
+}
+
+TEST_F(RouteTest, TellsTheMetresToTheNextJunctionOnTheWay) {
+    GameObject& start = engine.createObject("Start");
+    start.transform().setEulerAngles({0, 90, 0});
+    target.transform().setPosition({101.75f, 0, 60});
+    route->startingPoint = Ref<GameObject>(&start);
+    route->destinationPoint = Ref<GameObject>(&target);
+    struct Case {
+        const char* label;
+        Vec3 at, facing;
+        float metres;  // negative: none
+    };
+    // The corner's junction counts from 9 m before its centre at (100, 0).
+    const Case cases[] = {
+        {"on the south side", {20, 0, -1.75f}, {0, 90, 0}, 71},
+        {"close to the corner", {85, 0, -1.75f}, {0, 90, 0}, 6},
+        {"in the corner", {97, 0, -1.75f}, {0, 90, 0}, -1},
+        {"up the east side, the end before the next corner", {101.75f, 0, 20}, {0, 0, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        start.transform().setPosition(c.at);
+        start.transform().setEulerAngles(c.facing);
+        route->refresh(2.f);
+        ASSERT_TRUE(route->active());
+        if (c.metres < 0)
+            EXPECT_LT(route->distanceToJunction(), 0.f);
+        else
+            EXPECT_NEAR(route->distanceToJunction(), c.metres, 2.5f);
+    }
 }
 
 }  // namespace
