@@ -203,6 +203,9 @@ bool TrafficSim::hasRoom(const SimCar& me, int lane) const {
     for (int i : byLane_[static_cast<std::size_t>(lane)]) {
         const SimCar& o = cars_[static_cast<std::size_t>(i)];
         if (&o == &me) continue;
+        // A car going round in the lane as its oncoming traffic drives towards the lane's
+        // start: nobody turns in meanwhile, nose to nose with it.
+        if (o.conn < 0 && o.lane != lane && goesRoundIn(o, lane)) return false;
         const bool onIt =
             (o.conn < 0 && o.lane == lane) || (o.conn >= 0 && connectors_.at(o.conn).to == lane);
         if (!onIt) continue;
@@ -482,6 +485,11 @@ bool TrafficSim::standing(int blocker) const {
     return o.released || o.settle > 0 || o.held > 0.5f;
 }
 
+bool TrafficSim::goesRoundIn(const SimCar& c, int lane) const {
+    const auto own = static_cast<std::size_t>(c.lane);
+    return beside_[own] == lane && besideOncoming_[own] && (c.offset > 0 || c.offsetTarget > 0);
+}
+
 bool TrafficSim::yieldsToSiren(const SimCar& c) const {
     if (!siren_ || c.conn >= 0 || c.returnAlong >= 0) return false;
     const engine::Vec3 f = siren_->forward, d = c.position - siren_->position;
@@ -535,6 +543,18 @@ bool TrafficSim::sideClear(int index, float length) const {
     };
     for (int i : byLane_[static_cast<std::size_t>(beside_[lane])])
         if (carIn(i)) return false;
+    // Into the oncoming lane only while nobody may turn into it within reach: no crossing into
+    // it granted, nobody on a curve into it.
+    const int other = beside_[lane];
+    const engine::Vec3 d = graph_->lane(other).points.front() - me.position;
+    if (oncoming && d.x * f.x + d.z * f.z < ahead + 10.f) {
+        for (const Request& r : requests_)
+            if (r.granted && connectors_.at(r.conn).to == other) return false;
+        for (int i : byLane_[static_cast<std::size_t>(other)]) {
+            const SimCar& o = cars_[static_cast<std::size_t>(i)];
+            if (o.conn >= 0 && connectors_.at(o.conn).to == other) return false;
+        }
+    }
     for (int i : loose_)
         if (carIn(i)) return false;
     for (const Obstacle& o : obstacles_)

@@ -156,6 +156,8 @@ class TrafficSim {
     void gatherCandidates(int index, const PathPiece* path, int pieces, float range, bool beside);
     bool standing(int blocker) const;
     bool yieldsToSiren(const SimCar& c) const;
+    // Whether the car is going round in `lane`, the oncoming lane beside its own.
+    bool goesRoundIn(const SimCar& c, int lane) const;
     bool sirenHolds(const SimCar& c, int junction) const;
     bool standsAtStart(const SimCar& me, int lane) const;
     bool sideClear(int index, float length) const;

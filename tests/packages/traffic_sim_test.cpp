@@ -359,4 +359,28 @@ TEST(TrafficSim, AJunctionGivesWayToASirenComingUpToIt) {
     }
 }
 
+TEST(TrafficSim, NobodyTurnsIntoTheOncomingLaneWhileACarGoesRoundInIt) {
+    // The player stands on the northbound lane 30 m before the top turn; a car held behind it
+    // goes round in the southbound lane. Only then does a car come to the top's stop line,
+    // about to turn into that southbound lane: it waits, and neither ever stands for good.
+    const auto g = straight(false);
+    const int r = g->laneIndex("R"), south = g->laneIndex("S");
+    TrafficSim sim(g, 11);
+    sim.setObstacles({{g->pointAt(r, 270), {0, 0, 1}, {}}});
+    const int round = sim.addCar({}, r, 245);
+    int turning = -1;
+    float worstStill = 0;
+    for (int i = 0; i < 60 * 40; ++i) {
+        sim.step(kDt);
+        if (turning < 0 && sim.car(round).offsetTarget > 0)
+            turning = sim.addCar({}, r, g->lane(r).length - 3);
+        ASSERT_EQ(overlaps(sim), 0) << "at " << static_cast<float>(i) * kDt << " s";
+        for (const auto& c : sim.cars()) worstStill = std::max(worstStill, c.still);
+    }
+    ASSERT_GE(turning, 0) << "the car went round";
+    EXPECT_TRUE(sim.car(round).lane != r || sim.car(round).along > 275) << "past the player";
+    EXPECT_TRUE(sim.car(turning).lane == south && sim.car(turning).along > 60) << "down the southbound lane";
+    EXPECT_LT(worstStill, 20.f);
+}
+
 }  // namespace
