@@ -271,7 +271,7 @@ def direction_arrow(S):
     """The turn hint at the top centre, under the clock and the badge or fuel panel, clear of the
     vehicle: the screen gives its image the hint's sprite; beside it, the metres to the turn."""
     distance = label("Distance", "", rt((1, 0.5), size=(220, 70), pos=(20 + 110, 0)), 46, align=MIDDLE_LEFT)
-    return node("DirectionArrow", [rt(TOP, size=(140, 140), pos=(0, -320)),
+    return node("DirectionArrow", [rt(TOP, size=(140, 140), pos=(0, -300)),
                                    {"type": "TurnDistance", "fields": {"distanceText": ref(distance)}}], [
         node("Icon", [stretch(), img(WHITE, S["straight"])]),
         distance,

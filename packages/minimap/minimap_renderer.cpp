@@ -164,7 +164,7 @@ void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect&
     // The traffic under the route: small boxes turned by their heading.
     if (const traffic::TrafficManager* tm = traffic_.get(); tm && showTraffic) {
         const float reach = std::hypot(rect.width(), rect.height()) / 2 / p.k;
-        const engine::Vec2 box(std::max(6.f, 4.6f * p.k) / 2, std::max(4.f, 2.f * p.k) / 2);
+        const engine::Vec2 box(std::max(10.f, 4.6f * p.k) / 2, std::max(6.f, 2.f * p.k) / 2);
         for (const auto& car : tm->carsNear(engine::Vec3(w.centre.x, 0.f, w.centre.y), reach)) {
             const engine::Vec2 s = p.toScreen(car.position.x, car.position.z);
             if (frame.contains(s)) item(around(s, box), trafficColour, {}, car.heading - w.heading - 90.f);

@@ -37,8 +37,8 @@ class MinimapRenderer : public engine::ItemGraphic {
     engine::Color targetColour{0.95f, 0.2f, 0.2f, 1.f};
     engine::Color badgeColour{1.f, 0.8f, 0.1f, 1.f};
     engine::Color ringColour{0.3f, 0.9f, 0.4f, 1.f};
-    engine::Color escortColour{0.75f, 0.35f, 1.f, 1.f};  // a car driven for the player to follow
-    engine::Color trafficColour{0.92f, 0.92f, 0.95f, 1.f};
+    engine::Color escortColour{0.75f, 0.35f, 1.f, 1.f};   // a car driven for the player to follow
+    engine::Color trafficColour{1.f, 0.62f, 0.15f, 1.f};  // apart from the white road marks
     bool showTraffic = false;
     float arrowSize = 26;    // pixels
     float markerSize = 14;   // pixels
