@@ -49,6 +49,9 @@ struct SimCar {
     float offset = 0, offsetTarget = 0;
     float returnAlong = -1;
     bool yielding = false;  // ahead of a siren: slow, at the right edge of its lane
+    int wantLane = -1;      // the lane beside, going the same way, that `next` is taken from
+    float pace = 1;         // share of the lane's speed this driver keeps to
+    float changeWait = 0;   // seconds before the next look for a lane change
     bool released = false;  // moved by physics for a while, not by its lane
     float settle = 0;       // seconds left gliding back onto the lane
     engine::Vec3 settleFrom{0.f}, settleFromForward{0, 0, 1};
@@ -88,6 +91,8 @@ class TrafficSim {
     int addCar(CarSize size, int lane, float along);
     // Puts a car at rest on a lane (any crossing it held is given up).
     void place(int car, int lane, float along);
+    // A driver who keeps to `share` of the lanes' speeds (kept to 0.3-1.2).
+    void setPace(int car, float share);
     void setObstacles(std::vector<Obstacle> obstacles) { obstacles_ = std::move(obstacles); }
     // The same, frame by frame into kept storage.
     void clearObstacles() { obstacles_.clear(); }
@@ -162,6 +167,14 @@ class TrafficSim {
     bool standsAtStart(const SimCar& me, int lane) const;
     bool sideClear(int index, float length) const;
     void goRound(int index, float free, int blocker, float dt);
+    // Lane changes on roads with lanes the same way side by side: past a slower car, and into
+    // the lane the next turn is taken from.
+    void changeLanes(int index, float free, int blocker, float dt);
+    bool changeClear(int index, int lane, float gap) const;
+    void moveToLane(int index, int lane);
+    // The next lane for a car on `lane`, taken from its own turns or those of the lanes beside
+    // it going the same way (then `wantLane` tells which).
+    void chooseNext(SimCar& c);
     void advance(int index, float dt);
     engine::Vec3 pathPoint(const PathPiece* path, int pieces, float d, bool& past) const;
 
@@ -182,7 +195,11 @@ class TrafficSim {
     std::vector<int> beside_;               // per lane: the lane on its left (either way), or -1 ...
     std::vector<float> besideGap_;          // ... metres between their centres ...
     std::vector<bool> besideOncoming_;      // ... and whether it runs the other way
-    std::vector<int> seen_;                 // per car: the step it was last looked at, by freePath
+    // Per lane: the lanes beside it going the same way on its left and right, or -1, and
+    // metres to their centres (left positive).
+    std::vector<int> sameLeft_, sameRight_;
+    std::vector<float> sameLeftGap_, sameRightGap_;
+    std::vector<int> seen_;  // per car: the step it was last looked at, by freePath
     std::vector<int> candidates_;
     int visit_ = 0;
     std::uint64_t nextTicket_ = 1;

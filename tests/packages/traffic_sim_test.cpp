@@ -383,4 +383,53 @@ TEST(TrafficSim, NobodyTurnsIntoTheOncomingLaneWhileACarGoesRoundInIt) {
     EXPECT_LT(worstStill, 20.f);
 }
 
+TEST(TrafficSim, AQuickerCarOvertakesASlowOneOnTheLaneBeside) {
+    // Two lanes north: a slow car 40 m ahead of a quick one on the right lane.
+    const auto g = straight(true);
+    const int r = g->laneIndex("R"), l = g->laneIndex("L");
+    TrafficSim sim(g, 4);
+    const int quick = sim.addCar({}, r, 20), slow = sim.addCar({}, r, 60);
+    sim.setPace(slow, 0.5f);
+    bool changed = false, passed = false;
+    for (int i = 0; i < 60 * 25; ++i) {
+        sim.step(kDt);
+        ASSERT_EQ(overlaps(sim), 0) << "at " << static_cast<float>(i) * kDt << " s";
+        const auto& q = sim.car(quick);
+        changed = changed || (q.conn < 0 && q.lane == l);
+        passed = passed || (changed && q.position.z > sim.car(slow).position.z + 6.f);
+    }
+    EXPECT_TRUE(changed) << "into the left lane";
+    EXPECT_TRUE(passed) << "and past the slow car";
+    EXPECT_EQ(sim.car(slow).lane, r) << "the slow car keeps its lane";
+}
+
+TEST(TrafficSim, CarsTakeTheLaneTheirNextTurnIsTakenFrom) {
+    // Two lanes north: only the right one turns east, only the left one west. Cars starting on
+    // the right lane that go west have changed lanes; none is left standing at the stop line.
+    const auto lane = [](const char* id, float x0, float z0, float x1, float z1) {
+        return nlohmann::json{{"id", id}, {"points", {{x0, 0, z0}, {x1, 0, z1}}}};
+    };
+    nlohmann::json lanes =
+        nlohmann::json::array({lane("R", 1.75f, 0, 1.75f, 150), lane("L", -1.75f, 0, -1.75f, 150),
+                               lane("East", 8, 155, 80, 155), lane("West", -8, 158, -80, 158)});
+    nlohmann::json junctions = nlohmann::json::array(
+        {{{"id", "end"},
+          {"connections", nlohmann::json::array({nlohmann::json::array({"R", "East"}),
+                                                 nlohmann::json::array({"L", "West"})})}}});
+    const auto g =
+        graphFrom({{"lanes", lanes}, {"junctions", junctions}, {"entries", nlohmann::json::array()}});
+    int west = 0, east = 0;
+    for (std::uint32_t seed = 1; seed <= 16; ++seed) {
+        TrafficSim sim(g, seed);
+        const int car = sim.addCar({}, g->laneIndex("R"), 5);
+        for (int i = 0; i < 60 * 25; ++i) sim.step(kDt);
+        const auto& c = sim.car(car);
+        west += c.conn < 0 && c.lane == g->laneIndex("West");
+        east += c.conn < 0 && c.lane == g->laneIndex("East");
+    }
+    EXPECT_GT(west, 0) << "some changed to the left lane to turn west";
+    EXPECT_GT(east, 0);
+    EXPECT_EQ(west + east, 16) << "every car took a turn";
+}
+
 }  // namespace
