@@ -306,6 +306,7 @@ def big_map():
     The screen gives the map its camera (the big map view) and wires the button."""
     view = node("Map", [stretch(),
                         {"type": "MinimapRenderer", "fields": {**TOP_VIEW, "raycastTarget": False, "routeWidth": 6,
+                                                               "showTraffic": True,
                                                                "arrowSize": 40, "markerSize": 22}}])
     close = node("Close", [rt((1, 1), size=(120, 120), pos=(-90, -90)), img("#000000aa", S["round"]),
                            {"type": "Button", "fields": {"onClick": []}}], [

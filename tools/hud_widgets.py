@@ -6,7 +6,7 @@ which the hand-made play screens hold.
 
 1920x1080 reference layout, kept clear of the driving and flight controls and the minimap:
 the clock with the counters on either side at the top centre, the collector panel under it,
-the turn hint above the vehicle, the parking buttons on the right between the siren and the
+the turn hint with its distance under that (never over the vehicle), the parking buttons on the right between the siren and the
 pedals, the speedometer (or the altimeter) at the bottom centre."""
 import math
 
@@ -259,9 +259,13 @@ def collector(S):
 
 
 def direction_arrow(S):
-    """The turn hint above the vehicle: the screen gives its image the hint's sprite."""
-    return node("DirectionArrow", [rt((0.5, 0.5), size=(190, 190), pos=(0, 205))], [
+    """The turn hint at the top centre, under the clock and the badge or fuel panel, clear of the
+    vehicle: the screen gives its image the hint's sprite; beside it, the metres to the turn."""
+    distance = label("Distance", "", rt((1, 0.5), size=(220, 70), pos=(20 + 110, 0)), 46, align=MIDDLE_LEFT)
+    return node("DirectionArrow", [rt(TOP, size=(140, 140), pos=(0, -300)),
+                                   {"type": "TurnDistance", "fields": {"distanceText": ref(distance)}}], [
         node("Icon", [stretch(), img(WHITE, S["straight"])]),
+        distance,
     ], active=False)
 
 

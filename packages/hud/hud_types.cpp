@@ -8,6 +8,7 @@
 #include "packages/hud/reset_fade.h"
 #include "packages/hud/road_notice.h"
 #include "packages/hud/speedometer.h"
+#include "packages/hud/turn_distance.h"
 
 namespace hud {
 
@@ -19,6 +20,7 @@ void registerTypes(engine::TypeRegistry& t) {
     t.add<FuelGauge>("FuelGauge");
     t.add<CounterPanel>("CounterPanel");
     t.add<HideWhilePaused>("HideWhilePaused");
+    t.add<TurnDistance>("TurnDistance");
 }
 
 }  // namespace hud

@@ -9,6 +9,7 @@
 #include "packages/helicopter/ring.h"
 #include "packages/minimap/route.h"
 #include "packages/minimap/route_driver.h"
+#include "packages/traffic/traffic_manager.h"
 #include "packages/vehicles/vehicle_scene.h"
 
 namespace minimap {
@@ -52,6 +53,8 @@ void MinimapRenderer::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, badgeColour);
     CP_FIELD(v, ringColour);
     CP_FIELD(v, escortColour);
+    CP_FIELD(v, trafficColour);
+    CP_FIELD(v, showTraffic);
     CP_FIELD(v, arrowSize);
     CP_FIELD(v, markerSize);
     CP_FIELD(v, defaultSize);
@@ -74,6 +77,11 @@ bool MinimapRenderer::window(MinimapCamera::Window& out, const engine::GameObjec
     out.heading = engine::headingOf(vehicle->transform().rotation());
     if (!who) who = vehicle;
     return true;
+}
+
+void MinimapRenderer::onEnable() {
+    // Shown again (the big map opens): what it found before may be gone or out of date.
+    lookup_ = 0;
 }
 
 void MinimapRenderer::update() {
@@ -100,6 +108,8 @@ void MinimapRenderer::update() {
     for (engine::GameObject* o : engine().findAllWithTag("Levelcomplete"))
         if (o->activeInHierarchy()) targets_.emplace_back(o);
     for (RouteDriver* d : engine().findObjectsOfType<RouteDriver>()) escorts_.emplace_back(&d->gameObject());
+    traffic_ = engine::Ref<traffic::TrafficManager>(
+        showTraffic ? engine().findObjectOfType<traffic::TrafficManager>() : nullptr);
 }
 
 void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect& clip, engine::Color tint,
@@ -149,6 +159,16 @@ void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect&
         out.push_back(std::move(it));
     } else {
         item(frame, engine::Color(0.2f, 0.35f, 0.5f, 1.f), {}, 0);
+    }
+
+    // The traffic under the route: small boxes turned by their heading.
+    if (const traffic::TrafficManager* tm = traffic_.get(); tm && showTraffic) {
+        const float reach = std::hypot(rect.width(), rect.height()) / 2 / p.k;
+        const engine::Vec2 box(std::max(10.f, 4.6f * p.k) / 2, std::max(6.f, 2.f * p.k) / 2);
+        for (const auto& car : tm->carsNear(engine::Vec3(w.centre.x, 0.f, w.centre.y), reach)) {
+            const engine::Vec2 s = p.toScreen(car.position.x, car.position.z);
+            if (frame.contains(s)) item(around(s, box), trafficColour, {}, car.heading - w.heading - 90.f);
+        }
     }
 
     // The route: thin turned bars from point to point.

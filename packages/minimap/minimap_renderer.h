@@ -6,6 +6,10 @@
 #include "engine/ui/draw_list.h"
 #include "packages/minimap/minimap_camera.h"
 
+namespace traffic {
+class TrafficManager;
+}
+
 namespace minimap {
 
 class Route;
@@ -14,7 +18,8 @@ class Route;
 // premade top view, with the active route, the target, the badges and rings and the player's
 // arrow drawn over it. Without a route (in the air) the level's finish zones are the target;
 // a target off the window stands at its edge, in its direction. An escorted car (one a route
-// driver drives) is marked too, at the edge when it is out of the window. Nothing of the world is rendered
+// driver drives) is marked too, at the edge when it is out of the window; with `showTraffic`
+// (the big map) the traffic cars are drawn as small boxes. Nothing of the world is rendered
 // for it.
 class MinimapRenderer : public engine::ItemGraphic {
   public:
@@ -32,12 +37,15 @@ class MinimapRenderer : public engine::ItemGraphic {
     engine::Color targetColour{0.95f, 0.2f, 0.2f, 1.f};
     engine::Color badgeColour{1.f, 0.8f, 0.1f, 1.f};
     engine::Color ringColour{0.3f, 0.9f, 0.4f, 1.f};
-    engine::Color escortColour{0.75f, 0.35f, 1.f, 1.f};  // a car driven for the player to follow
-    float arrowSize = 26;                                // pixels
-    float markerSize = 14;                               // pixels
+    engine::Color escortColour{0.75f, 0.35f, 1.f, 1.f};   // a car driven for the player to follow
+    engine::Color trafficColour{1.f, 0.62f, 0.15f, 1.f};  // apart from the white road marks
+    bool showTraffic = false;
+    float arrowSize = 26;    // pixels
+    float markerSize = 14;   // pixels
     float defaultSize = 80;  // metres: the window on the player vehicle while no camera is chosen
 
     void reflect(engine::FieldVisitor& v) override;
+    void onEnable() override;
     void update() override;
     void addItems(const engine::UiRect& rect, const engine::UiRect& clip, engine::Color tint,
                   std::vector<engine::UiDrawItem>& out) const override;
@@ -50,6 +58,7 @@ class MinimapRenderer : public engine::ItemGraphic {
     // Badges, rings and the level's finish zones looked up now and then, not every frame.
     std::vector<engine::Ref<engine::GameObject>> badges_, rings_, targets_, escorts_;
     std::vector<engine::Ref<Route>> routes_;
+    engine::Ref<traffic::TrafficManager> traffic_;
     float lookup_ = 0;
     std::shared_ptr<const engine::Sprite> picture_;
     std::string loaded_;  // the path `picture_` was loaded from (or failed to load from)

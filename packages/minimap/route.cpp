@@ -1,6 +1,7 @@
 #include "packages/minimap/route.h"
 
 #include "engine/core/engine.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/line_renderer.h"
 #include "packages/minimap/route_graph.h"
 #include "packages/traffic/road_network.h"
@@ -13,6 +14,19 @@ float ground(engine::Vec3 a, engine::Vec3 b) {
     return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
 }
 
+// Where a vehicle heads on the ground: the way it moves once it rolls faster than a walk (so
+// that a car backing out is not sent the way its nose points), else the way it faces.
+engine::Vec3 headingOf(const engine::GameObject& o) {
+    if (const auto* rb = o.getComponent<engine::Rigidbody>()) {
+        engine::Vec3 v = rb->velocity();
+        v.y = 0;
+        if (glm::length(v) > 2.f) return v;
+    }
+    engine::Vec3 f = o.transform().forward();
+    f.y = 0;
+    return f;
+}
+
 }  // namespace
 
 void Route::reflect(engine::FieldVisitor& v) {
@@ -22,6 +36,7 @@ void Route::reflect(engine::FieldVisitor& v) {
     CP_FIELD(v, roadLineWidth);
     CP_FIELD(v, roadLineColour);
     CP_FIELD(v, roadLineHeight);
+    CP_FIELD(v, replanAfter);
 }
 
 void Route::onEnable() {
@@ -49,8 +64,10 @@ const traffic::RoadGraph* Route::graph() {
     return routing_.get();
 }
 
-void Route::search(engine::Vec3 from, engine::Vec3 to) {
+void Route::search(const engine::GameObject& start, engine::Vec3 to) {
+    const engine::Vec3 from = start.transform().position();
     ++searches_;
+    offFor_ = 0;
     searchedFrom_ = from;
     searchedTo_ = to;
     from_ = startingPoint;
@@ -61,14 +78,14 @@ void Route::search(engine::Vec3 from, engine::Vec3 to) {
         path_.clear();
         return;
     }
-    const traffic::RoadRoute road = traffic::shortestRoute(*g, from, to);
+    const traffic::RoadRoute road = traffic::routeAhead(*g, from, headingOf(start), to);
     found_ = road.found;
     if (found_ && !road.lanes.empty()) laneWidth_ = g->lane(road.lanes.front()).width;
     path_.set(road, to);
     path_.advance(from);
 }
 
-void Route::refresh() {
+void Route::refresh(float dt) {
     engine::GameObject* a = startingPoint.get();
     engine::GameObject* b = destinationPoint.get();
     if (!a || !b) {
@@ -80,20 +97,21 @@ void Route::refresh() {
     }
     const engine::Vec3 from = a->transform().position(), to = b->transform().position();
     if (from_.get() != a || to_.get() != b) {
-        search(from, to);
+        search(*a, to);
         return;
     }
-    // A lane away: the destination moved that far, or the start left the route that far (and
-    // moved since the last search, so that a start standing off the road does not search again
-    // every frame).
+    // A lane away: the destination moved that far, or the start has been off the route that far
+    // for a while (and moved since the last search, so that a start standing off the road does
+    // not search again and again).
     const bool destinationMoved = ground(to, searchedTo_) > laneWidth_;
     const float off = path_.empty() ? 0.f : path_.advance(from);
-    const bool startLeft = (path_.empty() || off > laneWidth_) && ground(from, searchedFrom_) > laneWidth_;
-    if (destinationMoved || startLeft) search(from, to);
+    offFor_ = path_.empty() || off > laneWidth_ ? offFor_ + dt : 0.f;
+    const bool startLeft = offFor_ >= replanAfter && ground(from, searchedFrom_) > laneWidth_;
+    if (destinationMoved || startLeft) search(*a, to);
 }
 
 void Route::lateUpdate() {
-    refresh();
+    refresh(static_cast<float>(engine().time().deltaTime));
     showOnRoad();
 }
 
@@ -125,6 +143,20 @@ void Route::showOnRoad() {
     }
     l->setPositionCount(static_cast<int>(out.size()));
     for (std::size_t i = 0; i < out.size(); ++i) l->setPosition(static_cast<int>(i), out[i]);
+}
+
+float Route::distanceToJunction() const {
+    constexpr float kStep = 2.f;    // metres between the route points looked at
+    constexpr float kInside = 9.f;  // metres from a junction's centre that are in it
+    if (!active() || !routing_) return -1.f;
+    const engine::Vec3 here = path_.pointAt(path_.progress());
+    for (float s = path_.progress(); s < path_.length(); s += kStep) {
+        const engine::Vec3 p = path_.pointAt(s);
+        for (const auto& j : routing_->junctions())
+            if (ground(p, j.position) < kInside && ground(here, j.position) >= kInside)
+                return s - path_.progress();
+    }
+    return -1.f;
 }
 
 Route* activeRoute(engine::Engine& e) {

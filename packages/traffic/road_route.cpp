@@ -23,11 +23,47 @@ void appendPart(const RoadGraph& g, int lane, float from, float to, std::vector<
     out.push_back(g.pointAt(lane, to));
 }
 
-}  // namespace
+// The lane's direction of travel at `along` metres, on the ground (unit, or zero).
+engine::Vec3 directionAt(const RoadGraph& g, int lane, float along) {
+    const auto& pts = g.lane(lane).points;
+    float at = 0;
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        const float seg = glm::distance(pts[i - 1], pts[i]);
+        if (along <= at + seg || i + 1 == pts.size()) {
+            engine::Vec3 d = pts[i] - pts[i - 1];
+            d.y = 0;
+            const float l = glm::length(d);
+            if (l > 1e-4f) return d / l;
+        }
+        at += seg;
+    }
+    return engine::Vec3(0.f);
+}
 
-RoadRoute shortestRoute(const RoadGraph& g, engine::Vec3 fromPos, engine::Vec3 toPos) {
+// The lane point near `p` for a heading: the nearest, each lane's distance counted up to two
+// lane widths more the further its direction turns from the heading. With `oncoming`, only
+// lanes running against the heading, and only on the same road (a few lane widths away).
+LanePoint startPoint(const RoadGraph& g, engine::Vec3 p, engine::Vec3 heading, bool oncoming) {
+    LanePoint best;
+    float bestScore = std::numeric_limits<float>::max();
+    const float reach = oncoming ? startPoint(g, p, heading, false).distance : 0.f;
+    for (int i = 0; i < static_cast<int>(g.lanes().size()); ++i) {
+        const LanePoint c = g.nearestOn(i, p);
+        const float dot = glm::dot(directionAt(g, i, c.along), heading);
+        const float width = g.lane(i).width;
+        if (oncoming && (dot > -0.7f || c.distance > reach + 3 * width)) continue;
+        const float score = oncoming ? c.distance : c.distance + width * (1 - dot);
+        if (score < bestScore) {
+            bestScore = score;
+            best = c;
+        }
+    }
+    return best;
+}
+
+RoadRoute searchFrom(const RoadGraph& g, LanePoint start, engine::Vec3 toPos) {
     RoadRoute route;
-    route.from = g.nearest(fromPos);
+    route.from = start;
     route.to = g.nearest(toPos);
     const LanePoint& a = route.from;
     const LanePoint& b = route.to;
@@ -89,6 +125,26 @@ RoadRoute shortestRoute(const RoadGraph& g, engine::Vec3 fromPos, engine::Vec3 t
     for (std::size_t i = 1; i < route.points.size(); ++i)
         route.length += glm::distance(route.points[i - 1], route.points[i]);
     return route;
+}
+
+}  // namespace
+
+RoadRoute shortestRoute(const RoadGraph& g, engine::Vec3 fromPos, engine::Vec3 toPos) {
+    return searchFrom(g, g.nearest(fromPos), toPos);
+}
+
+RoadRoute routeAhead(const RoadGraph& g, engine::Vec3 from, engine::Vec3 heading, engine::Vec3 to,
+                     float turnBackCost) {
+    heading.y = 0;
+    if (glm::length(heading) < 1e-4f || g.lanes().empty()) return shortestRoute(g, from, to);
+    heading = glm::normalize(heading);
+    RoadRoute ahead = searchFrom(g, startPoint(g, from, heading, false), to);
+    const LanePoint back = startPoint(g, from, heading, true);
+    if (back.lane < 0) return ahead;
+    RoadRoute round = searchFrom(g, back, to);
+    if (!round.found || (ahead.found && round.length + turnBackCost >= ahead.length)) return ahead;
+    round.turnsBack = true;
+    return round;
 }
 
 }  // namespace traffic

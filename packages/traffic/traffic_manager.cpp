@@ -9,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "packages/traffic/road_network.h"
 #include "packages/traffic/traffic_system.h"
+#include "packages/vehicles/police_siren.h"
 
 namespace traffic {
 
@@ -22,6 +23,9 @@ constexpr float kKnockTime = 2.5f;       // seconds a hit car is left to physics
 constexpr float kKnockLongest = 8.f;     // ... and at most
 constexpr float kContactMargin = 0.12f;  // metres: boxes this close touch
 constexpr float kDegrees = 57.2957795f;
+constexpr float kOutOfSight = 60.f;  // metres from the player at least, for a car moved or made
+constexpr float kCarBall = 3.5f;     // metres round a car's centre that hold all of it
+constexpr float kCarCentreHeight = 0.8f;
 
 engine::Vec3 flatForward(const engine::Transform& t) {
     engine::Vec3 f = t.forward();
@@ -125,9 +129,20 @@ void TrafficManager::fixedUpdate() {
                     playerSize_ = {s.z / 2, s.x / 2};
                     break;
                 }
+            siren_ =
+                engine::Ref<vehicles::PoliceSiren>(p->getComponentInChildren<vehicles::PoliceSiren>(true));
         }
         sim_->addObstacle({p->transform().position(), flatForward(p->transform()), playerSize_});
     }
+    std::optional<Siren> siren;
+    if (const vehicles::PoliceSiren* s = siren_.get();
+        p && s && s->sirenMode == 1 && s->isActiveAndEnabled()) {
+        const engine::Vec3 f = flatForward(p->transform());
+        const engine::Rigidbody* rb = p->getComponent<engine::Rigidbody>();
+        siren = Siren{p->transform().position(), f, rb ? glm::dot(rb->velocity(), f) : 0.f};
+    }
+    sim_->setSiren(siren);
+    view_.update(engine());
     if (p && static_cast<int>(cars_.size()) < count) populate(*p);
     if (p) knockOnContact(*p);
 
@@ -182,14 +197,9 @@ bool TrafficManager::spawn(engine::GameObject& player, bool outOfSight) {
     if (!tmpl) return false;
     const engine::Vec3 at = player.transform().position();
     const engine::Vec3 ahead = flatForward(player.transform());
-    auto unseen = [&](engine::Vec3 q) {
-        if (!outOfSight) return true;
-        const engine::Vec3 d = q - at;
-        const float len = groundDistance(q, at);
-        return len > sight || (d.x * ahead.x + d.z * ahead.z) < -0.3f * len;
-    };
-    auto spot = sim_->findSpot(at, outOfSight ? nearest : kFirstFillNearest, reach_,
-                               dense_ ? kDenseClearance : kSpawnClearance, unseen, spacing());
+    auto wanted = [&](engine::Vec3 q) { return !outOfSight || unseen(q, at, ahead); };
+    auto spot = sim_->findSpot(at, outOfSight ? std::max(nearest, kOutOfSight) : kFirstFillNearest, reach_,
+                               dense_ ? kDenseClearance : kSpawnClearance, wanted, spacing());
     if (!spot) return false;
 
     engine::GameObject& o = engine().instantiate(*tmpl, holder.get());
@@ -217,6 +227,13 @@ bool TrafficManager::spawn(engine::GameObject& player, bool outOfSight) {
     return true;
 }
 
+bool TrafficManager::unseen(engine::Vec3 q, engine::Vec3 at, engine::Vec3 ahead) const {
+    if (view_.hasCamera()) return !view_.sees(q + engine::Vec3(0.f, kCarCentreHeight, 0.f), kCarBall);
+    const engine::Vec3 v = q - at;
+    const float len = groundDistance(q, at);
+    return len > sight || (v.x * ahead.x + v.z * ahead.z) < -0.3f * len;
+}
+
 void TrafficManager::relocateFar(engine::GameObject& player) {
     const engine::Vec3 at = player.transform().position();
     const engine::Vec3 ahead = flatForward(player.transform());
@@ -225,15 +242,12 @@ void TrafficManager::relocateFar(engine::GameObject& player) {
         const SimCar& s = sim_->car(static_cast<int>(i));
         if (s.released || !cars_[i].object.alive()) continue;
         const float d = groundDistance(s.position, at);
-        // Far away, or stuck where the player cannot see it.
+        // Far away, or stuck; either way only from where the player cannot see it.
         if (d <= reach * 1.05f && !(s.still > 40.f && d > sight)) continue;
-        auto unseen = [&](engine::Vec3 q) {
-            const engine::Vec3 v = q - at;
-            const float len = groundDistance(q, at);
-            return len > sight || (v.x * ahead.x + v.z * ahead.z) < -0.3f * len;
-        };
-        if (auto spot = sim_->findSpot(at, nearest, reach, dense_ ? kDenseClearance : kSpawnClearance, unseen,
-                                       spacing()))
+        if (d <= kOutOfSight || !unseen(s.position, at, ahead)) continue;
+        auto wanted = [&](engine::Vec3 q) { return unseen(q, at, ahead); };
+        if (auto spot = sim_->findSpot(at, std::max(nearest, kOutOfSight), reach,
+                                       dense_ ? kDenseClearance : kSpawnClearance, wanted, spacing()))
             sim_->place(static_cast<int>(i), spot->lane, spot->along);
         return;  // one a step is plenty
     }

@@ -6,12 +6,17 @@
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 #include "packages/traffic/traffic_sim.h"
+#include "packages/traffic/traffic_view.h"
 
 namespace engine {
 class Engine;
 class GameObject;
 class Rigidbody;
 }  // namespace engine
+
+namespace vehicles {
+class PoliceSiren;
+}
 
 namespace traffic {
 
@@ -21,10 +26,12 @@ class TrafficSystem;
 
 // The city's traffic around the player: `count` cars of the `cars` templates under `holder`
 // (the object named "TrafficHolder"), driven along the map's road graph (the RoadNetwork above
-// this object). Cars farther than `radius` from the player are moved to free lanes near it,
-// out of its sight. Each car is a kinematic body the player bumps into; a car the player hits
-// is left to physics for a moment and then glides back onto its lane. Destroying `holder`
-// removes the traffic; deactivating it hides and holds it.
+// this object). Cars farther than `radius` from the player are moved to free lanes near it;
+// a car is moved, and a new one made, only out of the world camera's view and more than 60 m
+// from the player (without a camera: beyond `sight` or behind the player). Each car is a kinematic body the
+// player bumps into; a car the player hits is left to physics for a moment and then glides back onto its
+// lane. While the player's siren is on, cars ahead of it pull over and junctions let it through. Destroying
+// `holder` removes the traffic; deactivating it hides and holds it.
 class TrafficManager : public engine::Behaviour {
   public:
     engine::Ref<engine::GameObject> holder;
@@ -80,6 +87,8 @@ class TrafficManager : public engine::Behaviour {
     void relocateFar(engine::GameObject& player);
     void knockOnContact(engine::GameObject& player);
     void writePoses();
+    // Whether a car at `q` stays unseen by the player at `at` facing `ahead`.
+    bool unseen(engine::Vec3 q, engine::Vec3 at, engine::Vec3 ahead) const;
     TrafficSim::Spacing spacing() const {
         return dense_ ? TrafficSim::Spacing::Dense : TrafficSim::Spacing::Wide;
     }
@@ -90,8 +99,10 @@ class TrafficManager : public engine::Behaviour {
     float reach_ = 0;     // metres: `radius`, or wider while `count` cars do not fit in it
     bool dense_ = false;  // `count` more than the lanes in `radius` hold at the usual spacing
     float search_ = 0;    // seconds to the next look for a traffic component
+    TrafficView view_;
     CarSize playerSize_;
     engine::Ref<engine::GameObject> sizedPlayer_;
+    engine::Ref<vehicles::PoliceSiren> siren_;  // the player's, looked up with its size
 };
 
 // Ends the traffic of a level: the traffic manager's object (with the cars it holds), if there

@@ -17,6 +17,9 @@ constexpr float kLateral = 2.5f;       // m/s sideways when going round
 constexpr float kPassSpeed = 6.f;      // m/s, about, while going round
 constexpr float kOncoming = 14.f;      // m/s an oncoming car may come at
 constexpr float kLongest = 3.1f;       // half length of the longest car there is
+constexpr float kSirenMoving = 2.f;    // m/s: a siren car slower than this holds no junction
+constexpr float kRoadHalfWidth = 9.f;  // metres either side of a siren car's line that count as its road
+constexpr float kKerbRoom = 0.15f;     // metres a car pulled over keeps from its lane's edge
 
 engine::Vec3 leftOf(engine::Vec3 f) {
     return {-f.z, 0, f.x};
@@ -79,6 +82,29 @@ TrafficSim::TrafficSim(std::shared_ptr<const RoadGraph> graph, std::uint32_t see
             break;
         }
     }
+    sameLeft_.assign(lanes, -1);
+    sameRight_.assign(lanes, -1);
+    sameLeftGap_.assign(lanes, 0.f);
+    sameRightGap_.assign(lanes, 0.f);
+    for (int i = 0; i < static_cast<int>(lanes); ++i) {
+        const Lane& l = graph_->lane(i);
+        const engine::Vec3 m = graph_->pointAt(i, l.length / 2), f = laneDirection(l, l.length / 2);
+        for (const float side : {1.f, -1.f}) {
+            const engine::Vec3 probe = m + leftOf(f) * (l.width * side);
+            for (int k = 0; k < static_cast<int>(lanes); ++k) {
+                if (k == i) continue;
+                const LanePoint q = graph_->nearestOn(k, probe);
+                const float across = glm::dot(q.position - m, leftOf(f));
+                const float facing = glm::dot(laneDirection(graph_->lane(k), q.along), f);
+                if (q.distance > 0.4f * l.width || facing < 0.95f || across * side < 0.5f * l.width) continue;
+                // Side by side for most of the way, not just where they touch.
+                if (std::abs(graph_->lane(k).length - l.length) > 0.25f * l.length) continue;
+                (side > 0 ? sameLeft_ : sameRight_)[static_cast<std::size_t>(i)] = k;
+                (side > 0 ? sameLeftGap_ : sameRightGap_)[static_cast<std::size_t>(i)] = across;
+                break;
+            }
+        }
+    }
 }
 
 std::uint32_t TrafficSim::random() {
@@ -108,10 +134,32 @@ void TrafficSim::place(int i, int lane, float along) {
     c.held = c.blocked = 0;
     c.offset = c.offsetTarget = 0;
     c.returnAlong = -1;
+    c.yielding = false;
     c.released = false;
     c.settle = 0;
-    c.next = pickNext(lane);
+    c.changeWait = 0;
+    chooseNext(c);
     pose(c);
+}
+
+void TrafficSim::setPace(int i, float share) {
+    cars_[static_cast<std::size_t>(i)].pace = std::clamp(share, 0.3f, 1.2f);
+}
+
+void TrafficSim::chooseNext(SimCar& c) {
+    c.wantLane = -1;
+    c.next = pickNext(c.lane);
+    const auto l = static_cast<std::size_t>(c.lane);
+    if (sameLeft_[l] < 0 && sameRight_[l] < 0) return;
+    // Now and then the turn of a lane beside: left or right, at random, when it has one of its
+    // own (one this lane has too needs no change).
+    const int beside = random() % 2 ? sameLeft_[l] : sameRight_[l];
+    if (beside < 0 || random() % 3 != 0) return;
+    const int n = pickNext(beside);
+    const auto& own = graph_->lane(c.lane).next;
+    if (n < 0 || std::find(own.begin(), own.end(), n) != own.end()) return;
+    c.next = n;
+    c.wantLane = beside;
 }
 
 void TrafficSim::release(int i) {
@@ -199,6 +247,9 @@ bool TrafficSim::hasRoom(const SimCar& me, int lane) const {
     for (int i : byLane_[static_cast<std::size_t>(lane)]) {
         const SimCar& o = cars_[static_cast<std::size_t>(i)];
         if (&o == &me) continue;
+        // A car going round in the lane as its oncoming traffic drives towards the lane's
+        // start: nobody turns in meanwhile, nose to nose with it.
+        if (o.conn < 0 && o.lane != lane && goesRoundIn(o, lane)) return false;
         const bool onIt =
             (o.conn < 0 && o.lane == lane) || (o.conn >= 0 && connectors_.at(o.conn).to == lane);
         if (!onIt) continue;
@@ -257,6 +308,8 @@ void TrafficSim::indexCars() {
         byLane_[lane].push_back(i);
         if ((c.offset != 0 || c.offsetTarget != 0) && beside_[lane] >= 0)
             byLane_[static_cast<std::size_t>(beside_[lane])].push_back(i);
+        if ((c.offset < 0 || c.offsetTarget < 0) && sameRight_[lane] >= 0)
+            byLane_[static_cast<std::size_t>(sameRight_[lane])].push_back(i);
         // A car at a stop line or just past a junction reaches into it.
         const float reach = c.size.halfLength + 3.f;
         if (laneEnd_[lane] >= 0 && c.along > graph_->lane(c.lane).length - reach)
@@ -317,6 +370,12 @@ void TrafficSim::updateRequests() {
         q.ready = hasRoom(c, connectors_.at(q.conn).to) && curveClear(q.car, q.conn, q.barred);
         if (!q.ready) continue;
         const int junction = connectors_.at(q.conn).junction;
+        // Not granted while a siren comes up to the junction; not ready either, so that nobody
+        // waits on this request meanwhile.
+        if (sirenHolds(c, junction)) {
+            q.ready = false;
+            continue;
+        }
         bool clear = true;
         for (std::size_t o = 0; o < requests_.size() && clear; ++o) {
             const Request& other = requests_[o];
@@ -416,6 +475,10 @@ void TrafficSim::gatherCandidates(int index, const PathPiece* path, int pieces, 
         if (beside && path[p].lane >= 0 && beside_[static_cast<std::size_t>(path[p].lane)] >= 0)
             for (int i : byLane_[static_cast<std::size_t>(beside_[static_cast<std::size_t>(path[p].lane)])])
                 consider(i);
+        if (beside && path[p].lane >= 0 && sameRight_[static_cast<std::size_t>(path[p].lane)] >= 0)
+            for (int i :
+                 byLane_[static_cast<std::size_t>(sameRight_[static_cast<std::size_t>(path[p].lane)])])
+                consider(i);
     }
     for (int i : loose_) consider(i);
 }
@@ -472,6 +535,33 @@ bool TrafficSim::standing(int blocker) const {
     return o.released || o.settle > 0 || o.held > 0.5f;
 }
 
+bool TrafficSim::goesRoundIn(const SimCar& c, int lane) const {
+    const auto own = static_cast<std::size_t>(c.lane);
+    return beside_[own] == lane && besideOncoming_[own] && (c.offset > 0 || c.offsetTarget > 0);
+}
+
+bool TrafficSim::yieldsToSiren(const SimCar& c) const {
+    if (!siren_ || c.conn >= 0 || c.returnAlong >= 0) return false;
+    const engine::Vec3 f = siren_->forward, d = c.position - siren_->position;
+    const float ahead = d.x * f.x + d.z * f.z, across = d.x * f.z - d.z * f.x;
+    return ahead > 0 && ahead <= settings_.sirenReach && std::abs(across) < kRoadHalfWidth &&
+           glm::dot(c.forward, f) > 0.5f;
+}
+
+bool TrafficSim::sirenHolds(const SimCar& c, int junction) const {
+    if (!siren_ || siren_->speed < kSirenMoving) return false;
+    const engine::Vec3 f = siren_->forward;
+    const engine::Vec3 toJunction =
+        graph_->junctions()[static_cast<std::size_t>(junction)].position - siren_->position;
+    const float ahead = toJunction.x * f.x + toJunction.z * f.z;
+    // Coming up to it or still crossing it.
+    if (glm::length(engine::Vec2(toJunction.x, toJunction.z)) > settings_.sirenHold || ahead < -12.f)
+        return false;
+    // A car ahead of the siren on its own way clears the way by driving on.
+    const engine::Vec3 d = c.position - siren_->position;
+    return !(glm::dot(c.forward, f) > 0.7f && d.x * f.x + d.z * f.z > 0);
+}
+
 bool TrafficSim::sideClear(int index, float length) const {
     const SimCar& me = cars_[static_cast<std::size_t>(index)];
     const auto lane = static_cast<std::size_t>(me.lane);
@@ -503,6 +593,18 @@ bool TrafficSim::sideClear(int index, float length) const {
     };
     for (int i : byLane_[static_cast<std::size_t>(beside_[lane])])
         if (carIn(i)) return false;
+    // Into the oncoming lane only while nobody may turn into it within reach: no crossing into
+    // it granted, nobody on a curve into it.
+    const int other = beside_[lane];
+    const engine::Vec3 d = graph_->lane(other).points.front() - me.position;
+    if (oncoming && d.x * f.x + d.z * f.z < ahead + 10.f) {
+        for (const Request& r : requests_)
+            if (r.granted && connectors_.at(r.conn).to == other) return false;
+        for (int i : byLane_[static_cast<std::size_t>(other)]) {
+            const SimCar& o = cars_[static_cast<std::size_t>(i)];
+            if (o.conn >= 0 && connectors_.at(o.conn).to == other) return false;
+        }
+    }
     for (int i : loose_)
         if (carIn(i)) return false;
     for (const Obstacle& o : obstacles_)
@@ -564,6 +666,7 @@ void TrafficSim::goRound(int index, float free, int blocker, float dt) {
         sideClear(index, past + c.size.halfLength)) {
         c.offsetTarget = besideGap_[l];
         c.returnAlong = c.along + past;
+        c.yielding = false;
         c.held = 0;
         return;
     }
@@ -576,6 +679,103 @@ void TrafficSim::goRound(int index, float free, int blocker, float dt) {
     }
 }
 
+bool TrafficSim::changeClear(int index, int lane, float gap) const {
+    const SimCar& me = cars_[static_cast<std::size_t>(index)];
+    const engine::Vec3 f = me.forward, left = leftOf(f);
+    // Room beside from a little ahead to well behind (a car there comes on at its own speed).
+    const float ahead = me.size.halfLength + settings_.gap + 4.f, behind = me.size.halfLength + 15.f;
+    auto inCorridor = [&](engine::Vec3 p, engine::Vec3 of, CarSize s) {
+        const engine::Vec3 d = p - me.position;
+        const float along = d.x * f.x + d.z * f.z, across = d.x * left.x + d.z * left.z;
+        const float wide =
+            s.halfLength * std::abs(glm::dot(of, left)) + s.halfWidth * std::abs(glm::dot(of, f));
+        const float longways =
+            s.halfLength * std::abs(glm::dot(of, f)) + s.halfWidth * std::abs(glm::dot(of, left));
+        return std::abs(across - gap) < wide + me.size.halfWidth + kSideMargin &&
+               along > -behind - longways && along < ahead + longways;
+    };
+    // Not beside anyone going round or changing lanes, on either lane: two cars moving sideways
+    // at once could meet between the lanes.
+    auto sideways = [&](int i) {
+        const SimCar& o = cars_[static_cast<std::size_t>(i)];
+        const engine::Vec3 d = o.position - me.position;
+        return i != index && (o.offset != 0 || o.offsetTarget != 0 || o.returnAlong >= 0) &&
+               glm::dot(d, d) < 50.f * 50.f;
+    };
+    for (const int l : {lane, me.lane})
+        for (int i : byLane_[static_cast<std::size_t>(l)])
+            if (sideways(i)) return false;
+    for (int i : byLane_[static_cast<std::size_t>(lane)])
+        if (i != index &&
+            inCorridor(cars_[static_cast<std::size_t>(i)].position,
+                       cars_[static_cast<std::size_t>(i)].forward, cars_[static_cast<std::size_t>(i)].size))
+            return false;
+    for (int i : loose_)
+        if (inCorridor(cars_[static_cast<std::size_t>(i)].position,
+                       cars_[static_cast<std::size_t>(i)].forward, cars_[static_cast<std::size_t>(i)].size))
+            return false;
+    for (const Obstacle& o : obstacles_)
+        if (inCorridor(o.position, o.forward, o.size)) return false;
+    return true;
+}
+
+void TrafficSim::moveToLane(int index, int lane) {
+    SimCar& c = cars_[static_cast<std::size_t>(index)];
+    dropRequest(index);
+    const LanePoint q = graph_->nearestOn(lane, c.position);
+    const engine::Vec3 f = laneDirection(graph_->lane(lane), q.along);
+    // On the new lane where the car is now, then across to its middle.
+    c.offset = glm::dot(c.position - q.position, leftOf(f));
+    c.offsetTarget = 0;
+    c.lane = lane;
+    c.along = q.along;
+    c.held = c.blocked = 0;
+}
+
+void TrafficSim::changeLanes(int index, float free, int blocker, float dt) {
+    constexpr float kLook = 0.5f;     // seconds between looks
+    constexpr float kEndRoom = 30.f;  // metres before the lane's end left for a change
+    SimCar& c = cars_[static_cast<std::size_t>(index)];
+    if (c.conn >= 0 || c.released || c.settle > 0 || c.offset != 0 || c.offsetTarget != 0 ||
+        c.returnAlong >= 0 || c.yielding || c.holds >= 0)
+        return;
+    c.changeWait -= dt;
+    if (c.changeWait > 0) return;
+    c.changeWait = kLook;
+    const auto l = static_cast<std::size_t>(c.lane);
+    const float toEnd = graph_->lane(c.lane).length - c.along;
+    if (c.wantLane >= 0) {
+        // Into the lane the turn is taken from, or that turn given up before the stop line.
+        const float gap = c.wantLane == sameLeft_[l] ? sameLeftGap_[l] : sameRightGap_[l];
+        if (toEnd > c.size.halfLength + 12.f && c.along > 4.f && changeClear(index, c.wantLane, gap)) {
+            moveToLane(index, c.wantLane);
+            c.wantLane = -1;
+        } else if (toEnd <= c.size.halfLength + 12.f) {
+            c.wantLane = -1;
+            c.next = pickNext(c.lane);
+        }
+        return;
+    }
+    // Past a slower car ahead that is on its way (not one queued at the stop line or standing).
+    if (blocker < 0 || toEnd < kEndRoom || c.along < 4.f || free > 25.f) return;
+    const SimCar& o = cars_[static_cast<std::size_t>(blocker)];
+    const float own = graph_->lane(c.lane).speed / 3.6f * c.pace;
+    if (o.conn >= 0 || o.lane != c.lane || o.speed < 1.f || o.speed > own - 1.5f || o.held > 0 || c.held > 0)
+        return;
+    for (const bool toLeft : {true, false}) {
+        const int other = toLeft ? sameLeft_[l] : sameRight_[l];
+        if (other < 0) continue;
+        // The turn taken stays one the new lane has.
+        const auto& next = graph_->lane(other).next;
+        if (changeClear(index, other, toLeft ? sameLeftGap_[l] : sameRightGap_[l])) {
+            const int keep = c.next;
+            moveToLane(index, other);
+            if (std::find(next.begin(), next.end(), keep) == next.end()) c.next = pickNext(other);
+            return;
+        }
+    }
+}
+
 void TrafficSim::advance(int index, float dt) {
     SimCar& c = cars_[static_cast<std::size_t>(index)];
     if (c.released) return;
@@ -585,7 +785,7 @@ void TrafficSim::advance(int index, float dt) {
         return;
     }
     const Lane& lane = graph_->lane(c.lane);
-    float limit = c.conn >= 0 ? connectors_.at(c.conn).maxSpeed : lane.speed / 3.6f;
+    float limit = c.conn >= 0 ? connectors_.at(c.conn).maxSpeed : lane.speed / 3.6f * c.pace;
     float stop = 1e9f;  // metres the front may go before the lane's stop line
     if (c.conn < 0) {
         const float toEnd = lane.length - c.along;
@@ -595,6 +795,16 @@ void TrafficSim::advance(int index, float dt) {
                                               2 * kComfortBrake * std::max(0.f, toEnd - c.size.halfLength)));
         // Into a junction only from the lane's own middle.
         if (k < 0 || c.holds != k || c.offset != 0) stop = std::max(0.f, toEnd - c.size.halfLength - 0.3f);
+        // Ahead of a siren: at the right edge of the lane, slow, and back in the middle before
+        // the junction.
+        const bool yields = yieldsToSiren(c);
+        if (yields) limit = std::min(limit, settings_.yieldSpeed);
+        if (yields || c.yielding) {
+            const float edge = std::max(0.f, lane.width / 2 - c.size.halfWidth - kKerbRoom);
+            const bool room = toEnd > c.size.halfLength + 10.f;
+            c.offsetTarget = yields && room ? -edge : 0.f;
+            c.yielding = yields;
+        }
     }
     const float reach =
         std::min(settings_.lookAhead, c.speed * c.speed / (2 * settings_.brake) + settings_.gap + 12.f);
@@ -637,11 +847,12 @@ void TrafficSim::advance(int index, float dt) {
             c.along -= k.length;
             c.lane = k.to;
             c.conn = -1;
-            c.next = pickNext(c.lane);
+            chooseNext(c);
         }
     }
     c.still = c.speed < kStill ? c.still + dt : 0.f;
     goRound(index, free, blocker, dt);
+    changeLanes(index, free, blocker, dt);
     pose(c);
 }
 

@@ -24,6 +24,14 @@ struct Obstacle {
     CarSize size;
 };
 
+// A vehicle with its siren on: where it is, the way it faces (on the ground) and its speed
+// forwards, m/s.
+struct Siren {
+    engine::Vec3 position{0.f};
+    engine::Vec3 forward{0, 0, 1};
+    float speed = 0;
+};
+
 // One traffic car as the simulation sees it.
 struct SimCar {
     CarSize size;
@@ -40,6 +48,10 @@ struct SimCar {
     // lane the car may pull back in (-1: not going round).
     float offset = 0, offsetTarget = 0;
     float returnAlong = -1;
+    bool yielding = false;  // ahead of a siren: slow, at the right edge of its lane
+    int wantLane = -1;      // the lane beside, going the same way, that `next` is taken from
+    float pace = 1;         // share of the lane's speed this driver keeps to
+    float changeWait = 0;   // seconds before the next look for a lane change
     bool released = false;  // moved by physics for a while, not by its lane
     float settle = 0;       // seconds left gliding back onto the lane
     engine::Vec3 settleFrom{0.f}, settleFromForward{0, 0, 1};
@@ -62,6 +74,9 @@ class TrafficSim {
         float lookAhead = 45.f;    // metres of path checked ahead at most
         float stillLimit = 40.f;   // seconds stood still before a car counts as stuck
         float goRoundAfter = 3.f;  // seconds held up by something standing before going round
+        float sirenReach = 60.f;   // metres ahead of a siren within which cars pull over
+        float yieldSpeed = 3.f;    // m/s a car pulled over for a siren creeps on at
+        float sirenHold = 45.f;    // metres from a junction at which a siren coming holds it
     };
 
     TrafficSim(std::shared_ptr<const RoadGraph> graph, std::uint32_t seed, Settings settings);
@@ -76,10 +91,15 @@ class TrafficSim {
     int addCar(CarSize size, int lane, float along);
     // Puts a car at rest on a lane (any crossing it held is given up).
     void place(int car, int lane, float along);
+    // A driver who keeps to `share` of the lanes' speeds (kept to 0.3-1.2).
+    void setPace(int car, float share);
     void setObstacles(std::vector<Obstacle> obstacles) { obstacles_ = std::move(obstacles); }
     // The same, frame by frame into kept storage.
     void clearObstacles() { obstacles_.clear(); }
     void addObstacle(const Obstacle& o) { obstacles_.push_back(o); }
+    // The siren car, if one has its siren on: cars ahead of it going its way pull to the right
+    // edge of their lanes and slow, and the crossings of a junction it comes up to wait for it.
+    void setSiren(std::optional<Siren> siren) { siren_ = siren; }
     // A car pushed about by physics: the simulation leaves it where `setPose` puts it, and
     // others keep clear of it, until `settle` glides it back onto the nearest lane.
     void release(int car);
@@ -140,9 +160,21 @@ class TrafficSim {
     float freePath(int index, float reach, float shift, int& blocker);
     void gatherCandidates(int index, const PathPiece* path, int pieces, float range, bool beside);
     bool standing(int blocker) const;
+    bool yieldsToSiren(const SimCar& c) const;
+    // Whether the car is going round in `lane`, the oncoming lane beside its own.
+    bool goesRoundIn(const SimCar& c, int lane) const;
+    bool sirenHolds(const SimCar& c, int junction) const;
     bool standsAtStart(const SimCar& me, int lane) const;
     bool sideClear(int index, float length) const;
     void goRound(int index, float free, int blocker, float dt);
+    // Lane changes on roads with lanes the same way side by side: past a slower car, and into
+    // the lane the next turn is taken from.
+    void changeLanes(int index, float free, int blocker, float dt);
+    bool changeClear(int index, int lane, float gap) const;
+    void moveToLane(int index, int lane);
+    // The next lane for a car on `lane`, taken from its own turns or those of the lanes beside
+    // it going the same way (then `wantLane` tells which).
+    void chooseNext(SimCar& c);
     void advance(int index, float dt);
     engine::Vec3 pathPoint(const PathPiece* path, int pieces, float d, bool& past) const;
 
@@ -151,6 +183,7 @@ class TrafficSim {
     Settings settings_;
     std::vector<SimCar> cars_;
     std::vector<Obstacle> obstacles_;
+    std::optional<Siren> siren_;
     std::vector<Request> requests_;  // in the order asked
     // Who is where, rebuilt each step into kept storage: per lane the cars on it or on a curve
     // from or into it, per junction the cars on its curves or at its stop lines, and the cars
@@ -162,7 +195,11 @@ class TrafficSim {
     std::vector<int> beside_;               // per lane: the lane on its left (either way), or -1 ...
     std::vector<float> besideGap_;          // ... metres between their centres ...
     std::vector<bool> besideOncoming_;      // ... and whether it runs the other way
-    std::vector<int> seen_;                 // per car: the step it was last looked at, by freePath
+    // Per lane: the lanes beside it going the same way on its left and right, or -1, and
+    // metres to their centres (left positive).
+    std::vector<int> sameLeft_, sameRight_;
+    std::vector<float> sameLeftGap_, sameRightGap_;
+    std::vector<int> seen_;  // per car: the step it was last looked at, by freePath
     std::vector<int> candidates_;
     int visit_ = 0;
     std::uint64_t nextTicket_ = 1;

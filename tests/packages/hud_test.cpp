@@ -2,14 +2,18 @@
 #include <limits>
 #include <string>
 
+#include "engine/content/content.h"
+#include "engine/content/template.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
 #include "packages/hud/altimeter.h"
 #include "packages/hud/counter_panel.h"
 #include "packages/hud/fuel_gauge.h"
 #include "packages/hud/hide_while_paused.h"
 #include "packages/hud/road_notice.h"
 #include "packages/hud/speedometer.h"
+#include "packages/hud/turn_distance.h"
 #include "packages/vehicles/world_edge.h"
 #include "vehicle_fixture.h"
 
@@ -282,6 +286,48 @@ TEST_F(HudTest, TheRoadNoticeAsksToTurnBackNearTheEdgeOnly) {
     v.transform().setPosition({0.f, 0.f, 300.f});
     frames(2);
     EXPECT_FALSE(w.panel->activeSelf());
+}
+
+TEST(TurnDistance, ReadsInTensOfMetres) {
+    const std::pair<float, const char*> cases[] = {{118.f, "120 m"}, {124.9f, "120 m"}, {125.f, "130 m"},
+                                                   {3.f, "10 m"},    {0.f, "10 m"},     {-1.f, ""}};
+    for (const auto& [metres, text] : cases) EXPECT_EQ(hud::TurnDistance::label(metres), text) << metres;
+}
+
+TEST_F(HudTest, TheTurnHintStandsUnderTheClockWithItsDistanceBeside) {
+    for (const char* path : {"templates/screens/game_play.json", "templates/screens/bike_game_play.json"}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        auto t = engine.content().loadTemplate(path, error);
+        ASSERT_TRUE(t) << error;
+        const GameObject* arrow = nullptr;
+        const GameObject* clock = nullptr;
+        std::vector<const GameObject*> open{&t->root()};
+        while (!open.empty()) {
+            const GameObject* o = open.back();
+            open.pop_back();
+            if (o->name() == "DirectionArrow") arrow = o;
+            if (o->name() == "Clock") clock = o;
+            for (const GameObject* c : o->children()) open.push_back(c);
+        }
+        ASSERT_TRUE(arrow && clock);
+        const auto* a = arrow->getComponent<RectTransform>();
+        const auto* c = clock->getComponent<RectTransform>();
+        ASSERT_TRUE(a && c);
+        EXPECT_EQ(a->anchorMin, Vec2(0.5f, 1.f)) << "top centre, like the clock";
+        EXPECT_EQ(a->anchorMin, c->anchorMin);
+        const float arrowTop = a->anchoredPosition.y + a->sizeDelta.y / 2;
+        const float clockBottom = c->anchoredPosition.y - c->sizeDelta.y / 2;
+        EXPECT_LT(arrowTop, clockBottom) << "under the clock";
+        EXPECT_GT(a->anchoredPosition.y, -1080.f / 2 + a->sizeDelta.y)
+            << "in the upper half, above the vehicle";
+        const auto* d = arrow->getComponent<hud::TurnDistance>();
+        ASSERT_TRUE(d);
+        const Text* label = d->distanceText.get();
+        ASSERT_TRUE(label);
+        const auto* l = label->gameObject().getComponent<RectTransform>();
+        EXPECT_GT(l->anchorMin.x + l->anchoredPosition.x / a->sizeDelta.x, 1.f) << "beside the arrow";
+    }
 }
 
 }  // namespace vehicletest

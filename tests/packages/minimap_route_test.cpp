@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "packages/minimap/minimap_camera.h"
+#include "packages/minimap/minimap_renderer.h"
 #include "packages/minimap/route.h"
 #include "packages/minimap/route_driver.h"
 #include "packages/minimap/route_graph.h"
@@ -18,8 +20,8 @@ using traffic::RoadGraph;
 
 // Two-lane streets round a 100 m square: A(0,0) B(100,0) C(100,100) D(0,100), a lane each way
 // 1.75 m either side of the centre line (traffic keeps right), joined at the corners, where a
-// car may also turn back.
-RoadGraph square() {
+// car may also turn back unless `turnsAtCorners` is false.
+RoadGraph square(bool turnsAtCorners = true) {
     RoadGraph g;
     const Vec3 corner[4] = {{0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100}};
     int cw[4], ccw[4];
@@ -40,9 +42,11 @@ RoadGraph square() {
     for (int i = 0; i < 4; ++i) {
         traffic::Junction j;
         j.id = {'J', static_cast<char>('0' + (i + 1) % 4)};
+        j.position = corner[(i + 1) % 4];
         const int at = g.addJunction(j);
         g.connect(at, cw[i], cw[(i + 1) % 4]);
         g.connect(at, ccw[(i + 1) % 4], ccw[i]);
+        if (!turnsAtCorners) continue;
         g.connect(at, cw[i], ccw[i]);
         g.connect(at, ccw[(i + 1) % 4], cw[(i + 1) % 4]);
     }
@@ -63,9 +67,10 @@ class RouteTest : public vehicletest::VehicleTest {
     }
 };
 
-TEST_F(RouteTest, SearchesAgainOnlyWhenAPointMovesALaneAway) {
+TEST_F(RouteTest, SearchesAgainOnlyWhenAPointMovesALaneAwayOrTheStartStaysOffTheRoute) {
     GameObject& start = engine.createObject("Start");
-    start.transform().setPosition({20, 0, -1.75f});    // on the lane along the south side, heading east
+    start.transform().setPosition({20, 0, -1.75f});  // on the lane along the south side, heading east
+    start.transform().setEulerAngles({0, 90, 0});
     target.transform().setPosition({101.75f, 0, 60});  // on the east side, heading north
     route->startingPoint = Ref<GameObject>(&start);
     route->destinationPoint = Ref<GameObject>(&target);
@@ -78,20 +83,25 @@ TEST_F(RouteTest, SearchesAgainOnlyWhenAPointMovesALaneAway) {
         const char* label;
         GameObject* moved;
         Vec3 to;
+        float seconds;  // since the step before
         int searches;
     };
     const Step steps[] = {
-        {"driving on along the route", &start, {60, 0, -1.75f}, 1},
-        {"drifting within the lane", &start, {62, 0, -0.5f}, 1},
-        {"the destination moving a little", &target, {101.f, 0, 62}, 1},
-        {"the start moving to the other lane, a lane away", &start, {62, 0, 3.6f}, 2},
-        {"standing there", &start, {62, 0, 3.6f}, 2},
-        {"the destination moving a lane away", &target, {101.75f, 0, 70}, 3},
+        {"driving on along the route", &start, {60, 0, -1.75f}, 0.5f, 1},
+        {"drifting within the lane", &start, {62, 0, -0.5f}, 0.5f, 1},
+        {"the destination moving a little", &target, {101.f, 0, 62}, 0.5f, 1},
+        {"the start moving to the other lane, a lane away", &start, {62, 0, 3.6f}, 0.5f, 1},
+        {"still off the route under a second", &start, {62, 0, 3.6f}, 0.4f, 1},
+        {"back on the route in time", &start, {63, 0, -1.75f}, 0.1f, 1},
+        {"off again", &start, {64, 0, 3.6f}, 0.6f, 1},
+        {"off the route for a second", &start, {64, 0, 3.6f}, 0.5f, 2},
+        {"standing there", &start, {64, 0, 3.6f}, 2.f, 2},
+        {"the destination moving a lane away", &target, {101.75f, 0, 70}, 0.f, 3},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.label);
         s.moved->transform().setPosition(s.to);
-        route->refresh();
+        route->refresh(s.seconds);
         EXPECT_EQ(route->searches(), s.searches);
         EXPECT_TRUE(route->active());
     }
@@ -103,6 +113,124 @@ TEST_F(RouteTest, SearchesAgainOnlyWhenAPointMovesALaneAway) {
     EXPECT_GT(left, 0.f);
 }
 
+TEST(RouteAhead, StartsOnTheLaneHeadedAlongAndTurnsBackOnlyWhenClearlyShorter) {
+    // The square's south side: f0 runs east at z -1.75, b0 west at z +1.75.
+    struct Case {
+        const char* label;
+        bool turnsAtCorners;
+        Vec3 from, heading, to;
+        const char* firstLane;
+        bool turnsBack;
+        float lengthBelow;
+    };
+    const Case cases[] = {
+        {"heading east, nearer the westbound lane",
+         true,
+         {50, 0, 1},
+         {1, 0, 0},
+         {101.75f, 0, 60},
+         "f0",
+         false,
+         120},
+        {"heading west, nearer the eastbound lane",
+         true,
+         {50, 0, -1},
+         {-1, 0, 0},
+         {1.75f, 0, 60},
+         "b0",
+         false,
+         120},
+        {"across the road: the nearest lane",
+         true,
+         {50, 0, 1},
+         {0, 0, 1},
+         {101.75f, 0, 60},
+         "b0",
+         false,
+         400},
+        {"the end behind, no turn at the corners: turn back",
+         false,
+         {60, 0, -1.75f},
+         {1, 0, 0},
+         {30, 0, 1.75f},
+         "b0",
+         true,
+         35},
+        {"the end behind, a turn at the corner near: go on",
+         true,
+         {80, 0, -1.75f},
+         {1, 0, 0},
+         {30, 0, 1.75f},
+         "f0",
+         false,
+         90},
+        {"the end behind, the corner far: turn back",
+         true,
+         {40, 0, -1.75f},
+         {1, 0, 0},
+         {30, 0, 1.75f},
+         "b0",
+         true,
+         15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const RoadGraph g = square(c.turnsAtCorners);
+        const auto r = traffic::routeAhead(g, c.from, c.heading, c.to);
+        ASSERT_TRUE(r.found);
+        EXPECT_EQ(g.lane(r.lanes.front()).id, c.firstLane);
+        EXPECT_EQ(r.turnsBack, c.turnsBack);
+        EXPECT_LT(r.length, c.lengthBelow);
+    }
+}
+
+TEST_F(RouteTest, TheBigMapDrawsTheRouteTheMinimapDrawsEvenAfterItWasHidden) {
+    GameObject& start = engine.createObject("Start");
+    start.transform().setPosition({20, 0, -1.75f});
+    start.transform().setEulerAngles({0, 90, 0});
+    target.transform().setPosition({101.75f, 0, 60});
+    route->startingPoint = Ref<GameObject>(&start);
+    route->destinationPoint = Ref<GameObject>(&target);
+    GameObject& view = engine.createObject("MapCamera");
+    view.transform().setPosition({50, 0, 50});
+    auto& cam = view.addComponent<minimap::MinimapCamera>();
+    cam.size = 120;
+    cam.rotate = false;
+    auto& mini = engine.createObject("Minimap").addComponent<minimap::MinimapRenderer>();
+    GameObject& bigHolder = engine.createObject("BigMap");
+    auto& big = bigHolder.addComponent<minimap::MinimapRenderer>();
+    big.showTraffic = true;
+    for (minimap::MinimapRenderer* r : {&mini, &big}) r->cameraToShow = Ref<minimap::MinimapCamera>(&cam);
+    const UiRect frame{{0, 0}, {400, 400}};
+    auto bars = [&](const minimap::MinimapRenderer& r) {
+        std::vector<UiDrawItem> items;
+        r.addItems(frame, frame, Color(1.f), items);
+        std::vector<std::pair<Vec2, float>> out;
+        for (const auto& it : items)
+            if (it.color == r.routeColour) out.emplace_back(it.rect.center(), it.rotation);
+        return out;
+    };
+    seconds(1);
+    ASSERT_TRUE(route->active());
+    ASSERT_FALSE(bars(mini).empty());
+    EXPECT_EQ(bars(big), bars(mini));
+
+    // While the big map is closed the next stage's route takes over, up the west side.
+    bigHolder.setActive(false);
+    GameObject& next = engine.createObject("NextRoutes", &map);
+    GameObject& nextTarget = engine.createObject("NextTarget");
+    nextTarget.transform().setPosition({1.75f, 0, 60});
+    auto& second = next.addComponent<minimap::Route>();
+    second.startingPoint = Ref<GameObject>(&start);
+    second.destinationPoint = Ref<GameObject>(&nextTarget);
+    routes.setActive(false);
+    seconds(2);
+    const auto now = bars(mini);
+    ASSERT_FALSE(now.empty());
+    bigHolder.setActive(true);
+    seconds(0.05);
+    EXPECT_EQ(bars(big), now) << "opened again, it shows the current route at once";
+}
 TEST_F(RouteTest, TheFollowerDrivesACarToTheEndAndStopsBehindACarInTheWay) {
     // The car starts on the south side heading east; the end is half way up the east side.
     GameObject& driven = spawn("templates/vehicles/car_0.json", {15, 0.5f, -1.75f}, 90, false);
@@ -127,6 +255,37 @@ TEST_F(RouteTest, TheFollowerDrivesACarToTheEndAndStopsBehindACarInTheWay) {
     EXPECT_LT(behind.z, 85 - 4.4f) << "never into the parked car";
     EXPECT_GT(behind.z, 85 - 14.f) << "it drove on up to it";
     EXPECT_NEAR(parked.transform().position().z, 85, 0.3f);
+}
+
+TEST_F(RouteTest, TellsTheMetresToTheNextJunctionOnTheWay) {
+    GameObject& start = engine.createObject("Start");
+    start.transform().setEulerAngles({0, 90, 0});
+    target.transform().setPosition({101.75f, 0, 60});
+    route->startingPoint = Ref<GameObject>(&start);
+    route->destinationPoint = Ref<GameObject>(&target);
+    struct Case {
+        const char* label;
+        Vec3 at, facing;
+        float metres;  // negative: none
+    };
+    // The corner's junction counts from 9 m before its centre at (100, 0).
+    const Case cases[] = {
+        {"on the south side", {20, 0, -1.75f}, {0, 90, 0}, 71},
+        {"close to the corner", {85, 0, -1.75f}, {0, 90, 0}, 6},
+        {"in the corner", {97, 0, -1.75f}, {0, 90, 0}, -1},
+        {"up the east side, the end before the next corner", {101.75f, 0, 20}, {0, 0, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        start.transform().setPosition(c.at);
+        start.transform().setEulerAngles(c.facing);
+        route->refresh(2.f);
+        ASSERT_TRUE(route->active());
+        if (c.metres < 0)
+            EXPECT_LT(route->distanceToJunction(), 0.f);
+        else
+            EXPECT_NEAR(route->distanceToJunction(), c.metres, 2.5f);
+    }
 }
 
 }  // namespace

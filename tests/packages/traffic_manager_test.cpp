@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "app/wiring.h"
@@ -12,7 +13,9 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_scene.h"
 #include "packages/traffic/traffic_system.h"
 #include "packages/vehicles/car_controller.h"
 #include "packages/vehicles/police_siren.h"
@@ -194,6 +197,67 @@ TEST_F(TrafficManagerTest, AHitCarIsLeftToPhysicsAndThenGlidesBackOntoItsLane) {
     EXPECT_FALSE(manager().sim()->car(car->index).released);
     const auto lane = manager().sim()->graph().nearest(car->gameObject().transform().position());
     EXPECT_LT(lane.distance, 0.05f) << "on a lane again";
+}
+
+TEST_F(TrafficManagerTest, NoCarIsMovedOrMadeInTheCamerasViewOrNearThePlayer) {
+    // A chase view behind the player, who drives north up the avenue, jumps across the city
+    // and drives on. Every frame, a car that appears or jumps does so out of the view and more
+    // than 60 m away, and it was out of view where it came from.
+    GameObject& eye = engine.createObject("Eye");
+    auto& cam = eye.addComponent<Camera>();
+    cam.setFieldOfView(60);
+    auto place = [&] {
+        const Vec3 p = player->transform().position();
+        eye.transform().setPosition(p + Vec3(0, 3.f, -8.f));
+        eye.transform().setEulerAngles({8, 0, 0});
+    };
+    const Vec2 size = engine.service<RenderScene>().sizeFor(cam);
+    auto inView = [&](const GameObject& car) {
+        const Transform& t = car.transform();
+        for (float along : {-2.4f, 2.4f})
+            for (float up : {0.f, 1.6f}) {
+                const Vec3 s =
+                    cam.worldToScreenPoint(t.position() + t.forward() * along + Vec3(0, up, 0), size);
+                if (s.z > 0 && s.z < cam.farClip() && s.x >= 0 && s.x <= size.x && s.y >= 0 && s.y <= size.y)
+                    return true;
+            }
+        return false;
+    };
+    place();
+    seconds(1);                                               // the level's first cars may stand anywhere
+    std::map<const GameObject*, std::pair<Vec3, bool>> seen;  // position and in view, last frame
+    int jumps = 0, problems = 0;
+    for (int frame = 0; frame < 60 * 50; ++frame) {
+        Vec3 p = player->transform().position();
+        if (frame == 60 * 25) p = Vec3(-73.25f, 0.f, -150.f);  // across the city
+        player->transform().setPosition(p + Vec3(0, 0, 8.f / 60.f));
+        place();
+        engine.step(1.0 / 60.0);
+        const Vec3 now = player->transform().position();
+        for (auto* c : engine.findObjectsOfType<traffic::TrafficCar>()) {
+            const GameObject& o = c->gameObject();
+            const Vec3 q = o.transform().position();
+            const bool view = inView(o);
+            const auto it = seen.find(&o);
+            const bool jumped = it == seen.end() || glm::distance(it->second.first, q) > 6.f;
+            if (jumped && frame > 0) {
+                ++jumps;
+                const float d = glm::length(Vec2(q.x - now.x, q.z - now.z));
+                const bool cameFromView = it != seen.end() && it->second.second;
+                if (view || d <= 60.f || cameFromView) {
+                    ++problems;
+                    ADD_FAILURE() << "frame " << frame << ": a car put at " << q.x << ", " << q.z << " (" << d
+                                  << " m" << (view ? ", in view" : "")
+                                  << (cameFromView ? ", from the view" : "") << ")";
+                }
+            }
+            seen[&o] = {q, view};
+        }
+        if (problems > 3) break;
+    }
+    EXPECT_GT(jumps, 10) << "cars were moved round the player after the jump";
+    EXPECT_EQ(manager().activeCars(), manager().count);
+    EXPECT_GE(near(manager().radius * 1.05f), manager().count * 3 / 4) << "the traffic came along";
 }
 
 }  // namespace

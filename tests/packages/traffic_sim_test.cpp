@@ -301,4 +301,135 @@ TEST(TrafficSim, CityTrafficNeverOverlapsAndKeepsMoving) {
     EXPECT_GT(driven / 40.f, 180.f * 5.f) << "metres per car in three minutes";
 }
 
+TEST(TrafficSim, CarsAheadOfASirenPullOverAndSlowAndDriveOnOnceItIsOff) {
+    // A one-lane road north; the siren car stands on it at 20 m. Cars 40 and 55 m up the lane
+    // are within its reach, the one at 120 m is not.
+    const auto g = straight(false);
+    const int r = g->laneIndex("R");
+    TrafficSim sim(g, 3);
+    const int near1 = sim.addCar({}, r, 40), near2 = sim.addCar({}, r, 55), far = sim.addCar({}, r, 120);
+    sim.setSiren(traffic::Siren{g->pointAt(r, 20), {0, 0, 1}, 0});
+    for (int i = 0; i < 60 * 4; ++i) sim.step(kDt);
+    const float yieldSpeed = TrafficSim::Settings{}.yieldSpeed;
+    for (int k : {near1, near2}) {
+        SCOPED_TRACE(k);
+        const auto& c = sim.car(k);
+        EXPECT_LE(c.speed, yieldSpeed + 0.01f);
+        EXPECT_GT(c.speed, 0.5f) << "it creeps on";
+        EXPECT_LT(c.offset, -0.4f) << "at the right edge of its lane";
+        EXPECT_GT(c.offset, -0.8f) << "still in its lane";
+    }
+    EXPECT_GT(sim.car(far).speed, 2 * yieldSpeed) << "out of reach: ordinary traffic";
+    EXPECT_EQ(sim.car(far).offset, 0.f);
+
+    sim.setSiren(std::nullopt);
+    for (int i = 0; i < 60 * 3; ++i) sim.step(kDt);
+    for (int k : {near1, near2}) {
+        EXPECT_EQ(sim.car(k).offset, 0.f) << k;
+        EXPECT_GT(sim.car(k).speed, 2 * yieldSpeed) << k;
+    }
+}
+
+TEST(TrafficSim, AJunctionGivesWayToASirenComingUpToIt) {
+    // A car at the east arm's stop line of the crossing; the siren car comes down the north arm
+    // at 8 m/s from 40 m out and drives through. A car ahead of it on its way goes on.
+    const auto g = crossing();
+    const int east = g->laneIndex("E_in"), north = g->laneIndex("N_in");
+    for (const bool siren : {false, true}) {
+        SCOPED_TRACE(siren ? "siren on" : "siren off");
+        TrafficSim sim(g, 7);
+        const int side = sim.addCar({}, east, g->lane(east).length - 3);
+        const int ahead = sim.addCar({}, north, g->lane(north).length - 3);
+        float sideEntered = -1, aheadEntered = -1;
+        for (int i = 0; i < 60 * 12; ++i) {
+            const float t = static_cast<float>(i) * kDt;
+            if (siren) sim.setSiren(traffic::Siren{{-1.75f, 0, 40 - 8 * t}, {0, 0, -1}, 8});
+            sim.step(kDt);
+            if (sideEntered < 0 && sim.car(side).conn >= 0) sideEntered = t;
+            if (aheadEntered < 0 && sim.car(ahead).conn >= 0) aheadEntered = t;
+        }
+        ASSERT_GE(sideEntered, 0.f) << "it crosses in the end";
+        EXPECT_GE(aheadEntered, 0.f);
+        if (siren) {
+            EXPECT_GT(sideEntered, (40 + 12) / 8.f) << "not before the siren car is through";
+            EXPECT_LT(aheadEntered, 4.f) << "the car ahead of the siren clears its way";
+        } else {
+            EXPECT_LT(sideEntered, 4.f);
+        }
+    }
+}
+
+TEST(TrafficSim, NobodyTurnsIntoTheOncomingLaneWhileACarGoesRoundInIt) {
+    // The player stands on the northbound lane 30 m before the top turn; a car held behind it
+    // goes round in the southbound lane. Only then does a car come to the top's stop line,
+    // about to turn into that southbound lane: it waits, and neither ever stands for good.
+    const auto g = straight(false);
+    const int r = g->laneIndex("R"), south = g->laneIndex("S");
+    TrafficSim sim(g, 11);
+    sim.setObstacles({{g->pointAt(r, 270), {0, 0, 1}, {}}});
+    const int round = sim.addCar({}, r, 245);
+    int turning = -1;
+    float worstStill = 0;
+    for (int i = 0; i < 60 * 40; ++i) {
+        sim.step(kDt);
+        if (turning < 0 && sim.car(round).offsetTarget > 0)
+            turning = sim.addCar({}, r, g->lane(r).length - 3);
+        ASSERT_EQ(overlaps(sim), 0) << "at " << static_cast<float>(i) * kDt << " s";
+        for (const auto& c : sim.cars()) worstStill = std::max(worstStill, c.still);
+    }
+    ASSERT_GE(turning, 0) << "the car went round";
+    EXPECT_TRUE(sim.car(round).lane != r || sim.car(round).along > 275) << "past the player";
+    EXPECT_TRUE(sim.car(turning).lane == south && sim.car(turning).along > 60) << "down the southbound lane";
+    EXPECT_LT(worstStill, 20.f);
+}
+
+TEST(TrafficSim, AQuickerCarOvertakesASlowOneOnTheLaneBeside) {
+    // Two lanes north: a slow car 40 m ahead of a quick one on the right lane.
+    const auto g = straight(true);
+    const int r = g->laneIndex("R"), l = g->laneIndex("L");
+    TrafficSim sim(g, 4);
+    const int quick = sim.addCar({}, r, 20), slow = sim.addCar({}, r, 60);
+    sim.setPace(slow, 0.5f);
+    bool changed = false, passed = false;
+    for (int i = 0; i < 60 * 25; ++i) {
+        sim.step(kDt);
+        ASSERT_EQ(overlaps(sim), 0) << "at " << static_cast<float>(i) * kDt << " s";
+        const auto& q = sim.car(quick);
+        changed = changed || (q.conn < 0 && q.lane == l);
+        passed = passed || (changed && q.position.z > sim.car(slow).position.z + 6.f);
+    }
+    EXPECT_TRUE(changed) << "into the left lane";
+    EXPECT_TRUE(passed) << "and past the slow car";
+    EXPECT_EQ(sim.car(slow).lane, r) << "the slow car keeps its lane";
+}
+
+TEST(TrafficSim, CarsTakeTheLaneTheirNextTurnIsTakenFrom) {
+    // Two lanes north: only the right one turns east, only the left one west. Cars starting on
+    // the right lane that go west have changed lanes; none is left standing at the stop line.
+    const auto lane = [](const char* id, float x0, float z0, float x1, float z1) {
+        return nlohmann::json{{"id", id}, {"points", {{x0, 0, z0}, {x1, 0, z1}}}};
+    };
+    nlohmann::json lanes =
+        nlohmann::json::array({lane("R", 1.75f, 0, 1.75f, 150), lane("L", -1.75f, 0, -1.75f, 150),
+                               lane("East", 8, 155, 80, 155), lane("West", -8, 158, -80, 158)});
+    nlohmann::json junctions = nlohmann::json::array(
+        {{{"id", "end"},
+          {"connections", nlohmann::json::array({nlohmann::json::array({"R", "East"}),
+                                                 nlohmann::json::array({"L", "West"})})}}});
+    const auto g =
+        graphFrom({{"lanes", lanes}, {"junctions", junctions}, {"entries", nlohmann::json::array()}});
+    int west = 0, east = 0;
+    for (std::uint32_t seed = 1; seed <= 16; ++seed) {
+        TrafficSim sim(g, seed);
+        const int car = sim.addCar({}, g->laneIndex("R"), 5);
+        for (int i = 0; i < 60 * 25; ++i) sim.step(kDt);
+        const auto& c = sim.car(car);
+        west += c.conn < 0 && c.lane == g->laneIndex("West");
+        east += c.conn < 0 && c.lane == g->laneIndex("East");
+    }
+    EXPECT_GT(west, 0) << "some changed to the left lane to turn west";
+    EXPECT_GT(east, 0);
+    EXPECT_EQ(west + east, 16) << "every car took a turn";
+}
+
 }  // namespace
