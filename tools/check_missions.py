@@ -133,6 +133,16 @@ def check(m, problems):
         if all_pts and min(mm.ground(p, q) for q in all_pts) > 8.0:
             fail(f"badge {path} is off the route")
 
+    for path, n in boxes(tpl, "Levelcomplete"):
+        if n.get("name") != "ParkingSpot":
+            continue
+        size = box_of(n)
+        largest = max(mm.model_size(mm.BAY_MODEL[k]) for k in set(m.vehicles))
+        if size[0] > largest[0] + 3 or size[2] > largest[2] + 3:
+            fail(f"parking bay {path} is {size[0]} x {size[2]} m, far more than its vehicle needs")
+        if size[0] < largest[0] or size[2] < largest[2]:
+            fail(f"parking bay {path} is {size[0]} x {size[2]} m, too small for its vehicle")
+
     if m.escort:
         (cx, cz), heading = m.escort
         size = (40, 4, mm.COUNTDOWN_DEPTH)

@@ -616,6 +616,29 @@ def route_zones(m, graph, leg, part, badges=0, prefix=""):
             m.parts[part].append(badge(graph, f"{prefix}{n}", lane, along))
 
 
+BAY_MARGIN = {"car": (1.4, 2.0), "bike": (1.0, 1.4), "truck": (1.6, 2.4)}  # metres beside, before and after
+BAY_MODEL = {"car": "suv", "bike": "bike_touring", "truck": "truck_box"}     # the largest of each kind
+
+
+def parking_bay(graph, leg, goal, kind, name="ParkingSpot"):
+    """A marked bay just big enough for the largest vehicle of its kind with some margin, at the
+    route's end and facing the way in from the road (the vehicle turns in and stops there); the
+    parking button shows while the vehicle is in it."""
+    lane, _, along = leg.pieces[-1]
+    (lx, lz) = graph.point_at(lane, along)
+    heading = heading_of(unit((goal[0] - lx, goal[1] - lz)))
+    w, _, l = model_size(BAY_MODEL[kind])
+    mw, ml = BAY_MARGIN[kind]
+    w, l = w + mw, l + ml
+    base = 0.2 - ZONE_HEIGHT / 2  # over the landmark's own paving
+    kids = [mesh("Pad", (0, base, 0), (w - 0.3, 0.02, l - 0.3), "#2ecc71aa")]
+    for side, x in (("LineL", -w / 2), ("LineR", w / 2)):
+        kids.append(mesh(side, (x, base + 0.01, 0), (0.2, 0.02, l), "#ffffffff"))
+    kids.append(mesh("Mark", (0, base + 0.01, l / 2), (w, 0.02, 0.2), "#ffffffff"))
+    return trigger(name, "Levelcomplete", (goal[0], ZONE_HEIGHT / 2, goal[1]), (w, ZONE_HEIGHT, l), heading,
+                   children=kids)
+
+
 def drive_to(m, graph, start, spot, lane_id, part, badges=0, tag="Levelcomplete", prefix=""):
     goal = target_in_spot(graph, spot, lane_id)
     leg = Leg(graph, start, goal)
@@ -701,8 +724,8 @@ def ground_missions(graph, spots):
     # Level 1: from the north down the main avenue and round the block to the police station.
     start, h = lane_spawn(graph, "x0_240_410_S1", 10)
     m = Mission("Level_1", start, h)
-    goal, _ = drive_to(m, graph, start[::2], spots["PoliceStation"], "x0_0_80_N1", 0)
-    m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["PoliceStation"], "#2ecc71aa"))
+    goal, leg = drive_to(m, graph, start[::2], spots["PoliceStation"], "x0_0_80_N1", 0)
+    m.parts[0].append(parking_bay(graph, leg, goal, "car"))
     m.ends_at(goal)
     ms.append(m)
 
@@ -712,7 +735,7 @@ def ground_missions(graph, spots):
     m = Mission("Level_2", start, h)
     m.stops = 1
     goal, leg = drive_to(m, graph, start[::2], spots["CentralParking"], "x0_160_240_S1", 0, badges=6)
-    m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["CentralParking"], "#2ecc71aa"))
+    m.parts[0].append(parking_bay(graph, leg, goal, "car"))
     cut = existing_cutscene("level2_cutscene")
     if cut:
         m.handler["cutscene"] = cut
@@ -726,7 +749,7 @@ def ground_missions(graph, spots):
     m = Mission("Level_3", start, h)
     m.stops = 1
     goal, leg = drive_to(m, graph, start[::2], spots["FuelStation"], "z0_-150_-75_W1", 0, badges=5)
-    m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["FuelStation"], "#2ecc71aa"))
+    m.parts[0].append(parking_bay(graph, leg, goal, "car"))
     cut = existing_cutscene("level3_cutscene")
     if cut:
         m.handler["cutscene"] = cut
@@ -749,7 +772,7 @@ def ground_missions(graph, spots):
     start, h = lane_spawn(graph, ESCORT_LANE, ESCORT_AT - COUNTDOWN_DEPTH / 2)
     m = Mission("Level_5", start, h)
     goal, leg = drive_to(m, graph, start[::2], spots["CentralParking"], "x0_160_240_S1", 0)
-    m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["CentralParking"], "#2ecc71aa"))
+    m.parts[0].append(parking_bay(graph, leg, goal, "car"))
     # It stops just past the parking, its countdown zone (wide enough) over the spot.
     stop = graph.point_at(graph.index["x0_160_240_S1"], 46)
     car, canvas = protocol_car(graph, ESCORT_LANE, ESCORT_AT, stop)
@@ -764,8 +787,8 @@ def ground_missions(graph, spots):
     start, h = lane_spawn(graph, "x-75_-240_-160_N0", 10)
     m = Mission("Level_6", start, h)
     m.vehicles = ["bike"]
-    goal, _ = drive_to(m, graph, start[::2], spots["CentralParking"], "x0_160_240_S1", 0, badges=6)
-    m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["CentralParking"], "#2ecc71aa"))
+    goal, leg = drive_to(m, graph, start[::2], spots["CentralParking"], "x0_160_240_S1", 0, badges=6)
+    m.parts[0].append(parking_bay(graph, leg, goal, "bike"))
     m.ends_at(goal)
     ms.append(m)
 
@@ -788,8 +811,8 @@ def ground_missions(graph, spots):
     start, h = lane_spawn(graph, "x140_-290_-240_N1", 10)
     m = Mission("Level_8", start, h)
     m.vehicles = ["truck"]
-    goal, _ = drive_to(m, graph, start[::2], spots["CountrySideParking"], "x0_240_410_N1", 0)
-    m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["CountrySideParking"], "#2ecc71aa", grow=5))
+    goal, leg = drive_to(m, graph, start[::2], spots["CountrySideParking"], "x0_240_410_N1", 0)
+    m.parts[0].append(parking_bay(graph, leg, goal, "truck"))
     m.ends_at(goal)
     ms.append(m)
 
@@ -799,7 +822,7 @@ def ground_missions(graph, spots):
     start, h = lane_spawn(graph, "z-80_-150_-75_W0", 8)
     m = Mission("Level_9", start, h)
     m.stops = 1
-    bay_zone, goal = road_bay(graph, "z0_75_140_E0", 20, "ParkingSpot")
+    bay_zone, goal = road_bay(graph, "z0_75_140_E0", 20, "ParkingSpot", length=5.5)
     leg = Leg(graph, start[::2], goal)
     m.legs.append(("Level_9", leg))
     route_zones(m, graph, leg, 0)
@@ -823,8 +846,8 @@ def ground_missions(graph, spots):
     leg = Leg(graph, start[::2], load)
     m.legs.append(("Level_10", leg))
     route_zones(m, graph, leg, 0, badges=4)
-    airport, _ = drive_to(m, graph, truck[::2], spots["AirPort"], "x0_-330_-240_S0", 1, badges=2, prefix="Truck")
-    m.parts[1].append(spot_zone("ParkingSpot", "Levelcomplete", spots["AirPort"], "#2ecc71aa", grow=5))
+    airport, leg = drive_to(m, graph, truck[::2], spots["AirPort"], "x0_-330_-240_S0", 1, badges=2, prefix="Truck")
+    m.parts[1].append(parking_bay(graph, leg, airport, "truck"))
     # The car's engine start routes to the airport: the truck stands on that way.
     m.ends_at(airport)
     ms.append(m)
