@@ -16,7 +16,7 @@ from content_writer import CONTENT, Writer
 from level_cutscenes import cutscenes_of
 
 CITY = os.path.join(CONTENT, "city")
-TURN_HINT_BEFORE = 25.0   # metres before the junction where a turn hint stands
+TURN_HINT_BEFORE = 45.0   # metres before the junction: the 2 s hint shows about 4 s ahead at 11 m/s
 ZONE_HEIGHT = 4.0
 Y_SPAWN = 0.5             # vehicle origins are dropped onto their wheels from here
 RING_HEIGHT = 45.0        # above the tallest blocks
@@ -348,15 +348,19 @@ def guidance_arrow():
         mesh("HeadR", (0.45, 0, 1.5), (0.4, 0.3, 1.5), yellow, rot=(0, 40, 0))]}
 
 
-def ring_course(points, final_path):
-    """Rings at `points` (x, y, z) in flying order, each facing the way to the next, with the
-    helicopter package's sequence arming one at a time."""
+def ring_course(points, final_path, start=None, finish=None):
+    """Rings at `points` (x, y, z) in flying order, each facing halfway between the way in (from
+    the previous ring or `start`, x z) and the way out (to the next or `finish`), so that a steady
+    turn passes square through it; the helicopter package's sequence arms one at a time."""
     rings = []
     for i, p in enumerate(points):
-        q = points[i + 1] if i + 1 < len(points) else None
-        prev = points[i - 1] if i else None
-        d = (q[0] - p[0], q[2] - p[2]) if q else (p[0] - prev[0], p[2] - prev[2])
-        rings.append(ring(f"Ring{i}", p, heading_of(unit(d))))
+        prev = points[i - 1][::2] if i else start
+        nxt = points[i + 1][::2] if i + 1 < len(points) else finish
+        here = p[::2]
+        ways = [unit((here[0] - prev[0], here[1] - prev[1]))] if prev else []
+        ways += [unit((nxt[0] - here[0], nxt[1] - here[1]))] if nxt else []
+        d = unit((sum(w[0] for w in ways), sum(w[1] for w in ways)))
+        rings.append(ring(f"Ring{i}", p, heading_of(d)))
     course = {"name": "Rings", "components": [{"type": "RingSequence", "fields": {
         "rings": [f"{{PART}}/Rings/Ring{i}" for i in range(len(rings))],
         "guidanceArrow": "{PART}/Rings/GuidanceArrow", "finalTarget": final_path, "arrowHeight": 6}}],
@@ -364,10 +368,74 @@ def ring_course(points, final_path):
     return course
 
 
-def ring_line(a, b, count, height=RING_HEIGHT):
-    """`count` rings evenly between ground points a and b (x, z), at a flyable height."""
-    return [(a[0] + (b[0] - a[0]) * (i + 1) / (count + 1), height, a[1] + (b[1] - a[1]) * (i + 1) / (count + 1))
-            for i in range(count)]
+RING_CLIMB = (0.0, 12.0, -6.0, 8.0, -4.0, 10.0)  # height over RING_HEIGHT, ring after ring
+RING_ARC = 240.0          # degrees the course turns through from the start to the finish
+CITY_X = 150.0            # rings keep inside the city's width
+
+
+def ring_line(a, b, count, height=RING_HEIGHT, arc=RING_ARC, first=0):
+    """`count` rings between ground points a and b (x, z), evenly on a circular arc that turns
+    through `arc` degrees (a steady turn of arc / (count + 1) degrees from ring to ring, which the
+    helicopter flies comfortably), climbing and sinking from ring to ring; the arc bulges to the
+    side that keeps it inside the city."""
+    chord = ground(a, b)
+    phi = math.radians(arc)
+    r = chord / (2 * math.sin(phi / 2))
+    mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+    d = unit((b[0] - a[0], b[1] - a[1]))
+    left = (-d[1], d[0])
+    best = None
+    for side in (1, -1):
+        off = r * math.cos(phi / 2) * side
+        c = (mid[0] + left[0] * off, mid[1] + left[1] * off)
+        a0 = math.atan2(a[1] - c[1], a[0] - c[0])
+        for turn in (1, -1):
+            end = (c[0] + r * math.cos(a0 + turn * phi), c[1] + r * math.sin(a0 + turn * phi))
+            if ground(end, b) > 1.0:
+                continue
+            pts = []
+            for i in range(count):
+                t = a0 + turn * phi * (i + 1) / (count + 1)
+                climb = RING_CLIMB[(first + i) % len(RING_CLIMB)]
+                pts.append((c[0] + r * math.cos(t), height + climb, c[1] + r * math.sin(t)))
+            spill = max(max(abs(p[0]) for p in pts) - CITY_X, 0.0)
+            if best is None or spill < best[0]:
+                best = (spill, pts)
+    return best[1]
+
+
+FINAL_LEG = 110.0  # metres of straight flight from the last ring to the finish, to slow and settle
+
+
+def ring_tour(start, via, finish, count, arc=None):
+    """A course from `start` over the `via` points (x, z) to `finish`: a smooth curve through
+    them (no corner sharper than the curve's own bends), `count` rings evenly along it, the last
+    FINAL_LEG metres short of the finish, climbing and sinking from ring to ring."""
+    if not via:
+        return ring_line(start, finish, count, arc=arc or RING_ARC)
+    stops = [start] + list(via) + [finish]
+    ends = [(2 * stops[0][0] - stops[1][0], 2 * stops[0][1] - stops[1][1])]
+    ends.append((2 * stops[-1][0] - stops[-2][0], 2 * stops[-1][1] - stops[-2][1]))
+    ctrl = [ends[0]] + stops + [ends[1]]
+    curve = []
+    for k in range(1, len(ctrl) - 2):
+        p0, p1, p2, p3 = ctrl[k - 1], ctrl[k], ctrl[k + 1], ctrl[k + 2]
+        for j in range(40):
+            t = j / 40
+            curve.append(tuple(0.5 * (2 * p1[i] + (p2[i] - p0[i]) * t + (2 * p0[i] - 5 * p1[i] + 4 * p2[i] - p3[i]) * t * t
+                                      + (3 * p1[i] - p0[i] - 3 * p2[i] + p3[i]) * t ** 3) for i in (0, 1)))
+    curve.append(finish)
+    along = [0.0]
+    for i in range(1, len(curve)):
+        along.append(along[-1] + ground(curve[i - 1], curve[i]))
+    usable = along[-1] - FINAL_LEG
+    points = []
+    for n in range(count):
+        want = usable * (n + 1) / count
+        i = next(k for k in range(len(along)) if along[k] >= want)
+        x, z = curve[i]
+        points.append((max(-CITY_X, min(CITY_X, x)), RING_HEIGHT + RING_CLIMB[n % len(RING_CLIMB)], z))
+    return points
 
 
 def confetti(at):
@@ -491,6 +559,12 @@ class Mission:
         self.handler = {}
         self.final = None           # where the confetti bursts
         self.legs = []
+        self.fuel = None            # (litres at the start, the leg it must cover) where fuel burns
+        self.refuel_at = None       # the fuel station's spot, where the "ReFuel" stop is
+        self.escort = None          # ((x, z), heading) of the protocol car at the start
+        self.vehicles = ["car"]     # what drives each leg, in order
+        self.stops = 0              # loadings, fuel stops and cutscenes on the way
+        self.course = None          # (start, rings, finish) of a ring course
 
     def ends_at(self, first, second=None):
         """The route's two legs (a copy of the first where there is no second) and where the level
@@ -542,6 +616,29 @@ def route_zones(m, graph, leg, part, badges=0, prefix=""):
             m.parts[part].append(badge(graph, f"{prefix}{n}", lane, along))
 
 
+BAY_MARGIN = {"car": (1.4, 2.0), "bike": (1.0, 1.4), "truck": (1.6, 2.4)}  # metres beside, before and after
+BAY_MODEL = {"car": "suv", "bike": "bike_touring", "truck": "truck_box"}     # the largest of each kind
+
+
+def parking_bay(graph, leg, goal, kind, name="ParkingSpot"):
+    """A marked bay just big enough for the largest vehicle of its kind with some margin, at the
+    route's end and facing the way in from the road (the vehicle turns in and stops there); the
+    parking button shows while the vehicle is in it."""
+    lane, _, along = leg.pieces[-1]
+    (lx, lz) = graph.point_at(lane, along)
+    heading = heading_of(unit((goal[0] - lx, goal[1] - lz)))
+    w, _, l = model_size(BAY_MODEL[kind])
+    mw, ml = BAY_MARGIN[kind]
+    w, l = w + mw, l + ml
+    base = 0.2 - ZONE_HEIGHT / 2  # over the landmark's own paving
+    kids = [mesh("Pad", (0, base, 0), (w - 0.3, 0.02, l - 0.3), "#2ecc71aa")]
+    for side, x in (("LineL", -w / 2), ("LineR", w / 2)):
+        kids.append(mesh(side, (x, base + 0.01, 0), (0.2, 0.02, l), "#ffffffff"))
+    kids.append(mesh("Mark", (0, base + 0.01, l / 2), (w, 0.02, 0.2), "#ffffffff"))
+    return trigger(name, "Levelcomplete", (goal[0], ZONE_HEIGHT / 2, goal[1]), (w, ZONE_HEIGHT, l), heading,
+                   children=kids)
+
+
 def drive_to(m, graph, start, spot, lane_id, part, badges=0, tag="Levelcomplete", prefix=""):
     goal = target_in_spot(graph, spot, lane_id)
     leg = Leg(graph, start, goal)
@@ -574,6 +671,11 @@ def existing_cutscene(name):
     return rel if os.path.exists(os.path.join(CONTENT, rel)) else ""
 
 
+COUNTDOWN_DEPTH = 40.0  # metres behind the protocol car that count as keeping up
+ESCORT_LANE = "x0_240_410_S1"
+ESCORT_AT = 60.0        # metres along its lane where the protocol car waits
+
+
 def protocol_car(graph, lane_id, along, stop):
     """The escorted car: the protocol car template, free to move, driving the route ahead on its own
     car controller once its engine starts; the countdown zone trails it."""
@@ -589,14 +691,18 @@ def protocol_car(graph, lane_id, along, stop):
     car["components"] += [
         {"type": "Route", "fields": {"startingPoint": "ProtocolCar", "destinationPoint": "Targets/ProtocolStop",
                                      "roadLineWidth": 0.01, "roadLineColour": [0, 0, 0, 0]}},
-        {"type": "RouteDriver", "fields": {"cruiseSpeed": 32, "leadDistance": 35}},
+        # It eases off for a player who falls back and stops beyond its countdown zone: one who
+        # hangs back is counted down, one held up at a crossing catches up.
+        {"type": "RouteDriver", "fields": {"cruiseSpeed": 32, "leadDistance": COUNTDOWN_DEPTH * 0.625,
+                                           "pacePlayer": True}},
     ]
     # A glowing diamond over the roof, in the minimap's escort colour, so the car reads from afar.
     marker = mesh("EscortMarker", (0, 3.4, 0), (0.7, 0.7, 0.7), "#bf59ffff", rot=(45, 0, 45))
     marker["components"][0]["fields"]["emission"] = "#8c3fbfff"
     car["children"].append(marker)
-    car["children"].append(trigger("Countdown", "", (0, ZONE_HEIGHT / 2, -20), (40, ZONE_HEIGHT, 40), 0, behaviours=[
-        {"type": "LevelController_Handler", "fields": {"realstartingtime": 15, "seconds": 15,
+    car["children"].append(trigger("Countdown", "", (0, ZONE_HEIGHT / 2, -COUNTDOWN_DEPTH / 2),
+                                   (40, ZONE_HEIGHT, COUNTDOWN_DEPTH), 0, behaviours=[
+        {"type": "LevelController_Handler", "fields": {"realstartingtime": 11, "seconds": 11,
                                                        "Countertext": "CountdownCanvas/Countertext"}}]))
     canvas = {"name": "CountdownCanvas", "components": [
         {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
@@ -607,7 +713,7 @@ def protocol_car(graph, lane_id, along, stop):
         "children": [{"name": "Countertext", "active": False, "components": [
             {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
                                                  "sizeDelta": [260, 150], "anchoredPosition": [0, -150]}},
-            {"type": "Text", "fields": {"text": "15", "fontSize": 120, "alignment": 4, "bold": True,
+            {"type": "Text", "fields": {"text": "11", "fontSize": 120, "alignment": 4, "bold": True,
                                         "color": "#ff3b30ff", "raycastTarget": False}}]}]}
     return car, canvas
 
@@ -615,19 +721,21 @@ def protocol_car(graph, lane_id, along, stop):
 def ground_missions(graph, spots):
     ms = []
 
-    # Level 1: from the south-west to the police station, one turn.
-    start, h = lane_spawn(graph, "z-160_-75_0_E0", 10)
+    # Level 1: from the north down the main avenue and round the block to the police station.
+    start, h = lane_spawn(graph, "x0_240_410_S1", 10)
     m = Mission("Level_1", start, h)
-    goal, _ = drive_to(m, graph, start[::2], spots["PoliceStation"], "x0_0_80_N1", 0)
-    m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["PoliceStation"], "#2ecc71aa"))
+    goal, leg = drive_to(m, graph, start[::2], spots["PoliceStation"], "x0_0_80_N1", 0)
+    m.parts[0].append(parking_bay(graph, leg, goal, "car"))
     m.ends_at(goal)
     ms.append(m)
 
-    # Level 2: up the west avenue, round to Central Parking, badges and a mid-level cutscene.
-    start, h = lane_spawn(graph, "x-75_-80_0_N0", 40)
+    # Level 2: from the south-west up the west road, round to Central Parking, badges and a
+    # mid-level cutscene.
+    start, h = lane_spawn(graph, "z-240_-150_-75_E0", 10)
     m = Mission("Level_2", start, h)
+    m.stops = 1
     goal, leg = drive_to(m, graph, start[::2], spots["CentralParking"], "x0_160_240_S1", 0, badges=6)
-    m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["CentralParking"], "#2ecc71aa"))
+    m.parts[0].append(parking_bay(graph, leg, goal, "car"))
     cut = existing_cutscene("level2_cutscene")
     if cut:
         m.handler["cutscene"] = cut
@@ -635,11 +743,13 @@ def ground_missions(graph, spots):
     m.ends_at(goal)
     ms.append(m)
 
-    # Level 3: down the main avenue and west to the fuel station, no traffic, a question on the way.
-    start, h = lane_spawn(graph, "x0_80_160_S1", 10)
+    # Level 3: east to the far avenue, south, then all along the main street west to the fuel
+    # station; no traffic, a question on the way.
+    start, h = lane_spawn(graph, "z80_75_140_E0", 10)
     m = Mission("Level_3", start, h)
+    m.stops = 1
     goal, leg = drive_to(m, graph, start[::2], spots["FuelStation"], "z0_-150_-75_W1", 0, badges=5)
-    m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["FuelStation"], "#2ecc71aa"))
+    m.parts[0].append(parking_bay(graph, leg, goal, "car"))
     cut = existing_cutscene("level3_cutscene")
     if cut:
         m.handler["cutscene"] = cut
@@ -647,40 +757,45 @@ def ground_missions(graph, spots):
     m.ends_at(goal)
     ms.append(m)
 
-    # Level 4: the truck up the main avenue to the police station (a truck takes the wide roads).
-    start, h = lane_spawn(graph, "x0_-240_-160_N1", 10)
+    # Level 4: the truck from the north down the main avenue and round the block to the police station.
+    start, h = lane_spawn(graph, "x0_240_410_S1", 10)
     m = Mission("Level_4", start, h)
+    m.vehicles = ["truck"]
     goal = truck_to(m, graph, start[::2], spots["PoliceStation"], "x0_0_80_N1", 0)
     m.ends_at(goal)
     ms.append(m)
 
     # Level 5: behind the protocol car down the main avenue from the north to Central Parking,
-    # straight on (no waiting to turn across the traffic); a gate closes the side roads of the
-    # crossing while the player passes (the map's gates, shown for this level).
-    start, h = lane_spawn(graph, "x0_240_410_S1", 14)
+    # straight on; a gate closes the side roads of the crossing while the player passes (the
+    # map's gates, shown for this level). The player starts inside the countdown zone, behind
+    # the protocol car: hanging back counts down.
+    start, h = lane_spawn(graph, ESCORT_LANE, ESCORT_AT - COUNTDOWN_DEPTH / 2)
     m = Mission("Level_5", start, h)
     goal, leg = drive_to(m, graph, start[::2], spots["CentralParking"], "x0_160_240_S1", 0)
-    m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["CentralParking"], "#2ecc71aa"))
+    m.parts[0].append(parking_bay(graph, leg, goal, "car"))
     # It stops just past the parking, its countdown zone (wide enough) over the spot.
     stop = graph.point_at(graph.index["x0_160_240_S1"], 46)
-    car, canvas = protocol_car(graph, "x0_240_410_S1", 60, stop)
+    car, canvas = protocol_car(graph, ESCORT_LANE, ESCORT_AT, stop)
+    m.escort = (graph.point_at(graph.index[ESCORT_LANE], ESCORT_AT), h)
     m.root_children += [car, canvas]
     m.handler["Level_Res"] = "ProtocolCar"
     m.ends_at(goal)
     m.markers["ProtocolStop"] = stop
     ms.append(m)
 
-    # Level 6: the bike to Central Parking with badges.
-    start, h = lane_spawn(graph, "x-75_0_80_N0", 40)
+    # Level 6: the bike from the south up the west road to Central Parking with badges.
+    start, h = lane_spawn(graph, "x-75_-240_-160_N0", 10)
     m = Mission("Level_6", start, h)
-    goal, _ = drive_to(m, graph, start[::2], spots["CentralParking"], "x0_160_240_S1", 0, badges=6)
-    m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["CentralParking"], "#2ecc71aa"))
+    m.vehicles = ["bike"]
+    goal, leg = drive_to(m, graph, start[::2], spots["CentralParking"], "x0_160_240_S1", 0, badges=6)
+    m.parts[0].append(parking_bay(graph, leg, goal, "bike"))
     m.ends_at(goal)
     ms.append(m)
 
     # Level 7: the bike to the truck waiting by the fuel station, then the truck to the seaport.
-    start, h = lane_spawn(graph, "x-150_-160_-80_N0", 10)
+    start, h = lane_spawn(graph, "x-150_-240_-160_N0", 10)
     m = Mission("Level_7", start, h)
+    m.vehicles, m.stops = ["bike", "truck"], 1
     truck, th, waiting = truck_on_lane(graph, "z0_-150_-75_E1", 45)
     m.handler.update(Truck=True, SpawnPosition=vec(*truck), SpawnRotation=vec(0, th, 0))
     m.parts[0] += waiting
@@ -692,29 +807,38 @@ def ground_missions(graph, spots):
     m.ends_at(load, seaport)
     ms.append(m)
 
-    # Level 8: the truck up the main avenue, out of town to the countryside parking.
-    start, h = lane_spawn(graph, "x0_-80_0_N1", 10)
+    # Level 8: the truck from the south-east across town and out to the countryside parking.
+    start, h = lane_spawn(graph, "x140_-290_-240_N1", 10)
     m = Mission("Level_8", start, h)
-    goal, _ = drive_to(m, graph, start[::2], spots["CountrySideParking"], "x0_240_410_N1", 0)
-    m.parts[0].append(spot_zone("ParkingSpot", "Levelcomplete", spots["CountrySideParking"], "#2ecc71aa", grow=5))
+    m.vehicles = ["truck"]
+    goal, leg = drive_to(m, graph, start[::2], spots["CountrySideParking"], "x0_240_410_N1", 0)
+    m.parts[0].append(parking_bay(graph, leg, goal, "truck"))
     m.ends_at(goal)
     ms.append(m)
 
-    # Level 9: a part-empty tank; the fuel station lies on the way west along the main street to
-    # a lay-by on the west road.
-    start, h = lane_spawn(graph, "z0_0_75_W1", 10)
+    # Level 9: too little fuel to reach the goal: west to the far road, north, then east along
+    # the main street past the fuel station (its pumps off the road, marked by a tall beacon) to a
+    # bay at the street's east end.
+    start, h = lane_spawn(graph, "z-80_-150_-75_W0", 8)
     m = Mission("Level_9", start, h)
-    layby = (-163.5, -40, 0, 6, 12)
-    goal, _ = drive_to(m, graph, start[::2], layby, "x-150_-80_0_S0", 0)
+    m.stops = 1
+    bay_zone, goal = road_bay(graph, "z0_75_140_E0", 20, "ParkingSpot", length=5.5)
+    leg = Leg(graph, start[::2], goal)
+    m.legs.append(("Level_9", leg))
+    route_zones(m, graph, leg, 0)
     m.parts[0].append(refuel_zone(spots["FuelStation"]))
-    m.parts[1].append(spot_zone("ParkingSpot", "Levelcomplete", layby, "#2ecc71aa"))
-    m.root_children.append({"name": "Tank", "components": [{"type": "StartingFuel", "fields": {"litres": 30}}]})
+    m.parts[1].append(bay_zone)
+    m.root_children += [{"name": "Tank", "components": [{"type": "StartingFuel", "fields": {"litres": LEVEL9_FUEL}}]},
+                        *out_of_fuel()]
+    m.fuel = (LEVEL9_FUEL, leg)
+    m.refuel_at = spots["FuelStation"]
     m.ends_at(goal)
     ms.append(m)
 
     # Level 10: the car onto the truck waiting on the airport road, badges, then the truck on.
-    start, h = lane_spawn(graph, "x0_0_80_S1", 20)
+    start, h = lane_spawn(graph, "z160_75_140_W0", 10)
     m = Mission("Level_10", start, h)
+    m.vehicles, m.stops = ["car", "truck"], 1
     truck, th, waiting = truck_on_lane(graph, "x0_-240_-160_S1", 40)
     m.handler.update(Truck=True, SpawnPosition=vec(*truck), SpawnRotation=vec(0, th, 0))
     m.parts[0] += waiting
@@ -722,19 +846,60 @@ def ground_missions(graph, spots):
     leg = Leg(graph, start[::2], load)
     m.legs.append(("Level_10", leg))
     route_zones(m, graph, leg, 0, badges=4)
-    airport, _ = drive_to(m, graph, truck[::2], spots["AirPort"], "x0_-330_-240_S0", 1, badges=2, prefix="Truck")
-    m.parts[1].append(spot_zone("ParkingSpot", "Levelcomplete", spots["AirPort"], "#2ecc71aa", grow=5))
+    airport, leg = drive_to(m, graph, truck[::2], spots["AirPort"], "x0_-330_-240_S0", 1, badges=2, prefix="Truck")
+    m.parts[1].append(parking_bay(graph, leg, airport, "truck"))
     # The car's engine start routes to the airport: the truck stands on that way.
     m.ends_at(airport)
     ms.append(m)
     return ms
 
 
+LEVEL9_FUEL = 17  # litres: the pumps are in reach, the goal is not
+REFUEL_SIZE = (28.0, 18.0)  # metres, over the pumps and the canopy, clear of the road
+
+
 def refuel_zone(spot):
+    """The "ReFuel" zone over the pumps, off the through road: a stop at the pumps is the only way
+    in. A tall glowing column over them, seen from the street, marks where to stop before the
+    goal; it goes with the zone, once the tank is filled and the car drives off."""
     x, z, _, _, _ = spot
-    # The pumps and the road before them: stop anywhere by the station to fill up.
-    return trigger("FuelZone", "ReFuel", (x, ZONE_HEIGHT / 2, 11), (16, ZONE_HEIGHT, 40), 0, children=[
-        mesh("Sign", (0, 3.5 - ZONE_HEIGHT / 2, 21), (6, 1.2, 0.2), "#e3b51eff")])
+    w, d = REFUEL_SIZE
+    base = -ZONE_HEIGHT / 2
+    column = mesh("Beacon", (0, base + 9, 0), (1.2, 10, 1.2), "#2ec4b6ff", "cylinder")
+    top = mesh("BeaconTop", (0, base + 20.5, 0), (2.6, 2.6, 2.6), "#2ec4b6ff", "sphere")
+    for o in (column, top):
+        o["components"][0]["fields"]["emission"] = "#1f8a80ff"
+    return trigger("FuelZone", "ReFuel", (x, ZONE_HEIGHT / 2, z), (w, ZONE_HEIGHT, d), 0, children=[column, top])
+
+
+def out_of_fuel():
+    """The "Out of fuel" notice and its watcher, which fails the level after 3 s at rest dry."""
+    canvas = {"name": "FuelCanvas", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                                             "sizeDelta": [0, 0], "anchoredPosition": [0, 0]}},
+        {"type": "Canvas", "fields": {"sortOrder": 12}},
+        {"type": "CanvasScaler", "fields": {"scaleMode": 1, "referenceResolution": [1920, 1080],
+                                            "matchWidthOrHeight": 0.5}}],
+        "children": [{"name": "OutOfFuelText", "active": False, "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                                                 "sizeDelta": [900, 140], "anchoredPosition": [0, 120]}},
+            {"type": "Text", "fields": {"text": "Out of fuel", "fontSize": 96, "alignment": 4, "bold": True,
+                                        "color": "#ff3b30ff", "raycastTarget": False}}]}]}
+    watch = {"name": "FuelWatch", "components": [
+        {"type": "OutOfFuel", "fields": {"notice": "FuelCanvas/OutOfFuelText", "failAfter": 3}}]}
+    return [canvas, watch]
+
+
+def road_bay(graph, lane_id, along, name, length=12.0):
+    """A parking bay marked on a lane (a car stops in its lane): the zone and the route's end in it."""
+    lane = graph.index[lane_id]
+    (x, z), heading = lane_pose(graph, lane, along)
+    w = graph.lanes[lane]["width"]
+    zone = trigger(name, "Levelcomplete", (x, ZONE_HEIGHT / 2, z), (w + 1, ZONE_HEIGHT, length + 2), heading, children=[
+        mesh("Pad", (0, 0.08 - ZONE_HEIGHT / 2, 0), (w - 0.6, 0.02, length - 1), "#2ecc71aa"),
+        mesh("LineL", (-w / 2, 0.09 - ZONE_HEIGHT / 2, 0), (0.2, 0.02, length), "#ffd21fff"),
+        mesh("LineR", (w / 2, 0.09 - ZONE_HEIGHT / 2, 0), (0.2, 0.02, length), "#ffd21fff")])
+    return zone, (x, z)
 
 
 HELIPAD = "ChinockParking"
@@ -755,17 +920,24 @@ def air_missions(graph, spots):
     m.ends_at(goal)
     ms.append(m)
 
-    def flight(name, start, heading, finish, rings, part=0, finish_zone=None):
+    def flight(name, start, heading, finish, rings, part=0, finish_zone=None, arc=RING_ARC, via=()):
         m = Mission(name, start, heading)
-        points = ring_line(start[::2], finish[:2], rings)
+        end = finish[::2] if len(finish) == 3 else finish
+        points = ring_tour(start[::2], list(via), end, rings, arc)
+        m.course = (start[::2], points, end)
         zone = finish_zone or landing_zone(finish)
+        if finish_zone:
+            # The gate faces the way in from the last ring.
+            zone["rotation"] = vec(0, heading_of(unit((finish[0] - points[-1][0], finish[2] - points[-1][2]))), 0)
+        # Held back until the last ring: the ring sequence arms it.
+        zone["active"] = False
         final = f"{{PART}}/{zone['name']}"
-        m.parts[part] += [ring_course(points, final), zone]
+        m.parts[part] += [ring_course(points, final, start[::2], finish[::2] if len(finish) == 3 else finish), zone]
         m.ends_at(finish[:2])
         return m
 
     # Air 2: rings to Central Parking.
-    ms.append(flight("Air_2", heli_start, 0, (-30, 206), 4))
+    ms.append(flight("Air_2", heli_start, 0, (-30, 206), 10, via=[(130, -80), (-110, -40), (-120, 120)]))
 
     # Air 3: the car to the helipad with badges.
     start, h = lane_spawn(graph, "x-75_80_160_S0", 30)
@@ -776,13 +948,15 @@ def air_missions(graph, spots):
     ms.append(m)
 
     # Air 4: rings over the east of the city, then the finish gate.
-    finish = (120, RING_HEIGHT, 200)
+    finish = (-60, RING_HEIGHT, 300)
     gate = ring("FinishGate", finish, 20, colour="#2ecc71ff", behaviour="LevelCompleteChinock")
-    ms.append(flight("Air_4", heli_start, 0, finish, 4, finish_zone=gate))
+    ms.append(flight("Air_4", heli_start, 0, finish, 13, finish_zone=gate, arc=60,
+                     via=[(100, -250), (-120, -300), (-130, 100)]))
 
     # Air 5: the car down the east road to the truck waiting on it, the truck on to the helipad.
     start, h = lane_spawn(graph, "z240_75_140_W0", 10)
     m = Mission("Air_5", start, h)
+    m.vehicles, m.stops = ["car", "truck"], 1
     truck, th, waiting = truck_on_lane(graph, "x75_80_160_S0", 30)
     m.handler.update(Truck=True, SpawnPosition=vec(*truck), SpawnRotation=vec(0, th, 0))
     m.parts[0] += waiting
@@ -795,27 +969,31 @@ def air_missions(graph, spots):
     ms.append(m)
 
     # Air 6: rings out to the seaport quay, landing on its check point.
-    ms.append(flight("Air_6", heli_start, 0, (160, 150), 4))
+    ms.append(flight("Air_6", heli_start, 0, (160, 150), 12, arc=60,
+                     via=[(-100, 120), (-120, -150), (100, -200)]))
 
     # Air 7: the car past the fuel station to the helipad.
     start, h = lane_spawn(graph, "x-150_-80_0_N0", 20)
     m = Mission("Air_7", start, h)
+    m.stops = 1
     goal, _ = drive_to(m, graph, start[::2], pad, pad_lane, 0)
     m.parts[0].append(refuel_zone(spots["FuelStation"]))
+    m.refuel_at = spots["FuelStation"]
     m.parts[1].append(spot_zone("Helipad", "Levelcomplete", pad, "#2ecc7166", pad=False, grow=0))
     m.ends_at(goal)
     ms.append(m)
 
     # Air 8: rings north to the countryside parking.
     cs = spots["CountrySideParking"]
-    ms.append(flight("Air_8", heli_start, 0, (cs[0], cs[1]), 5))
+    ms.append(flight("Air_8", heli_start, 0, (cs[0], cs[1]), 13, arc=60, via=[(-120, -100), (-130, 200)]))
 
     # Air 9: the car to the helicopter on the helipad; it takes off by itself, rings to the airport.
     start, h = lane_spawn(graph, "z80_-75_0_E0", 15)
     heli, hh = (pad[0], 1, pad[1]), 270
     ap = spots["AirPort"]
-    m = flight("Air_9", heli, hh, (ap[0] - 30, ap[1]), 5, part=1)
+    m = flight("Air_9", heli, hh, (ap[0] - 30, ap[1]), 12, part=1, arc=60, via=[(-130, 150), (-150, -150)])
     m.spawn, m.heading = start, h
+    m.stops = 1
     m.handler.update(Chinock=True, SpawnPosition=vec(*heli), SpawnRotation=vec(0, hh, 0))
     m.parts[0] += [helicopter_display((heli[0], 0, heli[2]), hh), loading_zone(heli, hh, 13.5)]
     load = behind(heli, hh, 11)
@@ -827,8 +1005,80 @@ def air_missions(graph, spots):
 
     # Air 10: from the airport apron along the shore to the port parking.
     pp = spots["PortParking"]
-    ms.append(flight("Air_10", (0, 1, -380), 90, (pp[0] - 2, pp[1]), 4))
+    ms.append(flight("Air_10", (0, 1, -380), 90, (pp[0] - 2, pp[1]), 14, arc=60,
+                     via=[(-130, -300), (-120, -50), (120, -100)]))
     return ms
+
+
+# ---------------------------------------------------------------- how long a level takes
+
+# The key-only driver's pace, measured on the levels: metres a second along the route, seconds
+# each turn costs, and the stops; the helicopter's along its ring course, with the take-off and
+# the landing.
+SPEEDS = {"car": 11.0, "truck": 9.0, "bike": 9.5}
+TURN_SECONDS = 3.0
+START_SECONDS = 6.0
+STOP_SECONDS = 8.0          # loading onto a truck or a helicopter, filling up, a cutscene
+FLIGHT_SPEED = 17.0
+TAKE_OFF_AND_LANDING = 26.0
+LITRES_PER_METRE = 0.062    # the key-only driver's burn along a route
+
+
+def turn_count(leg):
+    return sum(1 for t in leg.turns() if t[2] != "Straight")
+
+
+def course_metres(course):
+    start, points, finish = course
+    stops = [start] + [(p[0], p[2]) for p in points] + [finish]
+    return sum(ground(stops[i], stops[i + 1]) for i in range(len(stops) - 1))
+
+
+def expected_seconds(m):
+    t = 0.0
+    for k, (_, leg) in enumerate(m.legs):
+        kind = m.vehicles[min(k, len(m.vehicles) - 1)]
+        t += START_SECONDS + leg.length / SPEEDS[kind] + TURN_SECONDS * turn_count(leg)
+    t += STOP_SECONDS * m.stops
+    if m.course:
+        t += TAKE_OFF_AND_LANDING + course_metres(m.course) / FLIGHT_SPEED
+    return t
+
+
+def route_metres_to(leg, point):
+    """Metres along the leg to where it passes nearest `point`."""
+    best, run = None, 0.0
+    for lane, a, b in leg.pieces:
+        s = a
+        while s <= b:
+            d = ground(leg.graph.point_at(lane, s), point)
+            if best is None or d < best[0]:
+                best = (d, run + s - a)
+            s += 2.0
+        run += b - a
+    return best[1]
+
+
+def print_report(ms):
+    for m in ms:
+        turns = sum(turn_count(leg) for _, leg in m.legs)
+        metres = sum(leg.length for _, leg in m.legs)
+        what = []
+        if m.course:
+            what.append(f"{len(m.course[1])} rings over {course_metres(m.course):.0f} m")
+        badges = sum(1 for part in m.parts for z in part if z.get("tag") == "Badge")
+        if badges:
+            what.append(f"{badges} badges")
+        if m.fuel:
+            litres, leg = m.fuel
+            what.append(f"fuel {litres} l, needs {leg.length * LITRES_PER_METRE:.0f} l to the goal, "
+                        f"{route_metres_to(leg, m.refuel_at[:2]) * LITRES_PER_METRE:.0f} l to the pumps")
+        elif m.refuel_at:
+            what.append("a stop at the pumps")
+        if m.escort:
+            what.append("escort")
+        print(f"{m.name}: route {metres:.0f} m, {turns} turns" + "".join(f", {w}" for w in what)
+              + f"; expected {expected_seconds(m):.0f} s")
 
 
 # ---------------------------------------------------------------- writing
@@ -868,16 +1118,14 @@ def generate(w, report=False):
         w.json(f"templates/missions/{m.name}.json", m.template(), indent=1)
     w.json("config.json", config_with_poses(ground, air))
     if report:
-        for m in ground + air:
-            for name, leg in m.legs:
-                turns = ", ".join(f"{t[2]}@{leg.graph.lanes[t[0]]['id']}" for t in leg.turns())
-                print(f"{name}: {leg.length:.0f} m, lanes {[leg.graph.lanes[i]['id'] for i in leg.lanes]}; {turns}")
+        print_report(ground + air)
 
 
 def main(argv=None):
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--out", default=CONTENT, help="content folder to write into (default: %(default)s)")
-    p.add_argument("--report", action="store_true", help="print each route's length, lanes and turns")
+    p.add_argument("--report", action="store_true",
+                   help="print each level's route length, turns, rings or badges, fuel and expected time")
     args = p.parse_args(argv)
     w = Writer(args.out)
     generate(w, args.report)

@@ -14,6 +14,7 @@
 #include "game/gameplay/level_controller_handler.h"
 #include "game/gameplay/mission_clock.h"
 #include "game/gameplay/mission_handler.h"
+#include "game/gameplay/out_of_fuel.h"
 #include "game/gameplay/pinch_zoom.h"
 
 namespace game {
@@ -29,6 +30,7 @@ void registerGameplayTypes(engine::TypeRegistry& t) {
     t.add<Checkpoint>("Checkpoint");
     t.add<LevelController_Handler>("LevelController_Handler");
     t.add<LevelCompleteChinock>("LevelCompleteChinock");
+    t.add<OutOfFuel>("OutOfFuel");
     t.add<Clock>("Clock").op("stop", &Clock::stop);
 
     // Play screens

@@ -39,6 +39,9 @@ void RingSequence::arm(int index) {
     armed = std::max(0, std::min(index, static_cast<int>(rings.size())));
     for (int i = 0; i < static_cast<int>(rings.size()); ++i)
         if (engine::GameObject* o = rings[static_cast<std::size_t>(i)].get()) o->setActive(i == armed);
+    // A finish held back until the course is flown goes live with the last ring.
+    if (finished())
+        if (engine::GameObject* f = finalTarget.get()) f->setActive(true);
 }
 
 engine::GameObject* RingSequence::followed() const {

@@ -3,6 +3,8 @@
 // time (the armed ring is the only active one), hides a ring once it is flown through, arms
 // the next, and turns a guidance arrow above the helicopter towards the armed ring (or, when
 // every ring is passed, towards the landing target); the arrow tips at most about 20 degrees.
+// The landing target is made active once the last ring is passed, so a finish zone held
+// inactive in the content cannot be reached before the course is flown.
 #include <vector>
 
 #include "engine/core/component.h"

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "packages/minimap/route.h"
 #include "packages/vehicles/car_controller.h"
+#include "packages/vehicles/vehicle_scene.h"
 
 namespace minimap {
 
@@ -12,6 +13,7 @@ void RouteDriver::reflect(engine::FieldVisitor& v) {
     Behaviour::reflect(v);
     CP_FIELD(v, route);
     CP_FIELD(v, player);
+    CP_FIELD(v, pacePlayer);
     CP_FIELD(v, cruiseSpeed);
     CP_FIELD(v, leadDistance);
 }
@@ -32,7 +34,10 @@ void RouteDriver::fixedUpdate() {
         return;
     }
     float pace = 1;
-    if (const engine::GameObject* p = player.get(); p && leadDistance > 0) {
+    const engine::GameObject* p = player.get();
+    // A level's escort knows its player only once the level has spawned one.
+    if (!p && pacePlayer) p = engine().service<vehicles::VehicleScene>().activePlayerVehicle();
+    if (p && leadDistance > 0) {
         const engine::Vec3 d = p->transform().position() - gameObject().transform().position();
         const float behind = glm::length(engine::Vec2(d.x, d.z));
         pace = std::clamp((2 * leadDistance - behind) / leadDistance, 0.f, 1.f);

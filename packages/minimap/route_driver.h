@@ -17,6 +17,7 @@ class RouteDriver : public engine::Behaviour {
     engine::Ref<engine::GameObject> player;  // empty: drive at its own pace
     float cruiseSpeed = 40;                  // km/h
     float leadDistance = 35;                 // metres
+    bool pacePlayer = false;                 // with no `player`: keep the player vehicle's pace
 
     void reflect(engine::FieldVisitor& v) override;
     void fixedUpdate() override;

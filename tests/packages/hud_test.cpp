@@ -1,6 +1,9 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/content/content.h"
 #include "engine/content/template.h"
@@ -232,6 +235,40 @@ TEST_F(HudTest, ACounterShowsWhileItsZonesStandOrOnceItCounts) {
     EXPECT_TRUE(w.panel->activeSelf()) << "a count above zero shows at once";
     for (const char* t : {"", "0", "-2", "x", "3x"}) EXPECT_FALSE(hud::CounterPanel::countsAboveZero(t)) << t;
     EXPECT_TRUE(hud::CounterPanel::countsAboveZero("12"));
+}
+
+TEST_F(HudTest, ABadgeTotalCountsWhatWasTakenAndWhatStillStands) {
+    Widget w = widget(engine);
+    auto& p = w.holder->addComponent<hud::CounterPanel>();
+    p.panel = Ref<GameObject>(w.panel);
+    p.count = Ref<Text>(w.text);
+    p.total = Ref<Text>(w.text2);
+    p.zoneTag = "Badge";
+    p.searchInterval = 0.5f;
+    w.text->text = "0";
+    std::vector<GameObject*> badges;
+    for (int i = 0; i < 3; ++i) {
+        badges.push_back(&engine.createObject("Badge"));
+        badges.back()->setTag("Badge");
+    }
+    frames(1);
+    EXPECT_EQ(w.text2->text, "0/3");
+    // Taken: the game writes the count and the zone goes; the total holds between two looks.
+    w.text->text = "1";
+    engine.destroy(*badges[0]);
+    frames(1);
+    EXPECT_EQ(w.text2->text, "1/3");
+    seconds(0.6);
+    EXPECT_EQ(w.text2->text, "1/3");
+    EXPECT_EQ(w.text->text, "1") << "the count label keeps its own text";
+    // A later part brings more.
+    for (int i = 0; i < 2; ++i) engine.createObject("Badge").setTag("Badge");
+    seconds(0.6);
+    EXPECT_EQ(w.text2->text, "1/5");
+    for (auto [counted, total, shown] : {std::tuple{0, 0, "0/0"}, {4, 2, "4/4"}, {2, 6, "2/6"}})
+        EXPECT_EQ(hud::CounterPanel::withTotal(counted, total), shown);
+    for (auto [text, n] : {std::pair{"", 0}, {"-2", 0}, {"3x", 0}, {"12", 12}})
+        EXPECT_EQ(hud::CounterPanel::countOf(text), n) << text;
 }
 
 TEST_F(HudTest, TheRingCounterShowsWhileAHelicopterFlies) {

@@ -55,6 +55,8 @@ class RingSequenceTest : public VehicleTest {
 };
 
 TEST_F(RingSequenceTest, ArmsOneRingAtATimeInOrderAndHidesEachOnePassed) {
+    engine::GameObject& pad = *field.findChild("LandingPad");
+    pad.setActive(false);  // a finish held back until the course is flown
     EXPECT_EQ(activeRings(), "100") << "only the armed ring is active (so teleport Checkpoint finds it)";
     EXPECT_EQ(engine.findObjectOfType<game::Checkpoint>(), ring(0).getComponent<game::Checkpoint>());
     flyThrough(ring(2));  // out of turn: it is not there to be passed
@@ -65,9 +67,11 @@ TEST_F(RingSequenceTest, ArmsOneRingAtATimeInOrderAndHidesEachOnePassed) {
     EXPECT_EQ(seq.armed, 1);
     flyThrough(ring(1));
     EXPECT_EQ(activeRings(), "001");
+    EXPECT_FALSE(pad.activeSelf()) << "the finish waits for the last ring";
     flyThrough(ring(2));
     EXPECT_EQ(activeRings(), "000");
     EXPECT_TRUE(seq.finished());
+    EXPECT_TRUE(pad.activeSelf()) << "the last ring arms the finish";
 }
 
 TEST_F(RingSequenceTest, OnlyPlayerCollidersActivateARing) {
