@@ -28,7 +28,7 @@ void OutOfFuel::update() {
     }
     still_ += engine().time().deltaTime;
     if (still_ < failAfter) return;
-    if (GamePlayManager* screen = GamePlayManager::instance.get()) {
+    if (GamePlayManager* screen = GamePlayManager::instance().get()) {
         failed_ = true;
         show(false);
         screen->onLevelFAil();
