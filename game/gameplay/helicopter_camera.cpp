@@ -41,7 +41,7 @@ void HelicopterCamera::lateUpdate() {
     wantedHeight = t->transform().position().y + height;
     // Pulled in before geometry last frame: the height carries on from where the camera would
     // have stood, so that the pull-in does not feed back into the height smoothing.
-    currentHeight = pulledIn_ ? wantedPosition.y : self.position().y;
+    currentHeight = lens_.pulledIn() ? wantedPosition.y : self.position().y;
     wantedRotationAngle = t->transform().eulerAngles().y;
     currentRotationAngle = self.eulerAngles().y;
 
@@ -72,30 +72,14 @@ void HelicopterCamera::lateUpdate() {
                       engine::Vec3(0.f, 0.f, -usedDistance);
     lookAtVector = engine::Vec3(0.f, lookAtHeight, 0.f);
     const engine::Vec3 look = tp + lookAtVector;
-    const engine::Vec3 eye = clearEye(*t, look, wantedPosition, dt);
+    // Never a view of the inside of a building or a hangar: the lens pulls in along the line to
+    // the helicopter as the chase cameras' does, at once, and eases back out.
+    auto* cam = gameObject().getComponent<engine::Camera>();
+    const engine::Vec3 eye =
+        cam ? lens_.eye(*cam, *t, look, wantedPosition, kPullOutSpeed, dt) : wantedPosition;
     self.setPosition(eye);
     const engine::Vec3 dir = look - eye;
     if (glm::length(dir) > 1e-5f) self.setRotation(engine::lookRotation(glm::normalize(dir)));
-}
-
-engine::Vec3 HelicopterCamera::clearEye(const engine::GameObject& t, engine::Vec3 look, engine::Vec3 wanted,
-                                        float dt) {
-    auto* world = engine().findService<engine::PhysicsWorld>();
-    auto* cam = gameObject().getComponent<engine::Camera>();
-    const engine::Vec3 line = wanted - look;
-    const float len = glm::length(line);
-    pulledIn_ = false;
-    if (!cam) return wanted;
-    cam->setFollowedPoint(look);
-    if (!world || len < 0.01f) return wanted;
-    // Never a view of the inside of a building or a hangar: the lens pulls in along the line to
-    // the helicopter as the chase cameras do, at once, and eases back out.
-    const vehicles::LensSweep sweep(*world, &t,
-                                    vehicles::lensRadius(*cam, vehicles::screenAspect(*cam), 0.1f));
-    const float allowed = sweep.reach(look, wanted);
-    reach_ = vehicles::easeReach(reach_, allowed, kPullOutSpeed, dt, reach_ < 0);
-    pulledIn_ = reach_ < len - 1e-3f;
-    return look + line / len * reach_;
 }
 
 }  // namespace game

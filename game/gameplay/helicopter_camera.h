@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "packages/vehicles/camera_lens.h"
 
 namespace engine {
 class Rigidbody;
@@ -38,8 +39,6 @@ class HelicopterCamera : public engine::Behaviour {
 
   private:
     static constexpr float kPullOutSpeed = 12;  // metres a second back out once the way is clear
-    // `wanted` pulled in towards `look` as far as keeps the lens clear of all but `t`.
-    engine::Vec3 clearEye(const engine::GameObject& t, engine::Vec3 look, engine::Vec3 wanted, float dt);
 
     float initialdistanceMultiplier = 0;
     engine::Vec3 lookAtVector{0.f};
@@ -49,8 +48,7 @@ class HelicopterCamera : public engine::Behaviour {
     engine::Vec3 wantedPosition{0.f};
     float yVelocity = 0, zVelocity = 0;
     float LateRot = 0;
-    float reach_ = -1;       // metres from the look point; negative until first placed
-    bool pulledIn_ = false;  // the lens stood short of wantedPosition last frame
+    vehicles::LensPull lens_;  // stands short of wantedPosition before geometry
 };
 
 }  // namespace game
