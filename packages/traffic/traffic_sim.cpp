@@ -25,6 +25,21 @@ engine::Vec3 leftOf(engine::Vec3 f) {
     return {-f.z, 0, f.x};
 }
 
+// Whether a box at `p` heading `of` reaches into the strip `gap` metres to the left of `me`
+// (its width, plus a margin), from `behind` metres behind it to `ahead` metres ahead.
+bool inSideStrip(const SimCar& me, float gap, float ahead, float behind, engine::Vec3 p, engine::Vec3 of,
+                 CarSize s) {
+    const engine::Vec3 f = me.forward, left = leftOf(f);
+    const engine::Vec3 d = p - me.position;
+    const float along = d.x * f.x + d.z * f.z, across = d.x * left.x + d.z * left.z;
+    // The other box's reach across our heading and along it.
+    const float wide = s.halfLength * std::abs(glm::dot(of, left)) + s.halfWidth * std::abs(glm::dot(of, f));
+    const float longways =
+        s.halfLength * std::abs(glm::dot(of, f)) + s.halfWidth * std::abs(glm::dot(of, left));
+    return std::abs(across - gap) < wide + me.size.halfWidth + kSideMargin && along > -behind - longways &&
+           along < ahead + longways;
+}
+
 engine::Vec3 flatDir(engine::Vec3 v) {
     v.y = 0;
     const float l = glm::length(v);
@@ -570,17 +585,9 @@ bool TrafficSim::sideClear(int index, float length) const {
     // An oncoming car must not reach us before we are back.
     const float ahead = length + 6.f + (oncoming ? kOncoming * (length / kPassSpeed + 2.f) : 0.f);
     const float behind = me.size.halfLength + (oncoming ? 3.f : 12.f);
-    const engine::Vec3 f = me.forward, left = leftOf(f);
+    const engine::Vec3 f = me.forward;
     auto inCorridor = [&](engine::Vec3 p, engine::Vec3 of, CarSize s) {
-        const engine::Vec3 d = p - me.position;
-        const float along = d.x * f.x + d.z * f.z, across = d.x * left.x + d.z * left.z;
-        // The other box's reach across our heading and along it.
-        const float wide =
-            s.halfLength * std::abs(glm::dot(of, left)) + s.halfWidth * std::abs(glm::dot(of, f));
-        const float longways =
-            s.halfLength * std::abs(glm::dot(of, f)) + s.halfWidth * std::abs(glm::dot(of, left));
-        return std::abs(across - gap) < wide + me.size.halfWidth + kSideMargin &&
-               along > -behind - longways && along < ahead + longways;
+        return inSideStrip(me, gap, ahead, behind, p, of, s);
     };
     auto carIn = [&](int i) {
         const SimCar& o = cars_[static_cast<std::size_t>(i)];
@@ -681,18 +688,10 @@ void TrafficSim::goRound(int index, float free, int blocker, float dt) {
 
 bool TrafficSim::changeClear(int index, int lane, float gap) const {
     const SimCar& me = cars_[static_cast<std::size_t>(index)];
-    const engine::Vec3 f = me.forward, left = leftOf(f);
     // Room beside from a little ahead to well behind (a car there comes on at its own speed).
     const float ahead = me.size.halfLength + settings_.gap + 4.f, behind = me.size.halfLength + 15.f;
     auto inCorridor = [&](engine::Vec3 p, engine::Vec3 of, CarSize s) {
-        const engine::Vec3 d = p - me.position;
-        const float along = d.x * f.x + d.z * f.z, across = d.x * left.x + d.z * left.z;
-        const float wide =
-            s.halfLength * std::abs(glm::dot(of, left)) + s.halfWidth * std::abs(glm::dot(of, f));
-        const float longways =
-            s.halfLength * std::abs(glm::dot(of, f)) + s.halfWidth * std::abs(glm::dot(of, left));
-        return std::abs(across - gap) < wide + me.size.halfWidth + kSideMargin &&
-               along > -behind - longways && along < ahead + longways;
+        return inSideStrip(me, gap, ahead, behind, p, of, s);
     };
     // Not beside anyone going round or changing lanes, on either lane: two cars moving sideways
     // at once could meet between the lanes.
