@@ -231,8 +231,9 @@ def counter(S, name, icon, x, zone_tag=None, flying=False):
     ])
     fields = {"panel": ref(panel), "count": ref(count), "whileFlying": flying}
     if zone_tag:
-        # The count with its total ("3/6"), under the pill.
-        total = label("Total", "0/0", rt((0.5, 0), size=(210, 44), pos=(0, -24)), 34)
+        # The count with its total ("3/6"), under the pill's left half: the objective banner
+        # stands under the clock and would cover a wider label.
+        total = label("Total", "0/0", rt((0.5, 0), size=(120, 44), pos=(-45, -24)), 34)
         panel["children"].append(total)
         fields["total"] = ref(total)
     if zone_tag:
