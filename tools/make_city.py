@@ -813,10 +813,18 @@ def file_name(group):
     return "".join("_" + c.lower() if c.isupper() and i else c.lower() for i, c in enumerate(group.name)) + ".json"
 
 
+# The sky deepens from a pale haze at the horizon; the far city fades into that haze, and what lies
+# wholly past the fog's end (most of the city from street level) is not drawn.
+SKY_TOP, SKY_HORIZON = "#4f86d0ff", "#c6d8e8ff"
+FOG_START, FOG_END = 140, 480
+
+
 def map_template(groups, roads):
     children = [
         {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {"type": "directional",
                                                                                           "intensity": 1}}]},
+        {"name": "Air", "components": [{"type": "Atmosphere", "fields": {
+            "skyTop": SKY_TOP, "skyHorizon": SKY_HORIZON, "fogStart": FOG_START, "fogEnd": FOG_END}}]},
         *[{"template": f"templates/city/{file_name(g)}"} for g in groups],
         level5_gates(roads),
         {"name": "Routes", "components": [{"type": "Route"}]},

@@ -751,7 +751,20 @@ def template(v):
                                              "groundGlow": round(pos[1], 4)}},
             ],
         })
-    return {"name": v["title"].title().replace(" ", "") + "Model", "components": [], "children": children}
+    return {"name": v["title"].title().replace(" ", "") + "Model", "components": [blob_shadow(v)],
+            "children": children}
+
+
+def blob_shadow(v):
+    """The soft shadow on the ground under the vehicle, larger than its body (its soft rim fades
+    out; a bike's as wide as its rider); a helicopter's follows it up to 60 m over the ground."""
+    lo = [min(p[i] for p in v["body"].positions) for i in range(3)]
+    hi = [max(p[i] for p in v["body"].positions) for i in range(3)]
+    width = max((hi[0] - lo[0]) * 1.35, 1.1)
+    length = (hi[2] - lo[2]) * 1.2
+    darkness = 0.4 if v["kind"] == "helicopter" else 0.6
+    reach = 60 if v["kind"] == "helicopter" else 6
+    return {"type": "BlobShadow", "fields": {"size": r4([width, length]), "darkness": darkness, "reach": reach}}
 
 
 def dimensions(v):
