@@ -126,9 +126,7 @@ TEST_F(ShadowFixture, AShadowLiesOnTheGroundBelowTurnedWithItsBodyAndFadesWithHe
     };
     // Darkness falls with (1 - h / reach)^2 and the ellipse widens by 0.6 of h / reach.
     const Case cases[] = {
-        {0.f, 0, true, 0.5f, 1.f},
-        {5.f, 90, true, 0.125f, 1.3f},
-        {12.f, 0, false, 0, 0},  // beyond its reach
+        {0.f, 0, true, 0.5f, 1.f}, {5.f, 90, true, 0.125f, 1.3f}, {12.f, 0, false, 0, 0},  // beyond its reach
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
