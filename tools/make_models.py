@@ -230,15 +230,15 @@ def wheel(radius, width, sides=10, rim=RIM):
         ring = [(x, radius * 0.62 * math.cos(2 * math.pi * k / sides), radius * 0.62 * math.sin(2 * math.pi * k / sides))
                 for k in range(sides)]
         m.polygon(ring, rim, (0.0, 0.0, 0.0))
-        # Five spokes standing out of the rim, dark between them, so the wheel reads as alloy.
+        # Five flat spokes just proud of the rim, dark between them, so the wheel reads as alloy.
         for k in range(5):
             a = 2 * math.pi * k / 5
             ca, sa = math.cos(a), math.sin(a)
             r0, r1, half = radius * 0.2, radius * 0.6, radius * 0.07
             pts = [(r0 * ca - half * sa, r0 * sa + half * ca), (r1 * ca - half * sa, r1 * sa + half * ca),
                    (r1 * ca + half * sa, r1 * sa - half * ca), (r0 * ca + half * sa, r0 * sa - half * ca)]
-            xo = x + s * 0.012
-            hexa(m, [(x, y, z) for y, z in pts] + [(xo, y, z) for y, z in pts], CHROME)
+            xo = x + s * 0.004
+            m.polygon([(xo, y, z) for y, z in pts], CHROME, (0.0, 0.0, 0.0))
     # A five-sided hub, so that a turning wheel is seen to turn.
     cylinder(m, "x", (0, 0, 0), radius * 0.26, width / 2 + 0.02, 5, HUB)
     return m

@@ -397,7 +397,9 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (cam.clear == engine::ClearMode::Colour) {
-        glClearColor(cam.clearColour.r, cam.clearColour.g, cam.clearColour.b, 1.f);
+        // Under a sky, what nothing covers below the horizon (past the fog) is the horizon's haze.
+        const engine::Color c = cam.sky ? frame.sky.horizon : cam.clearColour;
+        glClearColor(c.r, c.g, c.b, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (cam.clear == engine::ClearMode::DepthOnly) {
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -442,7 +444,6 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
     }
     glUniform1i(program_.uFade, 0);
     drawShadows(frame, cam);
-    // After everything opaque: only the pixels nothing covered run the sky's shader.
     drawSky(frame, cam);
     drawLines(frame, cam);
     drawGroundGlows(frame, cam);
@@ -517,32 +518,40 @@ void GlSceneRenderer::drawShadows(const engine::FrameDrawData& frame, const engi
 void GlSceneRenderer::drawSky(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
     if (!cam.sky) return;
     // A grid over the screen at the far end of the depth range, in clip space (the view matrix
-    // is the identity for it), each vertex coloured by how far above the horizon it looks.
-    constexpr int kRows = 16, kColumns = 2;
+    // is the identity for it), each vertex coloured by how far above the horizon it looks; drawn
+    // after everything opaque, so it shows only where nothing covered it. Below the horizon the
+    // sky is the horizon's colour, which the clear gave already: only the bands reaching above
+    // it are drawn, and the ground's part of the screen rasterises no sky at all.
+    constexpr int kRows = 32, kColumns = 2;
     constexpr float kDepth = 0.99999f;
     const engine::Mat4 toWorld = glm::inverse(cam.projection * cam.view);
     bakedScratch_.clear();
     bakedIndices_.clear();
+    int firstBand = kRows;
     for (int r = 0; r <= kRows; ++r) {
+        bool above = false;
         for (int c = 0; c <= kColumns; ++c) {
             const float x = -1.f + 2.f * static_cast<float>(c) / kColumns;
             const float y = -1.f + 2.f * static_cast<float>(r) / kRows;
             const engine::Vec4 far = toWorld * engine::Vec4(x, y, 1.f, 1.f);
-            engine::Vec3 dir =
+            const engine::Vec3 dir =
                 std::abs(far.w) > 1e-9f ? engine::Vec3(far) / far.w - cam.position : engine::Vec3(0.f);
             const float up = glm::length(dir) > 0 ? std::clamp(glm::normalize(dir).y, 0.f, 1.f) : 0.f;
+            above = above || up > 0.f;
             const engine::Color col = glm::mix(frame.sky.horizon, frame.sky.top, std::pow(up, 0.6f));
             bakedScratch_.insert(bakedScratch_.end(),
                                  {x, y, kDepth, 0.f, 0.f, 1.f, col.r, col.g, col.b, 1.f});
         }
+        if (above && r > 0) firstBand = std::min(firstBand, r - 1);
     }
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = firstBand; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             const auto a = static_cast<std::uint32_t>(r * (kColumns + 1) + c), b = a + 1,
                        d = a + static_cast<std::uint32_t>(kColumns + 1), e = d + 1;
             bakedIndices_.insert(bakedIndices_.end(), {a, b, e, a, e, d});
         }
     }
+    if (bakedIndices_.empty()) return;
     const engine::Mat4 identity(1.f);
     glUniformMatrix4fv(program_.uViewProj, 1, GL_FALSE, glm::value_ptr(identity));
     glUniform1i(program_.uLit, 0);
