@@ -417,7 +417,7 @@ def roof(g, noise, key, x0, x1, z0, z1, top, colour, floors):
     a plant room, a water tank or an antenna. Every solid piece has a collider of its own (the
     helicopter flies over roofs)."""
     w, d = x1 - x0, z1 - z0
-    if floors >= 4 and noise(key, 12) < 0.45:
+    if floors >= 4 and noise(key, 12) < 0.2:
         t = 0.35
         g.flat(x0 + t, x1 - t, z0 + t, z1 - t, top, "roof")
         for a, b, c, e in ((x0, x1, z0, z0 + t), (x0, x1, z1 - t, z1), (x0, x0 + t, z0 + t, z1 - t),
@@ -432,7 +432,7 @@ def roof(g, noise, key, x0, x1, z0, z1, top, colour, floors):
         pz = z0 + 2 + (d - 6) * noise(key, 16)
         g.box(px, px + 3, top, top + 2.2, pz, pz + 2, "steel_dark", solid=True)
         if noise(key, 17) < 0.5:
-            g.add("cylinder", (px + 4.3, top + 1.6, pz + 1), (1.8, 3.2, 1.8), "wood", solid=True)
+            g.box(px + 3.6, px + 5.0, top, top + 3.0, pz + 0.3, pz + 1.7, "wood", solid=True)
     if floors >= 7 and noise(key, 18) < 0.35:
         ax, az = x0 + w * 0.7, z0 + d * 0.3
         g.box(ax - 0.08, ax + 0.08, top, top + 7, az - 0.08, az + 0.08, "pole", solid=True, thin=True)

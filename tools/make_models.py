@@ -348,9 +348,9 @@ def car_body(p):
         block(m, s * hw, s * (hw + 0.14), belt + 0.05, belt + 0.17, zm - 0.1, zm, p.get("mirror", body))
     # A number plate over the rear bumper.
     block(m, -0.26, 0.26, y0 + 0.25, y0 + 0.37, zr - 0.025, zr - 0.015, YELLOW if not p.get("siren", True) else WHITE)
-    # Dark arches over the wheels, a few millimetres proud of the sides.
+    # A police car's dark arches over the wheels, a few millimetres proud of the sides.
     radius = p.get("radius")
-    if radius:
+    if radius and p.get("siren", True):
         for zw in (p["wheelbase"] / 2 + p.get("axle_shift", 0.0), -p["wheelbase"] / 2 + p.get("axle_shift", 0.0)):
             for s in (-1, 1):
                 o, i = s * (hw + 0.006), s * (hw - 0.01)
