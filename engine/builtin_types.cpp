@@ -7,6 +7,8 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/atmosphere.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
@@ -35,6 +37,8 @@ void registerBuiltinTypes(Engine& engine) {
     t.add<Camera>("Camera");
     t.add<MeshRenderer>("MeshRenderer");
     t.add<Light>("Light");
+    t.add<Atmosphere>("Atmosphere");
+    t.add<BlobShadow>("BlobShadow");
     t.add<LineRenderer>("LineRenderer");
     t.add<StaticBatchRoot>("StaticBatchRoot");
     engine.content().addLoader(typeid(MeshAsset), [](Content&, const std::filesystem::path& file,

@@ -22,6 +22,10 @@ asphalt, asphalt on the ground) the upper one is drawn first and the depth test 
 shading of the one below it.
 
 Faces nobody sees are left out: the underside of a part resting on the ground.
+
+Ambient occlusion is baked into the vertex colours: walls darken towards their feet, where the
+street and the neighbours hide most of the sky, and faces looking down (under caps, awnings,
+eaves) darken as they would in their own shade.
 """
 import dataclasses
 import math
@@ -330,7 +334,33 @@ def group_meshes(group, palette, covers=()):
             _cut_top_box(mesh, p, colour, standing[id(p)])
         else:
             SHAPES[p.kind](mesh, p, colour)
+    for mesh in meshes.values():
+        bake_occlusion(mesh)
     return dict(sorted(meshes.items()))
+
+
+AO_FEET = 0.62      # a wall's brightness at the ground
+AO_OPEN = 14.0      # metres up a wall where the sky is open (full brightness)
+AO_UNDER = 0.7      # a face looking down
+
+
+def occlusion(y, normal_y):
+    """How much of the sky a point of a face sees, as a factor on its colour."""
+    if normal_y < -0.5:
+        return AO_UNDER
+    if normal_y > 0.5:
+        return 1.0
+    t = min(max(y / AO_OPEN, 0.0), 1.0)
+    return AO_FEET + (1 - AO_FEET) * t * (2 - t)
+
+
+def bake_occlusion(mesh):
+    """Darkens every vertex colour of `mesh` by `occlusion` (in place)."""
+    for i, (p, n) in enumerate(zip(mesh.positions, mesh.normals)):
+        k = occlusion(p[1], n[1])
+        if k < 1.0:
+            c = mesh.colours[i]
+            mesh.colours[i] = tuple(round(v * k, 5) for v in c[:3]) + tuple(c[3:])
 
 
 def glb(mesh):

@@ -397,15 +397,93 @@ def block_rects(roads):
     return rects
 
 
+FLOOR = 3.5  # metres a storey
+
+
+def window_rows(g, glass, x0, x1, z0, z1, first, floors, shopfront=False):
+    """One thin dark band around all four faces per floor from floor `first` on; a shopfront's
+    taller, paler glass on the ground floor under an awning."""
+    for f in range(first, first + floors):
+        y = PAVEMENT_HEIGHT + f * FLOOR + 1.2
+        if f == 0 and shopfront:
+            g.box(x0 - 0.08, x1 + 0.08, PAVEMENT_HEIGHT + 0.35, PAVEMENT_HEIGHT + 2.9, z0 - 0.08, z1 + 0.08,
+                  "glass_light")
+            continue
+        g.box(x0 - 0.08, x1 + 0.08, y, y + 1.4, z0 - 0.08, z1 + 0.08, glass)
+
+
+def roof(g, noise, key, x0, x1, z0, z1, top, colour, floors):
+    """What tops a building: a parapet round a dark roof or an overhanging cap, then now and then
+    a plant room, a water tank or an antenna. Every solid piece has a collider of its own (the
+    helicopter flies over roofs)."""
+    w, d = x1 - x0, z1 - z0
+    if floors >= 4 and noise(key, 12) < 0.2:
+        t = 0.35
+        g.flat(x0 + t, x1 - t, z0 + t, z1 - t, top, "roof")
+        for a, b, c, e in ((x0, x1, z0, z0 + t), (x0, x1, z1 - t, z1), (x0, x0 + t, z0 + t, z1 - t),
+                           (x1 - t, x1, z0 + t, z1 - t)):
+            g.box(a, b, top, top + 0.9, c, e, colour, solid=True)
+    else:
+        cap = "concrete" if noise(key, 13) < 0.5 else "roof"
+        g.box(x0 - 0.3, x1 + 0.3, top, top + 0.45, z0 - 0.3, z1 + 0.3, cap, solid=True)
+        top += 0.45
+    if w > 9 and d > 9 and noise(key, 14) < 0.7:
+        px = x0 + 2 + (w - 7) * noise(key, 15)
+        pz = z0 + 2 + (d - 6) * noise(key, 16)
+        g.box(px, px + 3, top, top + 2.2, pz, pz + 2, "steel_dark", solid=True)
+        if noise(key, 17) < 0.5:
+            g.box(px + 3.6, px + 5.0, top, top + 3.0, pz + 0.3, pz + 1.7, "wood", solid=True)
+    if floors >= 7 and noise(key, 18) < 0.35:
+        ax, az = x0 + w * 0.7, z0 + d * 0.3
+        g.box(ax - 0.08, ax + 0.08, top, top + 7, az - 0.08, az + 0.08, "pole", solid=True, thin=True)
+
+
 def building(g, noise, key, x0, x1, z0, z1, floors, colour, preset):
-    """A box with window rows: one thin dark band around all four faces per floor."""
-    h = floors * 3.5
-    g.box(x0, x1, PAVEMENT_HEIGHT, h, z0, z1, colour, solid=True)
-    if preset.window_bands:
-        glass = "glass" if noise(key, 7) < 0.6 else "glass_light"
-        for f in range(floors):
-            y = PAVEMENT_HEIGHT + f * 3.5 + 1.2
-            g.box(x0 - 0.08, x1 + 0.08, y, y + 1.4, z0 - 0.08, z1 + 0.08, glass)
+    """A block of `floors` storeys with a window row each: one box, or for a taller one now and
+    then a lower base with a narrower upper part set back from the street; shops on the ground
+    floor of some; a roof of one of a few kinds."""
+    h = floors * FLOOR
+    if not preset.window_bands:
+        g.box(x0, x1, PAVEMENT_HEIGHT, h, z0, z1, colour, solid=True)
+        return
+    glass = "glass" if noise(key, 7) < 0.6 else "glass_light"
+    shop = preset.details and floors >= 3 and noise(key, 10) < 0.55
+    back = min(3.0, (x1 - x0) / 5, (z1 - z0) / 5)
+    if floors >= 6 and noise(key, 11) < 0.4 and back >= 1.5:
+        base = max(2, int(floors * (0.35 + 0.3 * noise(key, 19))))
+        top = base * FLOOR
+        g.box(x0, x1, PAVEMENT_HEIGHT, top, z0, z1, colour, solid=True)
+        window_rows(g, glass, x0, x1, z0, z1, 0, base, shop)
+        g.flat(x0, x1, z0, z1, top, "roof")
+        x0, x1, z0, z1 = x0 + back, x1 - back, z0 + back, z1 - back
+        g.box(x0, x1, top, h, z0, z1, colour, solid=True)
+        window_rows(g, glass, x0, x1, z0, z1, base, floors - base)
+    else:
+        g.box(x0, x1, PAVEMENT_HEIGHT, h, z0, z1, colour, solid=True)
+        window_rows(g, glass, x0, x1, z0, z1, 0, floors, shop)
+    if shop:
+        awning = ["signal_red", "police_blue", "container_green", "container_orange"][int(noise(key, 20) * 4)]
+        g.box(x0 - 0.5, x1 + 0.5, PAVEMENT_HEIGHT + 2.95, PAVEMENT_HEIGHT + 3.25, z0 - 0.5, z1 + 0.5, awning,
+              solid=True)
+    roof(g, noise, key, x0, x1, z0, z1, h, colour, floors)
+
+
+def tower(g, noise, key, x0, x1, z0, z1, floors, colour):
+    """A landmark tower: three tiers, each set back from the one below, a crown and a mast."""
+    glass = "glass_light" if noise(key, 7) < 0.5 else "glass"
+    tiers = (0, int(floors * 0.5), int(floors * 0.8), floors)
+    for i in range(3):
+        y0, y1 = tiers[i] * FLOOR + (PAVEMENT_HEIGHT if i == 0 else 0), tiers[i + 1] * FLOOR
+        g.box(x0, x1, y0, y1, z0, z1, colour, solid=True)
+        window_rows(g, glass, x0, x1, z0, z1, tiers[i], tiers[i + 1] - tiers[i])
+        if i < 2:
+            g.flat(x0, x1, z0, z1, y1, "roof")
+            inset = min(2.5, (x1 - x0) / 6)
+            x0, x1, z0, z1 = x0 + inset, x1 - inset, z0 + inset, z1 - inset
+    top = floors * FLOOR
+    g.box(x0 + 1, x1 - 1, top, top + 3, z0 + 1, z1 - 1, "steel_dark", solid=True)
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    g.box(cx - 0.15, cx + 0.15, top + 3, top + 15, cz - 0.15, cz + 0.15, "pole", solid=True, thin=True)
 
 
 DRIVEWAY_DEPTH = 1.5   # metres from the kerb line up to the pavement's height
@@ -486,6 +564,10 @@ def block_buildings(g, noise, bx, rect, preset, centre):
             inset = 0.5 + 2 * noise(key, 2)
             floors = 2 + int(noise(key, 3) * preset.max_floors * tall)
             colour = BUILDING_WALLS[int(noise(key, 4) * len(BUILDING_WALLS))]
+            if preset.window_bands and tall > 0.7 and noise(key, 21) < 0.09:
+                tower(g, noise, key, lx0 + inset, lx1 - inset, lz0 + inset, lz1 - inset,
+                      2 * preset.max_floors + int(noise(key, 22) * 8), colour)
+                continue
             building(g, noise, key, lx0 + inset, lx1 - inset, lz0 + inset, lz1 - inset, floors, colour, preset)
 
 
@@ -500,6 +582,82 @@ def street_light(g, x, z, towards):
     lx, lz = x + towards[0] * 1.0, z + towards[1] * 1.0
     g.box(lx - 0.5 - abs(towards[0]) * 0.5, lx + 0.5 + abs(towards[0]) * 0.5, 6.3, 6.5,
           lz - 0.5 - abs(towards[1]) * 0.5, lz + 0.5 + abs(towards[1]) * 0.5, "lamp", thin=True)
+
+
+def bench(g, x, z, along_x, facing):
+    """A park bench 1.8 m long beside the road, its back away from it (`facing` +1/-1: the side it
+    looks towards, across the road's axis)."""
+    hx, hz = (0.9, 0.25) if along_x else (0.25, 0.9)
+    g.box(x - hx, x + hx, 0.4, 0.55, z - hz, z + hz, "wood", solid=True)
+    bx, bz = (x, z - facing * 0.3) if along_x else (x - facing * 0.3, z)
+    tx, tz = (0.9, 0.05) if along_x else (0.05, 0.9)
+    g.box(bx - tx, bx + tx, 0.55, 1.05, bz - tz, bz + tz, "wood", solid=True)
+
+
+def bus_stop(g, x, z, along_x, facing):
+    """A shelter: a roof on two posts, a glass back away from the road and a bench under it."""
+    lx, lz = (1.6, 0.75) if along_x else (0.75, 1.6)
+    g.box(x - lx - 0.1, x + lx + 0.1, 2.5, 2.62, z - lz - 0.1, z + lz + 0.1, "steel_dark", solid=True)
+    bx, bz = (x, z - facing * lz) if along_x else (x - facing * lx, z)
+    px, pz = (lx, 0.05) if along_x else (0.05, lz)
+    g.box(bx - px, bx + px, 0.15, 2.5, bz - pz, bz + pz, "glass_light", solid=True)
+    for k in (-1, 1):
+        fx, fz = (x + k * (lx - 0.05), z + facing * (lz - 0.05)) if along_x else (x + facing * (lx - 0.05),
+                                                                                  z + k * (lz - 0.05))
+        g.box(fx - 0.05, fx + 0.05, 0.15, 2.5, fz - 0.05, fz + 0.05, "pole", solid=True, thin=True)
+    bench(g, bx + (0 if along_x else facing * 0.5), bz + (facing * 0.5 if along_x else 0), along_x, facing)
+
+
+def traffic_light(g, x, z, dx, dz):
+    """A signal on a pole at a junction's corner; its lamps face the crossing (dx, dz) away from it."""
+    g.box(x - 0.09, x + 0.09, 0, 3.4, z - 0.09, z + 0.09, "pole", solid=True, thin=True)
+    g.box(x - 0.2, x + 0.2, 3.4, 4.4, z - 0.2, z + 0.2, "car_dark", solid=True, thin=True)
+    for k, lamp in enumerate(("signal_red", "line_yellow", "field_green")):
+        y = 4.25 - k * 0.32
+        for fx, fz in ((dx, 0), (0, dz)):
+            cx, cz = x + fx * 0.22, z + fz * 0.22
+            hx, hz = (0.03, 0.1) if fx else (0.1, 0.03)
+            g.box(cx - hx, cx + hx, y - 0.1, y + 0.1, cz - hz, cz + hz, lamp, thin=True)
+
+
+def street_furniture(junctions, roads, landmarks):
+    """Along the avenues (two lanes each way), between the street lights: trees, benches and now
+    and then a bus stop, kept clear of junctions and of the ways into the landmarks; signals at
+    the corners of every junction of two avenues."""
+    g = Group("StreetFurniture")
+    entries = [(l.entry[0], l.entry[1]) for l in landmarks]
+    spots = [(l.parking[0], l.parking[1]) for l in landmarks]
+    for r in roads:
+        if r.lanes < 2:
+            continue
+        on_road = [j for j in junctions if (j.x == r.line if r.axis == "ns" else j.z == r.line)]
+        s, n = r.start + 45, 0
+        while s < r.end - 20:
+            nearest = min(abs(s - (j.z if r.axis == "ns" else j.x)) for j in on_road)
+            clear = all(not (name == r.name and abs(s - along) < 30) for name, along in entries)
+            for side in (-1, 1):
+                x, z = _point(r, s, side * (r.half_width + 2.4))
+                if nearest <= r.half_width + 14 or not clear or any(math.hypot(x - px, z - pz) < 40
+                                                                    for px, pz in spots):
+                    continue
+                kind = (n + (side > 0)) % 4
+                along_x = r.axis == "ew"
+                if kind == 0:
+                    bus_stop(g, x, z, along_x, -side)
+                elif kind == 2:
+                    bench(g, x, z, along_x, -side)
+                else:
+                    tree(g, *_point(r, s, side * (r.half_width + 2.0)), 0.8, kind == 3)
+            s += 40
+            n += 1
+    avenues = {r.name for r in roads if r.lanes >= 2}
+    for j in junctions:
+        if sum(1 for road in set(a.name for a in j.arms.values()) if road in avenues) < 2:
+            continue
+        for sx in (-1, 1):
+            for sz in (-1, 1):
+                traffic_light(g, j.x + sx * (j.half_x + 0.8), j.z + sz * (j.half_z + 0.8), -sx, -sz)
+    return g
 
 
 def parking_spot(g, x, z, heading, w=6.0, l=12.0, base=Y_LOT, colour="line_yellow"):
@@ -786,7 +944,8 @@ def city_layout(preset):
                         towards = (-side, 0) if r.axis == "ns" else (0, -side)
                         street_light(lights, x, z, towards)
                 s += 40
-    groups = [terrain(preset), road_parts(junctions, lanes), city, west, lights,
+    furniture = street_furniture(junctions, preset.roads, landmarks) if preset.details else Group("StreetFurniture")
+    groups = [terrain(preset), road_parts(junctions, lanes), city, west, lights, furniture,
               *[l.group for l in landmarks if l.group.parts]]
     return junctions, lanes, landmarks, groups
 
@@ -869,10 +1028,18 @@ def file_name(group):
     return "".join("_" + c.lower() if c.isupper() and i else c.lower() for i, c in enumerate(group.name)) + ".json"
 
 
+# The sky deepens from a pale haze at the horizon; the far city fades into that haze, and what lies
+# wholly past the fog's end (most of the city from street level) is not drawn.
+SKY_TOP, SKY_HORIZON = "#4f86d0ff", "#c6d8e8ff"
+FOG_START, FOG_END = 160, 620
+
+
 def map_template(groups, roads):
     children = [
         {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {"type": "directional",
                                                                                           "intensity": 1}}]},
+        {"name": "Air", "components": [{"type": "Atmosphere", "fields": {
+            "skyTop": SKY_TOP, "skyHorizon": SKY_HORIZON, "fogStart": FOG_START, "fogEnd": FOG_END}}]},
         *[{"template": f"templates/city/{file_name(g)}"} for g in groups],
         level5_gates(roads),
         {"name": "Routes", "components": [{"type": "Route"}]},

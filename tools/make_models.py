@@ -230,6 +230,15 @@ def wheel(radius, width, sides=10, rim=RIM):
         ring = [(x, radius * 0.62 * math.cos(2 * math.pi * k / sides), radius * 0.62 * math.sin(2 * math.pi * k / sides))
                 for k in range(sides)]
         m.polygon(ring, rim, (0.0, 0.0, 0.0))
+        # Five flat spokes just proud of the rim, dark between them, so the wheel reads as alloy.
+        for k in range(5):
+            a = 2 * math.pi * k / 5
+            ca, sa = math.cos(a), math.sin(a)
+            r0, r1, half = radius * 0.2, radius * 0.6, radius * 0.07
+            pts = [(r0 * ca - half * sa, r0 * sa + half * ca), (r1 * ca - half * sa, r1 * sa + half * ca),
+                   (r1 * ca + half * sa, r1 * sa - half * ca), (r0 * ca + half * sa, r0 * sa - half * ca)]
+            xo = x + s * 0.004
+            m.polygon([(xo, y, z) for y, z in pts], CHROME, (0.0, 0.0, 0.0))
     # A five-sided hub, so that a turning wheel is seen to turn.
     cylinder(m, "x", (0, 0, 0), radius * 0.26, width / 2 + 0.02, 5, HUB)
     return m
@@ -260,7 +269,14 @@ def rotor(radius, blades=3):
 
 def light_bar(m, y, z, half_width=0.6):
     """The light bar's black base on a roof at height y; the lenses are separate objects."""
-    block(m, -half_width, half_width, y, y + 0.06, z - 0.16, z + 0.16, BLACK)
+    block(m, -half_width + 0.05, half_width - 0.05, y, y + 0.06, z - 0.16, z + 0.16, BLACK)
+    # Chrome end caps and a white takedown lamp front and back between the lenses, all within
+    # the base's height (the body's size sizes the traffic's colliders).
+    for s in (-1, 1):
+        x0, x1 = sorted((s * (half_width - 0.05), s * (half_width + 0.01)))
+        block(m, x0, x1, y, y + 0.06, z - 0.17, z + 0.17, CHROME)
+        block(m, -0.09, 0.09, y + 0.01, y + 0.05, min(z + s * 0.16, z + s * 0.17), max(z + s * 0.16, z + s * 0.17),
+              HEADLIGHT)
     return [(-half_width / 2, y + 0.06 + 0.065, z), (half_width / 2, y + 0.06 + 0.065, z)]
 
 
@@ -330,6 +346,21 @@ def car_body(p):
         # Mirrors.
         zm = c["f0"] - 0.15
         block(m, s * hw, s * (hw + 0.14), belt + 0.05, belt + 0.17, zm - 0.1, zm, p.get("mirror", body))
+    # A number plate over the rear bumper.
+    block(m, -0.26, 0.26, y0 + 0.25, y0 + 0.37, zr - 0.025, zr - 0.015, YELLOW if not p.get("siren", True) else WHITE)
+    # A police car's dark arches over the wheels, a few millimetres proud of the sides.
+    radius = p.get("radius")
+    if radius and p.get("siren", True):
+        for zw in (p["wheelbase"] / 2 + p.get("axle_shift", 0.0), -p["wheelbase"] / 2 + p.get("axle_shift", 0.0)):
+            for s in (-1, 1):
+                o, i = s * (hw + 0.006), s * (hw - 0.01)
+                block(m, min(o, i), max(o, i), radius + 0.02, radius + 0.12, zw - radius - 0.08, zw + radius + 0.08,
+                      CHARCOAL, {"bottom": "none"})
+    # A police car's push bar across the grille, no further forward than the bumper.
+    if p.get("siren", True):
+        for s in (-1, 1):
+            block(m, s * 0.42 - 0.04, s * 0.42 + 0.04, y0 + 0.2, front_top - 0.02, zf + 0.02, zf + 0.06, BLACK)
+        block(m, -0.5, 0.5, front_top - 0.12, front_top - 0.05, zf + 0.02, zf + 0.06, BLACK)
     if p.get("spoiler"):
         block(m, -hw + 0.1, hw - 0.1, belt + 0.18, belt + 0.24, zr + 0.05, zr + 0.3, body)
         for s in (-1, 1):
@@ -623,7 +654,7 @@ def helicopter(name):
             block(m, min(s * (hw + 0.008), s * (hw - 0.01)), max(s * (hw + 0.008), s * (hw - 0.01)), 2.55, 3.0,
                   z, z + 0.55, GLASS, {"top": "none", "bottom": "none"})
         # Sponsons with the landing gear.
-        block(m, min(s * hw, s * (hw + 0.55)), max(s * hw, s * (hw + 0.55)), 0.75, 1.75, -3.6, 3.2, body,
+        block(m, min(s * hw, s * (hw + 0.54)), max(s * hw, s * (hw + 0.54)), 0.75, 1.75, -3.6, 3.2, body,
               {"bottom": CHARCOAL})
     # Cockpit: the nose tapers down and forward, glazed at the front.
     hexa(m, [(-hw, 1.0, 5.6), (hw, 1.0, 5.6), (hw - 0.35, 1.25, 8.2), (-hw + 0.35, 1.25, 8.2),
@@ -648,6 +679,14 @@ def helicopter(name):
               STEEL)
         block(m, min(s * (hw + 0.2), s * (hw + 0.3)), max(s * (hw + 0.2), s * (hw + 0.3)), 0.42, 0.8, -3.05, -2.95,
               STEEL)
+    # The police check along each sponson, and a searchlight under the nose.
+    for s in (-1, 1):
+        o, i = s * (hw + 0.55), s * (hw + 0.53)
+        for k in range(8):
+            z = -3.6 + k * 0.85
+            colour = YELLOW if k % 2 == 0 else POLICE_BLUE
+            block(m, min(o, i), max(o, i), 1.0, 1.5, z, z + 0.85, colour, {"top": "none", "bottom": "none"})
+    cylinder(m, "y", (0.0, 0.9, 6.8), 0.22, 0.12, 8, CHROME, HEADLIGHT)
     # Beacons and the tail light.
     block(m, -0.12, 0.12, 3.7, 3.82, 0.0, 0.2, TAILLIGHT)
     block(m, -0.2, 0.2, 3.45, 3.62, -8.34, -8.28, HEADLIGHT)
@@ -751,7 +790,20 @@ def template(v):
                                              "groundGlow": round(pos[1], 4)}},
             ],
         })
-    return {"name": v["title"].title().replace(" ", "") + "Model", "components": [], "children": children}
+    return {"name": v["title"].title().replace(" ", "") + "Model", "components": [blob_shadow(v)],
+            "children": children}
+
+
+def blob_shadow(v):
+    """The soft shadow on the ground under the vehicle, larger than its body (its soft rim fades out) (a bike's as
+    wide as its rider); a helicopter's follows it up to 60 m over the ground."""
+    lo = [min(p[i] for p in v["body"].positions) for i in range(3)]
+    hi = [max(p[i] for p in v["body"].positions) for i in range(3)]
+    width = max((hi[0] - lo[0]) * 1.35, 1.1)
+    length = (hi[2] - lo[2]) * 1.2
+    darkness = 0.4 if v["kind"] == "helicopter" else 0.6
+    reach = 60 if v["kind"] == "helicopter" else 6
+    return {"type": "BlobShadow", "fields": {"size": r4([width, length]), "darkness": darkness, "reach": reach}}
 
 
 def dimensions(v):

@@ -34,6 +34,8 @@ void FrameSignature::add(const FrameDrawData& f) {
         // The thin props' fade follows the lens and what it follows.
         add(c.fadesThinProps);
         add(c.followedPoint);
+        add(c.fogged);
+        add(c.sky);
         add(static_cast<int>(c.groups.size()));
         for (const InstanceGroup& g : c.groups) {
             add(static_cast<int>(g.kind));
@@ -47,7 +49,7 @@ void FrameSignature::add(const FrameDrawData& f) {
                 add(d.emission);
             }
         }
-        for (auto list : {&c.batches, &c.lines, &c.pointLights}) {
+        for (auto list : {&c.batches, &c.lines, &c.pointLights, &c.shadows}) {
             add(static_cast<int>(list->size()));
             bytes(list->data(), list->size() * sizeof(std::uint32_t));
         }
@@ -85,6 +87,17 @@ void FrameSignature::add(const FrameDrawData& f) {
     add(f.fog.colour);
     add(f.fog.start);
     add(f.fog.end);
+    add(f.sky.enabled);
+    add(f.sky.top);
+    add(f.sky.horizon);
+    add(static_cast<int>(f.shadows.size()));
+    for (const ShadowDraw& s : f.shadows) {
+        add(s.centre);
+        add(s.normal);
+        add(s.right);
+        add(s.ahead);
+        add(s.darkness);
+    }
     add(f.ambient);
 }
 

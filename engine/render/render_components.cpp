@@ -38,6 +38,13 @@ void Light::onDisable() {
     engine().service<RenderScene>().remove(*this);
 }
 
+void Atmosphere::onEnable() {
+    engine().service<RenderScene>().add(*this);
+}
+void Atmosphere::onDisable() {
+    engine().service<RenderScene>().remove(*this);
+}
+
 void StaticBatchRoot::start() {
     if (combineOnStart_) combine(gameObject());
 }

@@ -111,8 +111,8 @@ InstanceGroup& RenderScene::groupFor(CameraDraw& cam, const MeshRenderer& r, Mes
 
 void RenderScene::build() {
     frame_.frame = engine().time().frameCount;
-    frame_.fog = fog_;
     frame_.ambient = ambient_;
+    buildAtmosphere();
 
     const std::vector<Camera*> cams = camerasInDepthOrder();
     frame_.cameras.resize(cams.size());
@@ -132,11 +132,14 @@ void RenderScene::build() {
         d.depth = c.depth();
         d.fadesThinProps = c.hasFollowedPoint();
         d.followedPoint = c.followedPoint();
+        d.fogged = frame_.fog.enabled && !c.orthographic();
+        d.sky = d.fogged && frame_.sky.enabled && d.clear == ClearMode::Colour;
         // Keep the groups' storage from frame to frame; only their contents change.
         for (auto& g : d.groups) g.instances.clear();
         d.batches.clear();
         d.lines.clear();
         d.opaque.clear();
+        d.shadows.clear();
         frusta_[i] = frustumOf(d.projection * d.view);
     }
     // No camera, nothing to draw: a headless simulation skips the walk over the scene.
@@ -146,9 +149,17 @@ void RenderScene::build() {
         frame_.batches.clear();
         frame_.lines.clear();
         frame_.lights.clear();
+        frame_.shadows.clear();
         return;
     }
     allHidden_ = false;
+
+    // In a camera's view and, under fog, not wholly lost in it.
+    auto seen = [&](std::size_t i, const Sphere& s) {
+        const CameraDraw& d = frame_.cameras[i];
+        if (d.fogged && glm::distance(d.position, s.centre) - s.radius > frame_.fog.end) return false;
+        return intersects(frusta_[i], s);
+    };
 
     // How near each group comes to its camera, by group position (groups are not erased yet).
     auto& nearest = groupNearest_;
@@ -161,7 +172,7 @@ void RenderScene::build() {
         const Sphere bounds = MeshRenderer::boundsFor(r.localBounds(), world);
         bool visible = false;
         for (std::size_t i = 0; i < cams.size(); ++i) {
-            if (!cams[i]->seesLayer(r.layer()) || !intersects(frusta_[i], bounds)) continue;
+            if (!cams[i]->seesLayer(r.layer()) || !seen(i, bounds)) continue;
             visible = true;
             if (r.isBatched()) continue;
             CameraDraw& cam = frame_.cameras[i];
@@ -192,7 +203,7 @@ void RenderScene::build() {
     for (std::size_t b = 0; b < frame_.batches.size(); ++b) {
         const StaticBatch& batch = *frame_.batches[b].batch;
         for (std::size_t i = 0; i < cams.size(); ++i) {
-            if (!cams[i]->seesLayer(batch.layer) || !intersects(frusta_[i], batch.bounds)) continue;
+            if (!cams[i]->seesLayer(batch.layer) || !seen(i, batch.bounds)) continue;
             CameraDraw& d = frame_.cameras[i];
             d.batches.push_back(static_cast<std::uint32_t>(b));
             OpaqueDraw o = nearness(d.position, batch.bounds);
@@ -228,6 +239,52 @@ void RenderScene::build() {
                                  t.up(), l.groundGlow()});
     });
     choosePointLights();
+    buildShadows();
+}
+
+void RenderScene::buildAtmosphere() {
+    frame_.fog = fog_;
+    frame_.sky = {};
+    const Atmosphere* a = nullptr;
+    walk(atmospheres_, [&](Atmosphere& at) {
+        if (!a) a = &at;
+    });
+    if (!a) return;
+    frame_.fog = {true, a->skyHorizon(), a->fogStart(), a->fogEnd()};
+    frame_.sky = {true, a->skyTop(), a->skyHorizon()};
+}
+
+void RenderScene::buildShadows() {
+    frame_.shadows.clear();
+    walk(shadows_, [&](BlobShadow& b) {
+        if (!b.grounded() || !(b.reach() > 0) || b.height() >= b.reach()) return;
+        const Transform& t = b.gameObject().transform();
+        const Vec3 n = glm::length(b.groundNormal()) > 0 ? glm::normalize(b.groundNormal()) : Vec3(0, 1, 0);
+        // The heading laid into the ground's plane; a body standing on its nose keeps its right.
+        Vec3 ahead = t.forward() - n * glm::dot(t.forward(), n);
+        if (glm::length(ahead) < 1e-3f) ahead = glm::cross(t.right(), n);
+        ahead = glm::normalize(ahead);
+        const Vec3 right = glm::cross(n, ahead);
+        const float up = b.height() / b.reach();
+        const float spread = 1.f + 0.6f * up;
+        ShadowDraw& s = frame_.shadows.emplace_back();
+        s.centre = b.groundPoint();
+        s.normal = n;
+        s.right = right * (0.5f * b.size().x * spread);
+        s.ahead = ahead * (0.5f * b.size().y * spread);
+        s.darkness = std::clamp(b.darkness(), 0.f, 1.f) * (1.f - up) * (1.f - up);
+    });
+    for (auto& d : frame_.cameras) {
+        // On the ground of a perspective view only: a map seen from above keeps its colours.
+        const Camera* c = d.camera.get();
+        if (!c || c->orthographic()) continue;
+        for (std::size_t i = 0; i < frame_.shadows.size(); ++i) {
+            const ShadowDraw& s = frame_.shadows[i];
+            const float r = std::max(glm::length(s.right), glm::length(s.ahead));
+            if (s.darkness > 0 && glm::distance(d.position, s.centre) - r < kShadowDistance)
+                d.shadows.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
 }
 
 void RenderScene::choosePointLights() {

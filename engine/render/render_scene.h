@@ -8,6 +8,8 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/service.h"
+#include "engine/render/atmosphere.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
@@ -76,6 +78,23 @@ struct FogSettings {
     float end = 400;   // and where it is complete
 };
 
+// The sky behind a view: straight up `top`, at and below the horizon `horizon` (the fog's colour).
+struct SkyDraw {
+    bool enabled = false;
+    Color top{0.f};
+    Color horizon{0.f};
+};
+
+// A blob shadow as it lies on the ground: an ellipse around `centre` with half axes `right` and
+// `ahead` (in the ground's plane), `darkness` at its middle, none at its rim.
+struct ShadowDraw {
+    Vec3 centre{0.f};
+    Vec3 normal{0.f, 1.f, 0.f};
+    Vec3 right{1.f, 0.f, 0.f};
+    Vec3 ahead{0.f, 0.f, 1.f};
+    float darkness = 0;
+};
+
 // One camera's view, in drawing order.
 struct CameraDraw {
     Ref<Camera> camera;
@@ -89,6 +108,8 @@ struct CameraDraw {
     Color clearColour{0.f};
     float depth = 0;
     bool fadesThinProps = false;  // the camera follows a point: thin props on the way fade
+    bool fogged = false;          // the frame's fog applies (a perspective view under an Atmosphere)
+    bool sky = false;             // the sky is drawn behind what it shows (fogged, clearing to a colour)
     Vec3 followedPoint{0.f};
     std::vector<InstanceGroup> groups;   // visible, non-batched meshes
     std::vector<std::uint32_t> batches;  // indices into FrameDrawData::batches
@@ -99,6 +120,7 @@ struct CameraDraw {
     // The point lights that light this view (indices into FrameDrawData::lights): lit ones
     // whose reach comes nearest the camera, at most kMaxPointLights.
     std::vector<std::uint32_t> pointLights;
+    std::vector<std::uint32_t> shadows;  // indices into FrameDrawData::shadows, near enough to see
 };
 
 // Point lights a view takes; the shader has room for this many.
@@ -111,6 +133,8 @@ struct FrameDrawData {
     std::vector<LineDraw> lines;
     std::vector<LightDraw> lights;
     FogSettings fog;
+    SkyDraw sky;
+    std::vector<ShadowDraw> shadows;
     Color ambient{0.4f, 0.4f, 0.45f, 1.f};
 };
 
@@ -165,6 +189,13 @@ class RenderScene final : public Service {
     void remove(LineRenderer& l) { removeFrom(lines_, l); }
     void add(Light& l) { addTo(lights_, l); }
     void remove(Light& l) { removeFrom(lights_, l); }
+    void add(Atmosphere& a) { addTo(atmospheres_, a); }
+    void remove(Atmosphere& a) { removeFrom(atmospheres_, a); }
+    void add(BlobShadow& s) { addTo(shadows_, s); }
+    void remove(BlobShadow& s) { removeFrom(shadows_, s); }
+
+    // Metres from the camera within which a blob shadow is drawn: beyond it, it is a few pixels.
+    static constexpr float kShadowDistance = 90;
 
   private:
     struct Plane {
@@ -194,6 +225,8 @@ class RenderScene final : public Service {
 
     void buildBatches();
     void choosePointLights();
+    void buildAtmosphere();
+    void buildShadows();
     InstanceGroup& groupFor(CameraDraw& cam, const MeshRenderer& r, MeshKind kind);
 
     Vec2 screen_{1280.f, 720.f};
@@ -205,6 +238,8 @@ class RenderScene final : public Service {
     std::vector<Ref<MeshRenderer>> renderers_;
     std::vector<Ref<LineRenderer>> lines_;
     std::vector<Ref<Light>> lights_;
+    std::vector<Ref<Atmosphere>> atmospheres_;
+    std::vector<Ref<BlobShadow>> shadows_;
     std::vector<std::unique_ptr<StaticBatch>> batches_;
     std::uint64_t nextBatchId_ = 1;
     std::array<MeshData, 6> primitives_;  // for combining, by MeshKind

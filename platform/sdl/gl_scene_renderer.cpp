@@ -331,7 +331,7 @@ void GlSceneRenderer::setFrameUniforms(const engine::FrameDrawData& frame, const
         glUniform4fv(u.uPointPos, points, pointPos.data());
         glUniform3fv(u.uPointCol, points, pointCol.data());
     }
-    glUniform1i(u.uFogOn, frame.fog.enabled ? 1 : 0);
+    glUniform1i(u.uFogOn, cam.fogged ? 1 : 0);
     glUniform3f(u.uFogColour, frame.fog.colour.r, frame.fog.colour.g, frame.fog.colour.b);
     glUniform2f(u.uFogRange, frame.fog.start, frame.fog.end);
     glUniform1i(u.uFade, 0);
@@ -397,7 +397,9 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (cam.clear == engine::ClearMode::Colour) {
-        glClearColor(cam.clearColour.r, cam.clearColour.g, cam.clearColour.b, 1.f);
+        // Under a sky, what nothing covers below the horizon (past the fog) is the horizon's haze.
+        const engine::Color c = cam.sky ? frame.sky.horizon : cam.clearColour;
+        glClearColor(c.r, c.g, c.b, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (cam.clear == engine::ClearMode::DepthOnly) {
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -441,9 +443,128 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
         }
     }
     glUniform1i(program_.uFade, 0);
+    drawShadows(frame, cam);
+    drawSky(frame, cam);
     drawLines(frame, cam);
     drawGroundGlows(frame, cam);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlSceneRenderer::drawBakedScratch() {
+    glBindVertexArray(bakedVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedScratch_.size() * sizeof(float)),
+                 bakedScratch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(bakedIndices_.size() * sizeof(std::uint32_t)), bakedIndices_.data(),
+                 GL_STREAM_DRAW);
+    setConstantInstance(engine::Color{1.f}, engine::Color{0.f});
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(bakedIndices_.size()), GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+}
+
+void GlSceneRenderer::drawShadows(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
+    constexpr std::uint32_t kSegments = 16;
+    constexpr float kPi = 3.14159265f;
+    // Over the collider's top by a little more than a kerb, which is drawn over the ground collider.
+    constexpr float kLift = 0.18f;
+    bakedScratch_.clear();
+    bakedIndices_.clear();
+    for (std::uint32_t si : cam.shadows) {
+        if (si >= frame.shadows.size()) continue;
+        const engine::ShadowDraw& s = frame.shadows[si];
+        // Multiplied into what is there: the middle darkest, an inner ring nearly as dark,
+        // white (no change) at the rim, for a soft edge.
+        const engine::Vec3 n = s.normal;
+        const engine::Vec3 centre = s.centre + n * kLift;
+        const auto first = static_cast<std::uint32_t>(bakedScratch_.size() / kBakedFloats);
+        const float mid = 1.f - s.darkness, inner = 1.f - 0.85f * s.darkness;
+        bakedScratch_.insert(bakedScratch_.end(),
+                             {centre.x, centre.y, centre.z, n.x, n.y, n.z, mid, mid, mid, 1.f});
+        for (int ring = 1; ring < 3; ++ring) {
+            const float r = ring == 1 ? 0.7f : 1.f, c = ring == 1 ? inner : 1.f;
+            for (std::uint32_t k = 0; k < kSegments; ++k) {
+                const float a = 2 * kPi * static_cast<float>(k) / kSegments;
+                const engine::Vec3 p = centre + (s.right * std::cos(a) + s.ahead * std::sin(a)) * r;
+                bakedScratch_.insert(bakedScratch_.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c, c, c, 1.f});
+            }
+        }
+        for (std::uint32_t k = 0; k < kSegments; ++k) {
+            const std::uint32_t next = (k + 1) % kSegments;
+            const std::uint32_t in = first + 1, out = first + 1 + kSegments;
+            bakedIndices_.insert(bakedIndices_.end(), {first, in + k, in + next});
+            bakedIndices_.insert(bakedIndices_.end(),
+                                 {in + k, out + k, out + next, in + k, out + next, in + next});
+        }
+    }
+    if (bakedIndices_.empty()) return;
+    glUniform1i(program_.uLit, 0);
+    glUniform1i(program_.uFogOn, 0);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.f, -2.f);
+    drawBakedScratch();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glUniform1i(program_.uFogOn, cam.fogged ? 1 : 0);
+    glUniform1i(program_.uLit, 1);
+}
+
+void GlSceneRenderer::drawSky(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
+    if (!cam.sky) return;
+    // A grid over the screen at the far end of the depth range, in clip space (the view matrix
+    // is the identity for it), each vertex coloured by how far above the horizon it looks; drawn
+    // after everything opaque, so it shows only where nothing covered it. Below the horizon the
+    // sky is the horizon's colour, which the clear gave already: only the bands reaching above
+    // it are drawn, and the ground's part of the screen rasterises no sky at all.
+    constexpr int kRows = 32, kColumns = 2;
+    constexpr float kDepth = 0.99999f;
+    const engine::Mat4 toWorld = glm::inverse(cam.projection * cam.view);
+    bakedScratch_.clear();
+    bakedIndices_.clear();
+    int firstBand = kRows;
+    for (int r = 0; r <= kRows; ++r) {
+        bool above = false;
+        for (int c = 0; c <= kColumns; ++c) {
+            const float x = -1.f + 2.f * static_cast<float>(c) / kColumns;
+            const float y = -1.f + 2.f * static_cast<float>(r) / kRows;
+            const engine::Vec4 far = toWorld * engine::Vec4(x, y, 1.f, 1.f);
+            const engine::Vec3 dir =
+                std::abs(far.w) > 1e-9f ? engine::Vec3(far) / far.w - cam.position : engine::Vec3(0.f);
+            const float up = glm::length(dir) > 0 ? std::clamp(glm::normalize(dir).y, 0.f, 1.f) : 0.f;
+            above = above || up > 0.f;
+            const engine::Color col = glm::mix(frame.sky.horizon, frame.sky.top, std::pow(up, 0.6f));
+            bakedScratch_.insert(bakedScratch_.end(),
+                                 {x, y, kDepth, 0.f, 0.f, 1.f, col.r, col.g, col.b, 1.f});
+        }
+        if (above && r > 0) firstBand = std::min(firstBand, r - 1);
+    }
+    for (int r = firstBand; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const auto a = static_cast<std::uint32_t>(r * (kColumns + 1) + c), b = a + 1,
+                       d = a + static_cast<std::uint32_t>(kColumns + 1), e = d + 1;
+            bakedIndices_.insert(bakedIndices_.end(), {a, b, e, a, e, d});
+        }
+    }
+    if (bakedIndices_.empty()) return;
+    const engine::Mat4 identity(1.f);
+    glUniformMatrix4fv(program_.uViewProj, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniform1i(program_.uLit, 0);
+    glUniform1i(program_.uFogOn, 0);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    drawBakedScratch();
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    const engine::Mat4 vp = cam.projection * cam.view;
+    glUniformMatrix4fv(program_.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform1i(program_.uFogOn, cam.fogged ? 1 : 0);
+    glUniform1i(program_.uLit, 1);
 }
 
 void GlSceneRenderer::drawInstanced(Mesh& m, const engine::InstanceGroup& g) {
@@ -634,7 +755,7 @@ void GlSceneRenderer::drawGroundGlows(const engine::FrameDrawData& frame, const 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    glUniform1i(program_.uFogOn, frame.fog.enabled ? 1 : 0);
+    glUniform1i(program_.uFogOn, cam.fogged ? 1 : 0);
     glUniform1i(program_.uLit, 1);
 }
 

@@ -68,6 +68,9 @@ class GlSceneRenderer {
     void facingRibbon(const std::vector<engine::Vec3>& points, float half, engine::Vec3 eye);
     void flatRibbon(const std::vector<engine::Vec3>& points, float half);
     void drawGroundGlows(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
+    void drawShadows(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
+    void drawSky(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
+    void drawBakedScratch();
     static void setConstantInstance(const engine::Color& colour, const engine::Color& emission);
 
     struct Program {
