@@ -36,6 +36,10 @@ constexpr float kTyreSamples[] = {-0.9f, -0.6f, -0.3f, 0.f, 0.3f, 0.6f, 0.9f};
 constexpr float kEdgePushBack = 0.3f;
 // Most slope the body pitches to between its tyres (a kerb under one wheel is a short one).
 constexpr float kMaxPitchSlope = 0.4f;
+// Radians a second no ride reaches (a fall spins the bike about 6).
+constexpr float kMaxSpin = 12.f;
+// Metres a second upwards no ride reaches (off a ramp at top speed about 10).
+constexpr float kMaxRise = 15.f;
 
 btVector3 bt(engine::Vec3 v) {
     return {v.x, v.y, v.z};
@@ -156,6 +160,17 @@ void BikeController::fixedUpdate() {
     const float dt = static_cast<float>(e.time().fixedDeltaTime);
     e.service<engine::PhysicsWorld>().sync();
     body->wakeUp();
+    // Wedged for a step between a traffic car's tail and the ground, the solver can throw a
+    // light bike at thousands of km/h: no ride goes past twice the top speed, rises faster than
+    // a jump off a ramp or spins faster than kMaxSpin, so a throw is cut before it reads as
+    // flight into the sky.
+    if (engine::Vec3 v = body->velocity(); glm::length(v) > 2 * topSpeed || v.y > kMaxRise) {
+        if (glm::length(v) > 2 * topSpeed) v *= 2 * topSpeed / glm::length(v);
+        v.y = std::min(v.y, kMaxRise);
+        body->setVelocity(v);
+    }
+    if (const engine::Vec3 w = body->angularVelocity(); glm::length(w) > kMaxSpin)
+        body->setAngularVelocity(w * (kMaxSpin / glm::length(w)));
 
     // Only the player's bike rides on the player's input.
     vehicles::DriveInput in;

@@ -99,6 +99,20 @@ INSTANTIATE_TEST_SUITE_P(StickAndKeys, BikeSlalomTest,
                          ::testing::Values(Slalom{"stick", 0.6f, 0.8f, 66}, Slalom{"keys", 1.f, 1.f, 54}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(BikeTest, ASolverThrowNeverLaunchesIt) {
+    // Wedged against a traffic car's tail, the solver once threw the bike at 10^12 km/h into
+    // the sky: whatever a step leaves on the body, the next one starts from a ride's speeds.
+    seconds(1);
+    auto& body = *bike.getComponent<engine::Rigidbody>();
+    body.setVelocity(engine::Vec3(0, 4000, 900));
+    body.setAngularVelocity(engine::Vec3(300, 0, 0));
+    frames(1);
+    EXPECT_LE(glm::length(body.velocity()), 2 * ctl.topSpeed + 1.f);
+    EXPECT_LE(glm::length(body.angularVelocity()), 13.f);
+    seconds(3);
+    EXPECT_LT(pos().y, 20.f) << "it comes back down";
+}
+
 TEST_F(BikeTest, EngineNoteFollowsTheRevs) {
     ctl.InitializeSounds();
     frames(1);
