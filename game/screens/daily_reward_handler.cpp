@@ -33,6 +33,8 @@ void DailyRewardHandler::awake() {
         const int amount = c->rewards[static_cast<std::size_t>(day - 1)].reward;
         // A prize never takes coins away.
         changeCoins(prefs, std::max(amount, 0));
+        // The balance at the top follows at once: two coin counts on one screen must agree.
+        setText(Coins, std::to_string(coinBalance(prefs)));
     });
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(DailyRewardScreen, AClaimPaysIntoCoinsWhileTheScreensLabelKeepsItsValue) {
+TEST(DailyRewardScreen, AClaimPaysIntoCoinsAndBothLabelsShowTheNewBalance) {
     menutest::Game g([](engine::PrefStore& p) { p.setInt(game::keys::Coins, 40); });
     game::Manager::StartDailyReward();
     g.frames(3);
@@ -20,7 +20,8 @@ TEST(DailyRewardScreen, AClaimPaysIntoCoinsWhileTheScreensLabelKeepsItsValue) {
     ASSERT_GE(cal->rewards.size(), 7u);
     cal->ClaimReward();
     EXPECT_EQ(g.pref(game::keys::Coins), 40 + cal->rewards[0].reward);
-    EXPECT_EQ(screen->Coins->text, "40");
+    EXPECT_EQ(screen->Coins->text, std::to_string(40 + cal->rewards[0].reward))
+        << "the balance at the top of the screen agrees with the calendar's";
     EXPECT_EQ(cal->textCoins->text, std::to_string(40 + cal->rewards[0].reward));
     EXPECT_TRUE(cal->panelReward->activeSelf());
     g.seconds(1);
