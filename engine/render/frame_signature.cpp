@@ -132,6 +132,7 @@ void FrameSignature::add(const std::vector<UiCanvasDraw>& surfaces) {
             add(i.bold);
             add(i.font);
             add(i.minFontSize);
+            add(i.fitText);
             add(static_cast<int>(i.particles.size()));
             for (const UiParticle& p : i.particles) {
                 add(p.centre);

@@ -53,6 +53,7 @@ struct UiDrawItem {
     bool bold = false;
     std::string font;
     float minFontSize = 0.f;  // above 0: shrink down to this size to fit the rectangle
+    std::string fitText;      // with minFontSize: the size is chosen for this text (empty: `text`)
 
     // Particles: every particle of an emitter, in `sprite` (none: plain), drawn in one go.
     std::vector<UiParticle> particles;

@@ -73,6 +73,9 @@ class Text : public Graphic {
     // it was written with; only below that does it wrap.
     bool bestFit = false;
     int minFontSize = 10;
+    // With bestFit: the text the size is chosen for, when `text` is still being typed out
+    // towards it (empty: `text` itself), so the letters keep one size as the line grows.
+    std::string fitText;
 
     Text() { color = Color(0.196f, 0.196f, 0.196f, 1.f); }
     void reflect(FieldVisitor& v) override {
@@ -85,6 +88,7 @@ class Text : public Graphic {
         CP_FIELD(v, font);
         CP_FIELD(v, bestFit);
         CP_FIELD(v, minFontSize);
+        CP_FIELD(v, fitText);
     }
 };
 

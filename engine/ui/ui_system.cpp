@@ -511,10 +511,12 @@ void UiSystem::buildDrawLists() {
                 item.wrap = txt->wrap;
                 item.bold = txt->bold;
                 item.font = txt->font;
-                if (txt->bestFit)
+                if (txt->bestFit) {
                     item.minFontSize =
                         std::min(item.fontSize,
                                  static_cast<float>(std::max(1, txt->minFontSize)) * std::abs(n.scale.y));
+                    item.fitText = txt->fitText;
+                }
             } else {
                 continue;
             }

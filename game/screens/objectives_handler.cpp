@@ -47,6 +47,8 @@ const char* objectiveText(int mode, int index) {
 }
 
 engine::Routine typeOut(engine::Ref<engine::Text> label, std::string writer) {
+    // Sized for the whole briefing from the first letter: it does not shrink as it grows.
+    if (engine::Text* t = label.get()) t->fitText = t->text + writer;
     for (char c : writer) {
         engine::Text* t = label.get();
         if (!t) co_return;

@@ -254,21 +254,23 @@ void GlUiRenderer::drawText(const engine::UiDrawItem& item) {
     const TextTexture* t = nullptr;
     if (item.minFontSize > 0.f) {
         // Best fit: the written lines at the largest size that fits, wrapped only at the least.
+        // The size is chosen for the fit text (a line being typed out is sized for its end).
+        const std::string& fit = item.fitText.empty() ? item.text : item.fitText;
         const int least = std::max(1, static_cast<int>(std::lround(item.minFontSize)));
         const int wrapWidth = style.wrapWidth;
         style.wrapWidth = 0;
         for (;;) {
-            t = text_.get(item.text, style);
+            t = text_.get(fit, style);
             const bool fits = t && static_cast<float>(t->width) <= item.rect.width() + 0.5f &&
                               static_cast<float>(t->height) <= item.rect.height() + 0.5f;
             if (fits || !t) break;
             if (style.pixelSize <= least) {
                 style.wrapWidth = wrapWidth;
-                t = text_.get(item.text, style);
                 break;
             }
             style.pixelSize = std::max(least, style.pixelSize * 9 / 10);
         }
+        if (t) t = text_.get(item.text, style);
     } else {
         t = text_.get(item.text, style);
     }

@@ -51,11 +51,12 @@ TEST_P(Objectives, TypeTheGreetingAndTheLevelsObjective) {
     g.frames(3);
     auto* o = g.current<game::ObjectivesHandler>();
     ASSERT_NE(o, nullptr);
+    const std::string want = std::string("Hi officer,\n") + (c.objective ? c.objective : "");
     if (c.objective) {
         EXPECT_LT(o->ObjText->text.size(), 12u) << "typed out, not shown at once";
+        EXPECT_EQ(o->ObjText->fitText, want) << "sized for the whole briefing while it is typed";
     }
     g.seconds(3);
-    const std::string want = std::string("Hi officer,\n") + (c.objective ? c.objective : "");
     EXPECT_EQ(o->ObjText->text, want);
     EXPECT_EQ(o->LevelNumber->text, c.levelLabel);
 }
