@@ -73,7 +73,9 @@ def check(m, problems):
     if ground_mode and m.name != "Level_1" and turns < 2 and m.name not in FEW_TURNS_FOR_NOW:
         fail(f"turns {turns} times; every ground level but the first turns at least twice")
 
-    for _, leg in m.legs:
+    for name, leg in m.legs:
+        if leg.turns_back:
+            fail(f"the route {name} starts by turning round: the way ahead is not the short one")
         for lane, along, tag in leg.turns():
             before = leg.graph.lanes[lane]["length"] - along
             room = leg.graph.lanes[lane]["length"] - (leg.start_along if lane == leg.lanes[0] else 0.0)

@@ -21,6 +21,7 @@ ZONE_HEIGHT = 4.0
 Y_SPAWN = 0.5             # vehicle origins are dropped onto their wheels from here
 RING_HEIGHT = 45.0        # above the tallest blocks
 RING_OPENING = 14.0       # metres, inside the frame
+TURN_BACK_COST = 50.0     # metres a route must save before the game sends a vehicle round
 
 
 # ---------------------------------------------------------------- the road graph, as routes read it
@@ -102,13 +103,61 @@ class Graph:
             along -= seg
         return pts[0]
 
-    def route(self, start, goal):
-        """(lanes, start along, goal along): the shortest way from the lane point nearest `start`
-        to the one nearest `goal`, or None."""
-        a_lane, a_along, _, _ = self.nearest(start)
+    def direction_at(self, i, along):
+        """The lane's direction of travel `along` metres in (unit, or zero)."""
+        pts, at = self.lanes[i]["points"], 0.0
+        for k in range(1, len(pts)):
+            seg = ground(pts[k - 1], pts[k])
+            if along <= at + seg or k + 1 == len(pts):
+                d = (pts[k][0] - pts[k - 1][0], pts[k][1] - pts[k - 1][1])
+                if math.hypot(*d) > 1e-4:
+                    return unit(d)
+            at += seg
+        return (0.0, 0.0)
+
+    def start_point(self, p, heading, oncoming=False):
+        """(lane, along) where a vehicle at `p` facing `heading` (unit x z) joins the lanes, as the
+        game's route does: the nearest lane point, each lane counted up to two widths further the
+        more it turns from the heading; with `oncoming`, the nearest lane running against it on the
+        same road (None without one)."""
+        reach = self.nearest_on(self.start_point(p, heading)[0], p)[2] if oncoming else 0.0
+        best, score = None, math.inf
+        for i in range(len(self.lanes)):
+            along, _, d = self.nearest_on(i, p)
+            dd = self.direction_at(i, along)
+            dot = dd[0] * heading[0] + dd[1] * heading[1]
+            width = self.lanes[i]["width"]
+            if oncoming and (dot > -0.7 or d > reach + 3 * width):
+                continue
+            s = d if oncoming else d + width * (1 - dot)
+            if s < score:
+                best, score = (i, along), s
+        return best
+
+    def route(self, start, goal, heading=None, turn_back_cost=TURN_BACK_COST):
+        """(lanes, start along, goal along, turns back) of the way the game routes a vehicle at
+        `start` facing `heading` degrees to `goal`: on the lane it heads along, round onto the
+        oncoming lane only when that is more than `turn_back_cost` metres shorter; None without a
+        way. Without a heading, from the nearest lane point."""
+        if heading is None:
+            a_lane, a_along, _, _ = self.nearest(start)
+            found = self.search(a_lane, a_along, goal)
+            return found and found[1:] + (False,)
+        h = math.radians(heading)
+        d = (math.sin(h), math.cos(h))
+        ahead = self.search(*self.start_point(start, d), goal)
+        back_at = self.start_point(start, d, oncoming=True)
+        back = self.search(*back_at, goal) if back_at else None
+        if back and (not ahead or back[0] + turn_back_cost < ahead[0]):
+            return back[1:] + (True,)
+        return ahead and ahead[1:] + (False,)
+
+    def search(self, a_lane, a_along, goal):
+        """(metres, lanes, start along, goal along): the shortest way from `a_along` metres along
+        lane `a_lane` to the lane point nearest `goal`, or None."""
         b_lane, b_along, b_pos, _ = self.nearest(goal)
         if a_lane == b_lane and b_along >= a_along:
-            return [a_lane], a_along, b_along
+            return b_along - a_along, [a_lane], a_along, b_along
         n = len(self.lanes)
         goal_node = n
         cost = [math.inf] * (n + 1)
@@ -147,7 +196,7 @@ class Graph:
         while node >= 0:
             chain.insert(0, node)
             node = parent[node]
-        return [a_lane] + chain, a_along, b_along
+        return cost[goal_node], [a_lane] + chain, a_along, b_along
 
 
 def unit(v):
@@ -177,11 +226,12 @@ class Leg:
     """A route as the player drives it: lanes, turns, and points at distances along it."""
 
     def __init__(self, graph, start, goal):
-        found = graph.route(start, goal)
+        """`start`: where the vehicle stands (x z) and the way it faces (degrees)."""
+        found = graph.route(start[0], goal, start[1])
         if not found:
-            raise SystemExit(f"no way along the roads from {start} to {goal}")
+            raise SystemExit(f"no way along the roads from {start[0]} to {goal}")
         self.graph = graph
-        self.lanes, self.start_along, self.goal_along = found
+        self.lanes, self.start_along, self.goal_along, self.turns_back = found
         # Pieces: (lane, from, to) metres along each lane.
         self.pieces = []
         for k, lane in enumerate(self.lanes):
@@ -724,7 +774,7 @@ def ground_missions(graph, spots):
     # Level 1: from the north down the main avenue and round the block to the police station.
     start, h = lane_spawn(graph, "x0_240_410_S1", 10)
     m = Mission("Level_1", start, h)
-    goal, leg = drive_to(m, graph, start[::2], spots["PoliceStation"], "x0_0_80_N1", 0)
+    goal, leg = drive_to(m, graph, (start[::2], h), spots["PoliceStation"], "x0_0_80_N1", 0)
     m.parts[0].append(parking_bay(graph, leg, goal, "car"))
     m.ends_at(goal)
     ms.append(m)
@@ -734,7 +784,7 @@ def ground_missions(graph, spots):
     start, h = lane_spawn(graph, "z-240_-150_-75_E0", 10)
     m = Mission("Level_2", start, h)
     m.stops = 1
-    goal, leg = drive_to(m, graph, start[::2], spots["CentralParking"], "x0_160_240_S1", 0, badges=6)
+    goal, leg = drive_to(m, graph, (start[::2], h), spots["CentralParking"], "x0_160_240_S1", 0, badges=6)
     m.parts[0].append(parking_bay(graph, leg, goal, "car"))
     cut = existing_cutscene("level2_cutscene")
     if cut:
@@ -743,12 +793,12 @@ def ground_missions(graph, spots):
     m.ends_at(goal)
     ms.append(m)
 
-    # Level 3: east to the far avenue, south, then all along the main street west to the fuel
-    # station; no traffic, a question on the way.
-    start, h = lane_spawn(graph, "z80_75_140_E0", 10)
+    # Level 3: west, south, then all along the main street west to the fuel station; no traffic,
+    # a question on the way. (A start heading east, away from the station, is sent round.)
+    start, h = lane_spawn(graph, "z80_75_140_W0", 10)
     m = Mission("Level_3", start, h)
     m.stops = 1
-    goal, leg = drive_to(m, graph, start[::2], spots["FuelStation"], "z0_-150_-75_W1", 0, badges=5)
+    goal, leg = drive_to(m, graph, (start[::2], h), spots["FuelStation"], "z0_-150_-75_W1", 0, badges=5)
     m.parts[0].append(parking_bay(graph, leg, goal, "car"))
     cut = existing_cutscene("level3_cutscene")
     if cut:
@@ -761,7 +811,7 @@ def ground_missions(graph, spots):
     start, h = lane_spawn(graph, "x0_240_410_S1", 10)
     m = Mission("Level_4", start, h)
     m.vehicles = ["truck"]
-    goal = truck_to(m, graph, start[::2], spots["PoliceStation"], "x0_0_80_N1", 0)
+    goal = truck_to(m, graph, (start[::2], h), spots["PoliceStation"], "x0_0_80_N1", 0)
     m.ends_at(goal)
     ms.append(m)
 
@@ -771,7 +821,7 @@ def ground_missions(graph, spots):
     # the protocol car: hanging back counts down.
     start, h = lane_spawn(graph, ESCORT_LANE, ESCORT_AT - COUNTDOWN_DEPTH / 2)
     m = Mission("Level_5", start, h)
-    goal, leg = drive_to(m, graph, start[::2], spots["CentralParking"], "x0_160_240_S1", 0)
+    goal, leg = drive_to(m, graph, (start[::2], h), spots["CentralParking"], "x0_160_240_S1", 0)
     m.parts[0].append(parking_bay(graph, leg, goal, "car"))
     # It stops just past the parking, its countdown zone (wide enough) over the spot.
     stop = graph.point_at(graph.index["x0_160_240_S1"], 46)
@@ -787,7 +837,7 @@ def ground_missions(graph, spots):
     start, h = lane_spawn(graph, "x-75_-240_-160_N0", 10)
     m = Mission("Level_6", start, h)
     m.vehicles = ["bike"]
-    goal, leg = drive_to(m, graph, start[::2], spots["CentralParking"], "x0_160_240_S1", 0, badges=6)
+    goal, leg = drive_to(m, graph, (start[::2], h), spots["CentralParking"], "x0_160_240_S1", 0, badges=6)
     m.parts[0].append(parking_bay(graph, leg, goal, "bike"))
     m.ends_at(goal)
     ms.append(m)
@@ -800,10 +850,10 @@ def ground_missions(graph, spots):
     m.handler.update(Truck=True, SpawnPosition=vec(*truck), SpawnRotation=vec(0, th, 0))
     m.parts[0] += waiting
     load = behind(truck, th, 7.5)
-    leg = Leg(graph, start[::2], load)
+    leg = Leg(graph, (start[::2], h), load)
     m.legs.append(("Level_7", leg))
     route_zones(m, graph, leg, 0)
-    seaport = truck_to(m, graph, truck[::2], spots["Seaport"], "x140_80_160_N1", 1, prefix="Truck")
+    seaport = truck_to(m, graph, (truck[::2], th), spots["Seaport"], "x140_80_160_N1", 1, prefix="Truck")
     m.ends_at(load, seaport)
     ms.append(m)
 
@@ -811,7 +861,7 @@ def ground_missions(graph, spots):
     start, h = lane_spawn(graph, "x140_-290_-240_N1", 10)
     m = Mission("Level_8", start, h)
     m.vehicles = ["truck"]
-    goal, leg = drive_to(m, graph, start[::2], spots["CountrySideParking"], "x0_240_410_N1", 0)
+    goal, leg = drive_to(m, graph, (start[::2], h), spots["CountrySideParking"], "x0_240_410_N1", 0)
     m.parts[0].append(parking_bay(graph, leg, goal, "truck"))
     m.ends_at(goal)
     ms.append(m)
@@ -819,11 +869,13 @@ def ground_missions(graph, spots):
     # Level 9: too little fuel to reach the goal: west to the far road, north, then east along
     # the main street past the fuel station (its pumps off the road, marked by a tall beacon) to a
     # bay at the street's east end.
-    start, h = lane_spawn(graph, "z-80_-150_-75_W0", 8)
+    # It starts near the far road's corner: further back, turning round onto the eastbound lane
+    # would be the shorter way, and that way misses the pumps.
+    start, h = lane_spawn(graph, "z-80_-150_-75_W0", 54)
     m = Mission("Level_9", start, h)
     m.stops = 1
     bay_zone, goal = road_bay(graph, "z0_75_140_E0", 20, "ParkingSpot", length=5.5)
-    leg = Leg(graph, start[::2], goal)
+    leg = Leg(graph, (start[::2], h), goal)
     m.legs.append(("Level_9", leg))
     route_zones(m, graph, leg, 0)
     m.parts[0].append(refuel_zone(spots["FuelStation"]))
@@ -843,10 +895,10 @@ def ground_missions(graph, spots):
     m.handler.update(Truck=True, SpawnPosition=vec(*truck), SpawnRotation=vec(0, th, 0))
     m.parts[0] += waiting
     load = behind(truck, th, 7.5)
-    leg = Leg(graph, start[::2], load)
+    leg = Leg(graph, (start[::2], h), load)
     m.legs.append(("Level_10", leg))
     route_zones(m, graph, leg, 0, badges=4)
-    airport, leg = drive_to(m, graph, truck[::2], spots["AirPort"], "x0_-330_-240_S0", 1, badges=2, prefix="Truck")
+    airport, leg = drive_to(m, graph, (truck[::2], th), spots["AirPort"], "x0_-330_-240_S0", 1, badges=2, prefix="Truck")
     m.parts[1].append(parking_bay(graph, leg, airport, "truck"))
     # The car's engine start routes to the airport: the truck stands on that way.
     m.ends_at(airport)
@@ -854,7 +906,7 @@ def ground_missions(graph, spots):
     return ms
 
 
-LEVEL9_FUEL = 17  # litres: the pumps are in reach, the goal is not
+LEVEL9_FUEL = 14  # litres: the pumps are in reach, the goal is not
 REFUEL_SIZE = (28.0, 18.0)  # metres, over the pumps and the canopy, clear of the road
 
 
@@ -915,7 +967,7 @@ def air_missions(graph, spots):
     # waiting to turn into the traffic).
     start, h = lane_spawn(graph, "x75_160_240_S0", 4)
     m = Mission("Air_1", start, h)
-    goal, _ = drive_to(m, graph, start[::2], pad, pad_lane, 0)
+    goal, _ = drive_to(m, graph, (start[::2], h), pad, pad_lane, 0)
     m.parts[0].append(spot_zone("Helipad", "Levelcomplete", pad, "#2ecc7166", pad=False, grow=0))
     m.ends_at(goal)
     ms.append(m)
@@ -942,7 +994,7 @@ def air_missions(graph, spots):
     # Air 3: the car to the helipad with badges.
     start, h = lane_spawn(graph, "x-75_80_160_S0", 30)
     m = Mission("Air_3", start, h)
-    goal, _ = drive_to(m, graph, start[::2], pad, pad_lane, 0, badges=5)
+    goal, _ = drive_to(m, graph, (start[::2], h), pad, pad_lane, 0, badges=5)
     m.parts[0].append(spot_zone("Helipad", "Levelcomplete", pad, "#2ecc7166", pad=False, grow=0))
     m.ends_at(goal)
     ms.append(m)
@@ -961,10 +1013,10 @@ def air_missions(graph, spots):
     m.handler.update(Truck=True, SpawnPosition=vec(*truck), SpawnRotation=vec(0, th, 0))
     m.parts[0] += waiting
     load = behind(truck, th, 7.5)
-    leg = Leg(graph, start[::2], load)
+    leg = Leg(graph, (start[::2], h), load)
     m.legs.append(("Air_5", leg))
     route_zones(m, graph, leg, 0)
-    goal = truck_to(m, graph, truck[::2], pad, pad_lane, 1, prefix="Truck")
+    goal = truck_to(m, graph, (truck[::2], th), pad, pad_lane, 1, prefix="Truck")
     m.ends_at(load, goal)
     ms.append(m)
 
@@ -976,7 +1028,7 @@ def air_missions(graph, spots):
     start, h = lane_spawn(graph, "x-150_-80_0_N0", 20)
     m = Mission("Air_7", start, h)
     m.stops = 1
-    goal, _ = drive_to(m, graph, start[::2], pad, pad_lane, 0)
+    goal, _ = drive_to(m, graph, (start[::2], h), pad, pad_lane, 0)
     m.parts[0].append(refuel_zone(spots["FuelStation"]))
     m.refuel_at = spots["FuelStation"]
     m.parts[1].append(spot_zone("Helipad", "Levelcomplete", pad, "#2ecc7166", pad=False, grow=0))
@@ -997,7 +1049,7 @@ def air_missions(graph, spots):
     m.handler.update(Chinock=True, SpawnPosition=vec(*heli), SpawnRotation=vec(0, hh, 0))
     m.parts[0] += [helicopter_display((heli[0], 0, heli[2]), hh), loading_zone(heli, hh, 13.5)]
     load = behind(heli, hh, 11)
-    leg = Leg(graph, start[::2], load)
+    leg = Leg(graph, (start[::2], h), load)
     m.legs.append(("Air_9", leg))
     route_zones(m, graph, leg, 0)
     m.ends_at(load)
