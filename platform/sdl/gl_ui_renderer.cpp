@@ -259,6 +259,9 @@ void GlUiRenderer::drawText(const engine::UiDrawItem& item) {
         const int least = std::max(1, static_cast<int>(std::lround(item.minFontSize)));
         const int wrapWidth = style.wrapWidth;
         style.wrapWidth = 0;
+        // The measured texture is the one drawn unless the fit text is another or the least
+        // size wraps after all.
+        bool again = !item.fitText.empty();
         for (;;) {
             t = text_.get(fit, style);
             const bool fits = t && static_cast<float>(t->width) <= item.rect.width() + 0.5f &&
@@ -266,11 +269,12 @@ void GlUiRenderer::drawText(const engine::UiDrawItem& item) {
             if (fits || !t) break;
             if (style.pixelSize <= least) {
                 style.wrapWidth = wrapWidth;
+                again = true;
                 break;
             }
             style.pixelSize = std::max(least, style.pixelSize * 9 / 10);
         }
-        if (t) t = text_.get(item.text, style);
+        if (t && again) t = text_.get(item.text, style);
     } else {
         t = text_.get(item.text, style);
     }
