@@ -152,6 +152,15 @@ def check(m, problems):
         centre = (cx - math.sin(h) * mm.COUNTDOWN_DEPTH / 2, cz - math.cos(h) * mm.COUNTDOWN_DEPTH / 2)
         if not inside((m.spawn[0], m.spawn[2]), centre, size, heading):
             fail("the player starts outside the escort's countdown zone")
+        # The running count stands where a driver looks, near the middle of the view, not at the
+        # top among the clock and the turn hint.
+        for path, n in boxes(tpl):
+            if n.get("name") != "Countertext":
+                continue
+            rect = next((c["fields"] for c in n.get("components", []) if c["type"] == "RectTransform"), {})
+            if (rect.get("anchorMin") != [0.5, 0.5] or rect.get("anchorMax") != [0.5, 0.5]
+                    or abs(rect.get("anchoredPosition", [0, 999])[1]) >= 150):
+                fail(f"the escort's count {path} is not near the middle of the view")
 
 
 def main():

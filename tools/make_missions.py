@@ -760,9 +760,12 @@ def protocol_car(graph, lane_id, along, stop):
         {"type": "Canvas", "fields": {"sortOrder": 12}},
         {"type": "CanvasScaler", "fields": {"scaleMode": 1, "referenceResolution": [1920, 1080],
                                             "matchWidthOrHeight": 0.5}}],
+        # Where a driver looks: the middle of the view, over the road ahead of the vehicle (the top
+        # of the screen holds the clock and the turn hint).
         "children": [{"name": "Countertext", "active": False, "components": [
-            {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
-                                                 "sizeDelta": [260, 150], "anchoredPosition": [0, -150]}},
+            {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                                                 "pivot": [0.5, 0.5], "sizeDelta": [260, 150],
+                                                 "anchoredPosition": [0, 40]}},
             {"type": "Text", "fields": {"text": "11", "fontSize": 120, "alignment": 4, "bold": True,
                                         "color": "#ff3b30ff", "raycastTarget": False}}]}]}
     return car, canvas

@@ -7,7 +7,6 @@
 #include "engine/physics/collider.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/graphics.h"
-#include "engine/ui/rect_transform.h"
 #include "game/core/ground_rules.h"
 #include "game/core/progress_keys.h"
 #include "game/gameplay/game_play_manager.h"
@@ -20,8 +19,6 @@ namespace {
 constexpr float kRestartSeconds = 11;
 // The level whose content carries the countdown zone.
 constexpr int kCountdownLevel = 4;
-// Canvas units from the screen's centre to the count's, while it runs.
-constexpr engine::Vec2 kCountInView{0.f, 40.f};
 
 }  // namespace
 
@@ -38,16 +35,7 @@ void LevelController_Handler::showSeconds() {
 }
 
 void LevelController_Handler::setCounterShown(bool on) {
-    engine::Text* t = Countertext.get();
-    if (!t) return;
-    // Where a driver looks: the middle of the view, over the road ahead of the vehicle (the
-    // top of the screen holds the clock and the turn hint).
-    if (auto* rect = t->gameObject().getComponent<engine::RectTransform>(); rect && on) {
-        rect->anchorMin = rect->anchorMax = engine::Vec2(0.5f);
-        rect->pivot = engine::Vec2(0.5f);
-        rect->anchoredPosition = kCountInView;
-    }
-    t->gameObject().setActive(on);
+    if (engine::Text* t = Countertext.get()) t->gameObject().setActive(on);
 }
 
 void LevelController_Handler::reset() {

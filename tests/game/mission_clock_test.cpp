@@ -8,7 +8,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/ui/rect_transform.h"
 #include "game/gameplay/level_controller_handler.h"
 #include "game/services/analytics.h"
 #include "tests/game/mission_fixture.h"
@@ -138,20 +137,6 @@ TEST_F(Countdown, FirstRunFromTheLevelsLengthLaterRunsFrom11) {
     EXPECT_EQ(label(h.Countertext), "1");
     seconds(0.2);  // less than one second left: the level fails
     EXPECT_EQ(current(), "LevelFail(Clone)");
-}
-
-TEST_F(Countdown, TheRunningCountStandsInTheMiddleOfTheView) {
-    LevelController_Handler& h = startLevel4(30);
-    // Made at the top of the screen, as the level's canvas has it.
-    auto& rect = h.Countertext->gameObject().addComponent<engine::RectTransform>();
-    rect.anchorMin = rect.anchorMax = rect.pivot = engine::Vec2(0.5f, 1.f);
-    rect.anchoredPosition = engine::Vec2(0, -150);
-    h.onTriggerExit(playerCollider());
-    EXPECT_TRUE(counterShown(h));
-    EXPECT_EQ(rect.anchorMin, engine::Vec2(0.5f));
-    EXPECT_EQ(rect.anchorMax, engine::Vec2(0.5f));
-    EXPECT_LT(std::abs(rect.anchoredPosition.x), 1.f);
-    EXPECT_LT(std::abs(rect.anchoredPosition.y), 150.f) << "near the centre, over the road ahead";
 }
 
 TEST_F(Countdown, OtherCollidersAndOtherLevelsLeaveItAlone) {
