@@ -69,46 +69,51 @@ TrafficSim::TrafficSim(std::shared_ptr<const RoadGraph> graph, std::uint32_t see
         laneStart_[static_cast<std::size_t>(c.to)] = c.junction;
     }
     // The lane beside each one on its left: a parallel lane a lane's width away at its middle.
+    // Of those, a lane running the same way for most of the way is the one to change into; on
+    // the right only that one is looked for. The first match wins on each count.
     beside_.assign(lanes, -1);
     besideGap_.assign(lanes, 0.f);
     besideOncoming_.assign(lanes, false);
-    for (int i = 0; i < static_cast<int>(lanes); ++i) {
-        const Lane& l = graph_->lane(i);
-        const engine::Vec3 m = graph_->pointAt(i, l.length / 2), f = graph_->directionAt(i, l.length / 2);
-        const engine::Vec3 probe = m + leftOf(f) * l.width;
-        for (int k = 0; k < static_cast<int>(lanes); ++k) {
-            if (k == i) continue;
-            const LanePoint q = graph_->nearestOn(k, probe);
-            const float across = glm::dot(q.position - m, leftOf(f));
-            const float facing = glm::dot(graph_->directionAt(k, q.along), f);
-            if (q.distance > 0.4f * l.width || std::abs(facing) < 0.95f || across < 0.5f * l.width) continue;
-            beside_[static_cast<std::size_t>(i)] = k;
-            besideGap_[static_cast<std::size_t>(i)] = across;
-            besideOncoming_[static_cast<std::size_t>(i)] = facing < 0;
-            break;
-        }
-    }
     sameLeft_.assign(lanes, -1);
     sameRight_.assign(lanes, -1);
     sameLeftGap_.assign(lanes, 0.f);
     sameRightGap_.assign(lanes, 0.f);
     for (int i = 0; i < static_cast<int>(lanes); ++i) {
+        const auto at = static_cast<std::size_t>(i);
         const Lane& l = graph_->lane(i);
         const engine::Vec3 m = graph_->pointAt(i, l.length / 2), f = graph_->directionAt(i, l.length / 2);
-        for (const float side : {1.f, -1.f}) {
-            const engine::Vec3 probe = m + leftOf(f) * (l.width * side);
-            for (int k = 0; k < static_cast<int>(lanes); ++k) {
-                if (k == i) continue;
-                const LanePoint q = graph_->nearestOn(k, probe);
-                const float across = glm::dot(q.position - m, leftOf(f));
-                const float facing = glm::dot(graph_->directionAt(k, q.along), f);
-                if (q.distance > 0.4f * l.width || facing < 0.95f || across * side < 0.5f * l.width) continue;
-                // Side by side for most of the way, not just where they touch.
-                if (std::abs(graph_->lane(k).length - l.length) > 0.25f * l.length) continue;
-                (side > 0 ? sameLeft_ : sameRight_)[static_cast<std::size_t>(i)] = k;
-                (side > 0 ? sameLeftGap_ : sameRightGap_)[static_cast<std::size_t>(i)] = across;
-                break;
+        // Side by side for most of the way, not just where they touch.
+        auto alongside = [&](int k) {
+            return std::abs(graph_->lane(k).length - l.length) <= 0.25f * l.length;
+        };
+        const engine::Vec3 left = m + leftOf(f) * l.width;
+        for (int k = 0; k < static_cast<int>(lanes) && (beside_[at] < 0 || sameLeft_[at] < 0); ++k) {
+            if (k == i) continue;
+            const LanePoint q = graph_->nearestOn(k, left);
+            const float across = glm::dot(q.position - m, leftOf(f));
+            const float facing = glm::dot(graph_->directionAt(k, q.along), f);
+            if (q.distance > 0.4f * l.width || std::abs(facing) < 0.95f || across < 0.5f * l.width) continue;
+            if (beside_[at] < 0) {
+                beside_[at] = k;
+                besideGap_[at] = across;
+                besideOncoming_[at] = facing < 0;
             }
+            if (sameLeft_[at] < 0 && facing >= 0.95f && alongside(k)) {
+                sameLeft_[at] = k;
+                sameLeftGap_[at] = across;
+            }
+        }
+        const engine::Vec3 right = m + leftOf(f) * -l.width;
+        for (int k = 0; k < static_cast<int>(lanes); ++k) {
+            if (k == i) continue;
+            const LanePoint q = graph_->nearestOn(k, right);
+            const float across = glm::dot(q.position - m, leftOf(f));
+            const float facing = glm::dot(graph_->directionAt(k, q.along), f);
+            if (q.distance > 0.4f * l.width || facing < 0.95f || -across < 0.5f * l.width || !alongside(k))
+                continue;
+            sameRight_[at] = k;
+            sameRightGap_[at] = across;
+            break;
         }
     }
 }
