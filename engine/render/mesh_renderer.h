@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "engine/render/frustum.h"
 #include "engine/render/mesh_asset.h"
 #include "engine/render/mesh_builder.h"
 
@@ -12,12 +13,6 @@ namespace engine {
 // Renderers on this layer are thin props (poles, lamps, signs, trees): where one stands between a
 // camera and what the camera follows (Camera::setFollowedPoint) it fades out rather than hide it.
 inline constexpr int kThinPropLayer = 9;
-
-// A bounding sphere in world space.
-struct Sphere {
-    Vec3 centre{0.f};
-    float radius = 0;
-};
 
 // Draws one mesh tinted by one colour: a built-in `mesh`, or the content mesh `model` (a .glb
 // with its own vertex colours, which the colour multiplies) when that is set. `emission` is

@@ -11,6 +11,7 @@
 #include "engine/render/atmosphere.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
+#include "engine/render/frustum.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_builder.h"
@@ -198,14 +199,6 @@ class RenderScene final : public Service {
     static constexpr float kShadowDistance = 90;
 
   private:
-    struct Plane {
-        Vec3 n;
-        float d;
-    };
-    using Frustum = std::array<Plane, 6>;
-    static Frustum frustumOf(const Mat4& viewProjection);
-    static bool intersects(const Frustum& f, const Sphere& s);
-
     // Enabled components in the order they were enabled. Removal leaves a hole that the next
     // walk closes, so the order stays stable.
     template <class T>

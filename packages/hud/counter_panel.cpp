@@ -23,10 +23,7 @@ void CounterPanel::reflect(engine::FieldVisitor& v) {
 }
 
 bool CounterPanel::countsAboveZero(const std::string& text) {
-    long long n = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, n);
-    return ec == std::errc{} && ptr == end && n > 0;
+    return countOf(text) > 0;
 }
 
 int CounterPanel::countOf(const std::string& text) {

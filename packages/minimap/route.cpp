@@ -1,5 +1,9 @@
 #include "packages/minimap/route.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/line_renderer.h"
@@ -10,8 +14,22 @@ namespace minimap {
 
 namespace {
 
+constexpr float kInside = 9.f;  // metres from a junction's centre that are in it
+
 float ground(engine::Vec3 a, engine::Vec3 b) {
     return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+}
+
+// The part of segment a-b (as fractions 0..1) within `r` of `c` on the ground; empty when
+// first > second.
+std::pair<float, float> partWithin(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, float r) {
+    const engine::Vec2 d(b.x - a.x, b.z - a.z), f(a.x - c.x, a.z - c.z);
+    const float qa = glm::dot(d, d), qb = 2 * glm::dot(f, d), qc = glm::dot(f, f) - r * r;
+    if (qa <= 0) return qc < 0 ? std::pair{0.f, 1.f} : std::pair{1.f, 0.f};
+    const float disc = qb * qb - 4 * qa * qc;
+    if (disc <= 0) return {1.f, 0.f};
+    const float root = std::sqrt(disc);
+    return {std::max(0.f, (-qb - root) / (2 * qa)), std::min(1.f, (-qb + root) / (2 * qa))};
 }
 
 // Where a vehicle heads on the ground: the way it moves once it rolls faster than a walk (so
@@ -76,6 +94,7 @@ void Route::search(const engine::GameObject& start, engine::Vec3 to) {
     if (!g) {
         found_ = false;
         path_.clear();
+        stretches_.clear();
         return;
     }
     const traffic::RoadRoute road = traffic::routeAhead(*g, from, headingOf(start), to);
@@ -83,6 +102,34 @@ void Route::search(const engine::GameObject& start, engine::Vec3 to) {
     if (found_ && !road.lanes.empty()) laneWidth_ = g->lane(road.lanes.front()).width;
     path_.set(road, to);
     path_.advance(from);
+    findJunctionStretches(*g);
+}
+
+void Route::findJunctionStretches(const traffic::RoadGraph& g) {
+    stretches_.clear();
+    const auto& pts = path_.points();
+    const auto& junctions = g.junctions();
+    for (int j = 0; j < static_cast<int>(junctions.size()); ++j) {
+        const engine::Vec3 c = junctions[static_cast<std::size_t>(j)].position;
+        bool open = false;  // the last stretch of this junction reaches the current point
+        float along = 0;
+        for (std::size_t i = 1; i < pts.size(); ++i) {
+            const float len = ground(pts[i - 1], pts[i]);
+            const auto [t0, t1] = partWithin(pts[i - 1], pts[i], c, kInside);
+            if (t0 <= t1) {
+                if (open && t0 <= 0)
+                    stretches_.back().exit = along + t1 * len;
+                else
+                    stretches_.push_back({along + t0 * len, along + t1 * len, j});
+                open = t1 >= 1;
+            } else {
+                open = false;
+            }
+            along += len;
+        }
+    }
+    std::stable_sort(stretches_.begin(), stretches_.end(),
+                     [](const JunctionStretch& a, const JunctionStretch& b) { return a.enter < b.enter; });
 }
 
 void Route::refresh(float dt) {
@@ -146,15 +193,14 @@ void Route::showOnRoad() {
 }
 
 float Route::distanceToJunction() const {
-    constexpr float kStep = 2.f;    // metres between the route points looked at
-    constexpr float kInside = 9.f;  // metres from a junction's centre that are in it
     if (!active() || !routing_) return -1.f;
-    const engine::Vec3 here = path_.pointAt(path_.progress());
-    for (float s = path_.progress(); s < path_.length(); s += kStep) {
-        const engine::Vec3 p = path_.pointAt(s);
-        for (const auto& j : routing_->junctions())
-            if (ground(p, j.position) < kInside && ground(here, j.position) >= kInside)
-                return s - path_.progress();
+    const float at = path_.progress();
+    const engine::Vec3 here = path_.pointAt(at);
+    const auto& junctions = routing_->junctions();
+    for (const JunctionStretch& s : stretches_) {
+        if (s.enter < at || s.junction >= static_cast<int>(junctions.size())) continue;
+        if (ground(here, junctions[static_cast<std::size_t>(s.junction)].position) >= kInside)
+            return s.enter - at;
     }
     return -1.f;
 }

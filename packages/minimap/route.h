@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -55,8 +56,16 @@ class Route : public engine::Behaviour {
     const traffic::RoadGraph* graph();
     void search(const engine::GameObject& from, engine::Vec3 to);
     void showOnRoad();
+    void findJunctionStretches(const traffic::RoadGraph& g);
+
+    // A stretch of the path within a junction: metres along it where it enters and leaves.
+    struct JunctionStretch {
+        float enter = 0, exit = 0;
+        int junction = -1;
+    };
 
     RoutePath path_;
+    std::vector<JunctionStretch> stretches_;  // by where they enter
     bool found_ = false;
     engine::Vec3 searchedFrom_{0.f}, searchedTo_{0.f};
     float laneWidth_ = 3.5f;

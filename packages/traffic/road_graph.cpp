@@ -94,4 +94,19 @@ engine::Vec3 RoadGraph::pointAt(int laneIndex, float along) const {
     return l.points.front();
 }
 
+engine::Vec3 RoadGraph::directionAt(int laneIndex, float along) const {
+    const Lane& l = lane(laneIndex);
+    for (std::size_t i = 1; i < l.points.size(); ++i) {
+        const float seg = glm::distance(l.points[i - 1], l.points[i]);
+        if (along <= seg || i + 1 == l.points.size()) {
+            engine::Vec3 d = l.points[i] - l.points[i - 1];
+            d.y = 0;
+            const float len = glm::length(d);
+            if (len > 1e-4f) return d / len;
+        }
+        along -= seg;
+    }
+    return {0, 0, 1};
+}
+
 }  // namespace traffic

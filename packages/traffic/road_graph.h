@@ -65,6 +65,9 @@ class RoadGraph {
     LanePoint nearestOn(int lane, engine::Vec3 p) const;
     // The point `along` metres from the lane's start (clamped to the lane).
     engine::Vec3 pointAt(int lane, float along) const;
+    // The lane's direction of travel at `along` metres, on the ground (unit). A segment without
+    // length on the ground gives the next one's; a lane with none faces +z.
+    engine::Vec3 directionAt(int lane, float along) const;
 
   private:
     std::vector<Lane> lanes_;

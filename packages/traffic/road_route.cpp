@@ -23,33 +23,16 @@ void appendPart(const RoadGraph& g, int lane, float from, float to, std::vector<
     out.push_back(g.pointAt(lane, to));
 }
 
-// The lane's direction of travel at `along` metres, on the ground (unit, or zero).
-engine::Vec3 directionAt(const RoadGraph& g, int lane, float along) {
-    const auto& pts = g.lane(lane).points;
-    float at = 0;
-    for (std::size_t i = 1; i < pts.size(); ++i) {
-        const float seg = glm::distance(pts[i - 1], pts[i]);
-        if (along <= at + seg || i + 1 == pts.size()) {
-            engine::Vec3 d = pts[i] - pts[i - 1];
-            d.y = 0;
-            const float l = glm::length(d);
-            if (l > 1e-4f) return d / l;
-        }
-        at += seg;
-    }
-    return engine::Vec3(0.f);
-}
-
 // The lane point near `p` for a heading: the nearest, each lane's distance counted up to two
 // lane widths more the further its direction turns from the heading. With `oncoming`, only
-// lanes running against the heading, and only on the same road (a few lane widths away).
-LanePoint startPoint(const RoadGraph& g, engine::Vec3 p, engine::Vec3 heading, bool oncoming) {
+// lanes running against the heading, and only on the same road (within `reach`, the
+// heading's own start's distance, and a few lane widths more).
+LanePoint startPoint(const RoadGraph& g, engine::Vec3 p, engine::Vec3 heading, bool oncoming, float reach) {
     LanePoint best;
     float bestScore = std::numeric_limits<float>::max();
-    const float reach = oncoming ? startPoint(g, p, heading, false).distance : 0.f;
     for (int i = 0; i < static_cast<int>(g.lanes().size()); ++i) {
         const LanePoint c = g.nearestOn(i, p);
-        const float dot = glm::dot(directionAt(g, i, c.along), heading);
+        const float dot = glm::dot(g.directionAt(i, c.along), heading);
         const float width = g.lane(i).width;
         if (oncoming && (dot > -0.7f || c.distance > reach + 3 * width)) continue;
         const float score = oncoming ? c.distance : c.distance + width * (1 - dot);
@@ -138,8 +121,9 @@ RoadRoute routeAhead(const RoadGraph& g, engine::Vec3 from, engine::Vec3 heading
     heading.y = 0;
     if (glm::length(heading) < 1e-4f || g.lanes().empty()) return shortestRoute(g, from, to);
     heading = glm::normalize(heading);
-    RoadRoute ahead = searchFrom(g, startPoint(g, from, heading, false), to);
-    const LanePoint back = startPoint(g, from, heading, true);
+    const LanePoint start = startPoint(g, from, heading, false, 0.f);
+    RoadRoute ahead = searchFrom(g, start, to);
+    const LanePoint back = startPoint(g, from, heading, true, start.distance);
     if (back.lane < 0) return ahead;
     RoadRoute round = searchFrom(g, back, to);
     if (!round.found || (ahead.found && round.length + turnBackCost >= ahead.length)) return ahead;

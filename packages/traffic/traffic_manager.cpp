@@ -112,6 +112,7 @@ std::vector<TrafficManager::CarView> TrafficManager::carsNear(engine::Vec3 at, f
 }
 
 void TrafficManager::fixedUpdate() {
+    viewFresh_ = false;
     engine::GameObject* h = holder.get();
     if (!sim_ || !h || h->destroyPending() || !h->activeInHierarchy()) return;
     engine::GameObject* p = player();
@@ -142,7 +143,6 @@ void TrafficManager::fixedUpdate() {
         siren = Siren{p->transform().position(), f, rb ? glm::dot(rb->velocity(), f) : 0.f};
     }
     sim_->setSiren(siren);
-    view_.update(engine());
     if (p && static_cast<int>(cars_.size()) < count) populate(*p);
     if (p) knockOnContact(*p);
 
@@ -227,7 +227,12 @@ bool TrafficManager::spawn(engine::GameObject& player, bool outOfSight) {
     return true;
 }
 
-bool TrafficManager::unseen(engine::Vec3 q, engine::Vec3 at, engine::Vec3 ahead) const {
+bool TrafficManager::unseen(engine::Vec3 q, engine::Vec3 at, engine::Vec3 ahead) {
+    // Taken on the step's first look only: most steps make and move no car.
+    if (!viewFresh_) {
+        view_.update(engine());
+        viewFresh_ = true;
+    }
     if (view_.hasCamera()) return !view_.sees(q + engine::Vec3(0.f, kCarCentreHeight, 0.f), kCarBall);
     const engine::Vec3 v = q - at;
     const float len = groundDistance(q, at);

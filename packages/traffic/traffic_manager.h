@@ -88,7 +88,7 @@ class TrafficManager : public engine::Behaviour {
     void knockOnContact(engine::GameObject& player);
     void writePoses();
     // Whether a car at `q` stays unseen by the player at `at` facing `ahead`.
-    bool unseen(engine::Vec3 q, engine::Vec3 at, engine::Vec3 ahead) const;
+    bool unseen(engine::Vec3 q, engine::Vec3 at, engine::Vec3 ahead);
     TrafficSim::Spacing spacing() const {
         return dense_ ? TrafficSim::Spacing::Dense : TrafficSim::Spacing::Wide;
     }
@@ -100,6 +100,7 @@ class TrafficManager : public engine::Behaviour {
     bool dense_ = false;  // `count` more than the lanes in `radius` hold at the usual spacing
     float search_ = 0;    // seconds to the next look for a traffic component
     TrafficView view_;
+    bool viewFresh_ = false;  // view_ taken in this fixed step
     CarSize playerSize_;
     engine::Ref<engine::GameObject> sizedPlayer_;
     engine::Ref<vehicles::PoliceSiren> siren_;  // the player's, looked up with its size

@@ -46,15 +46,6 @@ engine::Vec3 flatDir(engine::Vec3 v) {
     return l > 1e-5f ? v / l : engine::Vec3(0, 0, 1);
 }
 
-engine::Vec3 laneDirection(const Lane& l, float along) {
-    for (std::size_t i = 1; i < l.points.size(); ++i) {
-        const float seg = glm::distance(l.points[i - 1], l.points[i]);
-        if (along <= seg || i + 1 == l.points.size()) return flatDir(l.points[i] - l.points[i - 1]);
-        along -= seg;
-    }
-    return {0, 0, 1};
-}
-
 // Whether ground point `p` lies in the box of a car at `c` facing `f`, widened by `side`.
 bool inside(engine::Vec3 p, engine::Vec3 c, engine::Vec3 f, CarSize s, float side) {
     const engine::Vec2 d(p.x - c.x, p.z - c.z);
@@ -78,46 +69,51 @@ TrafficSim::TrafficSim(std::shared_ptr<const RoadGraph> graph, std::uint32_t see
         laneStart_[static_cast<std::size_t>(c.to)] = c.junction;
     }
     // The lane beside each one on its left: a parallel lane a lane's width away at its middle.
+    // Of those, a lane running the same way for most of the way is the one to change into; on
+    // the right only that one is looked for. The first match wins on each count.
     beside_.assign(lanes, -1);
     besideGap_.assign(lanes, 0.f);
     besideOncoming_.assign(lanes, false);
-    for (int i = 0; i < static_cast<int>(lanes); ++i) {
-        const Lane& l = graph_->lane(i);
-        const engine::Vec3 m = graph_->pointAt(i, l.length / 2), f = laneDirection(l, l.length / 2);
-        const engine::Vec3 probe = m + leftOf(f) * l.width;
-        for (int k = 0; k < static_cast<int>(lanes); ++k) {
-            if (k == i) continue;
-            const LanePoint q = graph_->nearestOn(k, probe);
-            const float across = glm::dot(q.position - m, leftOf(f));
-            const float facing = glm::dot(laneDirection(graph_->lane(k), q.along), f);
-            if (q.distance > 0.4f * l.width || std::abs(facing) < 0.95f || across < 0.5f * l.width) continue;
-            beside_[static_cast<std::size_t>(i)] = k;
-            besideGap_[static_cast<std::size_t>(i)] = across;
-            besideOncoming_[static_cast<std::size_t>(i)] = facing < 0;
-            break;
-        }
-    }
     sameLeft_.assign(lanes, -1);
     sameRight_.assign(lanes, -1);
     sameLeftGap_.assign(lanes, 0.f);
     sameRightGap_.assign(lanes, 0.f);
     for (int i = 0; i < static_cast<int>(lanes); ++i) {
+        const auto at = static_cast<std::size_t>(i);
         const Lane& l = graph_->lane(i);
-        const engine::Vec3 m = graph_->pointAt(i, l.length / 2), f = laneDirection(l, l.length / 2);
-        for (const float side : {1.f, -1.f}) {
-            const engine::Vec3 probe = m + leftOf(f) * (l.width * side);
-            for (int k = 0; k < static_cast<int>(lanes); ++k) {
-                if (k == i) continue;
-                const LanePoint q = graph_->nearestOn(k, probe);
-                const float across = glm::dot(q.position - m, leftOf(f));
-                const float facing = glm::dot(laneDirection(graph_->lane(k), q.along), f);
-                if (q.distance > 0.4f * l.width || facing < 0.95f || across * side < 0.5f * l.width) continue;
-                // Side by side for most of the way, not just where they touch.
-                if (std::abs(graph_->lane(k).length - l.length) > 0.25f * l.length) continue;
-                (side > 0 ? sameLeft_ : sameRight_)[static_cast<std::size_t>(i)] = k;
-                (side > 0 ? sameLeftGap_ : sameRightGap_)[static_cast<std::size_t>(i)] = across;
-                break;
+        const engine::Vec3 m = graph_->pointAt(i, l.length / 2), f = graph_->directionAt(i, l.length / 2);
+        // Side by side for most of the way, not just where they touch.
+        auto alongside = [&](int k) {
+            return std::abs(graph_->lane(k).length - l.length) <= 0.25f * l.length;
+        };
+        const engine::Vec3 left = m + leftOf(f) * l.width;
+        for (int k = 0; k < static_cast<int>(lanes) && (beside_[at] < 0 || sameLeft_[at] < 0); ++k) {
+            if (k == i) continue;
+            const LanePoint q = graph_->nearestOn(k, left);
+            const float across = glm::dot(q.position - m, leftOf(f));
+            const float facing = glm::dot(graph_->directionAt(k, q.along), f);
+            if (q.distance > 0.4f * l.width || std::abs(facing) < 0.95f || across < 0.5f * l.width) continue;
+            if (beside_[at] < 0) {
+                beside_[at] = k;
+                besideGap_[at] = across;
+                besideOncoming_[at] = facing < 0;
             }
+            if (sameLeft_[at] < 0 && facing >= 0.95f && alongside(k)) {
+                sameLeft_[at] = k;
+                sameLeftGap_[at] = across;
+            }
+        }
+        const engine::Vec3 right = m + leftOf(f) * -l.width;
+        for (int k = 0; k < static_cast<int>(lanes); ++k) {
+            if (k == i) continue;
+            const LanePoint q = graph_->nearestOn(k, right);
+            const float across = glm::dot(q.position - m, leftOf(f));
+            const float facing = glm::dot(graph_->directionAt(k, q.along), f);
+            if (q.distance > 0.4f * l.width || facing < 0.95f || -across < 0.5f * l.width || !alongside(k))
+                continue;
+            sameRight_[at] = k;
+            sameRightGap_[at] = across;
+            break;
         }
     }
 }
@@ -231,7 +227,7 @@ void TrafficSim::pose(SimCar& c) const {
         f = k.directionAt(c.along);
     } else {
         p = graph_->pointAt(c.lane, c.along);
-        f = laneDirection(graph_->lane(c.lane), c.along);
+        f = graph_->directionAt(c.lane, c.along);
     }
     if (c.conn < 0 && (c.offset != 0 || c.offsetTarget != 0)) {
         p += leftOf(f) * c.offset;
@@ -528,7 +524,7 @@ float TrafficSim::freePath(int index, float reach, float shift, int& blocker) {
         // Going round shifts the car's own lane only; the junction and the lane after are driven
         // straight again.
         if (shift != 0 && d <= graph_->lane(me.lane).length - me.along && me.conn < 0)
-            p += leftOf(laneDirection(graph_->lane(me.lane), me.along + d)) * shift;
+            p += leftOf(graph_->directionAt(me.lane, me.along + d)) * shift;
         for (std::size_t o = 0; o < obstacles_.size() && blocker == -1; ++o)
             if (inside(p, obstacles_[o].position, obstacles_[o].forward, obstacles_[o].size, side))
                 blocker = -2 - static_cast<int>(o);
@@ -722,7 +718,7 @@ void TrafficSim::moveToLane(int index, int lane) {
     SimCar& c = cars_[static_cast<std::size_t>(index)];
     dropRequest(index);
     const LanePoint q = graph_->nearestOn(lane, c.position);
-    const engine::Vec3 f = laneDirection(graph_->lane(lane), q.along);
+    const engine::Vec3 f = graph_->directionAt(lane, q.along);
     // On the new lane where the car is now, then across to its middle.
     c.offset = glm::dot(c.position - q.position, leftOf(f));
     c.offsetTarget = 0;

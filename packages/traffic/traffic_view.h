@@ -1,7 +1,6 @@
 #pragma once
-#include <array>
-
 #include "engine/core/math.h"
+#include "engine/render/frustum.h"
 
 namespace engine {
 class Engine;
@@ -24,7 +23,7 @@ class TrafficView {
     bool sees(engine::Vec3 p, float radius) const;
 
   private:
-    std::array<engine::Vec4, 6> planes_{};  // inward normals (unit) and offsets
+    engine::Frustum frustum_{};
     bool camera_ = false;
 };
 

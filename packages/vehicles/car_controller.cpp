@@ -30,8 +30,6 @@ constexpr float kMostBounce = 3.f;
 // the car comes to rest by what it hit instead of rolling on.
 constexpr float kBounceSettleSeconds = 1.5f;
 constexpr float kBounceSettle = 3.f;
-// Metres off where its own motion took it: put there by game code (a reset), no blow.
-constexpr float kMovedByCode = 1.f;
 // Metres from the body's centre searched for what it struck.
 constexpr float kBlowReach = 6.f;
 const char* const kWheelNames[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR", "WheelRL2", "WheelRR2"};
@@ -142,13 +140,13 @@ void CarController::onTriggerStay(engine::Collider& other) {
 // ---------------------------------------------------------------- the raycast vehicle
 
 void CarController::onEnable() {
-    runtime_.haveLast = false;  // held while it was off: no blow in what it has now
+    runtime_.lastStep.forget();  // held while it was off: no blow in what it has now
     ensureVehicle();
 }
 
 void CarController::onDisable() {
     runtime_.vehicle.reset();
-    runtime_.haveLast = false;
+    runtime_.lastStep.forget();
 }
 
 bool CarController::ensureVehicle() {
@@ -225,20 +223,19 @@ void CarController::fixedUpdate() {
     bounceOffABlow(dt);
     drive(in, dt);
     recoverFromFlip(dt);
-    runtime_.lastVelocity = rb->velocity();
-    runtime_.lastPosition = gameObject().transform().position();
-    runtime_.haveLast = true;
+    runtime_.lastStep.remember(rb->velocity(), gameObject().transform().position());
 }
 
 void CarController::bounceOffABlow(float dt) {
     engine::Rigidbody& rb = *runtime_.body;
-    if (!runtime_.haveLast) return;
-    const engine::Vec3 p = gameObject().transform().position();
-    if (glm::length(p - (runtime_.lastPosition + runtime_.lastVelocity * dt)) > kMovedByCode) return;
+    // Put elsewhere by game code (a reset) since the last step: no blow.
+    const StepBlow::Step step =
+        runtime_.lastStep.measure(rb.velocity(), gameObject().transform().position(), dt);
+    if (!step.measured || step.movedByCode) return;
     // Stopped dead by game code (handed back after a cutscene): a blow never leaves it so still.
     if (rb.velocity() == engine::Vec3(0.f)) return;
     // Across the ground only: a kerb's bump or a landing is no blow.
-    engine::Vec3 change = rb.velocity() - runtime_.lastVelocity;
+    engine::Vec3 change = -step.lost;
     change.y = 0;
     const float lost = glm::length(change);
     if (lost < kBlow || !struckSomethingFixed(-change / lost)) return;
@@ -426,7 +423,7 @@ void CarController::settle() {
     runtime_.steer = 0;
     runtime_.steerShare = 0;
     runtime_.flipTime = 0;
-    runtime_.haveLast = false;
+    runtime_.lastStep.forget();
     if (runtime_.vehicle) runtime_.vehicle->resetSuspension();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "packages/vehicles/player_input.h"
+#include "packages/vehicles/step_blow.h"
 
 namespace engine {
 class RaycastVehicle;
@@ -127,9 +128,7 @@ class CarController : public engine::Behaviour {
         float steerShare = 0;  // -1 … 1 of the lock the wheel is turned to
         float revs = 0;
         float flipTime = 0;
-        engine::Vec3 lastVelocity{0.f};  // the body's, as this controller left it a step ago
-        engine::Vec3 lastPosition{0.f};
-        bool haveLast = false;
+        StepBlow lastStep;         // the body as this controller left it a step ago
         float bounceLeft = 0;      // seconds the car is still settling after a bounce
         std::vector<float> spin;   // wheel rotation, radians
         std::vector<float> slide;  // per wheel, 0 grip … 1 sliding

@@ -13,17 +13,29 @@ class StepBlow {
         bool movedByCode = false;  // put elsewhere (a reset, a teleport), not by its own motion
     };
 
+    // This step against the last one remembered, then this one remembered.
     Step step(engine::Vec3 velocity, engine::Vec3 position, float dt) {
+        const Step s = measure(velocity, position, dt);
+        remember(velocity, position);
+        return s;
+    }
+
+    // This step against the last one remembered, remembering nothing.
+    Step measure(engine::Vec3 velocity, engine::Vec3 position, float dt) const {
         Step s;
         if (seen_) {
             s.measured = true;
             s.lost = lastVelocity_ - velocity;
             s.movedByCode = glm::length(position - (lastPosition_ + lastVelocity_ * dt)) > kMovedByCode;
         }
+        return s;
+    }
+
+    // The body as the step leaves it, for the next measure.
+    void remember(engine::Vec3 velocity, engine::Vec3 position) {
         lastVelocity_ = velocity;
         lastPosition_ = position;
         seen_ = true;
-        return s;
     }
 
     // The next step starts afresh, measuring nothing.
