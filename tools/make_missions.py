@@ -274,6 +274,16 @@ class Leg:
                 s += spacing
         return out
 
+    def walk(self, step):
+        """(metres so far, point x z) every `step` metres along each lane, both ends included."""
+        run = 0.0
+        for lane, a, b in self.pieces:
+            s = a
+            while s <= b:
+                yield run + s - a, self.graph.point_at(lane, s)
+                s += step
+            run += b - a
+
 
 # ---------------------------------------------------------------- scene objects
 
@@ -1063,15 +1073,11 @@ def expected_seconds(m):
 
 def route_metres_to(leg, point):
     """Metres along the leg to where it passes nearest `point`."""
-    best, run = None, 0.0
-    for lane, a, b in leg.pieces:
-        s = a
-        while s <= b:
-            d = ground(leg.graph.point_at(lane, s), point)
-            if best is None or d < best[0]:
-                best = (d, run + s - a)
-            s += 2.0
-        run += b - a
+    best = None
+    for metres, p in leg.walk(2.0):
+        d = ground(p, point)
+        if best is None or d < best[0]:
+            best = (d, metres)
     return best[1]
 
 
