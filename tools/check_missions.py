@@ -51,15 +51,6 @@ def inside(p, centre, size, heading, margin=0.0):
     return abs(u) <= size[0] / 2 + margin and abs(v) <= size[2] / 2 + margin
 
 
-def leg_points(leg, step=2.0):
-    g = leg.graph
-    for lane, a, b in leg.pieces:
-        s = a
-        while s <= b:
-            yield g.point_at(lane, s)
-            s += step
-
-
 def check(m, problems):
     def fail(rule):
         problems.append(f"{m.name}: {rule}")
@@ -97,7 +88,7 @@ def check(m, problems):
             centre, size = (n["position"][0], n["position"][2]), box_of(n)
             heading = n.get("rotation", [0, 0, 0])[1]
             for name, leg in m.legs:
-                if any(inside(p, centre, size, heading, margin=2.0) for p in leg_points(leg)):
+                if any(inside(p, centre, size, heading, margin=2.0) for _, p in leg.walk(2.0)):
                     fail(f"the route {name} crosses the \"ReFuel\" zone: driving past would count as a stop")
     if m.fuel:
         litres, leg = m.fuel
@@ -129,7 +120,7 @@ def check(m, problems):
             if abs(r[0]) > 200 or abs(r[2]) > 460:
                 fail(f"a ring at {r} outside the city")
 
-    all_pts = [q for _, leg in m.legs for q in leg_points(leg, 1.0)]
+    all_pts = [q for _, leg in m.legs for _, q in leg.walk(1.0)]
     for path, n in boxes(tpl, "Badge"):
         p = (n["position"][0], n["position"][2])
         if all_pts and min(mm.ground(p, q) for q in all_pts) > 8.0:

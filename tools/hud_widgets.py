@@ -236,7 +236,6 @@ def counter(S, name, icon, x, zone_tag=None, flying=False):
         total = label("Total", "0/0", rt((0.5, 0), size=(120, 44), pos=(-45, -24)), 34)
         panel["children"].append(total)
         fields["total"] = ref(total)
-    if zone_tag:
         fields["zoneTag"] = zone_tag
     return node(name, [rt(TOP, size=(210, 84), pos=(x, -62)), {"type": "CounterPanel", "fields": fields}], [panel])
 

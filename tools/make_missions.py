@@ -274,6 +274,16 @@ class Leg:
                 s += spacing
         return out
 
+    def walk(self, step):
+        """(metres so far, point x z) every `step` metres along each lane, both ends included."""
+        run = 0.0
+        for lane, a, b in self.pieces:
+            s = a
+            while s <= b:
+                yield run + s - a, self.graph.point_at(lane, s)
+                s += step
+            run += b - a
+
 
 # ---------------------------------------------------------------- scene objects
 
@@ -419,50 +429,14 @@ def ring_course(points, final_path, start=None, finish=None):
 
 
 RING_CLIMB = (0.0, 12.0, -6.0, 8.0, -4.0, 10.0)  # height over RING_HEIGHT, ring after ring
-RING_ARC = 240.0          # degrees the course turns through from the start to the finish
 CITY_X = 150.0            # rings keep inside the city's width
-
-
-def ring_line(a, b, count, height=RING_HEIGHT, arc=RING_ARC, first=0):
-    """`count` rings between ground points a and b (x, z), evenly on a circular arc that turns
-    through `arc` degrees (a steady turn of arc / (count + 1) degrees from ring to ring, which the
-    helicopter flies comfortably), climbing and sinking from ring to ring; the arc bulges to the
-    side that keeps it inside the city."""
-    chord = ground(a, b)
-    phi = math.radians(arc)
-    r = chord / (2 * math.sin(phi / 2))
-    mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
-    d = unit((b[0] - a[0], b[1] - a[1]))
-    left = (-d[1], d[0])
-    best = None
-    for side in (1, -1):
-        off = r * math.cos(phi / 2) * side
-        c = (mid[0] + left[0] * off, mid[1] + left[1] * off)
-        a0 = math.atan2(a[1] - c[1], a[0] - c[0])
-        for turn in (1, -1):
-            end = (c[0] + r * math.cos(a0 + turn * phi), c[1] + r * math.sin(a0 + turn * phi))
-            if ground(end, b) > 1.0:
-                continue
-            pts = []
-            for i in range(count):
-                t = a0 + turn * phi * (i + 1) / (count + 1)
-                climb = RING_CLIMB[(first + i) % len(RING_CLIMB)]
-                pts.append((c[0] + r * math.cos(t), height + climb, c[1] + r * math.sin(t)))
-            spill = max(max(abs(p[0]) for p in pts) - CITY_X, 0.0)
-            if best is None or spill < best[0]:
-                best = (spill, pts)
-    return best[1]
-
-
 FINAL_LEG = 110.0  # metres of straight flight from the last ring to the finish, to slow and settle
 
 
-def ring_tour(start, via, finish, count, arc=None):
+def ring_tour(start, via, finish, count):
     """A course from `start` over the `via` points (x, z) to `finish`: a smooth curve through
     them (no corner sharper than the curve's own bends), `count` rings evenly along it, the last
     FINAL_LEG metres short of the finish, climbing and sinking from ring to ring."""
-    if not via:
-        return ring_line(start, finish, count, arc=arc or RING_ARC)
     stops = [start] + list(via) + [finish]
     ends = [(2 * stops[0][0] - stops[1][0], 2 * stops[0][1] - stops[1][1])]
     ends.append((2 * stops[-1][0] - stops[-2][0], 2 * stops[-1][1] - stops[-2][1]))
@@ -975,10 +949,10 @@ def air_missions(graph, spots):
     m.ends_at(goal)
     ms.append(m)
 
-    def flight(name, start, heading, finish, rings, part=0, finish_zone=None, arc=RING_ARC, via=()):
+    def flight(name, start, heading, finish, rings, via, part=0, finish_zone=None):
         m = Mission(name, start, heading)
         end = finish[::2] if len(finish) == 3 else finish
-        points = ring_tour(start[::2], list(via), end, rings, arc)
+        points = ring_tour(start[::2], list(via), end, rings)
         m.course = (start[::2], points, end)
         zone = finish_zone or landing_zone(finish)
         if finish_zone:
@@ -987,7 +961,7 @@ def air_missions(graph, spots):
         # Held back until the last ring: the ring sequence arms it.
         zone["active"] = False
         final = f"{{PART}}/{zone['name']}"
-        m.parts[part] += [ring_course(points, final, start[::2], finish[::2] if len(finish) == 3 else finish), zone]
+        m.parts[part] += [ring_course(points, final, start[::2], end), zone]
         m.ends_at(finish[:2])
         return m
 
@@ -1005,7 +979,7 @@ def air_missions(graph, spots):
     # Air 4: rings over the east of the city, then the finish gate.
     finish = (-60, RING_HEIGHT, 300)
     gate = ring("FinishGate", finish, 20, colour="#2ecc71ff", behaviour="LevelCompleteChinock")
-    ms.append(flight("Air_4", heli_start, 0, finish, 13, finish_zone=gate, arc=60,
+    ms.append(flight("Air_4", heli_start, 0, finish, 13, finish_zone=gate,
                      via=[(100, -250), (-120, -300), (-130, 100)]))
 
     # Air 5: the car down the east road to the truck waiting on it, the truck on to the helipad.
@@ -1024,7 +998,7 @@ def air_missions(graph, spots):
     ms.append(m)
 
     # Air 6: rings out to the seaport quay, landing on its check point.
-    ms.append(flight("Air_6", heli_start, 0, (160, 150), 12, arc=60,
+    ms.append(flight("Air_6", heli_start, 0, (160, 150), 12,
                      via=[(-100, 120), (-120, -150), (100, -200)]))
 
     # Air 7: the car past the fuel station to the helipad.
@@ -1040,13 +1014,13 @@ def air_missions(graph, spots):
 
     # Air 8: rings north to the countryside parking.
     cs = spots["CountrySideParking"]
-    ms.append(flight("Air_8", heli_start, 0, (cs[0], cs[1]), 13, arc=60, via=[(-120, -100), (-130, 200)]))
+    ms.append(flight("Air_8", heli_start, 0, (cs[0], cs[1]), 13, via=[(-120, -100), (-130, 200)]))
 
     # Air 9: the car to the helicopter on the helipad; it takes off by itself, rings to the airport.
     start, h = lane_spawn(graph, "z80_-75_0_E0", 15)
     heli, hh = (pad[0], 1, pad[1]), 270
     ap = spots["AirPort"]
-    m = flight("Air_9", heli, hh, (ap[0] - 30, ap[1]), 12, part=1, arc=60, via=[(-130, 150), (-150, -150)])
+    m = flight("Air_9", heli, hh, (ap[0] - 30, ap[1]), 12, part=1, via=[(-130, 150), (-150, -150)])
     m.spawn, m.heading = start, h
     m.stops = 1
     m.handler.update(Chinock=True, SpawnPosition=vec(*heli), SpawnRotation=vec(0, hh, 0))
@@ -1060,7 +1034,7 @@ def air_missions(graph, spots):
 
     # Air 10: from the airport apron along the shore to the port parking.
     pp = spots["PortParking"]
-    ms.append(flight("Air_10", (0, 1, -380), 90, (pp[0] - 2, pp[1]), 14, arc=60,
+    ms.append(flight("Air_10", (0, 1, -380), 90, (pp[0] - 2, pp[1]), 14,
                      via=[(-130, -300), (-120, -50), (120, -100)]))
     return ms
 
@@ -1102,15 +1076,11 @@ def expected_seconds(m):
 
 def route_metres_to(leg, point):
     """Metres along the leg to where it passes nearest `point`."""
-    best, run = None, 0.0
-    for lane, a, b in leg.pieces:
-        s = a
-        while s <= b:
-            d = ground(leg.graph.point_at(lane, s), point)
-            if best is None or d < best[0]:
-                best = (d, run + s - a)
-            s += 2.0
-        run += b - a
+    best = None
+    for metres, p in leg.walk(2.0):
+        d = ground(p, point)
+        if best is None or d < best[0]:
+            best = (d, metres)
     return best[1]
 
 

@@ -10,6 +10,7 @@
 namespace engine {
 
 void BlobShadow::onEnable() {
+    body_ = Ref<Rigidbody>(gameObject().getComponentInParent<Rigidbody>());
     engine().service<RenderScene>().add(*this);
 }
 void BlobShadow::onDisable() {
@@ -25,8 +26,7 @@ void BlobShadow::lateUpdate() {
     // into a kerb still finds the kerb's top.
     const Vec3 origin = gameObject().transform().position();
     const Vec3 from = origin + Vec3(0.f, 0.5f, 0.f);
-    const auto hit = physics->castSegment(from, origin - Vec3(0.f, reach_, 0.f),
-                                          gameObject().getComponentInParent<Rigidbody>());
+    const auto hit = physics->castSegment(from, origin - Vec3(0.f, reach_, 0.f), body_.get());
     if (!hit) return;
     grounded_ = true;
     ground_ = hit->point;

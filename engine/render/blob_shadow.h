@@ -1,8 +1,11 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace engine {
+
+class Rigidbody;
 
 // A soft dark patch on the ground under its object (a vehicle): the shadow the sun would cast
 // from above, without a shadow pass. Each frame it finds the ground straight below (the first
@@ -45,6 +48,8 @@ class BlobShadow : public Behaviour {
     Vec3 normal_{0.f, 1.f, 0.f};
     float height_ = 0;
     int slot_ = -1;
+    // The body whose own colliders the ground probe passes through, found once at enable.
+    Ref<Rigidbody> body_;
 };
 
 }  // namespace engine

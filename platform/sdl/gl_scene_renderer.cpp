@@ -463,9 +463,49 @@ void GlSceneRenderer::drawBakedScratch() {
     ++drawCalls_;
 }
 
+void GlSceneRenderer::appendDisc(const Disc& d) {
+    constexpr float kPi = 3.14159265f;
+    const auto first = static_cast<std::uint32_t>(bakedScratch_.size() / kBakedFloats);
+    const engine::Vec3 n = d.normal;
+    auto vertex = [&](engine::Vec3 p, engine::Vec3 c) {
+        bakedScratch_.insert(bakedScratch_.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.x, c.y, c.z, 1.f});
+    };
+    vertex(d.centre, d.colours[0]);
+    for (int ring = 0; ring < 2; ++ring) {
+        for (std::uint32_t k = 0; k < d.segments; ++k) {
+            const float a = 2 * kPi * static_cast<float>(k) / d.segments;
+            vertex(d.centre + (d.axisA * std::cos(a) + d.axisB * std::sin(a)) * d.radii[ring],
+                   d.colours[ring + 1]);
+        }
+    }
+    // A fan from the centre to the inner ring, then a band of quads out to the rim.
+    const std::uint32_t in = first + 1, out = first + 1 + d.segments;
+    for (std::uint32_t k = 0; k < d.segments; ++k) {
+        const std::uint32_t next = (k + 1) % d.segments;
+        bakedIndices_.insert(bakedIndices_.end(), {first, in + k, in + next});
+        bakedIndices_.insert(bakedIndices_.end(),
+                             {in + k, out + k, out + next, in + k, out + next, in + next});
+    }
+}
+
+void GlSceneRenderer::drawGroundOverlay(const engine::CameraDraw& cam) {
+    // Unlit and unfogged, seen from either side, hidden by what stands in front of it but
+    // writing no depth of its own; the caller picks how it blends.
+    glUniform1i(program_.uLit, 0);
+    glUniform1i(program_.uFogOn, 0);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    drawBakedScratch();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glUniform1i(program_.uFogOn, cam.fogged ? 1 : 0);
+    glUniform1i(program_.uLit, 1);
+}
+
 void GlSceneRenderer::drawShadows(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
     constexpr std::uint32_t kSegments = 16;
-    constexpr float kPi = 3.14159265f;
     // Over the collider's top by a little more than a kerb, which is drawn over the ground collider.
     constexpr float kLift = 0.18f;
     bakedScratch_.clear();
@@ -475,44 +515,21 @@ void GlSceneRenderer::drawShadows(const engine::FrameDrawData& frame, const engi
         const engine::ShadowDraw& s = frame.shadows[si];
         // Multiplied into what is there: the middle darkest, an inner ring nearly as dark,
         // white (no change) at the rim, for a soft edge.
-        const engine::Vec3 n = s.normal;
-        const engine::Vec3 centre = s.centre + n * kLift;
-        const auto first = static_cast<std::uint32_t>(bakedScratch_.size() / kBakedFloats);
         const float mid = 1.f - s.darkness, inner = 1.f - 0.85f * s.darkness;
-        bakedScratch_.insert(bakedScratch_.end(),
-                             {centre.x, centre.y, centre.z, n.x, n.y, n.z, mid, mid, mid, 1.f});
-        for (int ring = 1; ring < 3; ++ring) {
-            const float r = ring == 1 ? 0.7f : 1.f, c = ring == 1 ? inner : 1.f;
-            for (std::uint32_t k = 0; k < kSegments; ++k) {
-                const float a = 2 * kPi * static_cast<float>(k) / kSegments;
-                const engine::Vec3 p = centre + (s.right * std::cos(a) + s.ahead * std::sin(a)) * r;
-                bakedScratch_.insert(bakedScratch_.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c, c, c, 1.f});
-            }
-        }
-        for (std::uint32_t k = 0; k < kSegments; ++k) {
-            const std::uint32_t next = (k + 1) % kSegments;
-            const std::uint32_t in = first + 1, out = first + 1 + kSegments;
-            bakedIndices_.insert(bakedIndices_.end(), {first, in + k, in + next});
-            bakedIndices_.insert(bakedIndices_.end(),
-                                 {in + k, out + k, out + next, in + k, out + next, in + next});
-        }
+        appendDisc({.centre = s.centre + s.normal * kLift,
+                    .normal = s.normal,
+                    .axisA = s.right,
+                    .axisB = s.ahead,
+                    .radii = {0.7f, 1.f},
+                    .colours = {engine::Vec3(mid), engine::Vec3(inner), engine::Vec3(1.f)},
+                    .segments = kSegments});
     }
     if (bakedIndices_.empty()) return;
-    glUniform1i(program_.uLit, 0);
-    glUniform1i(program_.uFogOn, 0);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
-    glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.f, -2.f);
-    drawBakedScratch();
+    drawGroundOverlay(cam);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glUniform1i(program_.uFogOn, cam.fogged ? 1 : 0);
-    glUniform1i(program_.uLit, 1);
 }
 
 void GlSceneRenderer::drawSky(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
@@ -689,7 +706,6 @@ void GlSceneRenderer::flatRibbon(const std::vector<engine::Vec3>& points, float 
 
 void GlSceneRenderer::drawGroundGlows(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
     constexpr std::uint32_t kSegments = 20;
-    constexpr float kPi = 3.14159265f;
     bakedScratch_.clear();
     bakedIndices_.clear();
     for (std::uint32_t li : cam.pointLights) {
@@ -699,64 +715,30 @@ void GlSceneRenderer::drawGroundGlows(const engine::FrameDrawData& frame, const 
         // A disc on the ground as far as the light reaches it, brightest under the light and
         // falling off as the light would on a road of middling grey (albedo about a third).
         const engine::Vec3 up = glm::length(l.up) > 0 ? glm::normalize(l.up) : engine::Vec3(0, 1, 0);
-        const engine::Vec3 centre = l.position - up * (l.groundGlow - 0.03f);
         const float reach = std::sqrt(l.range * l.range - l.groundGlow * l.groundGlow);
         const engine::Vec3 side =
             glm::normalize(std::abs(up.y) < 0.99f ? glm::cross(up, engine::Vec3(0, 1, 0))
                                                   : glm::cross(up, engine::Vec3(1, 0, 0)));
-        const engine::Vec3 ahead = glm::cross(side, up);
         // Brightness at a ground distance x: the light's (1 - d / range)^2 fall times the cosine
-        // of its angle to the ground, at the centre and on two rings.
+        // of its angle to the ground, at the centre and on the inner ring; none at the rim.
         auto at = [&](float x) {
             const float d = std::sqrt(x * x + l.groundGlow * l.groundGlow);
             const float fall = std::max(1.f - d / l.range, 0.f);
             return engine::Vec3(l.colour) * (0.35f * l.intensity * fall * fall * l.groundGlow / d);
         };
-        const float rings[3] = {0.f, 0.3f * reach, 0.7f * reach};
-        const auto first = static_cast<std::uint32_t>(bakedScratch_.size() / kBakedFloats);
-        const engine::Vec3 c0 = at(0.f);
-        bakedScratch_.insert(bakedScratch_.end(),
-                             {centre.x, centre.y, centre.z, up.x, up.y, up.z, c0.x, c0.y, c0.z, 1.f});
-        for (int ring = 1; ring < 3; ++ring) {
-            const engine::Vec3 c = ring == 2 ? engine::Vec3(0.f) : at(rings[ring]);
-            for (std::uint32_t k = 0; k < kSegments; ++k) {
-                const float a = 2 * kPi * static_cast<float>(k) / kSegments;
-                const engine::Vec3 p = centre + (side * std::cos(a) + ahead * std::sin(a)) * rings[ring];
-                bakedScratch_.insert(bakedScratch_.end(),
-                                     {p.x, p.y, p.z, up.x, up.y, up.z, c.x, c.y, c.z, 1.f});
-            }
-        }
-        for (std::uint32_t k = 0; k < kSegments; ++k) {
-            const std::uint32_t next = (k + 1) % kSegments;
-            const std::uint32_t in = first + 1, out = first + 1 + kSegments;
-            bakedIndices_.insert(bakedIndices_.end(), {first, in + k, in + next});
-            bakedIndices_.insert(bakedIndices_.end(),
-                                 {in + k, out + k, out + next, in + k, out + next, in + next});
-        }
+        const float inner = 0.3f * reach;
+        appendDisc({.centre = l.position - up * (l.groundGlow - 0.03f),
+                    .normal = up,
+                    .axisA = side,
+                    .axisB = glm::cross(side, up),
+                    .radii = {inner, 0.7f * reach},
+                    .colours = {at(0.f), at(inner), engine::Vec3(0.f)},
+                    .segments = kSegments});
     }
     if (bakedIndices_.empty()) return;
-    // Added to what is there, seen from either side, hidden by what stands in front of it.
-    glUniform1i(program_.uLit, 0);
-    glUniform1i(program_.uFogOn, 0);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
+    // Added to what is there.
     glBlendFunc(GL_ONE, GL_ONE);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(bakedVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedScratch_.size() * sizeof(float)),
-                 bakedScratch_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(bakedIndices_.size() * sizeof(std::uint32_t)), bakedIndices_.data(),
-                 GL_STREAM_DRAW);
-    setConstantInstance(engine::Color{1.f}, engine::Color{0.f});
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(bakedIndices_.size()), GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glUniform1i(program_.uFogOn, cam.fogged ? 1 : 0);
-    glUniform1i(program_.uLit, 1);
+    drawGroundOverlay(cam);
 }
 
 void GlSceneRenderer::drawLines(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {

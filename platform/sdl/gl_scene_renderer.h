@@ -71,6 +71,17 @@ class GlSceneRenderer {
     void drawShadows(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
     void drawSky(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
     void drawBakedScratch();
+    // A flat disc on the ground: a centre vertex and two rings of `segments` vertices at
+    // centre + (axisA cos t + axisB sin t) * radius, coloured per vertex (centre, inner, rim).
+    struct Disc {
+        engine::Vec3 centre, normal, axisA, axisB;
+        float radii[2];
+        engine::Vec3 colours[3];
+        std::uint32_t segments;
+    };
+    void appendDisc(const Disc& d);
+    // Draws the discs appended since the scratch was cleared, blended as the caller set.
+    void drawGroundOverlay(const engine::CameraDraw& cam);
     static void setConstantInstance(const engine::Color& colour, const engine::Color& emission);
 
     struct Program {
