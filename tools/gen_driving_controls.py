@@ -270,7 +270,8 @@ def controller_shortcut():
 
 def siren_toggle():  # beside the shortcut; the screen registers its handler at start
     return node("SirenToggle", [rt((1, 1), size=(120, 120), pos=(-230, -240)), img("#000000aa", S["round"]),
-                                {"type": "Button", "fields": {"onClick": []}}], [
+                                {"type": "Button", "fields": {"onClick": []}},
+                                {"type": "KeyShortcut", "fields": {"action": "play.siren"}}], [
         hud_widgets.siren_lit(HUD),
         label("Label", "SIREN", rt((0.5, 0.5), size=(120, 40)), 24),
     ])

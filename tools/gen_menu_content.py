@@ -383,7 +383,7 @@ def settings_body(cls, y0):
     return rows, fields
 
 # The actions as the engine's bindings list them (labels come from there at run time).
-CONTROL_ACTIONS = 14
+CONTROL_ACTIONS = 15
 
 def controls_panel():
     """Every driving and flying action with its key, its alternative key and its controller button."""
@@ -403,7 +403,7 @@ def controls_panel():
             kids.append(button(f"Slot{k}", None, bind("ControlsPanel", "Rebind", panel, a * 3 + k),
                                rt(Anchor.LEFT, (300, 46), (700 + k * 310, 0)), S["btn_dark"],
                                children=[text], first=a == 0 and k == 0))
-        rows.append(node(f"Row{a}", [rt(Anchor.TOP_EDGE, (0, 48), (0, -182 - a * 50))], kids))
+        rows.append(node(f"Row{a}", [rt(Anchor.TOP_EDGE, (0, 46), (0, -182 - a * 48))], kids))
     # Within the 1660 units of width a 4:3 screen leaves.
     window = node("Window", [rt(size=(1560, 1040)), img(WHITE, S["panel"])], heads + rows + [
         button("Reset", "RESET TO DEFAULTS", bind("ControlsPanel", "ResetToDefaults", panel),

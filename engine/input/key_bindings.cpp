@@ -24,6 +24,7 @@ constexpr KeyBindings::Default kDefaults[] = {
     {"vehicle.reset", "RESET VEHICLE", "R", "-", "Y"},
     {"play.engine", "ENGINE START / STOP", "E", "-", "X"},
     {"play.park", "PARK / LAND", "P", "Return", "A"},
+    {"play.siren", "SIREN", "H", "-", "LS"},
 };
 static_assert(std::size(kDefaults) == KeyBindings::kActionCount);
 

@@ -32,7 +32,8 @@ class KeyBindings : public Service {
         FlyDescend,
         VehicleReset,  // both driving and flying: its key leaves every other action
         PlayEngine,
-        PlayPark,  // the play screen's engine and parking buttons, in every vehicle
+        PlayPark,   // the play screen's engine and parking buttons, in every vehicle
+        PlaySiren,  // the siren, which sends traffic ahead to the kerb
         kActionCount
     };
     enum Slot { Key1 = 0, Key2 = 1, Pad = 2 };
