@@ -264,7 +264,7 @@ def main_menu():
     # The walk-through: PLAY drawn last in its column, the fader just under it. The fader hangs
     # from the column's centre (390, -540 from the screen's top left) and covers any screen;
     # its instruction stands right of PLAY.
-    play_text = "Tap PLAY to start your first patrol"
+    play_text = "Choose PLAY to start your first patrol"
     fader, instruction = tutorial_fader(play_text, rt(Anchor.CENTRE, (820, 130), (670, 270)),
                                         rt(Anchor.CENTRE, (12000, 12000)))
     walk = tutorial(col[0], fader, instruction, play_text)
@@ -316,7 +316,7 @@ def mode_select():
     badge, coins = coin_badge()
     ground = card("GroundMode", "GROUND PATROL", "Cars, trucks and bikes\nthrough the city streets", 0, -380, BLUE)
     # The walk-through brings the ground card forward, drawn last over the fader.
-    text = "Start on the ground: tap SELECT"
+    text = "Start on the ground: choose SELECT"
     fader, instruction = tutorial_fader(text, rt(Anchor.BOTTOM, (900, 120), (0, 110)))
     walk = tutorial(ground["children"][-1], fader, instruction, text)
     children = [walk, title("SELECT MODE"), badge,
@@ -508,7 +508,7 @@ def level_selection(file, name, op, heading):
     badge, coins = coin_badge()
     # The walk-through: the level tiles drawn over the fader (only level 1 is open), and the
     # page arrows, which lie on the scroll view's edge, over them.
-    text = "Tap level 1, your first mission"
+    text = "Choose level 1, your first mission"
     fader, instruction = tutorial_fader(text, rt(Anchor.TOP, (1000, 110), (0, -265)))
     # The hand inside the scroll view's clip, below the tile.
     walk = tutorial(pages[0]["children"][0], fader, instruction, text, (-30, 0))
@@ -602,7 +602,7 @@ def garage():
     play = button("Play", "PLAY", bind("GarageHandler", "SelectCar"), rt(Anchor.BOTTOM, (420, 140), (0, 150)),
                   S["btn_gold"], 64, text_color=NAVY, first=True)
     # The walk-through: PLAY drawn last, over the fader.
-    text = "Your police car is ready: tap PLAY"
+    text = "Your police car is ready: choose PLAY"
     fader, instruction = tutorial_fader(text, rt(Anchor.TOP, (1000, 110), (0, -230)))
     walk = tutorial(play, fader, instruction, text)
     ui = node("Ui_holder", [stretch()], [
