@@ -151,35 +151,29 @@ def peak_mb(game, windowed, script=LEVEL_SCRIPT):
     return int(m.group(1)) / 1024.0, anon / 1024.0, files / 1024.0
 
 
-def fps(build, frames, scenes, msaa=None):
-    env = dict(os.environ, BUILD=build)
-    if msaa is not None:
-        env["CP_MSAA"] = str(msaa)
-    r = subprocess.run([os.path.join(ROOT, "tools", "measure_fps.sh"), str(frames)] + scenes, cwd=ROOT, env=env,
+def per_scene(script, build, frames, scenes, unit, extra_env=None):
+    """Runs tools/SCRIPT over the scenes and reads the figure it prints per scene before `unit`."""
+    env = dict(os.environ, BUILD=build, **(extra_env or {}))
+    r = subprocess.run([os.path.join(ROOT, "tools", script), str(frames)] + scenes, cwd=ROOT, env=env,
                        capture_output=True, text=True)
     if r.returncode != 0:
-        sys.exit(f"bench: tools/measure_fps.sh failed:\n{r.stdout}{r.stderr[-2000:]}")
+        sys.exit(f"bench: tools/{script} failed:\n{r.stdout}{r.stderr[-2000:]}")
     found = {}
     for line in r.stdout.splitlines():
-        m = re.match(r"(\S+), window 1280x720.*?\s([\d.]+) fps", line)
+        m = re.match(r"(\S+), window 1280x720.*?\s([\d.]+) " + re.escape(unit), line)
         if m:
             found[m.group(1)] = float(m.group(2))
     return found
+
+
+def fps(build, frames, scenes, msaa=None):
+    return per_scene("measure_fps.sh", build, frames, scenes, "fps",
+                     None if msaa is None else {"CP_MSAA": str(msaa)})
 
 
 def overdraw(build, frames, scenes):
     """Pixel-shader runs per screen pixel of each scene (tools/measure_overdraw.sh)."""
-    env = dict(os.environ, BUILD=build)
-    r = subprocess.run([os.path.join(ROOT, "tools", "measure_overdraw.sh"), str(frames)] + scenes, cwd=ROOT, env=env,
-                       capture_output=True, text=True)
-    if r.returncode != 0:
-        sys.exit(f"bench: tools/measure_overdraw.sh failed:\n{r.stdout}{r.stderr[-2000:]}")
-    found = {}
-    for line in r.stdout.splitlines():
-        m = re.match(r"(\S+), window 1280x720.*?\s([\d.]+) shader runs per pixel", line)
-        if m:
-            found[m.group(1)] = float(m.group(2))
-    return found
+    return per_scene("measure_overdraw.sh", build, frames, scenes, "shader runs per pixel")
 
 
 def idle_menu_cpu(game, settle):
@@ -251,12 +245,12 @@ def main():
                 rows.append((label, "missing", ">= 60 fps", "FAIL"))
             else:
                 add(label, v, "fps", ">= 60 fps", v >= 60)
+                rows.append((f"  = frame time ({scene})", f"{1000.0 / v:.2f} ms", "<= 16.7 ms",
+                             "pass" if v >= 60 else "FAIL"))
         # The window multisamples by default (4 samples); the same without, for the difference.
         plain = fps(a.build, a.frames, ["Play"], msaa=0).get("Play")
         if plain is not None:
             rows.append(("  the play screen without multisampling (--msaa 0)", f"{plain:.1f} fps", "-", "-"))
-                rows.append((f"  = frame time ({scene})", f"{1000.0 / v:.2f} ms", "<= 16.7 ms",
-                             "pass" if v >= 60 else "FAIL"))
         runs = overdraw(a.build, a.frames, ["Play", "City_PoliceStation"])
         for scene in ("Play", "City_PoliceStation"):
             v = runs.get(scene)
