@@ -451,16 +451,22 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
 }
 
 void GlSceneRenderer::drawBakedScratch() {
-    glBindVertexArray(bakedVao_);
+    uploadAndDrawBaked(bakedVao_);
+    ++drawCalls_;
+}
+
+void GlSceneRenderer::uploadAndDrawBaked(GLuint vao) {
+    glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
+    // Fresh storage, as for instances: no waiting on a draw that still reads the old data.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedScratch_.size() * sizeof(float)),
                  bakedScratch_.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(bakedIndices_.size() * sizeof(std::uint32_t)), bakedIndices_.data(),
                  GL_STREAM_DRAW);
+    // Baked vertices are already in world space: the instance matrix is the identity.
     setConstantInstance(engine::Color{1.f}, engine::Color{0.f});
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(bakedIndices_.size()), GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
 }
 
 void GlSceneRenderer::appendDisc(const Disc& d) {
@@ -658,17 +664,7 @@ void GlSceneRenderer::drawBaked(const Mesh& m, const engine::InstanceGroup& g, c
         }
     }
     if (bakedIndices_.empty()) return;
-    glBindVertexArray(glow ? bakedGlowVao_ : bakedVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, bakedVbo_);
-    // Fresh storage, as for instances: no waiting on a draw that still reads the old data.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedScratch_.size() * sizeof(float)),
-                 bakedScratch_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(bakedIndices_.size() * sizeof(std::uint32_t)), bakedIndices_.data(),
-                 GL_STREAM_DRAW);
-    // Baked vertices are already in world space: the instance matrix is the identity.
-    setConstantInstance(engine::Color{1.f, 1.f, 1.f, 1.f}, engine::Color{0.f});
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(bakedIndices_.size()), GL_UNSIGNED_INT, nullptr);
+    uploadAndDrawBaked(glow ? bakedGlowVao_ : bakedVao_);
 }
 
 // A ribbon facing the camera: each segment widened sideways, as two triangles.

@@ -71,6 +71,8 @@ class GlSceneRenderer {
     void drawShadows(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
     void drawSky(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
     void drawBakedScratch();
+    // Uploads the baked scratch vertices and indices and draws them through `vao`.
+    void uploadAndDrawBaked(GLuint vao);
     // A flat disc on the ground: a centre vertex and two rings of `segments` vertices at
     // centre + (axisA cos t + axisB sin t) * radius, coloured per vertex (centre, inner, rim).
     struct Disc {
