@@ -6,20 +6,8 @@ import math
 import sys
 
 import make_missions as mm
+import route_band as rb
 
-# Levels the city's road grid cannot yet make long enough without sending the player round in
-# circles: each with why. They are still checked for everything else, and reported.
-SHORT_FOR_NOW = {
-    "Level_3": "the fuel station lies near the middle of the grid's only unambiguous way there",
-    "Level_5": "the escort keeps to the gated main avenue, a straight run from the north",
-    "Level_9": "the only way past the pumps that the route finder cannot trade for an equal one",
-    "Air_1": "the helipad's road is reached straight from the north",
-    "Air_3": "as Air_1",
-    "Air_5": "as Air_1",
-    "Air_7": "as Air_1",
-}
-# Ground levels that do not turn twice yet, with why.
-FEW_TURNS_FOR_NOW = {"Level_5": SHORT_FOR_NOW["Level_5"]}
 GROUND_SECONDS = (60, 150)
 AIR_SECONDS = (60, 120)
 HINT_METRES = 40.0        # a turn hint never stands closer to its junction than this
@@ -51,6 +39,36 @@ def inside(p, centre, size, heading, margin=0.0):
     return abs(u) <= size[0] / 2 + margin and abs(v) <= size[2] / 2 + margin
 
 
+def lane_at(leg, metres):
+    """The lane the leg drives `metres` along it."""
+    run = 0.0
+    for lane, a, b in leg.pieces:
+        run += b - a
+        if metres <= run:
+            return lane
+    return leg.pieces[-1][0]
+
+
+def lane_points(leg, step=1.0):
+    """(lane, point x z) every `step` metres along the leg."""
+    for lane, a, b in leg.pieces:
+        s = a
+        while s <= b:
+            yield lane, leg.graph.point_at(lane, s)
+            s += step
+
+
+def band_walk(leg, step):
+    """(None, point x z) every `step` metres along every lane some equally short way drives."""
+    for lane in leg.band.lanes_driven():
+        a = leg.start_along if lane == leg.lanes[0] else 0.0
+        b = leg.goal_along if lane == leg.lanes[-1] else leg.graph.lanes[lane]["length"]
+        s = a
+        while s <= b:
+            yield None, leg.graph.point_at(lane, s)
+            s += step
+
+
 def check(m, problems):
     def fail(rule):
         problems.append(f"{m.name}: {rule}")
@@ -58,10 +76,10 @@ def check(m, problems):
     ground_mode = m.name.startswith("Level_")
     seconds = mm.expected_seconds(m)
     lo, hi = GROUND_SECONDS if ground_mode else AIR_SECONDS
-    if not lo <= seconds <= hi and m.name not in SHORT_FOR_NOW:
+    if not lo <= seconds <= hi:
         fail(f"expected {seconds:.0f} s for the key-only driver, outside {lo}-{hi} s")
     turns = sum(mm.turn_count(leg) for _, leg in m.legs)
-    if ground_mode and m.name != "Level_1" and turns < 2 and m.name not in FEW_TURNS_FOR_NOW:
+    if ground_mode and m.name != "Level_1" and turns < 2:
         fail(f"turns {turns} times; every ground level but the first turns at least twice")
 
     for name, leg in m.legs:
@@ -88,8 +106,11 @@ def check(m, problems):
             centre, size = (n["position"][0], n["position"][2]), box_of(n)
             heading = n.get("rotation", [0, 0, 0])[1]
             for name, leg in m.legs:
-                if any(inside(p, centre, size, heading, margin=2.0) for _, p in leg.walk(2.0)):
+                if any(inside(p, centre, size, heading, margin=2.0) for _, p in band_walk(leg, 2.0)):
                     fail(f"the route {name} crosses the \"ReFuel\" zone: driving past would count as a stop")
+                pumps = mm.route_metres_to(leg, m.refuel_at[:2])
+                if not leg.band.on_every_way(lane_at(leg, pumps)):
+                    fail(f"an equally short way of the route {name} misses the pumps")
     if m.fuel:
         litres, leg = m.fuel
         to_pumps = mm.route_metres_to(leg, m.refuel_at[:2])
@@ -120,11 +141,12 @@ def check(m, problems):
             if abs(r[0]) > 200 or abs(r[2]) > 460:
                 fail(f"a ring at {r} outside the city")
 
-    all_pts = [q for _, leg in m.legs for _, q in leg.walk(1.0)]
+    # Badges lie where every equally short way passes, so the route the game shows collects them.
+    common = [q for _, leg in m.legs for lane, q in lane_points(leg) if leg.band.on_every_way(lane)]
     for path, n in boxes(tpl, "Badge"):
         p = (n["position"][0], n["position"][2])
-        if all_pts and min(mm.ground(p, q) for q in all_pts) > 8.0:
-            fail(f"badge {path} is off the route")
+        if not common or min(mm.ground(p, q) for q in common) > 8.0:
+            fail(f"badge {path} is off a way the route may take")
 
     for path, n in boxes(tpl, "Levelcomplete"):
         if n.get("name") != "ParkingSpot":
@@ -137,6 +159,12 @@ def check(m, problems):
             fail(f"parking bay {path} is {size[0]} x {size[2]} m, too small for its vehicle")
 
     if m.escort:
+        # The protocol car finds its own way to its stop: the player's, or the player is led astray.
+        graph, player = m.legs[0][1].graph, m.legs[0][1]
+        lead = mm.Leg(graph, m.escort, m.markers["ProtocolStop"])
+        roads = [rb.carriageway_of(graph, lane) for lane in lead.lanes]
+        if lead.band.ways != 1 or [rb.carriageway_of(graph, lane) for lane in player.lanes] != roads[:len(player.lanes)]:
+            fail("the protocol car's way to its stop is not the one the player is sent along")
         (cx, cz), heading = m.escort
         size = (40, 4, mm.COUNTDOWN_DEPTH)
         h = math.radians(heading)
@@ -159,8 +187,6 @@ def main():
     problems = []
     for m in ground + air:
         check(m, problems)
-    for name, why in SHORT_FOR_NOW.items():
-        print(f"note: {name} is shorter than its mode asks: {why}")
     for p in problems:
         print(p)
     print(f"{len(ground) + len(air)} missions checked, {len(problems)} problems")

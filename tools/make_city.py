@@ -660,9 +660,17 @@ def street_furniture(junctions, roads, landmarks):
     return g
 
 
+# Landmarks (by their group) whose spot the missions mark with a bay of their own, sized for the
+# vehicle and facing the way in from the road: a painted spot of the city's under it would show
+# a second, larger bay at another angle.
+BAYED_BY_MISSIONS = ("PoliceStation", "CentralParking", "FuelStation", "CountrySide", "AirPort")
+
+
 def parking_spot(g, x, z, heading, w=6.0, l=12.0, base=Y_LOT, colour="line_yellow"):
     """A marked spot on a surface at height `base`: a filled rectangle with a border, long side
-    along `heading`."""
+    along `heading`; none where the missions mark a bay of their own."""
+    if g.name in BAYED_BY_MISSIONS:
+        return
     along_x = heading % 180 == 90
     hx, hz = (l / 2, w / 2) if along_x else (w / 2, l / 2)
     g.flat(x - hx, x + hx, z - hz, z + hz, base + 0.03, "spot_fill")
@@ -1057,7 +1065,8 @@ def map_template(groups, roads):
 # ---------------------------------------------------------------- the escort's gates
 
 # Junctions on the protocol car's way to Central Parking, with the side roads their barriers close.
-ESCORT_GATES = (((0, 240), ("W", "E")),)
+ESCORT_GATES = tuple(((-75, z), ("W", "E")) for z in (-160, -80, 0, 80, 160)) + (((-75, 240), ("W",)),
+                                                                               ((0, 240), ("N", "E")))
 GATE_OPEN, GATE_SHUT = -80, 0            # arm pitch, degrees: up, and across the side road
 ARM_YAW = {"N": 270, "S": 90, "E": 0, "W": 180}
 

@@ -14,6 +14,7 @@ import sys
 
 from content_writer import CONTENT, Writer
 from level_cutscenes import cutscenes_of
+from route_band import Band
 
 CITY = os.path.join(CONTENT, "city")
 TURN_HINT_BEFORE = 45.0   # metres before the junction: the 2 s hint shows about 4 s ahead at 11 m/s
@@ -239,35 +240,47 @@ class Leg:
             b = self.goal_along if k == len(self.lanes) - 1 else graph.lanes[lane]["length"]
             self.pieces.append((lane, a, b))
         self.length = sum(b - a for _, a, b in self.pieces)
+        self.band = Band(graph, self.lanes[0], self.start_along, self.lanes[-1], self.goal_along)
 
-    def turns(self):
+    def junction_tag(self, lane, nxt):
+        """What a driver does going from `lane` on to `nxt`: "Straight", "TurnRight" or "TurnLeft"."""
+        d1, d2 = self.graph.end_direction(lane), self.graph.start_direction(nxt)
+        cross = d1[1] * d2[0] - d1[0] * d2[1]
+        if d1[0] * d2[0] + d1[1] * d2[1] > 0.9:
+            return "Straight"
+        return "TurnRight" if cross > 0 else "TurnLeft"
+
+    def passes(self):
         """(lane, along, tag) for every junction the route crosses: the hint's zone and its kind."""
         out = []
         for k in range(len(self.pieces) - 1):
             lane, a, b = self.pieces[k]
-            d1, d2 = self.graph.end_direction(lane), self.graph.start_direction(self.pieces[k + 1][0])
-            cross = d1[1] * d2[0] - d1[0] * d2[1]
-            dot = d1[0] * d2[0] + d1[1] * d2[1]
-            if dot > 0.9:
-                tag = "Straight"
-            elif cross > 0:
-                tag = "TurnRight"
-            else:
-                tag = "TurnLeft"
-            at = max(a + 4.0, b - TURN_HINT_BEFORE)
-            out.append((lane, at, tag))
-        # Straight on: only where a hint helps, the first junction after the start or after a turn.
+            tag = self.junction_tag(lane, self.pieces[k + 1][0])
+            out.append((lane, max(a + 4.0, b - TURN_HINT_BEFORE), tag))
+        return out
+
+    def agreed(self, lane, tag):
+        """Does every equally short way that reaches the road of `lane` go on from it the same way?"""
+        here = self.lanes[0] if lane == self.lanes[0] else lane
+        return all(self.junction_tag(here, nxt) == tag for nxt in self.band.leaving(here))
+
+    def turns(self):
+        """The turn hints: the junctions where every equally short way turns alike. Straight on is
+        hinted only where it helps, at the first junction after the start or after a turn."""
         kept, last = [], None
-        for t in out:
-            if t[2] != "Straight" or last in (None, "TurnLeft", "TurnRight"):
+        for t in self.passes():
+            if (t[2] != "Straight" or last in (None, "TurnLeft", "TurnRight")) and self.agreed(t[0], t[2]):
                 kept.append(t)
             last = t[2]
         return kept
 
     def points_every(self, spacing, margin):
-        """(lane, along) every `spacing` metres, `margin` metres clear of the junctions and both ends."""
+        """(lane, along) every `spacing` metres, `margin` metres clear of the junctions and both ends,
+        on the road stretches every equally short way drives along."""
         out = []
         for lane, a, b in self.pieces:
+            if not self.band.on_every_way(lane):
+                continue
             s = a + margin
             while s < b - margin:
                 out.append((lane, s))
@@ -358,9 +371,11 @@ def spot_zone(name, tag, spot, pad_colour, pad=True, grow=3.0):
     return trigger(name, tag, (x, ZONE_HEIGHT / 2, z), (w + grow, ZONE_HEIGHT, l + grow), heading, children=kids)
 
 
-def bay(graph, lane_id, spot, length=16.0):
+def bay(graph, lane_id, spot, level=1):
     """A truck's stop: the stretch of the lane beside the landmark's spot, marked on the road; a
-    truck stops there rather than swinging off the road. Returns (zone, the route's end on it)."""
+    truck stops there rather than swinging off the road, shorter on later levels. Returns (zone,
+    the route's end on it)."""
+    length = round(model_size(BAY_MODEL["truck"])[2] + 7.0 * (1 - 0.5 * tightness(level)), 1)
     lane = graph.index[lane_id]
     along, (x, z), _ = graph.nearest_on(lane, spot[:2])
     heading = heading_of(graph.start_direction(lane))
@@ -372,7 +387,7 @@ def bay(graph, lane_id, spot, length=16.0):
 
 
 def truck_to(m, graph, start, spot, lane_id, part, badges=0, prefix=""):
-    zone, goal = bay(graph, lane_id, spot)
+    zone, goal = bay(graph, lane_id, spot, m.level)
     leg = Leg(graph, start, goal)
     m.legs.append((m.name + ("" if part == 0 else " part 2"), leg))
     route_zones(m, graph, leg, part, badges, prefix)
@@ -571,6 +586,11 @@ def target_in_spot(graph, spot, lane_id):
 
 # ---------------------------------------------------------------- the missions
 
+def traffic_count(level):
+    """Traffic cars on the streets: a few on a mode's first level, more on each level after it."""
+    return 12 + 3 * (min(max(level, 1), 10) - 1)
+
+
 class Mission:
     def __init__(self, name, spawn, heading):
         self.name = name
@@ -589,6 +609,9 @@ class Mission:
         self.vehicles = ["car"]     # what drives each leg, in order
         self.stops = 0              # loadings, fuel stops and cutscenes on the way
         self.course = None          # (start, rings, finish) of a ring course
+        self.level = int(name.split("_")[-1])  # the level number the player sees
+        self.pace = None            # metres a second of a car the player keeps behind (the escort)
+        self.traffic = traffic_count(self.level)
 
     def ends_at(self, first, second=None):
         """The route's two legs (a copy of the first where there is no second) and where the level
@@ -605,6 +628,7 @@ class Mission:
         if self.final:
             children.append(confetti(self.final))
         children += self.root_children
+        children.append({"name": "Traffic", "components": [{"type": "TrafficCount", "fields": {"count": self.traffic}}]})
         fields = {"Parts": ["Part1", "Part2"], "SpawnPosition": [0, 0, 0], "SpawnRotation": [0, 0, 0]}
         fields.update(self.handler)
         if self.final:
@@ -640,19 +664,31 @@ def route_zones(m, graph, leg, part, badges=0, prefix=""):
             m.parts[part].append(badge(graph, f"{prefix}{n}", lane, along))
 
 
-BAY_MARGIN = {"car": (1.4, 2.0), "bike": (1.0, 1.4), "truck": (1.6, 2.4)}  # metres beside, before and after
+# Metres beside, before and after the vehicle on level 1 of a mode; level 10 leaves half of them.
+BAY_MARGIN = {"car": (1.8, 2.6), "bike": (1.2, 1.8), "truck": (2.0, 3.0)}
 BAY_MODEL = {"car": "suv", "bike": "bike_touring", "truck": "truck_box"}     # the largest of each kind
 
 
-def parking_bay(graph, leg, goal, kind, name="ParkingSpot"):
-    """A marked bay just big enough for the largest vehicle of its kind with some margin, at the
-    route's end and facing the way in from the road (the vehicle turns in and stops there); the
-    parking button shows while the vehicle is in it."""
+def tightness(level):
+    """0 on the first level of a mode, 1 on the tenth: parking asks for more care as levels go on."""
+    return (min(max(level, 1), 10) - 1) / 9
+
+
+def bay_margin(kind, level):
+    mw, ml = BAY_MARGIN[kind]
+    f = 1 - 0.5 * tightness(level)
+    return round(mw * f, 2), round(ml * f, 2)
+
+
+def parking_bay(graph, leg, goal, kind, level, name="ParkingSpot"):
+    """A marked bay just big enough for the largest vehicle of its kind with some margin (less on
+    later levels), at the route's end and facing the way in from the road (the vehicle turns in
+    and stops there); the parking button shows while the vehicle is in it."""
     lane, _, along = leg.pieces[-1]
     (lx, lz) = graph.point_at(lane, along)
     heading = heading_of(unit((goal[0] - lx, goal[1] - lz)))
     w, _, l = model_size(BAY_MODEL[kind])
-    mw, ml = BAY_MARGIN[kind]
+    mw, ml = bay_margin(kind, level)
     w, l = w + mw, l + ml
     base = 0.2 - ZONE_HEIGHT / 2  # over the landmark's own paving
     kids = [mesh("Pad", (0, base, 0), (w - 0.3, 0.02, l - 0.3), "#2ecc71aa")]
@@ -696,8 +732,9 @@ def existing_cutscene(name):
 
 
 COUNTDOWN_DEPTH = 40.0  # metres behind the protocol car that count as keeping up
-ESCORT_LANE = "x0_240_410_S1"
-ESCORT_AT = 60.0        # metres along its lane where the protocol car waits
+ESCORT_LANE = "x-75_-240_-160_N0"
+ESCORT_AT = 50.0        # metres along its lane where the protocol car waits
+ESCORT_KMH = 32         # the protocol car's cruise
 
 
 def protocol_car(graph, lane_id, along, stop):
@@ -717,7 +754,7 @@ def protocol_car(graph, lane_id, along, stop):
                                      "roadLineWidth": 0.01, "roadLineColour": [0, 0, 0, 0]}},
         # It eases off for a player who falls back and stops beyond its countdown zone: one who
         # hangs back is counted down, one held up at a crossing catches up.
-        {"type": "RouteDriver", "fields": {"cruiseSpeed": 32, "leadDistance": COUNTDOWN_DEPTH * 0.625,
+        {"type": "RouteDriver", "fields": {"cruiseSpeed": ESCORT_KMH, "leadDistance": COUNTDOWN_DEPTH * 0.625,
                                            "pacePlayer": True}},
     ]
     # A glowing diamond over the roof, in the minimap's escort colour, so the car reads from afar.
@@ -752,7 +789,7 @@ def ground_missions(graph, spots):
     start, h = lane_spawn(graph, "x0_240_410_S1", 10)
     m = Mission("Level_1", start, h)
     goal, leg = drive_to(m, graph, (start[::2], h), spots["PoliceStation"], "x0_0_80_N1", 0)
-    m.parts[0].append(parking_bay(graph, leg, goal, "car"))
+    m.parts[0].append(parking_bay(graph, leg, goal, "car", m.level))
     m.ends_at(goal)
     ms.append(m)
 
@@ -762,7 +799,7 @@ def ground_missions(graph, spots):
     m = Mission("Level_2", start, h)
     m.stops = 1
     goal, leg = drive_to(m, graph, (start[::2], h), spots["CentralParking"], "x0_160_240_S1", 0, badges=6)
-    m.parts[0].append(parking_bay(graph, leg, goal, "car"))
+    m.parts[0].append(parking_bay(graph, leg, goal, "car", m.level))
     cut = existing_cutscene("level2_cutscene")
     if cut:
         m.handler["cutscene"] = cut
@@ -770,13 +807,14 @@ def ground_missions(graph, spots):
     m.ends_at(goal)
     ms.append(m)
 
-    # Level 3: west, south, then all along the main street west to the fuel station; no traffic,
-    # a question on the way. (A start heading east, away from the station, is sent round.)
-    start, h = lane_spawn(graph, "z80_75_140_W0", 10)
+    # Level 3: from the south-west corner north and east through the blocks, one turn after
+    # another, then back west along the main street to the fuel station; no traffic, a question
+    # on the way.
+    start, h = lane_spawn(graph, "x-150_-240_-160_N0", 6)
     m = Mission("Level_3", start, h)
     m.stops = 1
     goal, leg = drive_to(m, graph, (start[::2], h), spots["FuelStation"], "z0_-150_-75_W1", 0, badges=5)
-    m.parts[0].append(parking_bay(graph, leg, goal, "car"))
+    m.parts[0].append(parking_bay(graph, leg, goal, "car", m.level))
     cut = existing_cutscene("level3_cutscene")
     if cut:
         m.handler["cutscene"] = cut
@@ -792,14 +830,15 @@ def ground_missions(graph, spots):
     m.ends_at(goal)
     ms.append(m)
 
-    # Level 5: behind the protocol car down the main avenue from the north to Central Parking,
-    # straight on; a gate closes the side roads of the crossing while the player passes (the
-    # map's gates, shown for this level). The player starts inside the countdown zone, behind
-    # the protocol car: hanging back counts down.
+    # Level 5: behind the protocol car from the south all the way up the west road, east along
+    # the north road and down into Central Parking; a gate closes the side roads of each crossing
+    # while the player passes (the map's gates, shown for this level). The player starts inside
+    # the countdown zone, behind the protocol car: hanging back counts down.
     start, h = lane_spawn(graph, ESCORT_LANE, ESCORT_AT - COUNTDOWN_DEPTH / 2)
     m = Mission("Level_5", start, h)
+    m.pace = ESCORT_KMH / 3.6
     goal, leg = drive_to(m, graph, (start[::2], h), spots["CentralParking"], "x0_160_240_S1", 0)
-    m.parts[0].append(parking_bay(graph, leg, goal, "car"))
+    m.parts[0].append(parking_bay(graph, leg, goal, "car", m.level))
     # It stops just past the parking, its countdown zone (wide enough) over the spot.
     stop = graph.point_at(graph.index["x0_160_240_S1"], 46)
     car, canvas = protocol_car(graph, ESCORT_LANE, ESCORT_AT, stop)
@@ -815,7 +854,7 @@ def ground_missions(graph, spots):
     m = Mission("Level_6", start, h)
     m.vehicles = ["bike"]
     goal, leg = drive_to(m, graph, (start[::2], h), spots["CentralParking"], "x0_160_240_S1", 0, badges=6)
-    m.parts[0].append(parking_bay(graph, leg, goal, "bike"))
+    m.parts[0].append(parking_bay(graph, leg, goal, "bike", m.level))
     m.ends_at(goal)
     ms.append(m)
 
@@ -839,19 +878,19 @@ def ground_missions(graph, spots):
     m = Mission("Level_8", start, h)
     m.vehicles = ["truck"]
     goal, leg = drive_to(m, graph, (start[::2], h), spots["CountrySideParking"], "x0_240_410_N1", 0)
-    m.parts[0].append(parking_bay(graph, leg, goal, "truck"))
+    m.parts[0].append(parking_bay(graph, leg, goal, "truck", m.level))
     m.ends_at(goal)
     ms.append(m)
 
-    # Level 9: too little fuel to reach the goal: west to the far road, north, then east along
-    # the main street past the fuel station (its pumps off the road, marked by a tall beacon) to a
-    # bay at the street's east end.
-    # It starts near the far road's corner: further back, turning round onto the eastbound lane
-    # would be the shorter way, and that way misses the pumps.
-    start, h = lane_spawn(graph, "z-80_-150_-75_W0", 54)
+    # Level 9: too little fuel to reach the goal: north up the west road, left into the main
+    # street past the fuel station (its pumps off the road on the right, marked by a tall beacon),
+    # then the far road north, the north road east and back down the west road to a bay there.
+    # The pumps come in the first third of the way, so that a car that drives past them runs dry
+    # long before the goal.
+    start, h = lane_spawn(graph, "x-75_-160_-80_N0", 6)
     m = Mission("Level_9", start, h)
     m.stops = 1
-    bay_zone, goal = road_bay(graph, "z0_75_140_E0", 20, "ParkingSpot", length=5.5)
+    bay_zone, goal = road_bay(graph, "x-75_160_240_S0", 36, "ParkingSpot", length=5.5)
     leg = Leg(graph, (start[::2], h), goal)
     m.legs.append(("Level_9", leg))
     route_zones(m, graph, leg, 0)
@@ -876,25 +915,28 @@ def ground_missions(graph, spots):
     m.legs.append(("Level_10", leg))
     route_zones(m, graph, leg, 0, badges=4)
     airport, leg = drive_to(m, graph, (truck[::2], th), spots["AirPort"], "x0_-330_-240_S0", 1, badges=2, prefix="Truck")
-    m.parts[1].append(parking_bay(graph, leg, airport, "truck"))
+    m.parts[1].append(parking_bay(graph, leg, airport, "truck", m.level))
     # The car's engine start routes to the airport: the truck stands on that way.
     m.ends_at(airport)
     ms.append(m)
     return ms
 
 
-LEVEL9_FUEL = 14  # litres: the pumps are in reach, the goal is not
+LEVEL9_FUEL = 17  # litres: the pumps are in easy reach, the goal far out of it
 REFUEL_SIZE = (28.0, 18.0)  # metres, over the pumps and the canopy, clear of the road
+CANOPY_ROOF = 6.4           # metres: the top of the fuel station's canopy over the pumps
 
 
 def refuel_zone(spot):
     """The "ReFuel" zone over the pumps, off the through road: a stop at the pumps is the only way
     in. A tall glowing column over them, seen from the street, marks where to stop before the
-    goal; it goes with the zone, once the tank is filled and the car drives off."""
+    goal; it stands on the canopy's roof rather than through it, and goes with the zone once the
+    tank is filled and the car drives off."""
     x, z, _, _, _ = spot
     w, d = REFUEL_SIZE
     base = -ZONE_HEIGHT / 2
-    column = mesh("Beacon", (0, base + 9, 0), (1.2, 10, 1.2), "#2ec4b6ff", "cylinder")
+    roof, top = CANOPY_ROOF + 0.2, 19.2
+    column = mesh("Beacon", (0, base + (roof + top) / 2, 0), (1.2, (top - roof) / 2, 1.2), "#2ec4b6ff", "cylinder")
     top = mesh("BeaconTop", (0, base + 20.5, 0), (2.6, 2.6, 2.6), "#2ec4b6ff", "sphere")
     for o in (column, top):
         o["components"][0]["fields"]["emission"] = "#1f8a80ff"
@@ -940,9 +982,9 @@ def air_missions(graph, spots):
     pad_lane = "x75_0_80_S0"
     heli_start = (pad[0], 1, pad[1])
 
-    # Air 1: the car down the east road to the helipad (straight on: a first level has no
-    # waiting to turn into the traffic).
-    start, h = lane_spawn(graph, "x75_160_240_S0", 4)
+    # Air 1: the car from the west road across town, block by block with light traffic, to the
+    # helipad.
+    start, h = lane_spawn(graph, "x-150_-160_-80_N0", 6)
     m = Mission("Air_1", start, h)
     goal, _ = drive_to(m, graph, (start[::2], h), pad, pad_lane, 0)
     m.parts[0].append(spot_zone("Helipad", "Levelcomplete", pad, "#2ecc7166", pad=False, grow=0))
@@ -968,8 +1010,8 @@ def air_missions(graph, spots):
     # Air 2: rings to Central Parking.
     ms.append(flight("Air_2", heli_start, 0, (-30, 206), 10, via=[(130, -80), (-110, -40), (-120, 120)]))
 
-    # Air 3: the car to the helipad with badges.
-    start, h = lane_spawn(graph, "x-75_80_160_S0", 30)
+    # Air 3: the car from the south-west through the blocks to the helipad with badges.
+    start, h = lane_spawn(graph, "z-160_-150_-75_W0", 42)
     m = Mission("Air_3", start, h)
     goal, _ = drive_to(m, graph, (start[::2], h), pad, pad_lane, 0, badges=5)
     m.parts[0].append(spot_zone("Helipad", "Levelcomplete", pad, "#2ecc7166", pad=False, grow=0))
@@ -982,11 +1024,12 @@ def air_missions(graph, spots):
     ms.append(flight("Air_4", heli_start, 0, finish, 13, finish_zone=gate,
                      via=[(100, -250), (-120, -300), (-130, 100)]))
 
-    # Air 5: the car down the east road to the truck waiting on it, the truck on to the helipad.
-    start, h = lane_spawn(graph, "z240_75_140_W0", 10)
+    # Air 5: the car up the far west road, all along the north road and down the east road to
+    # the truck waiting on it, the truck straight on down that road to the helipad.
+    start, h = lane_spawn(graph, "x-150_160_240_N0", 6)
     m = Mission("Air_5", start, h)
     m.vehicles, m.stops = ["car", "truck"], 1
-    truck, th, waiting = truck_on_lane(graph, "x75_80_160_S0", 30)
+    truck, th, waiting = truck_on_lane(graph, "x75_160_240_S0", 30)
     m.handler.update(Truck=True, SpawnPosition=vec(*truck), SpawnRotation=vec(0, th, 0))
     m.parts[0] += waiting
     load = behind(truck, th, 7.5)
@@ -1001,8 +1044,9 @@ def air_missions(graph, spots):
     ms.append(flight("Air_6", heli_start, 0, (160, 150), 12,
                      via=[(-100, 120), (-120, -150), (100, -200)]))
 
-    # Air 7: the car past the fuel station to the helipad.
-    start, h = lane_spawn(graph, "x-150_-80_0_N0", 20)
+    # Air 7: the car west to the far road, north, past the fuel station on the main street (a
+    # turn across the street to its pumps) and on to the helipad.
+    start, h = lane_spawn(graph, "z-80_-150_-75_W0", 48)
     m = Mission("Air_7", start, h)
     m.stops = 1
     goal, _ = drive_to(m, graph, (start[::2], h), pad, pad_lane, 0)
@@ -1054,7 +1098,7 @@ LITRES_PER_METRE = 0.062    # the key-only driver's burn along a route
 
 
 def turn_count(leg):
-    return sum(1 for t in leg.turns() if t[2] != "Straight")
+    return sum(1 for t in leg.passes() if t[2] != "Straight")
 
 
 def course_metres(course):
@@ -1067,7 +1111,9 @@ def expected_seconds(m):
     t = 0.0
     for k, (_, leg) in enumerate(m.legs):
         kind = m.vehicles[min(k, len(m.vehicles) - 1)]
-        t += START_SECONDS + leg.length / SPEEDS[kind] + TURN_SECONDS * turn_count(leg)
+        # Behind an escorted car the player drives at its pace.
+        speed = min(SPEEDS[kind], m.pace or math.inf)
+        t += START_SECONDS + leg.length / speed + TURN_SECONDS * turn_count(leg)
     t += STOP_SECONDS * m.stops
     if m.course:
         t += TAKE_OFF_AND_LANDING + course_metres(m.course) / FLIGHT_SPEED
@@ -1102,6 +1148,12 @@ def print_report(ms):
             what.append("a stop at the pumps")
         if m.escort:
             what.append("escort")
+        for part in m.parts:
+            for z in part:
+                if z.get("name") in ("ParkingSpot", "TruckBay"):
+                    size = z["components"][0]["fields"]["size"]
+                    what.append(f"bay {size[0]} x {size[2]} m")
+        what.append(f"traffic {m.traffic}")
         print(f"{m.name}: route {metres:.0f} m, {turns} turns" + "".join(f", {w}" for w in what)
               + f"; expected {expected_seconds(m):.0f} s")
 

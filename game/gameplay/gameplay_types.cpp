@@ -16,6 +16,7 @@
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/out_of_fuel.h"
 #include "game/gameplay/pinch_zoom.h"
+#include "game/gameplay/traffic_count.h"
 
 namespace game {
 
@@ -31,6 +32,7 @@ void registerGameplayTypes(engine::TypeRegistry& t) {
     t.add<LevelController_Handler>("LevelController_Handler");
     t.add<LevelCompleteChinock>("LevelCompleteChinock");
     t.add<OutOfFuel>("OutOfFuel");
+    t.add<TrafficCount>("TrafficCount");
     t.add<Clock>("Clock").op("stop", &Clock::stop);
 
     // Play screens
