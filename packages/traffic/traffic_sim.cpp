@@ -253,21 +253,34 @@ void TrafficSim::dropRequest(int i) {
     cars_[static_cast<std::size_t>(i)].holds = -1;
 }
 
-bool TrafficSim::hasRoom(const SimCar& me, int lane) const {
+bool TrafficSim::hasRoom(const SimCar& me, int lane, bool& clearing) const {
+    constexpr float kDrivingOff = 2.f;  // m/s
     const float need = 2 * me.size.halfLength + settings_.gap + 1.f;
+    bool room = true;
+    clearing = true;
     for (int i : byLane_[static_cast<std::size_t>(lane)]) {
         const SimCar& o = cars_[static_cast<std::size_t>(i)];
         if (&o == &me) continue;
         // A car going round in the lane as its oncoming traffic drives towards the lane's
         // start: nobody turns in meanwhile, nose to nose with it.
-        if (o.conn < 0 && o.lane != lane && goesRoundIn(o, lane)) return false;
+        if (o.conn < 0 && o.lane != lane && goesRoundIn(o, lane)) {
+            clearing = false;
+            return false;
+        }
         const bool onIt =
             (o.conn < 0 && o.lane == lane) || (o.conn >= 0 && connectors_.at(o.conn).to == lane);
         if (!onIt) continue;
         const float rear = o.conn >= 0 ? -connectors_.at(o.conn).length + o.along : o.along;
-        if (rear - o.size.halfLength < need) return false;
+        if (rear - o.size.halfLength < need) {
+            room = false;
+            clearing = clearing && o.speed > kDrivingOff;
+        }
     }
-    return !bodyOnStart(me, lane, need, false);
+    if (bodyOnStart(me, lane, need, false)) {
+        clearing = false;
+        return false;
+    }
+    return room;
 }
 
 bool TrafficSim::bodyOnStart(const SimCar& me, int lane, float length, bool heldCars) const {
@@ -367,7 +380,7 @@ void TrafficSim::updateRequests() {
         if (std::any_of(requests_.begin(), requests_.end(), [i](const Request& r) { return r.car == i; }))
             continue;
         if (!leads(i)) continue;
-        requests_.push_back({i, k, nextTicket_++, false, false, false});
+        requests_.push_back({i, k, nextTicket_++, false, false, false, false});
     }
     // First come, first served, past anyone whose way does not come near. A request is ready
     // when the lane after has room and no body stands on the curve; only a ready one makes
@@ -377,8 +390,17 @@ void TrafficSim::updateRequests() {
         Request& q = requests_[r];
         if (q.granted) continue;
         SimCar& c = cars_[static_cast<std::size_t>(q.car)];
-        q.barred = false;
-        q.ready = hasRoom(c, connectors_.at(q.conn).to) && curveClear(q.car, q.conn, q.barred);
+        bool clearing = false;
+        const bool room = hasRoom(c, connectors_.at(q.conn).to, clearing);
+        const Curve curve = onCurve(q.car, q.conn);
+        q.barred = curve == Curve::Barred;
+        q.ready = room && curve == Curve::Clear;
+        // Waiting only for cars to drive on (through the junction, or off the start of the lane
+        // after it), it keeps its place: later ones that come near its way are not let in past
+        // it in the gap, else a car at a busy crossing can miss every gap for good. Cars
+        // driving on leave, so this wait ends too.
+        q.passing = !q.ready && (room || clearing) && curve != Curve::Barred && curve != Curve::Standing &&
+                    !sirenHolds(c, connectors_.at(q.conn).junction);
         if (!q.ready) continue;
         const int junction = connectors_.at(q.conn).junction;
         // Not granted while a siren comes up to the junction; not ready either, so that nobody
@@ -391,7 +413,7 @@ void TrafficSim::updateRequests() {
         for (std::size_t o = 0; o < requests_.size() && clear; ++o) {
             const Request& other = requests_[o];
             if (o == r || connectors_.at(other.conn).junction != junction) continue;
-            const bool waitsOn = other.granted || (o < r && other.ready);
+            const bool waitsOn = other.granted || (o < r && (other.ready || other.passing));
             if (waitsOn && connectors_.conflict(q.conn, other.conn)) clear = false;
         }
         if (clear) {
@@ -410,39 +432,33 @@ bool TrafficSim::leads(int index) const {
     return true;
 }
 
-bool TrafficSim::curveClear(int index, int conn, bool& barred) const {
+TrafficSim::Curve TrafficSim::onCurve(int index, int conn) const {
     const SimCar& me = cars_[static_cast<std::size_t>(index)];
     const Connector& k = connectors_.at(conn);
     const float side = me.size.halfWidth + kSideMargin;
     // Cars waiting at the other stop lines are left to the crossing rule (their curves'
     // conflicts cover where they stand); what is on a curve, just past one, or loose counts.
-    auto onCurve = [&](const SimCar& o) {
+    auto near = [&](const SimCar& o) {
         return o.conn >= 0 || (o.lane != me.lane && o.along < o.size.halfLength + 3.f);
     };
     for (float s = 0; s <= k.length + me.size.halfLength; s += kSample) {
         const engine::Vec3 p =
             s <= k.length ? k.pointAt(s) : k.control[3] + k.directionAt(k.length) * (s - k.length);
         for (const Obstacle& o : obstacles_)
-            if (inside(p, o.position, o.forward, o.size, side)) {
-                barred = true;
-                return false;
-            }
+            if (inside(p, o.position, o.forward, o.size, side)) return Curve::Barred;
         for (int i : loose_)
             if (i != index && inside(p, cars_[static_cast<std::size_t>(i)].position,
                                      cars_[static_cast<std::size_t>(i)].forward,
-                                     cars_[static_cast<std::size_t>(i)].size, side)) {
-                barred = true;
-                return false;
-            }
+                                     cars_[static_cast<std::size_t>(i)].size, side))
+                return Curve::Barred;
         for (int i : byJunction_[static_cast<std::size_t>(k.junction)]) {
             const SimCar& o = cars_[static_cast<std::size_t>(i)];
-            if (i != index && onCurve(o) && inside(p, o.position, o.forward, o.size, side)) {
-                barred = o.held > 0.5f;  // itself held up by something standing
-                return false;
-            }
+            if (i == index || !near(o) || !inside(p, o.position, o.forward, o.size, side)) continue;
+            if (o.held > 0.5f) return Curve::Barred;  // itself held up by something standing
+            return o.conn >= 0 || o.speed > kStill ? Curve::Passing : Curve::Standing;
         }
     }
-    return true;
+    return Curve::Clear;
 }
 
 bool TrafficSim::barred(int index) const {

@@ -132,9 +132,11 @@ class TrafficSim {
         int car, conn;
         std::uint64_t ticket;
         bool granted;
-        bool ready;   // room after the junction and nothing on the curve
-        bool barred;  // what is on the curve stands there (the player, a crashed car)
+        bool ready;    // room after the junction and nothing on the curve
+        bool passing;  // room after it, and what is on the curve is driving through
+        bool barred;   // what is on the curve stands there (the player, a crashed car)
     };
+    enum class Curve { Clear, Passing, Standing, Barred };
     struct PathPiece {
         int lane, conn;  // one of them is -1
         float from, to;
@@ -145,14 +147,18 @@ class TrafficSim {
     int pickNext(int lane, int avoid = -1);
     void dropRequest(int car);
     void updateRequests();
-    bool hasRoom(const SimCar& c, int lane) const;
+    // Whether the start of `lane` has room for the car; `clearing` tells whether the cars
+    // short of it are driving off, so that room comes soon.
+    bool hasRoom(const SimCar& c, int lane, bool& clearing) const;
     // Whether an obstacle or a loose car covers the first `length` metres of a lane, or, with
     // `heldCars`, a car there held up by something standing.
     bool bodyOnStart(const SimCar& me, int lane, float length, bool heldCars) const;
     // Whether the car is the first on its lane, the one at the stop line.
     bool leads(int index) const;
-    // Whether no body stands on a junction curve; `barred` tells whether it is one that stands.
-    bool curveClear(int index, int conn, bool& barred) const;
+    // What is on a junction curve: nothing, a car driving through, a car standing just past
+    // the junction, or something standing that is not waiting its turn (the player, a crashed
+    // car, a car held up by one).
+    Curve onCurve(int index, int conn) const;
     // Whether the car's waiting request is kept back by something standing on its curve.
     bool barred(int index) const;
     // Metres free ahead along the path shifted `shift` metres left; `blocker` is the car index

@@ -433,3 +433,33 @@ TEST(TrafficSim, CarsTakeTheLaneTheirNextTurnIsTakenFrom) {
 }
 
 }  // namespace
+
+TEST(TrafficSim, ABusyCrossingKeepsItsQueuesMoving) {
+    // Queues on three or four ways in at once, for three minutes: a car waiting its turn keeps
+    // its place against later ones whose ways come near (it once missed every gap for 20 s and
+    // more), a car that has the junction drives through without stopping in it, and no car
+    // stands 20 s.
+    for (const int arms : {3, 4}) {
+        const auto g = crossing();
+        TrafficSim sim(g, 11);
+        const char* names[] = {"N", "E", "S", "W"};
+        for (int a = 0; a < arms; ++a)
+            for (int k = 0; k < 5; ++k)
+                sim.addCar(k % 2 ? CarSize{2.9f, 1.1f} : CarSize{},
+                           g->laneIndex(std::string(names[a]) + "_in"), 50.f - 9.f * static_cast<float>(k));
+        const auto n = sim.cars().size();
+        std::vector<float> standingInside(n, 0.f);
+        float worstStill = 0, worstInside = 0;
+        for (int i = 0; i < 60 * 180; ++i) {
+            sim.step(kDt);
+            for (std::size_t k = 0; k < n; ++k) {
+                const auto& car = sim.cars()[k];
+                worstStill = std::max(worstStill, car.still);
+                standingInside[k] = car.conn >= 0 && car.speed < 0.3f ? standingInside[k] + kDt : 0.f;
+                worstInside = std::max(worstInside, standingInside[k]);
+            }
+        }
+        EXPECT_LT(worstStill, 20.f) << arms << " ways in";
+        EXPECT_LT(worstInside, 0.5f) << arms << " ways in: seconds stood inside the junction";
+    }
+}
