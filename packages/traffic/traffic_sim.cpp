@@ -191,7 +191,11 @@ void TrafficSim::settle(int i) {
     const engine::Vec3 from = c.position, fromForward = c.forward;
     const LanePoint p = graph_->nearest(c.position);
     if (p.lane < 0) return;
-    place(i, p.lane, p.along);
+    // Back short of the stop line if it was pushed past it: a nose left in the junction would
+    // stand in the way of cars crossing (and of the player), waiting for them in turn.
+    const Lane& lane = graph_->lane(p.lane);
+    const float last = lane.next.empty() ? lane.length : lane.length - c.size.halfLength - 0.3f;
+    place(i, p.lane, std::min(p.along, std::max(0.f, last)));
     c.settleFrom = from;
     c.settleFromForward = fromForward;
     c.settle = kSettleTime;
@@ -343,7 +347,8 @@ void TrafficSim::indexCars() {
     }
 }
 
-void TrafficSim::updateRequests() {
+void TrafficSim::updateRequests(float dt) {
+    constexpr float kPatience = 4.f;  // seconds a car lets later ones through gaps in its way
     // Crossings end once the car's tail has left the junction.
     for (std::size_t r = 0; r < requests_.size();) {
         const Request& q = requests_[r];
@@ -356,6 +361,22 @@ void TrafficSim::updateRequests() {
         } else {
             ++r;
         }
+    }
+    // A crossing granted to a car still coming up to it is given back (the car keeps its place
+    // in turn) once the lane after fills up to its start, or the player (or a loose car) comes
+    // onto its curve, while the car can still stop at the line: else it would drive in and
+    // stand inside the junction, in everyone's way, the player's too.
+    for (Request& q : requests_) {
+        SimCar& c = cars_[static_cast<std::size_t>(q.car)];
+        if (!q.granted || c.conn >= 0 || c.lane != connectors_.at(q.conn).from) continue;
+        const float room = graph_->lane(c.lane).length - c.along - c.size.halfLength - 0.3f;
+        if (room < c.speed * c.speed / (2 * settings_.brake) + 0.5f) continue;
+        bool clearing = false;
+        const bool onward = hasRoom(c, connectors_.at(q.conn).to, clearing) || clearing;
+        if (onward && !(obstacles_.size() + loose_.size() > 0 && onCurve(q.car, q.conn) == Curve::Barred))
+            continue;
+        q.granted = false;
+        c.holds = -1;
     }
     // Only the first car at a stop line asks, and a car that is no longer first (one going
     // round pulled in ahead of it) gives its place up: a car may never wait on a claim of the
@@ -380,7 +401,7 @@ void TrafficSim::updateRequests() {
         if (std::any_of(requests_.begin(), requests_.end(), [i](const Request& r) { return r.car == i; }))
             continue;
         if (!leads(i)) continue;
-        requests_.push_back({i, k, nextTicket_++, false, false, false, false});
+        requests_.push_back({i, k, nextTicket_++, false, false, false, false, 0.f});
     }
     // First come, first served, past anyone whose way does not come near. A request is ready
     // when the lane after has room and no body stands on the curve; only a ready one makes
@@ -395,12 +416,13 @@ void TrafficSim::updateRequests() {
         const Curve curve = onCurve(q.car, q.conn);
         q.barred = curve == Curve::Barred;
         q.ready = room && curve == Curve::Clear;
-        // Waiting only for cars to drive on (through the junction, or off the start of the lane
-        // after it), it keeps its place: later ones that come near its way are not let in past
-        // it in the gap, else a car at a busy crossing can miss every gap for good. Cars
-        // driving on leave, so this wait ends too.
-        q.passing = !q.ready && (room || clearing) && curve != Curve::Barred && curve != Curve::Standing &&
-                    !sirenHolds(c, connectors_.at(q.conn).junction);
+        // Waiting a while only for cars to drive on (through the junction, or off the start of
+        // the lane after it), it keeps its place: later ones that come near its way are no
+        // longer let in past it in the gaps, else a car at a busy crossing can miss every gap
+        // for good. Cars driving on leave, so this wait ends too.
+        q.waited += dt;
+        q.passing = !q.ready && q.waited > kPatience && (room || clearing) && curve != Curve::Barred &&
+                    curve != Curve::Standing && !sirenHolds(c, connectors_.at(q.conn).junction);
         if (!q.ready) continue;
         const int junction = connectors_.at(q.conn).junction;
         // Not granted while a siren comes up to the junction; not ready either, so that nobody
@@ -516,8 +538,10 @@ float TrafficSim::freePath(int index, float reach, float shift, int& blocker) {
     PathPiece path[3];
     int pieces = 0;
     if (me.conn >= 0) {
+        // On a curve the car's lane is still the one it came from: ahead is the one it leads to.
+        const int to = connectors_.at(me.conn).to;
         path[pieces++] = {-1, me.conn, me.along, connectors_.at(me.conn).length};
-        path[pieces++] = {me.lane, -1, 0, graph_->lane(me.lane).length};
+        path[pieces++] = {to, -1, 0, graph_->lane(to).length};
     } else {
         path[pieces++] = {me.lane, -1, me.along, graph_->lane(me.lane).length};
         const int k = me.next >= 0 ? connectors_.find(me.lane, me.next) : -1;
@@ -553,8 +577,32 @@ float TrafficSim::freePath(int index, float reach, float shift, int& blocker) {
     return reach;
 }
 
-bool TrafficSim::standing(int blocker) const {
-    if (blocker <= -2) return true;  // an obstacle that has not moved off our path
+bool TrafficSim::queued(const Obstacle& o, const SimCar& me) const {
+    constexpr float kQueueGap = 6.f;  // metres between the bumpers of cars in a queue, at most
+    for (const int lane : {me.lane, me.next}) {
+        if (lane < 0) continue;
+        for (int i : byLane_[static_cast<std::size_t>(lane)]) {
+            const SimCar& k = cars_[static_cast<std::size_t>(i)];
+            if (&k == &me || k.released || k.settle > 0 || k.held > 0.5f ||
+                glm::dot(k.forward, o.forward) < 0.7f)
+                continue;
+            const engine::Vec3 d = k.position - o.position;
+            const float along = d.x * o.forward.x + d.z * o.forward.z;
+            const float across = d.x * o.forward.z - d.z * o.forward.x;
+            if (along > 0 && along < o.size.halfLength + k.size.halfLength + settings_.gap + kQueueGap &&
+                std::abs(across) < 2.5f)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool TrafficSim::standing(int index, int blocker) const {
+    // An obstacle that has not moved off our path, unless it waits in the queue in front of it
+    // (the player at a junction): that is waited for as the queue is, not gone round.
+    if (blocker <= -2)
+        return !queued(obstacles_[static_cast<std::size_t>(-2 - blocker)],
+                       cars_[static_cast<std::size_t>(index)]);
     if (blocker < 0) return false;
     const SimCar& o = cars_[static_cast<std::size_t>(blocker)];
     // A car crashed, gliding back, or itself held up by something standing; not one waiting
@@ -674,7 +722,7 @@ void TrafficSim::goRound(int index, float free, int blocker, float dt) {
         c.blocked = 0;
     }
     // Held up counts on while the car creeps up a queue towards what stands there.
-    const bool heldUp = blocker != -1 && free < settings_.gap + 10.f && standing(blocker);
+    const bool heldUp = blocker != -1 && free < settings_.gap + 10.f && standing(index, blocker);
     c.held = heldUp ? c.held + dt : 0.f;
     if (c.held <= settings_.goRoundAfter || c.speed > 0.5f || free > settings_.gap + 3.f) return;
 
@@ -870,7 +918,7 @@ void TrafficSim::advance(int index, float dt) {
 void TrafficSim::step(float dt) {
     if (dt <= 0) return;
     indexCars();
-    updateRequests();
+    updateRequests(dt);
     for (int i = 0; i < static_cast<int>(cars_.size()); ++i) advance(i, dt);
 }
 

@@ -35,7 +35,7 @@ struct Siren {
 // One traffic car as the simulation sees it.
 struct SimCar {
     CarSize size;
-    int lane = -1;      // the lane driven, or the one the junction curve leads into
+    int lane = -1;      // the lane driven, or on a junction curve the one it came from
     int conn = -1;      // the junction curve being driven (`along` then runs along it), or -1
     int next = -1;      // the lane taken at the end of this one
     int holds = -1;     // the junction curve whose crossing this car holds, or -1
@@ -135,6 +135,7 @@ class TrafficSim {
         bool ready;    // room after the junction and nothing on the curve
         bool passing;  // room after it, and what is on the curve is driving through
         bool barred;   // what is on the curve stands there (the player, a crashed car)
+        float waited;  // seconds since asked
     };
     enum class Curve { Clear, Passing, Standing, Barred };
     struct PathPiece {
@@ -146,7 +147,7 @@ class TrafficSim {
     void indexCars();
     int pickNext(int lane, int avoid = -1);
     void dropRequest(int car);
-    void updateRequests();
+    void updateRequests(float dt);
     // Whether the start of `lane` has room for the car; `clearing` tells whether the cars
     // short of it are driving off, so that room comes soon.
     bool hasRoom(const SimCar& c, int lane, bool& clearing) const;
@@ -165,7 +166,10 @@ class TrafficSim {
     // in the way, -1 for none, -2 for an obstacle.
     float freePath(int index, float reach, float shift, int& blocker);
     void gatherCandidates(int index, const PathPiece* path, int pieces, float range, bool beside);
-    bool standing(int blocker) const;
+    bool standing(int index, int blocker) const;
+    // Whether an obstacle on the car's way waits in a queue: a moving or waiting traffic car
+    // close in front of it, going its way.
+    bool queued(const Obstacle& o, const SimCar& me) const;
     bool yieldsToSiren(const SimCar& c) const;
     // Whether the car is going round in `lane`, the oncoming lane beside its own.
     bool goesRoundIn(const SimCar& c, int lane) const;
