@@ -373,8 +373,7 @@ void TrafficSim::updateRequests(float dt) {
         if (room < c.speed * c.speed / (2 * settings_.brake) + 0.5f) continue;
         bool clearing = false;
         const bool onward = hasRoom(c, connectors_.at(q.conn).to, clearing) || clearing;
-        if (onward && !(obstacles_.size() + loose_.size() > 0 && onCurve(q.car, q.conn) == Curve::Barred))
-            continue;
+        if (onward && !(bodyNear(q.conn) && onCurve(q.car, q.conn) == Curve::Barred)) continue;
         q.granted = false;
         c.holds = -1;
     }
@@ -452,6 +451,20 @@ bool TrafficSim::leads(int index) const {
         if (i != index && o.conn < 0 && o.lane == me.lane && o.along > me.along) return false;
     }
     return true;
+}
+
+bool TrafficSim::bodyNear(int conn) const {
+    const Connector& k = connectors_.at(conn);
+    const engine::Vec3 mid = (k.control[0] + k.control[3]) * 0.5f;
+    const float reach = k.length / 2 + 2 * kLongest + 2.f;
+    auto near = [&](engine::Vec3 p) {
+        return (p.x - mid.x) * (p.x - mid.x) + (p.z - mid.z) * (p.z - mid.z) < reach * reach;
+    };
+    for (const Obstacle& o : obstacles_)
+        if (near(o.position)) return true;
+    for (int i : loose_)
+        if (near(cars_[static_cast<std::size_t>(i)].position)) return true;
+    return false;
 }
 
 TrafficSim::Curve TrafficSim::onCurve(int index, int conn) const {
@@ -941,6 +954,30 @@ bool TrafficSim::isFreeOnLane(int lane, engine::Vec3 p, float clearance) const {
     for (const Obstacle& o : obstacles_)
         if (distance(o.position) < clearance) return false;
     return true;
+}
+
+float TrafficSim::gatherStretches(engine::Vec3 from, float distance, float margin) {
+    constexpr float kStep = 2.f;  // metres between the lane points looked at
+    spotStretches_.clear();
+    spotUpTo_.clear();
+    float total = 0;
+    for (int i = 0; i < static_cast<int>(graph_->lanes().size()); ++i) {
+        const Lane& l = graph_->lane(i);
+        if (l.length < 12.f || graph_->nearestOn(i, from).distance > distance) continue;
+        // The first and last point within reach (a lane crosses the circle once, near enough).
+        float a = -1, b = -1;
+        for (float s = margin * l.length; s <= (1 - margin) * l.length; s += kStep) {
+            const engine::Vec3 p = graph_->pointAt(i, s);
+            if (glm::length(engine::Vec2(p.x - from.x, p.z - from.z)) > distance) continue;
+            if (a < 0) a = s;
+            b = s;
+        }
+        if (a < 0) continue;
+        total += b - a + kStep;
+        spotStretches_.push_back({i, a, std::min(b + kStep, (1 - margin) * l.length)});
+        spotUpTo_.push_back(total);
+    }
+    return total;
 }
 
 float TrafficSim::laneLengthWithin(engine::Vec3 from, float distance) const {

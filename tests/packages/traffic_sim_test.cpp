@@ -518,4 +518,28 @@ TEST(TrafficSim, ACarKnockedPastTheStopLineSettlesShortOfIt) {
     EXPECT_LE(sim.car(car).along + sim.car(car).size.halfLength, g->lane(in).length);
 }
 
+TEST(TrafficSim, PlacesCarsByLaneLength) {
+    // A short lane and one five times as long, both in reach: spots fall on them as their
+    // lengths go, not half and half.
+    auto lane = [](const char* id, float x, float length) {
+        return nlohmann::json{{"id", id}, {"points", {{x, 0, 0}, {x, 0, length}}}};
+    };
+    const auto g = graphFrom({{"lanes", {lane("Short", 0, 40), lane("Long", 20, 200)}},
+                              {"junctions", nlohmann::json::array()},
+                              {"entries", nlohmann::json::array()}});
+    TrafficSim sim(g, 9);
+    int onLong = 0, all = 0;
+    for (int i = 0; i < 400; ++i) {
+        const auto spot = sim.findSpot(
+            {10, 0, 50}, 0, 300, 0, [](Vec3) { return true; }, TrafficSim::Spacing::Wide,
+            TrafficSim::Pick::ByLength);
+        ASSERT_TRUE(spot);
+        ++all;
+        onLong += spot->lane == g->laneIndex("Long");
+    }
+    const float share = static_cast<float>(onLong) / static_cast<float>(all);
+    EXPECT_GT(share, 0.75f);
+    EXPECT_LT(share, 0.92f);
+}
+
 }  // namespace
