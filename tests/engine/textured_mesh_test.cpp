@@ -76,18 +76,21 @@ TEST(TexturedMesh, BadTexturesSayWhatIsWrong) {
         Gltf file;
         const char* expect;
     };
-    std::vector<Case> cases = {{"coordinates short", textured(), "TEXCOORD_0 and POSITION counts differ"},
-                               {"coordinates missing", textured(), "has no TEXCOORD_0"},
-                               {"coordinates not numbers", textured(), "not a finite number"},
-                               {"an image whose body does not decode", textured(broken), "does not decode"},
-                               {"not a PNG", textured(notPng), "not a PNG image"},
-                               {"a texture that is not there", textured(), "index: 3 names nothing"},
-                               {"an image that is not there", textured(), "source: 2 names nothing"},
-                               {"a material that is not there", textured(), "material: 4 names nothing"},
-                               {"an image in another file", textured(), "names a file"},
-                               {"an image that claims a coordinate set", textured(), "texCoord: 1 is out of range"},
-                               {"a mesh of two materials", textured(), "with and without a texture"}};
-    auto primitive = [&](std::size_t i) -> nlohmann::json& { return cases[i].file.doc["meshes"][0]["primitives"][0]; };
+    std::vector<Case> cases = {
+        {"coordinates short", textured(), "TEXCOORD_0 and POSITION counts differ"},
+        {"coordinates missing", textured(), "has no TEXCOORD_0"},
+        {"coordinates not numbers", textured(), "not a finite number"},
+        {"an image whose body does not decode", textured(broken), "does not decode"},
+        {"not a PNG", textured(notPng), "not a PNG image"},
+        {"a texture that is not there", textured(), "index: 3 names nothing"},
+        {"an image that is not there", textured(), "source: 2 names nothing"},
+        {"a material that is not there", textured(), "material: 4 names nothing"},
+        {"an image in another file", textured(), "names a file"},
+        {"an image that claims a coordinate set", textured(), "texCoord: 1 is out of range"},
+        {"a mesh of two materials", textured(), "with and without a texture"}};
+    auto primitive = [&](std::size_t i) -> nlohmann::json& {
+        return cases[i].file.doc["meshes"][0]["primitives"][0];
+    };
     const int uvAccessor = primitive(0)["attributes"]["TEXCOORD_0"];
     cases[0].file.doc["accessors"][uvAccessor]["count"] = 2;
     primitive(1)["attributes"].erase("TEXCOORD_0");
