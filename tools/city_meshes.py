@@ -23,6 +23,10 @@ shading of the one below it.
 
 Faces nobody sees are left out: the underside of a part resting on the ground.
 
+A building's walls (a box with a facade) are drawn a storey a quad with coordinates into the city
+atlas (city_facades, city_atlas); a mesh holding any of them embeds the atlas, and its other parts
+map onto the atlas's white strip, so the chunk still draws in one call.
+
 Ambient occlusion is baked into the vertex colours: walls darken towards their feet, where the
 street and the neighbours hide most of the sky, and faces looking down (under caps, awnings,
 eaves) darken as they would in their own shade.
