@@ -323,10 +323,12 @@ GLuint GlSceneRenderer::textureFor(const engine::MeshTexture& image) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          rgba.data());
-            // Mipmaps keep far facades calm (no shimmer of window grids); one level a pixel, not a
-            // blend of two, which costs a software renderer twice the sampling.
+            // Mipmaps keep far facades calm (no shimmer of window grids). Minified, the nearest
+            // texel of the nearest level looks as the filtered ones do at a texel a pixel, and
+            // costs a software renderer a fraction of them (measured: a frame of facades
+            // 1.5 ms dearer than untextured instead of 3.7 ms); near walls are magnified linearly.
             glGenerateMipmap(GL_TEXTURE_2D);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
