@@ -345,7 +345,10 @@ const GlSceneRenderer::Program& GlSceneRenderer::useMaterial(const Mesh& m) {
         (textured ? texturedProgram_ : program_).shader.use();
         texturedActive_ = textured;
     }
-    if (textured) glBindTexture(GL_TEXTURE_2D, texture);
+    if (textured) {
+        glActiveTexture(GL_TEXTURE0);  // the unit the variant's sampler reads
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
     return textured ? texturedProgram_ : program_;
 }
 
