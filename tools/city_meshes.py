@@ -23,6 +23,10 @@ shading of the one below it.
 
 Faces nobody sees are left out: the underside of a part resting on the ground.
 
+A building's walls (a box with a facade) are drawn a storey a quad with coordinates into the city
+atlas (city_facades, city_atlas); a mesh holding any of them embeds the atlas, and its other parts
+map onto the atlas's white strip, so the chunk still draws in one call.
+
 Ambient occlusion is baked into the vertex colours: walls darken towards their feet, where the
 street and the neighbours hide most of the sky, and faces looking down (under caps, awnings,
 eaves) darken as they would in their own shade.
@@ -30,6 +34,7 @@ eaves) darken as they would in their own shade.
 import dataclasses
 import math
 
+import city_facades
 import make_models
 
 CHUNK = 120.0          # metres of a chunk's side, east-west and north-south
@@ -148,6 +153,17 @@ def _cut_top_box(mesh, part, colour, covers):
     x0, x1, z0, z1 = footprint(part)
     y0, y1 = part.pos[1] - part.size[1] / 2, part.pos[1] + part.size[1] / 2
     _sides(mesh, x0, x1, y0, y1, z0, z1, colour)
+    for a, b, c, d in uncovered((x0, x1, z0, z1), covers):
+        mesh.polygon([(a, y1, c), (b, y1, c), (b, y1, d), (a, y1, d)], colour, (a, y1 - 1, c))
+    if y0 > GROUND_CONTACT:
+        mesh.polygon([(x0, y0, z0), (x1, y0, z0), (x1, y0, z1), (x0, y0, z1)], colour, (x0, y0 + 1, z0))
+
+
+def _facade_box(mesh, part, colour, covers):
+    """A building: its walls from the city atlas, its top (cut around what stands on it) plain."""
+    x0, x1, z0, z1 = footprint(part)
+    y0, y1 = part.pos[1] - part.size[1] / 2, part.pos[1] + part.size[1] / 2
+    city_facades.facade_sides(mesh, x0, x1, y0, y1, z0, z1, colour, *part.facade)
     for a, b, c, d in uncovered((x0, x1, z0, z1), covers):
         mesh.polygon([(a, y1, c), (b, y1, c), (b, y1, d), (a, y1, d)], colour, (a, y1 - 1, c))
     if y0 > GROUND_CONTACT:
@@ -328,6 +344,8 @@ def group_meshes(group, palette, covers=()):
         colour = make_models.rgb(palette[p.colour][:7])
         if p.name == GROUND_NAME:
             _ground_box(mesh, p, colour)
+        elif p.facade and footprint(p):
+            _facade_box(mesh, p, colour, standing.get(id(p), []))
         elif id(p) in bands:
             _band(mesh, p, colour)
         elif id(p) in standing:
@@ -364,4 +382,4 @@ def bake_occlusion(mesh):
 
 
 def glb(mesh):
-    return make_models.glb(mesh)
+    return city_facades.textured_glb(mesh)

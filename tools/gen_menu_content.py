@@ -444,14 +444,17 @@ def pause():
         controls_button(panel, 170, 90, (320, 120), 42),
         button("MainMenu", "MAIN MENU", bind("PauseHandler", "GoToMainMenu"),
                rt(Anchor.BOTTOM, (320, 120), (510, 90)), S["btn_dark"], 42)])
-    # A surface of its own, drawn and hit above the play screen (sort order 10), so the play
-    # screen's pause button does not sit pressable over it.
-    surface = [{"type": "Canvas", "fields": {"sortOrder": 20}},
-               {"type": "CanvasScaler", "fields": {"scaleMode": 1, "referenceResolution": [1920, 1080],
-                                                   "matchWidthOrHeight": 0.5}},
-               {"type": "GraphicRaycaster"}]
+    # The play screen's pause button must not sit pressable over it.
     write("templates/screens/pause.json", screen("Pause", "PauseHandler", [win, panel], fields, bg="#0b132bdd",
-                                                 extra=surface))
+                                                 extra=over_play_screen()))
+
+
+def over_play_screen():
+    """A surface of its own, drawn and hit above the play screen's (sort order 10)."""
+    return [{"type": "Canvas", "fields": {"sortOrder": 20}},
+            {"type": "CanvasScaler", "fields": {"scaleMode": 1, "referenceResolution": [1920, 1080],
+                                                "matchWidthOrHeight": 0.5}},
+            {"type": "GraphicRaycaster"}]
 
 # ------------------------------------------------------------------ level selection
 def level_selection(file, name, op, heading):
@@ -742,8 +745,10 @@ def congratulations():
         confetti("Left", Anchor.BOTTOM_LEFT, 62, 16, 1900, 130, 1, (60, 0)),
         confetti("Right", Anchor.BOTTOM_RIGHT, 118, 16, 1900, 130, 2, (-60, 0)),
     ])
+    # Over the play screen, whose dial stood over the reward.
     write("templates/screens/congratulations.json", screen("Congratulations", "CongratulationsHandler",
-                                                           [banner, reward, bursts], bg="#0b132b99"))
+                                                           [banner, reward, bursts], bg="#0b132b99",
+                                                           extra=over_play_screen()))
 
 def level_complete():
     coins_row, coins = result_row("CoinsRow", "COINS", "coin", "0", -250)

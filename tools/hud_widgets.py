@@ -231,9 +231,10 @@ def counter(S, name, icon, x, zone_tag=None, flying=False):
     ])
     fields = {"panel": ref(panel), "count": ref(count), "whileFlying": flying}
     if zone_tag:
-        # The count with its total ("3/6"), under the pill's left half: the objective banner
-        # stands under the clock and would cover a wider label.
-        total = label("Total", "0/0", rt((0.5, 0), size=(120, 44), pos=(-45, -24)), 34)
+        # The count with its total ("3/6") beside the pill, on its outer side: under it, the
+        # objective banner below the clock touched it.
+        side = -1 if x < 0 else 1
+        total = label("Total", "0/0", rt((0.5 + 0.5 * side, 0.5), size=(120, 60), pos=(side * 70, 0)), 40)
         panel["children"].append(total)
         fields["total"] = ref(total)
         fields["zoneTag"] = zone_tag

@@ -127,6 +127,7 @@ class Part:
     solid: bool = False  # gets a static box collider
     name: str = ""
     thin: bool = False   # a thin prop (pole, lamp, sign, tree): the camera passes it, its drawing fades
+    facade: tuple = ()   # (window style, shopfront style or ""): walls drawn from the city atlas
 
 
 @dataclass
@@ -134,9 +135,10 @@ class Group:
     name: str
     parts: list = field(default_factory=list)
 
-    def box(self, x0, x1, y0, y1, z0, z1, colour, solid=False, name="", thin=False):
+    def box(self, x0, x1, y0, y1, z0, z1, colour, solid=False, name="", thin=False, facade=()):
         self.parts.append(Part("cube", ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2),
-                               (x1 - x0, y1 - y0, z1 - z0), colour, solid=solid, name=name, thin=thin))
+                               (x1 - x0, y1 - y0, z1 - z0), colour, solid=solid, name=name, thin=thin,
+                               facade=facade))
 
     def flat(self, x0, x1, z0, z1, y, colour, name=""):
         self.parts.append(Part("plane", ((x0 + x1) / 2, y, (z0 + z1) / 2), (x1 - x0, 0, z1 - z0), colour, name=name))
@@ -400,16 +402,15 @@ def block_rects(roads):
 FLOOR = 3.5  # metres a storey
 
 
-def window_rows(g, glass, x0, x1, z0, z1, first, floors, shopfront=False):
-    """One thin dark band around all four faces per floor from floor `first` on; a shopfront's
-    taller, paler glass on the ground floor under an awning."""
-    for f in range(first, first + floors):
-        y = PAVEMENT_HEIGHT + f * FLOOR + 1.2
-        if f == 0 and shopfront:
-            g.box(x0 - 0.08, x1 + 0.08, PAVEMENT_HEIGHT + 0.35, PAVEMENT_HEIGHT + 2.9, z0 - 0.08, z1 + 0.08,
-                  "glass_light")
-            continue
-        g.box(x0 - 0.08, x1 + 0.08, y, y + 1.4, z0 - 0.08, z1 + 0.08, glass)
+WINDOW_STYLES = ("punched", "ribbon", "pairs")
+SHOP_STYLES = ("shop_door", "shop_stalls")
+
+
+def facade_styles(noise, key, shop):
+    """(window style, shopfront style or "") of a building: its walls are drawn from the city
+    atlas (see city_facades), windows on every storey over a shopfront at street level."""
+    windows = WINDOW_STYLES[int(noise(key, 7) * len(WINDOW_STYLES))]
+    return windows, SHOP_STYLES[int(noise(key, 23) * len(SHOP_STYLES))] if shop else ""
 
 
 def roof(g, noise, key, x0, x1, z0, z1, top, colour, floors):
@@ -446,21 +447,18 @@ def building(g, noise, key, x0, x1, z0, z1, floors, colour, preset):
     if not preset.window_bands:
         g.box(x0, x1, PAVEMENT_HEIGHT, h, z0, z1, colour, solid=True)
         return
-    glass = "glass" if noise(key, 7) < 0.6 else "glass_light"
     shop = preset.details and floors >= 3 and noise(key, 10) < 0.55
+    windows, shopfront = facade_styles(noise, key, shop)
     back = min(3.0, (x1 - x0) / 5, (z1 - z0) / 5)
     if floors >= 6 and noise(key, 11) < 0.4 and back >= 1.5:
         base = max(2, int(floors * (0.35 + 0.3 * noise(key, 19))))
         top = base * FLOOR
-        g.box(x0, x1, PAVEMENT_HEIGHT, top, z0, z1, colour, solid=True)
-        window_rows(g, glass, x0, x1, z0, z1, 0, base, shop)
+        g.box(x0, x1, PAVEMENT_HEIGHT, top, z0, z1, colour, solid=True, facade=(windows, shopfront))
         g.flat(x0, x1, z0, z1, top, "roof")
         x0, x1, z0, z1 = x0 + back, x1 - back, z0 + back, z1 - back
-        g.box(x0, x1, top, h, z0, z1, colour, solid=True)
-        window_rows(g, glass, x0, x1, z0, z1, base, floors - base)
+        g.box(x0, x1, top, h, z0, z1, colour, solid=True, facade=(windows, ""))
     else:
-        g.box(x0, x1, PAVEMENT_HEIGHT, h, z0, z1, colour, solid=True)
-        window_rows(g, glass, x0, x1, z0, z1, 0, floors, shop)
+        g.box(x0, x1, PAVEMENT_HEIGHT, h, z0, z1, colour, solid=True, facade=(windows, shopfront))
     if shop:
         awning = ["signal_red", "police_blue", "container_green", "container_orange"][int(noise(key, 20) * 4)]
         g.box(x0 - 0.5, x1 + 0.5, PAVEMENT_HEIGHT + 2.95, PAVEMENT_HEIGHT + 3.25, z0 - 0.5, z1 + 0.5, awning,
@@ -470,12 +468,10 @@ def building(g, noise, key, x0, x1, z0, z1, floors, colour, preset):
 
 def tower(g, noise, key, x0, x1, z0, z1, floors, colour):
     """A landmark tower: three tiers, each set back from the one below, a crown and a mast."""
-    glass = "glass_light" if noise(key, 7) < 0.5 else "glass"
     tiers = (0, int(floors * 0.5), int(floors * 0.8), floors)
     for i in range(3):
         y0, y1 = tiers[i] * FLOOR + (PAVEMENT_HEIGHT if i == 0 else 0), tiers[i + 1] * FLOOR
-        g.box(x0, x1, y0, y1, z0, z1, colour, solid=True)
-        window_rows(g, glass, x0, x1, z0, z1, tiers[i], tiers[i + 1] - tiers[i])
+        g.box(x0, x1, y0, y1, z0, z1, colour, solid=True, facade=("curtain", ""))
         if i < 2:
             g.flat(x0, x1, z0, z1, y1, "roof")
             inset = min(2.5, (x1 - x0) / 6)

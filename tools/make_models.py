@@ -95,10 +95,12 @@ class Mesh:
         self.normals = []
         self.colours = []
         self.indices = []
+        # Texture coordinates per vertex, None for a vertex without (see glb); all None: untextured.
+        self.uvs = []
         self._seen = {}
 
-    def _vertex(self, p, n, c):
-        key = tuple(round(v, 5) for v in (*p, *n, *c))
+    def _vertex(self, p, n, c, uv=None):
+        key = tuple(round(v, 5) for v in (*p, *n, *c, *(uv or ())))
         i = self._seen.get(key)
         if i is None:
             i = len(self.positions)
@@ -106,11 +108,17 @@ class Mesh:
             self.positions.append(tuple(round(v, 5) for v in p))
             self.normals.append(tuple(round(v, 5) for v in n))
             self.colours.append(c)
+            self.uvs.append(tuple(round(v, 5) for v in uv) if uv else None)
         return i
 
-    def polygon(self, points, colour, inside):
-        """A flat convex polygon facing away from the point `inside`."""
-        points = [q for i, q in enumerate(points) if dot(sub(q, points[i - 1]), sub(q, points[i - 1])) > 1e-12]
+    def textured(self):
+        return any(uv is not None for uv in self.uvs)
+
+    def polygon(self, points, colour, inside, uvs=None):
+        """A flat convex polygon facing away from the point `inside`; `uvs`, one a point, textures it."""
+        keep = [i for i, q in enumerate(points) if dot(sub(q, points[i - 1]), sub(q, points[i - 1])) > 1e-12]
+        points = [points[i] for i in keep]
+        uvs = [uvs[i] for i in keep] if uvs else [None] * len(points)
         if len(points) < 3:
             return
         # Newell's normal: robust for any convex polygon.
@@ -123,8 +131,9 @@ class Mesh:
         n = normalise(n)
         if dot(n, sub(centroid(points), inside)) < 0:
             points = list(reversed(points))
+            uvs = list(reversed(uvs))
             n = scale(n, -1)
-        ids = [self._vertex(p, n, colour) for p in points]
+        ids = [self._vertex(p, n, colour, uv) for p, uv in zip(points, uvs)]
         # Engine front faces wind so that cross(b - a, c - a) points inwards; the points run
         # the other way round the outward normal, so each fan triangle is written reversed.
         for k in range(1, len(ids) - 1):
@@ -135,7 +144,8 @@ class Mesh:
 
     def extend(self, other):
         for t in range(0, len(other.indices), 3):
-            ids = [self._vertex(other.positions[i], other.normals[i], other.colours[i]) for i in other.indices[t:t + 3]]
+            ids = [self._vertex(other.positions[i], other.normals[i], other.colours[i], other.uvs[i])
+                   for i in other.indices[t:t + 3]]
             self.indices += ids
 
 
@@ -709,10 +719,13 @@ def helicopter(name):
 # Output.
 
 
-def glb(mesh):
+def glb(mesh, image=None, blank_uv=(0.0, 0.0)):
     """A glTF 2.0 binary with one node, one mesh and one triangle primitive. Positions and
-    normals go from engine space (+X right) to glTF's right-handed space by mirroring X."""
+    normals go from engine space (+X right) to glTF's right-handed space by mirroring X. A mesh
+    with texture coordinates and an `image` (PNG bytes) gets both embedded, with a material that
+    samples the image; its vertices without coordinates take `blank_uv`."""
     n = len(mesh.positions)
+    textured = image is not None and mesh.textured()
     pos = b"".join(struct.pack("<3f", -p[0], p[1], p[2]) for p in mesh.positions)
     nrm = b"".join(struct.pack("<3f", -q[0], q[1], q[2]) for q in mesh.normals)
     col = b"".join(struct.pack("<4B", *(int(round(max(0.0, min(1.0, c)) * 255)) for c in (*c3, 1.0)))
@@ -724,6 +737,9 @@ def glb(mesh):
         return b + fill * ((4 - len(b) % 4) % 4)
 
     chunks = [pad(pos), pad(nrm), pad(col), pad(idx)]
+    if textured:
+        uv = b"".join(struct.pack("<2f", *(t if t is not None else blank_uv)) for t in mesh.uvs)
+        chunks += [pad(uv), pad(image)]
     offsets = []
     at = 0
     for c in chunks:
@@ -754,6 +770,17 @@ def glb(mesh):
             {"bufferView": 3, "componentType": index_type, "count": len(mesh.indices), "type": "SCALAR"},
         ],
     }
+    if textured:
+        doc["meshes"][0]["primitives"][0]["attributes"]["TEXCOORD_0"] = 4
+        doc["meshes"][0]["primitives"][0]["material"] = 0
+        doc["bufferViews"] += [
+            {"buffer": 0, "byteOffset": offsets[4], "byteLength": len(uv), "target": 34962},
+            {"buffer": 0, "byteOffset": offsets[5], "byteLength": len(image)},
+        ]
+        doc["accessors"].append({"bufferView": 4, "componentType": 5126, "count": n, "type": "VEC2"})
+        doc["images"] = [{"bufferView": 5, "mimeType": "image/png"}]
+        doc["textures"] = [{"source": 0}]
+        doc["materials"] = [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0}, "metallicFactor": 0.0}}]
     js = pad(json.dumps(doc, separators=(",", ":"), sort_keys=True).encode(), b" ")
     total = 12 + 8 + len(js) + 8 + len(binary)
     return (struct.pack("<4sII", b"glTF", 2, total) + struct.pack("<I4s", len(js), b"JSON") + js +

@@ -264,6 +264,44 @@ bool readJson(const json& root, std::span<const unsigned char> bin, bool hasBin,
             return true;
         }))
         return false;
+    if (!eachOf(root, "images", error, [&](Fields& f) {
+            GltfImage image;
+            if (f.find("uri"))
+                return f.fail("uri", "names a file; a mesh's images are embedded in it (a bufferView)");
+            if (!f.index("bufferView", d.bufferViews.size(), image.bufferView, true)) return false;
+            const json* mime = f.find("mimeType");
+            if (mime && (!mime->is_string() || mime->get_ref<const std::string&>() != "image/png"))
+                return f.fail("mimeType", "expected \"image/png\"");
+            d.images.push_back(image);
+            return true;
+        }))
+        return false;
+    if (!eachOf(root, "textures", error, [&](Fields& f) {
+            GltfTexture texture;
+            if (!f.index("source", d.images.size(), texture.source)) return false;
+            d.textures.push_back(texture);
+            return true;
+        }))
+        return false;
+    if (!eachOf(root, "materials", error, [&](Fields& f) {
+            GltfMaterial material;
+            const json* pbr = f.find("pbrMetallicRoughness");
+            if (pbr) {
+                Fields p(*pbr, f.place() + ".pbrMetallicRoughness", error);
+                if (!p.isObject()) return false;
+                if (const json* base = p.find("baseColorTexture")) {
+                    Fields t(*base, p.place() + ".baseColorTexture", error);
+                    std::int64_t set = 0;
+                    if (!t.isObject() ||
+                        !t.index("index", d.textures.size(), material.baseColorTexture, true) ||
+                        !t.integer("texCoord", 0, 0, set, false))
+                        return false;
+                }
+            }
+            d.materials.push_back(material);
+            return true;
+        }))
+        return false;
     if (!eachOf(root, "meshes", error, [&](Fields& f) {
             d.meshes.emplace_back();
             const json* list = f.find("primitives");
@@ -274,7 +312,8 @@ bool readJson(const json& root, std::span<const unsigned char> bin, bool hasBin,
                 GltfPrimitive prim;
                 std::int64_t mode = 0;
                 if (!p.isObject() || !p.index("indices", d.accessors.size(), prim.indices) ||
-                    !p.integer("mode", 0, 6, mode, false, 4))
+                    !p.integer("mode", 0, 6, mode, false, 4) ||
+                    !p.index("material", d.materials.size(), prim.material))
                     return false;
                 prim.mode = static_cast<int>(mode);
                 const json* attributes = p.find("attributes");

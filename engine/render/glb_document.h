@@ -32,6 +32,22 @@ struct GltfPrimitive {
     std::map<std::string, int> attributes;
     int indices = -1;
     int mode = 4;  // triangles
+    int material = -1;
+};
+
+// An image embedded in the file: a buffer view holding a PNG.
+struct GltfImage {
+    int bufferView = -1;
+};
+
+// A texture: the image it samples (-1: none given).
+struct GltfTexture {
+    int source = -1;
+};
+
+// A material, as far as we draw it: its base colour texture (-1: none), sampled through TEXCOORD_0.
+struct GltfMaterial {
+    int baseColorTexture = -1;
 };
 
 struct GltfNode {
@@ -53,6 +69,9 @@ struct GltfDocument {
     std::vector<std::vector<unsigned char>> decoded;
     std::vector<GltfBufferView> bufferViews;
     std::vector<GltfAccessor> accessors;
+    std::vector<GltfImage> images;
+    std::vector<GltfTexture> textures;
+    std::vector<GltfMaterial> materials;
     std::vector<std::vector<GltfPrimitive>> meshes;
     std::vector<GltfNode> nodes;
     std::vector<std::vector<int>> scenes;

@@ -158,7 +158,26 @@ class Flattener {
         return true;
     }
 
+    // The image every primitive samples: -1 for none, kNoPrimitiveYet before the first.
+    static constexpr int kNoPrimitiveYet = -2;
+    int image() const { return image_; }
+
   private:
+    static constexpr int kBadImage = -3;
+
+    // The image a primitive's material samples (-1: none), or kBadImage with the error set.
+    int imageOf(const GltfPrimitive& p) {
+        if (p.material < 0) return -1;
+        const int texture = d_.materials[static_cast<std::size_t>(p.material)].baseColorTexture;
+        if (texture < 0) return -1;
+        const int source = d_.textures[static_cast<std::size_t>(texture)].source;
+        if (source < 0) {
+            error_ = "texture " + std::to_string(texture) + " names no image (source)";
+            return kBadImage;
+        }
+        return source;
+    }
+
     std::size_t countOf(int accessor) const {
         return static_cast<std::size_t>(d_.accessors[static_cast<std::size_t>(accessor)].count);
     }
@@ -181,6 +200,24 @@ class Flattener {
             error_ = "a primitive's COLOR_0 and POSITION counts differ";
             return false;
         }
+        const int image = imageOf(p);
+        if (image == kBadImage) return false;
+        if (image_ == kNoPrimitiveYet) {
+            image_ = image;
+        } else if (image != image_) {
+            error_ = image_ < 0 || image < 0 ? "primitives with and without a texture (a mesh draws with one)"
+                                             : "primitives with different textures (a mesh draws with one)";
+            return false;
+        }
+        const auto uv = p.attributes.find("TEXCOORD_0");
+        if (image >= 0 && uv == p.attributes.end()) {
+            error_ = "a textured primitive has no TEXCOORD_0";
+            return false;
+        }
+        if (image >= 0 && countOf(uv->second) != count) {
+            error_ = "a primitive's TEXCOORD_0 and POSITION counts differ";
+            return false;
+        }
         const std::size_t indexCount = p.indices >= 0 ? countOf(p.indices) : count;
         if (count > kMaxMeshVertices - out_.positions.size()) {
             error_ = "more than " + std::to_string(kMaxMeshVertices) + " vertices in all";
@@ -190,8 +227,16 @@ class Flattener {
             error_ = "more than " + std::to_string(kMaxMeshIndices) + " triangle corners in all";
             return false;
         }
-        std::vector<float> positions, normals, colours;
+        std::vector<float> positions, normals, colours, uvs;
         if (!readFloats(d_, pos->second, 3, positions, error_)) return false;
+        if (image >= 0) {
+            if (!readFloats(d_, uv->second, 2, uvs, error_)) return false;
+            for (float v : uvs)
+                if (!std::isfinite(v) || std::abs(v) > 1e6f) {
+                    error_ = "a texture coordinate is not a finite number of sensible size";
+                    return false;
+                }
+        }
         if (normal != p.attributes.end() && !readFloats(d_, normal->second, 3, normals, error_)) return false;
         if (colour != p.attributes.end()) {
             // Its shape picks RGB or RGBA.
@@ -245,6 +290,7 @@ class Flattener {
             out_.colours.push_back(colours.empty() ? Color(1.f)
                                                    : Color(colours[i * 4], colours[i * 4 + 1],
                                                            colours[i * 4 + 2], colours[i * 4 + 3]));
+            if (!uvs.empty()) out_.uvs.emplace_back(uvs[i * 2], uvs[i * 2 + 1]);
         }
         const std::size_t firstTriangle = out_.indices.size();
         for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -274,7 +320,22 @@ class Flattener {
     MeshData& out_;
     std::string& error_;
     std::size_t instances_ = 0;
+    int image_ = kNoPrimitiveYet;
 };
+
+// The embedded image `index` as a texture; false with `error` naming it.
+bool readImage(const GltfDocument& d, int index, MeshTexture& out, std::string& error) {
+    const GltfBufferView& view =
+        d.bufferViews[static_cast<std::size_t>(d.images[static_cast<std::size_t>(index)].bufferView)];
+    // Buffer views were checked to lie within their buffers.
+    const auto bytes = d.buffers[static_cast<std::size_t>(view.buffer)].subspan(
+        static_cast<std::size_t>(view.byteOffset), static_cast<std::size_t>(view.byteLength));
+    if (!makeMeshTexture(bytes, out, error)) {
+        error = "image " + std::to_string(index) + " is " + error;
+        return false;
+    }
+    return true;
+}
 
 bool flatten(const GltfDocument& d, MeshAsset& out, std::string& error) {
     out.data = {};
@@ -295,6 +356,12 @@ bool flatten(const GltfDocument& d, MeshAsset& out, std::string& error) {
     if (out.data.indices.empty()) {
         error = "the file holds no triangles";
         return false;
+    }
+    out.texture = nullptr;
+    if (flat.image() >= 0) {
+        auto texture = std::make_shared<MeshTexture>();
+        if (!readImage(d, flat.image(), *texture, error)) return false;
+        out.texture = std::move(texture);
     }
     Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (const Vec3& p : out.data.positions) {
@@ -319,6 +386,7 @@ bool readGlb(std::span<const unsigned char> bytes, MeshAsset& out, std::string& 
         error = std::string("not readable (") + e.what() + ")";
     }
     out.data = {};
+    out.texture = nullptr;
     return false;
 }
 

@@ -7,17 +7,21 @@
 #include <string>
 
 #include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_texture.h"
 
 namespace engine {
 
 // A content mesh: every triangle primitive of every node of a glTF 2.0 binary file (.glb),
 // flattened into one vertex and index list in engine space, with its vertex colours
-// (white where the file has none). Textures and materials are not read. The file is all
-// there is: its buffers are its own BIN chunk or data URIs, never other files.
+// (white where the file has none). Of its materials only a base colour texture is read: a
+// mesh draws with at most one, an image embedded in the file, which then every primitive
+// samples through its TEXCOORD_0 (the texture multiplies the vertex colours). The file is
+// all there is: its buffers are its own BIN chunk or data URIs, never other files.
 struct MeshAsset {
     std::string path;  // content-relative path ("models/sedan_body.glb")
     MeshData data;
-    Bounds bounds;  // local, around every vertex
+    Bounds bounds;                               // local, around every vertex
+    std::shared_ptr<const MeshTexture> texture;  // null: untextured (and no uvs in `data`)
 };
 
 // What one content mesh may hold, so a hostile file is refused before it costs much: node

@@ -185,6 +185,11 @@ void appendTransformed(const MeshData& mesh, const Mat4& world, MeshData& out) {
         for (std::size_t i = 0; i < mesh.positions.size(); ++i)
             out.colours.push_back(i < mesh.colours.size() ? mesh.colours[i] : Color(1.f));
     }
+    if (!mesh.uvs.empty() || !out.uvs.empty()) {
+        out.uvs.resize(base, Vec2(0.f));
+        for (std::size_t i = 0; i < mesh.positions.size(); ++i)
+            out.uvs.push_back(i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.f));
+    }
     for (std::uint32_t i : mesh.indices) out.indices.push_back(base + i);
 }
 

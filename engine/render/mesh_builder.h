@@ -17,12 +17,14 @@ MeshKind meshKindFromName(std::string_view name);
 const char* meshKindName(MeshKind k);
 
 // Triangle lists with per-vertex normals and, for content meshes, per-vertex colours (empty:
-// all white). Front faces wind counter-clockwise on screen when drawn through Camera's
-// (left-handed) matrices, so the GL default front face applies.
+// all white) and texture coordinates (empty: untextured; glTF's, v running down the image).
+// Front faces wind counter-clockwise on screen when drawn through Camera's (left-handed)
+// matrices, so the GL default front face applies.
 struct MeshData {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<Color> colours;
+    std::vector<Vec2> uvs;
     std::vector<std::uint32_t> indices;
 };
 
@@ -37,7 +39,8 @@ struct Bounds {
 Bounds primitiveBounds(MeshKind kind);
 
 // Appends `mesh` transformed by `world` (normals by its inverse transpose) to `out`. Vertex
-// colours are kept once either side has them (white for vertices that had none).
+// colours are kept once either side has them (white for vertices that had none), and so are
+// texture coordinates (zero for vertices that had none).
 void appendTransformed(const MeshData& mesh, const Mat4& world, MeshData& out);
 
 }  // namespace engine

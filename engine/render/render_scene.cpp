@@ -321,10 +321,16 @@ int RenderScene::combineStatic(GameObject& root) {
             primitives_[static_cast<std::size_t>(k)] = buildPrimitive(static_cast<MeshKind>(k));
 
     std::vector<std::unique_ptr<StaticBatch>> made;
+    auto sameTexture = [](const std::shared_ptr<const MeshTexture>& a,
+                          const std::shared_ptr<const MeshTexture>& b) {
+        return a == b || (a && b && a->key == b->key && a->png == b->png);
+    };
     auto batchFor = [&](const MeshRenderer& r, BatchCell cell, std::size_t vertices) -> StaticBatch& {
+        const std::shared_ptr<const MeshTexture> texture = r.model() ? r.model()->texture : nullptr;
         for (auto it = made.rbegin(); it != made.rend(); ++it)
             if ((*it)->colour == r.colour() && (*it)->emission == r.emission() && (*it)->layer == r.layer() &&
-                (*it)->cell == cell && (*it)->mesh.positions.size() + vertices <= kMaxBatchVertices)
+                (*it)->cell == cell && sameTexture((*it)->texture, texture) &&
+                (*it)->mesh.positions.size() + vertices <= kMaxBatchVertices)
                 return **it;
         auto b = std::make_unique<StaticBatch>();
         b->id = nextBatchId_++;
@@ -333,6 +339,7 @@ int RenderScene::combineStatic(GameObject& root) {
         b->emission = r.emission();
         b->layer = r.layer();
         b->cell = cell;
+        b->texture = texture;
         made.push_back(std::move(b));
         return *made.back();
     };

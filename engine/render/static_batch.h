@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -28,9 +29,10 @@ struct BatchCell {
     bool operator==(const BatchCell&) const = default;
 };
 
-// World-space geometry of many static meshes of one colour, emission, layer and cell under one
-// root, combined once so it draws in one call (content meshes bring their vertex colours).
-// Immutable once made; `id` lets a renderer keep its buffers.
+// World-space geometry of many static meshes of one colour, emission, layer, cell and texture
+// under one root, combined once so it draws in one call (content meshes bring their vertex
+// colours and, textured, their texture coordinates). Immutable once made; `id` lets a
+// renderer keep its buffers.
 struct StaticBatch {
     struct Member {
         Ref<MeshRenderer> renderer;
@@ -42,6 +44,9 @@ struct StaticBatch {
     Color emission{0.f, 0.f, 0.f, 1.f};
     int layer = 0;
     BatchCell cell;
+    // What every member samples (meshes embedding the same image bytes share a batch); null:
+    // untextured, and `mesh` has no texture coordinates.
+    std::shared_ptr<const MeshTexture> texture;
     MeshData mesh;
     Sphere bounds;
     std::vector<Member> members;

@@ -3,6 +3,7 @@
 #include "engine/content/content.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/ui/canvas.h"
 #include "game/build_settings.h"
 #include "game/core/blueprint_message.h"
 #include "game/core/boot_scenes.h"
@@ -69,6 +70,8 @@ void Manager::ShowScreen(const TemplateRef& screen) {
     if (!screen || !e) return;
     engine::GameObject& copy = e->instantiate(*screen);
     currentScreen() = engine::Ref<PopupScreen>(copy.getComponent<PopupScreen>());
+    // A screen with a surface of its own (drawn over the play screen) stays one.
+    if (copy.getComponent<engine::Canvas>()) return;
     if (engine::GameObject* root = uiRoot()) copy.setParent(root, false);
 }
 

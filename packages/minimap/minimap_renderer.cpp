@@ -232,7 +232,10 @@ void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect&
         }
     };
     markers(badges_, badgeColour);
-    markers(rings_, ringColour);
+    // Only the armed ring is out: it is where to fly, so it is pinned like a target.
+    for (const auto& ref : rings_)
+        if (const engine::GameObject* o = ref.get(); o && o->activeInHierarchy())
+            pinned(o->transform().position(), ringColour);
     for (const auto& ref : escorts_)
         if (const engine::GameObject* o = ref.get(); o && o->activeInHierarchy())
             pinned(o->transform().position(), escortColour);

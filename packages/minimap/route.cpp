@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/line_renderer.h"
 #include "packages/minimap/route_graph.h"
@@ -15,6 +16,9 @@ namespace minimap {
 namespace {
 
 constexpr float kInside = 9.f;  // metres from a junction's centre that are in it
+// A goal this near, in sight, is driven to straight when the lanes would go a long way round.
+constexpr float kPlainSight = 40.f;
+constexpr float kRoundAbout = 2.f;
 
 float ground(engine::Vec3 a, engine::Vec3 b) {
     return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
@@ -97,12 +101,31 @@ void Route::search(const engine::GameObject& start, engine::Vec3 to) {
         stretches_.clear();
         return;
     }
-    const traffic::RoadRoute road = traffic::routeAhead(*g, from, headingOf(start), to);
+    traffic::RoadRoute road = traffic::routeAhead(*g, from, headingOf(start), to);
+    if (inPlainSight(start, to, road)) {
+        // Beside the goal, the lanes could only send the driver round the block to it.
+        road = traffic::RoadRoute{};
+        road.found = true;
+        road.points = {from, to};
+        road.length = ground(from, to);
+    }
     found_ = road.found;
     if (found_ && !road.lanes.empty()) laneWidth_ = g->lane(road.lanes.front()).width;
     path_.set(road, to);
     path_.advance(from);
     findJunctionStretches(*g);
+}
+
+bool Route::inPlainSight(const engine::GameObject& start, engine::Vec3 to, const traffic::RoadRoute& road) {
+    const engine::Vec3 from = start.transform().position();
+    const float straight = ground(from, to);
+    if (straight > kPlainSight || (road.found && road.length < kRoundAbout * straight + kPlainSight))
+        return false;
+    // Nothing solid between, at a car's bonnet height.
+    const engine::Vec3 lift(0.f, 1.f, 0.f);
+    auto& world = engine().service<engine::PhysicsWorld>();
+    world.sync();
+    return !world.castSegment(from + lift, to + lift, start.getComponent<engine::Rigidbody>());
 }
 
 void Route::findJunctionStretches(const traffic::RoadGraph& g) {

@@ -57,6 +57,8 @@ class Route : public engine::Behaviour {
     void search(const engine::GameObject& from, engine::Vec3 to);
     void showOnRoad();
     void findJunctionStretches(const traffic::RoadGraph& g);
+    // The goal is near and nothing stands between, and the lanes' way there is long.
+    bool inPlainSight(const engine::GameObject& start, engine::Vec3 to, const traffic::RoadRoute& road);
 
     // A stretch of the path within a junction: metres along it where it enters and leaves.
     struct JunctionStretch {

@@ -158,11 +158,14 @@ bool VehicleReset::inBlockedZone(engine::Vec3 p) const {
             if (!zone->activeInHierarchy()) continue;
             const auto* box = zone->getComponent<engine::BoxCollider>();
             if (!box) continue;
-            // The zone's box as a circle on the ground around its centre: generous either way.
-            const engine::Vec3 size = box->size() * zone->transform().lossyScale();
-            const engine::Vec3 centre = zone->transform().position() + box->center();
-            const float reach = 0.5f * std::hypot(size.x, size.z) + kZoneClearance;
-            if (glm::length(engine::Vec3(p.x - centre.x, 0.f, p.z - centre.z)) < reach) return true;
+            // Inside the zone's own box, grown by the clearance: a circle round its centre took
+            // the sea's fail zone, under the whole city, for one a reset could never leave.
+            const engine::Vec3 scale =
+                glm::max(glm::abs(zone->transform().lossyScale()), engine::Vec3(1e-4f));
+            const engine::Vec3 local = zone->transform().inverseTransformPoint(p) - box->center();
+            const engine::Vec3 reach =
+                0.5f * box->size() + engine::Vec3(kZoneClearance, 1.f, kZoneClearance) / scale;
+            if (glm::all(glm::lessThan(glm::abs(local), reach))) return true;
         }
     return false;
 }

@@ -34,6 +34,8 @@ float signedAngle(float deg) {
 constexpr float kTyreSamples[] = {-0.9f, -0.6f, -0.3f, 0.f, 0.3f, 0.6f, 0.9f};
 // How far the push of a tyre on an edge leans from the ground's normal towards the hub.
 constexpr float kEdgePushBack = 0.3f;
+// How far above a wheel's ray a surface it sank into may stand and still carry it.
+constexpr float kBuriedReach = 0.5f;
 // Most slope the body pitches to between its tyres (a kerb under one wheel is a short one).
 constexpr float kMaxPitchSlope = 0.4f;
 // Radians a second no ride reaches (a fall spins the bike about 6).
@@ -124,7 +126,16 @@ std::optional<BikeController::Contact> BikeController::wheel(engine::Rigidbody& 
         const float x = share * wheelRadius;
         const float drop = wheelRadius - std::sqrt(wheelRadius * wheelRadius - x * x);
         const engine::Vec3 top = hubWorld + ahead * x + engine::Vec3(0, suspensionTravel, 0);
-        const auto hit = vehicles::probeGround(world, body, top, {0, -1, 0}, rest + suspensionTravel);
+        auto hit = vehicles::probeGround(world, body, top, {0, -1, 0}, rest + suspensionTravel);
+        if (hit && hit->distance <= 0.f) {
+            // The ray starts inside a solid: a surface the tyre sank a little into (a ramp met
+            // fast) is found from above; one whose top stands higher is a wall (a car's tail)
+            // that the tyre's face meets and cannot roll up; only the frame's collider answers it.
+            hit = vehicles::probeGround(world, body, top + engine::Vec3(0, kBuriedReach, 0), {0, -1, 0},
+                                        kBuriedReach + rest + suspensionTravel);
+            if (hit && hit->distance <= 0.f) continue;
+            if (hit) hit->distance = std::max(0.f, hit->distance - kBuriedReach);
+        }
         if (!hit) continue;
         const float c = rest - drop - hit->distance;
         if (c > compression) {
@@ -209,6 +220,10 @@ void BikeController::fixedUpdate() {
         if (in.throttle > 0 && ahead > -0.5f) {
             const float r = std::clamp(ahead / topSpeed, 0.f, 1.f);
             accel += engineAccel * in.throttle * (1.f - r * r);
+        } else if (in.throttle > 0) {
+            // Rolling back (bounced off a car, down a slope) the throttle brakes first, as on
+            // the car: else it rolled on backwards for good with the throttle held.
+            accel += brakeDecel * in.throttle;
         }
         if (in.brake > 0) {
             if (ahead > 0.5f)

@@ -252,7 +252,8 @@ void TrafficManager::relocateFar(engine::GameObject& player) {
         if (d <= kOutOfSight || !unseen(s.position, at, ahead)) continue;
         auto wanted = [&](engine::Vec3 q) { return unseen(q, at, ahead); };
         if (auto spot = sim_->findSpot(at, std::max(nearest, kOutOfSight), reach,
-                                       dense_ ? kDenseClearance : kSpawnClearance, wanted, spacing()))
+                                       dense_ ? kDenseClearance : kSpawnClearance, wanted, spacing(),
+                                       TrafficSim::Pick::ByLength))
             sim_->place(static_cast<int>(i), spot->lane, spot->along);
         return;  // one a step is plenty
     }

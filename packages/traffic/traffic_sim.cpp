@@ -191,7 +191,11 @@ void TrafficSim::settle(int i) {
     const engine::Vec3 from = c.position, fromForward = c.forward;
     const LanePoint p = graph_->nearest(c.position);
     if (p.lane < 0) return;
-    place(i, p.lane, p.along);
+    // Back short of the stop line if it was pushed past it: a nose left in the junction would
+    // stand in the way of cars crossing (and of the player), waiting for them in turn.
+    const Lane& lane = graph_->lane(p.lane);
+    const float last = lane.next.empty() ? lane.length : lane.length - c.size.halfLength - 0.3f;
+    place(i, p.lane, std::min(p.along, std::max(0.f, last)));
     c.settleFrom = from;
     c.settleFromForward = fromForward;
     c.settle = kSettleTime;
@@ -253,21 +257,34 @@ void TrafficSim::dropRequest(int i) {
     cars_[static_cast<std::size_t>(i)].holds = -1;
 }
 
-bool TrafficSim::hasRoom(const SimCar& me, int lane) const {
+bool TrafficSim::hasRoom(const SimCar& me, int lane, bool& clearing) const {
+    constexpr float kDrivingOff = 2.f;  // m/s
     const float need = 2 * me.size.halfLength + settings_.gap + 1.f;
+    bool room = true;
+    clearing = true;
     for (int i : byLane_[static_cast<std::size_t>(lane)]) {
         const SimCar& o = cars_[static_cast<std::size_t>(i)];
         if (&o == &me) continue;
         // A car going round in the lane as its oncoming traffic drives towards the lane's
         // start: nobody turns in meanwhile, nose to nose with it.
-        if (o.conn < 0 && o.lane != lane && goesRoundIn(o, lane)) return false;
+        if (o.conn < 0 && o.lane != lane && goesRoundIn(o, lane)) {
+            clearing = false;
+            return false;
+        }
         const bool onIt =
             (o.conn < 0 && o.lane == lane) || (o.conn >= 0 && connectors_.at(o.conn).to == lane);
         if (!onIt) continue;
         const float rear = o.conn >= 0 ? -connectors_.at(o.conn).length + o.along : o.along;
-        if (rear - o.size.halfLength < need) return false;
+        if (rear - o.size.halfLength < need) {
+            room = false;
+            clearing = clearing && o.speed > kDrivingOff;
+        }
     }
-    return !bodyOnStart(me, lane, need, false);
+    if (bodyOnStart(me, lane, need, false)) {
+        clearing = false;
+        return false;
+    }
+    return room;
 }
 
 bool TrafficSim::bodyOnStart(const SimCar& me, int lane, float length, bool heldCars) const {
@@ -330,7 +347,8 @@ void TrafficSim::indexCars() {
     }
 }
 
-void TrafficSim::updateRequests() {
+void TrafficSim::updateRequests(float dt) {
+    constexpr float kPatience = 4.f;  // seconds a car lets later ones through gaps in its way
     // Crossings end once the car's tail has left the junction.
     for (std::size_t r = 0; r < requests_.size();) {
         const Request& q = requests_[r];
@@ -343,6 +361,21 @@ void TrafficSim::updateRequests() {
         } else {
             ++r;
         }
+    }
+    // A crossing granted to a car still coming up to it is given back (the car keeps its place
+    // in turn) once the lane after fills up to its start, or the player (or a loose car) comes
+    // onto its curve, while the car can still stop at the line: else it would drive in and
+    // stand inside the junction, in everyone's way, the player's too.
+    for (Request& q : requests_) {
+        SimCar& c = cars_[static_cast<std::size_t>(q.car)];
+        if (!q.granted || c.conn >= 0 || c.lane != connectors_.at(q.conn).from) continue;
+        const float room = graph_->lane(c.lane).length - c.along - c.size.halfLength - 0.3f;
+        if (room < c.speed * c.speed / (2 * settings_.brake) + 0.5f) continue;
+        bool clearing = false;
+        const bool onward = hasRoom(c, connectors_.at(q.conn).to, clearing) || clearing;
+        if (onward && !(bodyNear(q.conn) && onCurve(q.car, q.conn) == Curve::Barred)) continue;
+        q.granted = false;
+        c.holds = -1;
     }
     // Only the first car at a stop line asks, and a car that is no longer first (one going
     // round pulled in ahead of it) gives its place up: a car may never wait on a claim of the
@@ -367,7 +400,7 @@ void TrafficSim::updateRequests() {
         if (std::any_of(requests_.begin(), requests_.end(), [i](const Request& r) { return r.car == i; }))
             continue;
         if (!leads(i)) continue;
-        requests_.push_back({i, k, nextTicket_++, false, false, false});
+        requests_.push_back({i, k, nextTicket_++, false, false, false, false, 0.f});
     }
     // First come, first served, past anyone whose way does not come near. A request is ready
     // when the lane after has room and no body stands on the curve; only a ready one makes
@@ -377,8 +410,18 @@ void TrafficSim::updateRequests() {
         Request& q = requests_[r];
         if (q.granted) continue;
         SimCar& c = cars_[static_cast<std::size_t>(q.car)];
-        q.barred = false;
-        q.ready = hasRoom(c, connectors_.at(q.conn).to) && curveClear(q.car, q.conn, q.barred);
+        bool clearing = false;
+        const bool room = hasRoom(c, connectors_.at(q.conn).to, clearing);
+        const Curve curve = onCurve(q.car, q.conn);
+        q.barred = curve == Curve::Barred;
+        q.ready = room && curve == Curve::Clear;
+        // Waiting a while only for cars to drive on (through the junction, or off the start of
+        // the lane after it), it keeps its place: later ones that come near its way are no
+        // longer let in past it in the gaps, else a car at a busy crossing can miss every gap
+        // for good. Cars driving on leave, so this wait ends too.
+        q.waited += dt;
+        q.passing = !q.ready && q.waited > kPatience && (room || clearing) && curve != Curve::Barred &&
+                    curve != Curve::Standing && !sirenHolds(c, connectors_.at(q.conn).junction);
         if (!q.ready) continue;
         const int junction = connectors_.at(q.conn).junction;
         // Not granted while a siren comes up to the junction; not ready either, so that nobody
@@ -391,7 +434,7 @@ void TrafficSim::updateRequests() {
         for (std::size_t o = 0; o < requests_.size() && clear; ++o) {
             const Request& other = requests_[o];
             if (o == r || connectors_.at(other.conn).junction != junction) continue;
-            const bool waitsOn = other.granted || (o < r && other.ready);
+            const bool waitsOn = other.granted || (o < r && (other.ready || other.passing));
             if (waitsOn && connectors_.conflict(q.conn, other.conn)) clear = false;
         }
         if (clear) {
@@ -410,39 +453,47 @@ bool TrafficSim::leads(int index) const {
     return true;
 }
 
-bool TrafficSim::curveClear(int index, int conn, bool& barred) const {
+bool TrafficSim::bodyNear(int conn) const {
+    const Connector& k = connectors_.at(conn);
+    const engine::Vec3 mid = (k.control[0] + k.control[3]) * 0.5f;
+    const float reach = k.length / 2 + 2 * kLongest + 2.f;
+    auto near = [&](engine::Vec3 p) {
+        return (p.x - mid.x) * (p.x - mid.x) + (p.z - mid.z) * (p.z - mid.z) < reach * reach;
+    };
+    for (const Obstacle& o : obstacles_)
+        if (near(o.position)) return true;
+    for (int i : loose_)
+        if (near(cars_[static_cast<std::size_t>(i)].position)) return true;
+    return false;
+}
+
+TrafficSim::Curve TrafficSim::onCurve(int index, int conn) const {
     const SimCar& me = cars_[static_cast<std::size_t>(index)];
     const Connector& k = connectors_.at(conn);
     const float side = me.size.halfWidth + kSideMargin;
     // Cars waiting at the other stop lines are left to the crossing rule (their curves'
     // conflicts cover where they stand); what is on a curve, just past one, or loose counts.
-    auto onCurve = [&](const SimCar& o) {
+    auto near = [&](const SimCar& o) {
         return o.conn >= 0 || (o.lane != me.lane && o.along < o.size.halfLength + 3.f);
     };
     for (float s = 0; s <= k.length + me.size.halfLength; s += kSample) {
         const engine::Vec3 p =
             s <= k.length ? k.pointAt(s) : k.control[3] + k.directionAt(k.length) * (s - k.length);
         for (const Obstacle& o : obstacles_)
-            if (inside(p, o.position, o.forward, o.size, side)) {
-                barred = true;
-                return false;
-            }
+            if (inside(p, o.position, o.forward, o.size, side)) return Curve::Barred;
         for (int i : loose_)
             if (i != index && inside(p, cars_[static_cast<std::size_t>(i)].position,
                                      cars_[static_cast<std::size_t>(i)].forward,
-                                     cars_[static_cast<std::size_t>(i)].size, side)) {
-                barred = true;
-                return false;
-            }
+                                     cars_[static_cast<std::size_t>(i)].size, side))
+                return Curve::Barred;
         for (int i : byJunction_[static_cast<std::size_t>(k.junction)]) {
             const SimCar& o = cars_[static_cast<std::size_t>(i)];
-            if (i != index && onCurve(o) && inside(p, o.position, o.forward, o.size, side)) {
-                barred = o.held > 0.5f;  // itself held up by something standing
-                return false;
-            }
+            if (i == index || !near(o) || !inside(p, o.position, o.forward, o.size, side)) continue;
+            if (o.held > 0.5f) return Curve::Barred;  // itself held up by something standing
+            return o.conn >= 0 || o.speed > kStill ? Curve::Passing : Curve::Standing;
         }
     }
-    return true;
+    return Curve::Clear;
 }
 
 bool TrafficSim::barred(int index) const {
@@ -500,8 +551,10 @@ float TrafficSim::freePath(int index, float reach, float shift, int& blocker) {
     PathPiece path[3];
     int pieces = 0;
     if (me.conn >= 0) {
+        // On a curve the car's lane is still the one it came from: ahead is the one it leads to.
+        const int to = connectors_.at(me.conn).to;
         path[pieces++] = {-1, me.conn, me.along, connectors_.at(me.conn).length};
-        path[pieces++] = {me.lane, -1, 0, graph_->lane(me.lane).length};
+        path[pieces++] = {to, -1, 0, graph_->lane(to).length};
     } else {
         path[pieces++] = {me.lane, -1, me.along, graph_->lane(me.lane).length};
         const int k = me.next >= 0 ? connectors_.find(me.lane, me.next) : -1;
@@ -537,8 +590,32 @@ float TrafficSim::freePath(int index, float reach, float shift, int& blocker) {
     return reach;
 }
 
-bool TrafficSim::standing(int blocker) const {
-    if (blocker <= -2) return true;  // an obstacle that has not moved off our path
+bool TrafficSim::queued(const Obstacle& o, const SimCar& me) const {
+    constexpr float kQueueGap = 6.f;  // metres between the bumpers of cars in a queue, at most
+    for (const int lane : {me.lane, me.next}) {
+        if (lane < 0) continue;
+        for (int i : byLane_[static_cast<std::size_t>(lane)]) {
+            const SimCar& k = cars_[static_cast<std::size_t>(i)];
+            if (&k == &me || k.released || k.settle > 0 || k.held > 0.5f ||
+                glm::dot(k.forward, o.forward) < 0.7f)
+                continue;
+            const engine::Vec3 d = k.position - o.position;
+            const float along = d.x * o.forward.x + d.z * o.forward.z;
+            const float across = d.x * o.forward.z - d.z * o.forward.x;
+            if (along > 0 && along < o.size.halfLength + k.size.halfLength + settings_.gap + kQueueGap &&
+                std::abs(across) < 2.5f)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool TrafficSim::standing(int index, int blocker) const {
+    // An obstacle that has not moved off our path, unless it waits in the queue in front of it
+    // (the player at a junction): that is waited for as the queue is, not gone round.
+    if (blocker <= -2)
+        return !queued(obstacles_[static_cast<std::size_t>(-2 - blocker)],
+                       cars_[static_cast<std::size_t>(index)]);
     if (blocker < 0) return false;
     const SimCar& o = cars_[static_cast<std::size_t>(blocker)];
     // A car crashed, gliding back, or itself held up by something standing; not one waiting
@@ -658,7 +735,7 @@ void TrafficSim::goRound(int index, float free, int blocker, float dt) {
         c.blocked = 0;
     }
     // Held up counts on while the car creeps up a queue towards what stands there.
-    const bool heldUp = blocker != -1 && free < settings_.gap + 10.f && standing(blocker);
+    const bool heldUp = blocker != -1 && free < settings_.gap + 10.f && standing(index, blocker);
     c.held = heldUp ? c.held + dt : 0.f;
     if (c.held <= settings_.goRoundAfter || c.speed > 0.5f || free > settings_.gap + 3.f) return;
 
@@ -854,7 +931,7 @@ void TrafficSim::advance(int index, float dt) {
 void TrafficSim::step(float dt) {
     if (dt <= 0) return;
     indexCars();
-    updateRequests();
+    updateRequests(dt);
     for (int i = 0; i < static_cast<int>(cars_.size()); ++i) advance(i, dt);
 }
 
@@ -877,6 +954,30 @@ bool TrafficSim::isFreeOnLane(int lane, engine::Vec3 p, float clearance) const {
     for (const Obstacle& o : obstacles_)
         if (distance(o.position) < clearance) return false;
     return true;
+}
+
+float TrafficSim::gatherStretches(engine::Vec3 from, float distance, float margin) {
+    constexpr float kStep = 2.f;  // metres between the lane points looked at
+    spotStretches_.clear();
+    spotUpTo_.clear();
+    float total = 0;
+    for (int i = 0; i < static_cast<int>(graph_->lanes().size()); ++i) {
+        const Lane& l = graph_->lane(i);
+        if (l.length < 12.f || graph_->nearestOn(i, from).distance > distance) continue;
+        // The first and last point within reach (a lane crosses the circle once, near enough).
+        float a = -1, b = -1;
+        for (float s = margin * l.length; s <= (1 - margin) * l.length; s += kStep) {
+            const engine::Vec3 p = graph_->pointAt(i, s);
+            if (glm::length(engine::Vec2(p.x - from.x, p.z - from.z)) > distance) continue;
+            if (a < 0) a = s;
+            b = s;
+        }
+        if (a < 0) continue;
+        total += b - a + kStep;
+        spotStretches_.push_back({i, a, std::min(b + kStep, (1 - margin) * l.length)});
+        spotUpTo_.push_back(total);
+    }
+    return total;
 }
 
 float TrafficSim::laneLengthWithin(engine::Vec3 from, float distance) const {

@@ -35,7 +35,7 @@ struct Siren {
 // One traffic car as the simulation sees it.
 struct SimCar {
     CarSize size;
-    int lane = -1;      // the lane driven, or the one the junction curve leads into
+    int lane = -1;      // the lane driven, or on a junction curve the one it came from
     int conn = -1;      // the junction curve being driven (`along` then runs along it), or -1
     int next = -1;      // the lane taken at the end of this one
     int holds = -1;     // the junction curve whose crossing this car holds, or -1
@@ -114,11 +114,16 @@ class TrafficSim {
     // the others (any car's box clear of any other's, however they are turned).
     bool isFreeOnLane(int lane, engine::Vec3 p, float clearance) const;
     enum class Spacing { Wide, Dense };
+    // How findSpot picks: every lane tried in turn from a random one, or first points drawn at
+    // random by lane length over the lanes that reach within `maxDistance`, so that cars spread
+    // as the roads do (then, where draws keep failing in dense traffic, in turn).
+    enum class Pick { InTurn, ByLength };
     // A free lane point between `minDistance` and `maxDistance` of `from` (on the ground) for
-    // which `wanted` says yes, or none; tried lanes start at a random one.
+    // which `wanted` says yes, or none.
     template <class F>
     std::optional<LanePoint> findSpot(engine::Vec3 from, float minDistance, float maxDistance,
-                                      float clearance, F wanted, Spacing spacing = Spacing::Wide);
+                                      float clearance, F wanted, Spacing spacing = Spacing::Wide,
+                                      Pick pick = Pick::InTurn);
 
     // Metres of lane (of lanes long enough to take a car) within `distance` of `from`.
     float laneLengthWithin(engine::Vec3 from, float distance) const;
@@ -132,9 +137,12 @@ class TrafficSim {
         int car, conn;
         std::uint64_t ticket;
         bool granted;
-        bool ready;   // room after the junction and nothing on the curve
-        bool barred;  // what is on the curve stands there (the player, a crashed car)
+        bool ready;    // room after the junction and nothing on the curve
+        bool passing;  // room after it, and what is on the curve is driving through
+        bool barred;   // what is on the curve stands there (the player, a crashed car)
+        float waited;  // seconds since asked
     };
+    enum class Curve { Clear, Passing, Standing, Barred };
     struct PathPiece {
         int lane, conn;  // one of them is -1
         float from, to;
@@ -144,22 +152,31 @@ class TrafficSim {
     void indexCars();
     int pickNext(int lane, int avoid = -1);
     void dropRequest(int car);
-    void updateRequests();
-    bool hasRoom(const SimCar& c, int lane) const;
+    void updateRequests(float dt);
+    // Whether the start of `lane` has room for the car; `clearing` tells whether the cars
+    // short of it are driving off, so that room comes soon.
+    bool hasRoom(const SimCar& c, int lane, bool& clearing) const;
     // Whether an obstacle or a loose car covers the first `length` metres of a lane, or, with
     // `heldCars`, a car there held up by something standing.
     bool bodyOnStart(const SimCar& me, int lane, float length, bool heldCars) const;
     // Whether the car is the first on its lane, the one at the stop line.
     bool leads(int index) const;
-    // Whether no body stands on a junction curve; `barred` tells whether it is one that stands.
-    bool curveClear(int index, int conn, bool& barred) const;
+    // What is on a junction curve: nothing, a car driving through, a car standing just past
+    // the junction, or something standing that is not waiting its turn (the player, a crashed
+    // car, a car held up by one).
+    Curve onCurve(int index, int conn) const;
+    // Whether an obstacle or a loose car is near enough a junction curve to be on it.
+    bool bodyNear(int conn) const;
     // Whether the car's waiting request is kept back by something standing on its curve.
     bool barred(int index) const;
     // Metres free ahead along the path shifted `shift` metres left; `blocker` is the car index
     // in the way, -1 for none, -2 for an obstacle.
     float freePath(int index, float reach, float shift, int& blocker);
     void gatherCandidates(int index, const PathPiece* path, int pieces, float range, bool beside);
-    bool standing(int blocker) const;
+    bool standing(int index, int blocker) const;
+    // Whether an obstacle on the car's way waits in a queue: a moving or waiting traffic car
+    // close in front of it, going its way.
+    bool queued(const Obstacle& o, const SimCar& me) const;
     bool yieldsToSiren(const SimCar& c) const;
     // Whether the car is going round in `lane`, the oncoming lane beside its own.
     bool goesRoundIn(const SimCar& c, int lane) const;
@@ -200,6 +217,17 @@ class TrafficSim {
     std::vector<int> sameLeft_, sameRight_;
     std::vector<float> sameLeftGap_, sameRightGap_;
     std::vector<int> seen_;  // per car: the step it was last looked at, by freePath
+    // The stretches of lane findSpot draws from (a lane, the metres along it from and to) and
+    // their lengths summed up to each, kept storage.
+    struct Stretch {
+        int lane;
+        float from, to;
+    };
+    std::vector<Stretch> spotStretches_;
+    std::vector<float> spotUpTo_;
+    // Fills spotStretches_ with the part within `distance` of `from` of each lane long enough
+    // to take a car, short of its ends by `margin` of its length; gives their total length.
+    float gatherStretches(engine::Vec3 from, float distance, float margin);
     std::vector<int> candidates_;
     int visit_ = 0;
     std::uint64_t nextTicket_ = 1;
@@ -208,26 +236,37 @@ class TrafficSim {
 
 template <class F>
 std::optional<LanePoint> TrafficSim::findSpot(engine::Vec3 from, float minDistance, float maxDistance,
-                                              float clearance, F wanted, Spacing spacing) {
+                                              float clearance, F wanted, Spacing spacing, Pick pick) {
+    constexpr int kDraws = 48;
     const int n = static_cast<int>(graph_->lanes().size());
     if (n == 0) return std::nullopt;
+    // Dense traffic takes more of each lane, still clear of the junctions.
+    const float margin = spacing == Spacing::Wide ? 0.2f : 0.1f;
+    auto tryAt = [&](int lane, float along) -> std::optional<LanePoint> {
+        const engine::Vec3 p = graph_->pointAt(lane, along);
+        const float d = glm::length(engine::Vec2(p.x - from.x, p.z - from.z));
+        if (d < minDistance || d > maxDistance || !wanted(p)) return std::nullopt;
+        if (spacing == Spacing::Wide ? !isFree(p, clearance) : !isFreeOnLane(lane, p, clearance))
+            return std::nullopt;
+        return LanePoint{lane, along, p, d};
+    };
+    auto share = [&] { return static_cast<float>(random() % 1000) / 1000.f; };
+    const float total = pick == Pick::ByLength ? gatherStretches(from, maxDistance, margin) : 0.f;
+    if (total > 0)
+        for (int k = 0; k < kDraws; ++k) {
+            const float metre = total * static_cast<float>(random() % 100000) / 100000.f;
+            const auto at = std::upper_bound(spotUpTo_.begin(), spotUpTo_.end(), metre) - spotUpTo_.begin();
+            const Stretch& s =
+                spotStretches_[std::min(static_cast<std::size_t>(at), spotStretches_.size() - 1)];
+            if (auto spot = tryAt(s.lane, s.from + (s.to - s.from) * share())) return spot;
+        }
     const int first = static_cast<int>(random() % static_cast<std::uint32_t>(n));
     for (int k = 0; k < n; ++k) {
         const int lane = (first + k) % n;
-        const Lane& l = graph_->lane(lane);
-        if (l.length < 12.f) continue;
-        // Dense traffic takes more of each lane, still clear of the junctions.
-        const float margin = spacing == Spacing::Wide ? 0.2f : 0.1f;
-        for (int tries = 0; tries < 3; ++tries) {
-            const float along =
-                l.length * (margin + (1 - 2 * margin) * static_cast<float>(random() % 1000) / 1000.f);
-            const engine::Vec3 p = graph_->pointAt(lane, along);
-            const float d = glm::length(engine::Vec2(p.x - from.x, p.z - from.z));
-            if (d < minDistance || d > maxDistance || !wanted(p)) continue;
-            if (spacing == Spacing::Wide ? !isFree(p, clearance) : !isFreeOnLane(lane, p, clearance))
-                continue;
-            return LanePoint{lane, along, p, d};
-        }
+        const float length = graph_->lane(lane).length;
+        if (length < 12.f) continue;
+        for (int tries = 0; tries < 3; ++tries)
+            if (auto spot = tryAt(lane, length * (margin + (1 - 2 * margin) * share()))) return spot;
     }
     return std::nullopt;
 }

@@ -23,15 +23,17 @@ constexpr GLuint kBakedGlowFloats = 14;
 constexpr std::size_t kMaxBakedVertices = 64;
 // Vertex attributes: mesh position, normal and colour; per instance a world matrix (four
 // columns), a tint and an emission.
-constexpr GLuint kPos = 0, kNormal = 1, kWorld = 2, kTint = 6, kVertexColour = 7, kEmission = 8;
+constexpr GLuint kPos = 0, kNormal = 1, kWorld = 2, kTint = 6, kVertexColour = 7, kEmission = 8, kUv = 9;
 
 // Lighting and fog are computed per vertex: the meshes are flat-shaded low-poly, where that
 // equals per-pixel lighting for the sun, and it keeps the fragment work (the cost under
 // software rendering) to one interpolated colour. Point lights per fragment cost as much
 // again as the whole frame at full screen there; per vertex they light cars and buildings,
 // and a ground glow under each siren light (drawn on its own) stands in on large flat quads
-// whose corners a light does not reach.
-const char* kVertex = R"(#version 330 core
+// whose corners a light does not reach. Textured meshes draw through a variant (TEXTURED) that
+// samples their texture per fragment, multiplied into the lit colour before the fog; the others
+// pay nothing for it.
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aWorld0;
@@ -41,6 +43,11 @@ layout(location = 5) in vec4 aWorld3;
 layout(location = 6) in vec4 aColour;
 layout(location = 7) in vec4 aVertexColour;
 layout(location = 8) in vec3 aEmission;
+#ifdef TEXTURED
+layout(location = 9) in vec2 aUv;
+out vec2 vUv;
+out float vFog;
+#endif
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
 uniform vec3 uAmbient;
@@ -75,10 +82,15 @@ void main() {
         rgb *= light;
     }
     rgb += aEmission;
-    if (uFogOn != 0) {
-        float f = clamp((distance(w.xyz, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        rgb = mix(rgb, uFogColour, f);
-    }
+    float f = 0.0;
+    if (uFogOn != 0)
+        f = clamp((distance(w.xyz, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+#ifdef TEXTURED
+    vUv = aUv;
+    vFog = f;
+#else
+    rgb = mix(rgb, uFogColour, f);
+#endif
     vColour = vec4(rgb, base.a);
     vWorld = w.xyz;
     gl_Position = uViewProj * w;
@@ -87,9 +99,15 @@ void main() {
 
 // A thin prop on the line from the lens to what the camera follows thins out through an ordered
 // screen-door pattern: no sorting, no blending, and one branch for every other draw.
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec4 vColour;
 in vec3 vWorld;
+#ifdef TEXTURED
+in vec2 vUv;
+in float vFog;
+uniform sampler2D uTexture;
+uniform vec3 uFogColour;
+#endif
 uniform int uFade;
 uniform vec3 uFadeFrom;
 uniform vec3 uFadeTo;
@@ -105,16 +123,20 @@ void main() {
         ivec2 p = ivec2(gl_FragCoord.xy) & 3;
         if (keep * 16.0 <= kOrder[p.y * 4 + p.x] + 0.5) discard;
     }
+#ifdef TEXTURED
+    fragColour = vec4(mix(vColour.rgb * texture(uTexture, vUv).rgb, uFogColour, vFog), vColour.a);
+#else
     fragColour = vColour;
+#endif
 }
 )";
 
 // Metres from the line of sight within which a thin prop is gone, and beyond which it is whole.
 constexpr float kFadeGone = 0.9f, kFadeWhole = 2.2f;
 
-// Mesh vertices: position and normal, then (content meshes) a colour.
-void vertexLayout(bool colours) {
-    const GLsizei stride = (colours ? 10 : 6) * sizeof(float);
+// Mesh vertices: position and normal, then (content meshes) a colour, then (textured ones) a uv.
+void vertexLayout(bool colours, bool uvs = false) {
+    const GLsizei stride = static_cast<GLsizei>(((colours ? 10 : 6) + (uvs ? 2 : 0)) * sizeof(float));
     glEnableVertexAttribArray(kPos);
     glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(kNormal);
@@ -125,13 +147,26 @@ void vertexLayout(bool colours) {
         glVertexAttribPointer(kVertexColour, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(6 * sizeof(float)));
     }
+    if (uvs) {
+        glEnableVertexAttribArray(kUv);
+        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>((colours ? 10 : 6) * sizeof(float)));
+    }
+}
+
+// Both programs' sources: the shared body after the version line, the variant's switch between.
+std::string withVersion(const char* body, bool textured) {
+    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED 1\n" : "") + body;
+}
+
+bool buildProgram(GlShader& shader, bool textured, std::string& error) {
+    const std::string vs = withVersion(kVertex, textured), fs = withVersion(kFragment, textured);
+    return shader.build(vs.c_str(), fs.c_str(), error);
 }
 
 }  // namespace
 
-bool GlSceneRenderer::init(std::string& error) {
-    Program& p = program_;
-    if (!p.shader.build(kVertex, kFragment, error)) return false;
+void GlSceneRenderer::locate(Program& p) {
     p.uViewProj = p.shader.uniform("uViewProj");
     p.uCamPos = p.shader.uniform("uCamPos");
     p.uAmbient = p.shader.uniform("uAmbient");
@@ -149,6 +184,16 @@ bool GlSceneRenderer::init(std::string& error) {
     p.uFadeFrom = p.shader.uniform("uFadeFrom");
     p.uFadeTo = p.shader.uniform("uFadeTo");
     p.uFadeRange = p.shader.uniform("uFadeRange");
+}
+
+bool GlSceneRenderer::init(std::string& error) {
+    if (!buildProgram(program_.shader, false, error) || !buildProgram(texturedProgram_.shader, true, error))
+        return false;
+    locate(program_);
+    locate(texturedProgram_);
+    texturedProgram_.shader.use();
+    glUniform1i(texturedProgram_.shader.uniform("uTexture"), 0);
+    program_.shader.use();
     instanceVbo_.create();
     bakedVao_.create();
     bakedVbo_.create();
@@ -184,8 +229,9 @@ bool GlSceneRenderer::init(std::string& error) {
 
 void GlSceneRenderer::upload(Mesh& m, const engine::MeshData& data, bool instanced) {
     const bool colours = !data.colours.empty();
+    const bool uvs = !data.uvs.empty();
     std::vector<float> interleaved;
-    interleaved.reserve(data.positions.size() * (colours ? 10 : 6));
+    interleaved.reserve(data.positions.size() * ((colours ? 10 : 6) + (uvs ? 2 : 0)));
     for (std::size_t i = 0; i < data.positions.size(); ++i) {
         const engine::Vec3 p = data.positions[i];
         const engine::Vec3 n = i < data.normals.size() ? data.normals[i] : engine::Vec3{0.f, 1.f, 0.f};
@@ -193,6 +239,10 @@ void GlSceneRenderer::upload(Mesh& m, const engine::MeshData& data, bool instanc
         if (colours) {
             const engine::Color c = i < data.colours.size() ? data.colours[i] : engine::Color(1.f);
             interleaved.insert(interleaved.end(), {c.r, c.g, c.b, c.a});
+        }
+        if (uvs) {
+            const engine::Vec2 t = i < data.uvs.size() ? data.uvs[i] : engine::Vec2(0.f);
+            interleaved.insert(interleaved.end(), {t.x, t.y});
         }
     }
     m.vao.create();
@@ -202,7 +252,7 @@ void GlSceneRenderer::upload(Mesh& m, const engine::MeshData& data, bool instanc
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
                  interleaved.data(), GL_STATIC_DRAW);
-    vertexLayout(colours);
+    vertexLayout(colours, uvs);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
@@ -240,7 +290,10 @@ GlSceneRenderer::Mesh& GlSceneRenderer::modelMesh(const std::shared_ptr<const en
         it = models_.emplace(model.get(), ModelMesh{}).first;
         it->second.asset = model;  // held, so the key stays this asset's while cached
         upload(it->second.mesh, model->data, true);
-        if (model->data.positions.size() <= kMaxBakedVertices) it->second.mesh.data = model->data;
+        it->second.mesh.texture = model->texture;
+        // Baked vertices carry no uvs: a textured mesh keeps real instancing.
+        if (model->data.positions.size() <= kMaxBakedVertices && !model->texture)
+            it->second.mesh.data = model->data;
     }
     it->second.mesh.lastUsed = frameNo_;
     return it->second.mesh;
@@ -251,9 +304,57 @@ GlSceneRenderer::Mesh& GlSceneRenderer::batchMesh(const engine::StaticBatch& bat
     if (it == batches_.end()) {
         it = batches_.emplace(batch.id, Mesh{}).first;
         upload(it->second, batch.mesh, false);
+        it->second.texture = batch.texture;
     }
     it->second.lastUsed = frameNo_;
     return it->second;
+}
+
+GLuint GlSceneRenderer::textureFor(const engine::MeshTexture& image) {
+    auto it = textures_.find(image.key);
+    if (it == textures_.end()) {
+        it = textures_.emplace(image.key, Texture{}).first;
+        std::vector<std::uint8_t> rgba;
+        // Checked when the mesh was read; should it fail now, the mesh draws in its colours.
+        if (decodeMeshTexture(image, rgba)) {
+            Texture& t = it->second;
+            t.texture.create();
+            glBindTexture(GL_TEXTURE_2D, t.texture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         rgba.data());
+            // Mipmaps keep far facades calm (no shimmer of window grids). Minified, the nearest
+            // texel of the nearest level looks as the filtered ones do at a texel a pixel, and
+            // costs a software renderer a fraction of them (measured: a frame of facades
+            // 1.5 ms dearer than untextured instead of 3.7 ms); near walls are magnified linearly.
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        }
+    }
+    it->second.lastUsed = frameNo_;
+    return it->second.texture;
+}
+
+const GlSceneRenderer::Program& GlSceneRenderer::useMaterial(const Mesh& m) {
+    const GLuint texture = m.texture ? textureFor(*m.texture) : 0;
+    const bool textured = texture != 0;
+    if (textured != texturedActive_) {
+        (textured ? texturedProgram_ : program_).shader.use();
+        texturedActive_ = textured;
+    }
+    if (textured) {
+        glActiveTexture(GL_TEXTURE0);  // the unit the variant's sampler reads
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
+    return textured ? texturedProgram_ : program_;
+}
+
+void GlSceneRenderer::usePlain() {
+    if (texturedActive_) program_.shader.use();
+    texturedActive_ = false;
 }
 
 RenderTarget& GlSceneRenderer::targetFor(const std::string& name, int w, int h) {
@@ -295,7 +396,17 @@ void GlSceneRenderer::setConstantInstance(const engine::Color& colour, const eng
 }
 
 void GlSceneRenderer::setFrameUniforms(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
-    const Program& u = program_;
+    // The textured variant first, then the plain program stays in use.
+    texturedProgram_.shader.use();
+    setFrameUniforms(texturedProgram_, frame, cam);
+    glUniform1i(texturedProgram_.uLit, 1);
+    program_.shader.use();
+    texturedActive_ = false;
+    setFrameUniforms(program_, frame, cam);
+}
+
+void GlSceneRenderer::setFrameUniforms(const Program& u, const engine::FrameDrawData& frame,
+                                       const engine::CameraDraw& cam) {
     const engine::Mat4 vp = cam.projection * cam.view;
     glUniformMatrix4fv(u.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
     glUniform3fv(u.uCamPos, 1, glm::value_ptr(cam.position));
@@ -369,6 +480,13 @@ void GlSceneRenderer::draw(const engine::FrameDrawData& frame, int screenWidth, 
             ++it;
         }
     }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frameNo_ - it->second.lastUsed > 120) {
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engine::CameraDraw& cam,
@@ -419,7 +537,7 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
             const auto& g = cam.groups[o.index];
             if (g.instances.empty()) continue;
             Mesh& m = g.model ? modelMesh(g.model) : primitive(g.kind);
-            glUniform1i(program_.uFade, cam.fadesThinProps && g.thinProp ? 1 : 0);
+            glUniform1i(useMaterial(m).uFade, cam.fadesThinProps && g.thinProp ? 1 : 0);
             if (!m.data.positions.empty())
                 drawBaked(m, g, viewProj);
             else
@@ -432,7 +550,8 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
         const auto& bd = frame.batches[o.index];
         Mesh& m = batchMesh(*bd.batch);
         glBindVertexArray(m.vao);
-        glUniform1i(program_.uFade, cam.fadesThinProps && bd.batch->layer == engine::kThinPropLayer ? 1 : 0);
+        glUniform1i(useMaterial(m).uFade,
+                    cam.fadesThinProps && bd.batch->layer == engine::kThinPropLayer ? 1 : 0);
         setConstantInstance(bd.batch->colour, bd.batch->emission);
         for (const auto& r : bd.ranges) {
             if (!r.count || r.first + r.count > static_cast<std::uint32_t>(m.indexCount)) continue;
@@ -442,6 +561,7 @@ void GlSceneRenderer::drawCamera(const engine::FrameDrawData& frame, const engin
             ++drawCalls_;
         }
     }
+    usePlain();
     glUniform1i(program_.uFade, 0);
     drawShadows(frame, cam);
     drawSky(frame, cam);

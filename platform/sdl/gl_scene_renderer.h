@@ -30,7 +30,7 @@ struct RenderTarget {
 // visible range when some members are hidden), and line renderers as camera-facing ribbons.
 // Lighting: ambient, up to four directional lights and the view's point lights (at most
 // eight, per vertex, with a pool of light on the ground under those that ask for one),
-// emission, then linear distance fog.
+// emission, then linear distance fog. A textured mesh's texture multiplies its lit colour.
 class GlSceneRenderer {
   public:
     GlSceneRenderer() = default;
@@ -53,6 +53,7 @@ class GlSceneRenderer {
         std::uint64_t lastUsed = 0;
         // Small built-in meshes keep their geometry to bake instances into (see drawBaked).
         engine::MeshData data;
+        std::shared_ptr<const engine::MeshTexture> texture;  // null: drawn in its colours alone
     };
     void upload(Mesh& m, const engine::MeshData& data, bool instanced);
     Mesh& primitive(engine::MeshKind kind);
@@ -60,6 +61,8 @@ class GlSceneRenderer {
     Mesh& batchMesh(const engine::StaticBatch& batch);
     RenderTarget& targetFor(const std::string& name, int w, int h);
     void setFrameUniforms(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
+    // The GL texture of `image`, uploaded on first use; 0 when it does not decode.
+    GLuint textureFor(const engine::MeshTexture& image);
     void drawCamera(const engine::FrameDrawData& frame, const engine::CameraDraw& cam, int screenW,
                     int screenH);
     void drawInstanced(Mesh& m, const engine::InstanceGroup& g);
@@ -94,7 +97,21 @@ class GlSceneRenderer {
         GLint uFogOn = -1, uFogColour = -1, uFogRange = -1;
         GLint uFade = -1, uFadeFrom = -1, uFadeTo = -1, uFadeRange = -1;
     };
+    // Puts the program `m` draws with in use (the textured variant with its texture bound, or
+    // the plain one) and returns it; usePlain goes back to the plain one.
+    const Program& useMaterial(const Mesh& m);
+    void usePlain();
+    static void locate(Program& p);
+    void setFrameUniforms(const Program& u, const engine::FrameDrawData& frame,
+                          const engine::CameraDraw& cam);
     Program program_;
+    Program texturedProgram_;  // for meshes with a texture: samples it per fragment
+    bool texturedActive_ = false;
+    struct Texture {
+        GlTexture texture;
+        std::uint64_t lastUsed = 0;
+    };
+    std::map<std::uint64_t, Texture> textures_;  // by MeshTexture::key
 
     GlBuffer instanceVbo_;
     std::array<std::unique_ptr<Mesh>, 7> primitives_;

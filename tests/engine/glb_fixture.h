@@ -82,6 +82,27 @@ struct Gltf {
         doc["nodes"].push_back(n);
         return static_cast<int>(doc["nodes"].size()) - 1;
     }
+    // Texture coordinates (0,0) (1,0) (0,1) and a material sampling `png`, embedded after
+    // them in the BIN chunk.
+    void texture(const std::vector<unsigned char>& png) {
+        const float uv[6] = {0, 0, 1, 0, 0, 1};
+        const std::size_t at = bin.size();
+        bin.resize(at + sizeof uv);
+        std::memcpy(bin.data() + at, uv, sizeof uv);
+        const std::size_t image = bin.size();
+        bin.insert(bin.end(), png.begin(), png.end());
+        doc["buffers"][0]["byteLength"] = bin.size();
+        view(at, sizeof uv);
+        view(image, png.size());
+        const int views = static_cast<int>(doc["bufferViews"].size());
+        accessor(views - 2, 5126, 3, "VEC2", false);
+        doc["images"] = {{{"bufferView", views - 1}, {"mimeType", "image/png"}}};
+        doc["textures"] = {{{"source", 0}}};
+        doc["materials"] = {{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}};
+        auto& primitive = doc["meshes"][0]["primitives"][0];
+        primitive["attributes"]["TEXCOORD_0"] = static_cast<int>(doc["accessors"].size()) - 1;
+        primitive["material"] = 0;
+    }
     // With a scene of every node that is no other's child, unless one is set.
     std::vector<unsigned char> glb() const {
         json d = doc;

@@ -113,6 +113,27 @@ TEST_F(BikeTest, ASolverThrowNeverLaunchesIt) {
     EXPECT_LT(pos().y, 20.f) << "it comes back down";
 }
 
+TEST_F(BikeTest, RiddenIntoACarsTailItStopsThereAndRidesOnAgain) {
+    // The tyre's front used to find the car's boot as ground and ride up onto it; and bounced
+    // back, the bike rolled backwards for good with the throttle held.
+    place("templates/city/traffic_sedan.json", engine::Vec3(0, 0, 30));
+    ctl.startEngine = true;
+    drive(1, 0);
+    float highest = 0, nearest = 0;
+    for (int i = 0; i < 240; ++i) {
+        frames(1);
+        highest = std::max(highest, pos().y);
+        nearest = std::max(nearest, pos().z);
+    }
+    EXPECT_LT(highest, 0.3f) << "never up on the boot";
+    EXPECT_LT(nearest, 28.f) << "stopped at the tail";
+    EXPECT_GT(nearest, 26.f);
+    const float before = pos().z;
+    seconds(1);
+    EXPECT_GE(pos().z, before - 0.05f) << "the throttle held brakes the roll back and pushes on";
+    EXPECT_TRUE(ctl.upright());
+}
+
 TEST_F(BikeTest, EngineNoteFollowsTheRevs) {
     ctl.InitializeSounds();
     frames(1);

@@ -1,5 +1,6 @@
 // The minimap marks the target in every mode: the route's end while a route is active, else the
-// level's finish zone (a helicopter's landing zone), kept at the frame's edge when it is farther;
+// level's finish zone (a helicopter's landing zone) and the armed ring, kept at the frame's edge
+// when farther;
 // an escorted car has its own mark.
 #include "packages/minimap/minimap_renderer.h"
 
@@ -11,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "packages/helicopter/ring.h"
 #include "packages/minimap/minimap_camera.h"
 #include "packages/minimap/route_driver.h"
 
@@ -71,6 +73,23 @@ TEST(MinimapRenderer, MarksTheFinishZoneWithoutARouteAndKeepsAFarOneAtTheEdge) {
             EXPECT_NEAR(std::abs(it.rect.center().x - 100), 50, 0.5f);
         }
     EXPECT_EQ(escorts, 1);
+
+    // The armed ring is where to fly: a far one stands at the edge too.
+    GameObject& ring = e.createObject("Ring0");
+    ring.addComponent<helicopter::Ring>();
+    ring.transform().setPosition({0, 30, -400});
+    for (int i = 0; i < 40; ++i) e.step(1.0 / 60.0);
+    items.clear();
+    r.addItems(frame, frame, Color(1.f), items);
+    int rings = 0;
+    for (const auto& it : items)
+        if (it.color == r.ringColour) {
+            ++rings;
+            EXPECT_TRUE(frame.contains(it.rect.center()));
+            EXPECT_GT(std::abs(it.rect.center().y - 100), 80.f);
+            EXPECT_NE(it.rect.center().y < 100, near.y < 100) << "the other way from the zone";
+        }
+    EXPECT_EQ(rings, 1);
 }
 
 TEST(EscortMarker, TheProtocolCarCarriesAGlowingMarkOverItsRoofAndNothingToHit) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/physics/collider.h"
 #include "packages/minimap/minimap_camera.h"
 #include "packages/minimap/minimap_renderer.h"
 #include "packages/minimap/route.h"
@@ -111,6 +112,28 @@ TEST_F(RouteTest, SearchesAgainOnlyWhenAPointMovesALaneAwayOrTheStartStaysOffThe
     EXPECT_FALSE(route->active()) << "a destination is needed";
     EXPECT_LT(route->remaining(), 0.f);
     EXPECT_GT(left, 0.f);
+}
+
+TEST_F(RouteTest, AGoalJustPassedAndInSightIsDrivenToStraightNotRoundTheBlock) {
+    // Heading east on the south side, the goal 20 m back on the pavement: the lanes go round
+    // by a corner; with a wall between, they are the only way.
+    GameObject& start = engine.createObject("Start");
+    start.transform().setPosition({60, 0, -1.75f});
+    start.transform().setEulerAngles({0, 90, 0});
+    target.transform().setPosition({40, 0, -6});
+    route->startingPoint = Ref<GameObject>(&start);
+    route->destinationPoint = Ref<GameObject>(&target);
+    route->refresh();
+    ASSERT_TRUE(route->active());
+    EXPECT_NEAR(route->remaining(), std::hypot(20.f, 4.25f), 0.5f);
+
+    GameObject& wall = engine.createObject("Wall");
+    wall.transform().setPosition({50, 1, -6});
+    wall.addComponent<BoxCollider>().setSize({1, 3, 12});
+    target.transform().setPosition({40, 0, -10});  // a lane away: searched again
+    route->refresh();
+    ASSERT_TRUE(route->active());
+    EXPECT_GT(route->remaining(), 60.f) << "round by the lanes";
 }
 
 TEST(RouteAhead, StartsOnTheLaneHeadedAlongAndTurnsBackOnlyWhenClearlyShorter) {

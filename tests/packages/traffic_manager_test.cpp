@@ -81,11 +81,24 @@ TEST_F(TrafficManagerTest, KeepsItsCountAroundThePlayerWhereverItGoes) {
     EXPECT_EQ(engine.findObjectOfType<vehicles::PoliceSiren>(), nullptr);
     EXPECT_EQ(engine.findAllWithTag("Player").size(), 1u);
 
-    // Far across the city: the cars left behind come round to the new place.
-    player->transform().setPosition({-73.25f, 0.f, 120.f});
+    // Far across the city: the cars left behind come round to the new place, spread over
+    // its lanes as their lengths go: beyond sight (where cars are moved to all round), the
+    // nearer and the farther half of the ring round the player each hold at least half their
+    // share.
+    const Vec3 there{-73.25f, 0.f, 120.f};
+    player->transform().setPosition(there);
     seconds(3);
     EXPECT_EQ(manager().activeCars(), count);
     EXPECT_EQ(near(manager().radius * 1.05f), count);
+    const float inner = manager().sight, middle = (inner + manager().radius) / 2, outer = manager().radius;
+    const auto* sim = manager().sim();
+    const float nearLanes = sim->laneLengthWithin(there, middle) - sim->laneLengthWithin(there, inner);
+    const float farLanes = sim->laneLengthWithin(there, outer) - sim->laneLengthWithin(there, middle);
+    const float nearCars = static_cast<float>(near(middle) - near(inner));
+    const float farCars = static_cast<float>(near(outer) - near(middle));
+    const float perMetre = (nearCars + farCars) / (nearLanes + farLanes);
+    EXPECT_GE(nearCars, 0.5f * perMetre * nearLanes) << nearCars << " near, " << farCars << " far";
+    EXPECT_GE(farCars, 0.5f * perMetre * farLanes) << nearCars << " near, " << farCars << " far";
     // And they drive: over a while most of them have moved.
     std::vector<Vec3> before;
     for (auto* c : engine.findObjectsOfType<traffic::TrafficCar>())

@@ -432,4 +432,114 @@ TEST(TrafficSim, CarsTakeTheLaneTheirNextTurnIsTakenFrom) {
     EXPECT_EQ(west + east, 16) << "every car took a turn";
 }
 
+TEST(TrafficSim, ABusyCrossingKeepsItsQueuesMoving) {
+    // Queues on three or four ways in at once, for three minutes: a car waiting its turn keeps
+    // its place against later ones whose ways come near (it once missed every gap for 20 s and
+    // more), a car that has the junction drives through without stopping in it, and no car
+    // stands 20 s.
+    for (const int arms : {3, 4}) {
+        const auto g = crossing();
+        TrafficSim sim(g, 11);
+        const char* names[] = {"N", "E", "S", "W"};
+        for (int a = 0; a < arms; ++a)
+            for (int k = 0; k < 5; ++k)
+                sim.addCar(k % 2 ? CarSize{2.9f, 1.1f} : CarSize{},
+                           g->laneIndex(std::string(names[a]) + "_in"), 50.f - 9.f * static_cast<float>(k));
+        const auto n = sim.cars().size();
+        std::vector<float> standingInside(n, 0.f);
+        float worstStill = 0, worstInside = 0;
+        for (int i = 0; i < 60 * 180; ++i) {
+            sim.step(kDt);
+            for (std::size_t k = 0; k < n; ++k) {
+                const auto& car = sim.cars()[k];
+                worstStill = std::max(worstStill, car.still);
+                standingInside[k] = car.conn >= 0 && car.speed < 0.3f ? standingInside[k] + kDt : 0.f;
+                worstInside = std::max(worstInside, standingInside[k]);
+            }
+        }
+        EXPECT_LT(worstStill, 20.f) << arms << " ways in";
+        EXPECT_LT(worstInside, 0.5f) << arms << " ways in: seconds stood inside the junction";
+    }
+}
+
+TEST(TrafficSim, ACarWhoseWayOnFillsUpStopsAtTheLineNotInTheJunction) {
+    // The crossing was granted while the car came up to it; then the player stops just past
+    // the junction. The car gives its turn back and waits at the stop line, where it blocks
+    // no one's way across, and goes once the player has driven off.
+    const auto g = straight(false);
+    const int r = g->laneIndex("R"), s = g->laneIndex("S");
+    TrafficSim sim(g, 5);
+    const int car = sim.addCar({}, r, 240);
+    int i = 0;
+    for (; i < 60 * 20 && sim.car(car).holds < 0; ++i) sim.step(kDt);
+    ASSERT_GE(sim.car(car).holds, 0) << "the crossing was granted";
+    ASSERT_LT(sim.car(car).along, 300 - 12.f) << "while the car came up to it";
+    sim.setObstacles({{g->pointAt(s, 4), g->directionAt(s, 4), {}}});
+    for (int k = 0; k < 60 * 15; ++k) {
+        sim.step(kDt);
+        ASSERT_LT(sim.car(car).conn, 0) << "inside the junction at " << static_cast<float>(k) * kDt << " s";
+    }
+    EXPECT_GT(sim.car(car).still, 5.f);
+    sim.clearObstacles();
+    for (int k = 0; k < 60 * 10 && sim.car(car).lane != s; ++k) sim.step(kDt);
+    EXPECT_EQ(sim.car(car).lane, s) << "through once the way is free";
+}
+
+TEST(TrafficSim, ACarInTheJunctionLooksAheadNotBackAlongTheLaneItCameFrom) {
+    // The player follows a traffic car down the north arm; the car crosses the junction and
+    // drives off, whatever stands on the lane behind it (it once stopped in the middle of the
+    // junction, taking the player behind it for something in its way).
+    const auto g = crossing();
+    const int in = g->laneIndex("N_in");
+    TrafficSim sim(g, 3);
+    const int car = sim.addCar({}, in, 40);
+    sim.setObstacles({{g->pointAt(in, 4), g->directionAt(in, 4), {}}});
+    float crossed = -1;
+    for (int i = 0; i < 60 * 15 && crossed < 0; ++i) {
+        sim.step(kDt);
+        if (sim.car(car).conn < 0 && g->lane(sim.car(car).lane).id.ends_with("_out"))
+            crossed = static_cast<float>(i) * kDt;
+    }
+    EXPECT_GE(crossed, 0) << "the car stood in the junction";
+    EXPECT_LT(crossed, 8.f);
+}
+
+TEST(TrafficSim, ACarKnockedPastTheStopLineSettlesShortOfIt) {
+    // Pushed nose first into the junction, it glides back behind the line rather than waiting
+    // there across the ways of the others.
+    const auto g = crossing();
+    const int in = g->laneIndex("N_in");
+    TrafficSim sim(g, 3);
+    const int car = sim.addCar({}, in, 30);
+    sim.release(car);
+    sim.setPose(car, g->pointAt(in, g->lane(in).length) + Vec3(0.3f, 0, -0.8f), {0, 0, -1});
+    sim.settle(car);
+    EXPECT_EQ(sim.car(car).lane, in);
+    EXPECT_LE(sim.car(car).along + sim.car(car).size.halfLength, g->lane(in).length);
+}
+
+TEST(TrafficSim, PlacesCarsByLaneLength) {
+    // A short lane and one five times as long, both in reach: spots fall on them as their
+    // lengths go, not half and half.
+    auto lane = [](const char* id, float x, float length) {
+        return nlohmann::json{{"id", id}, {"points", {{x, 0, 0}, {x, 0, length}}}};
+    };
+    const auto g = graphFrom({{"lanes", {lane("Short", 0, 40), lane("Long", 20, 200)}},
+                              {"junctions", nlohmann::json::array()},
+                              {"entries", nlohmann::json::array()}});
+    TrafficSim sim(g, 9);
+    int onLong = 0, all = 0;
+    for (int i = 0; i < 400; ++i) {
+        const auto spot = sim.findSpot(
+            {10, 0, 50}, 0, 300, 0, [](Vec3) { return true; }, TrafficSim::Spacing::Wide,
+            TrafficSim::Pick::ByLength);
+        ASSERT_TRUE(spot);
+        ++all;
+        onLong += spot->lane == g->laneIndex("Long");
+    }
+    const float share = static_cast<float>(onLong) / static_cast<float>(all);
+    EXPECT_GT(share, 0.75f);
+    EXPECT_LT(share, 0.92f);
+}
+
 }  // namespace

@@ -57,6 +57,13 @@ class ResetTest : public VehicleTest {
 
 TEST_F(ResetTest, ACarOffTheRoadComesBackAtRestOnTheNearestLaneFacingAlongIt) {
     ASSERT_TRUE(reset && network && network->graph);
+    // Every level lays a fail zone under the whole city, the sea's: it blocks no reset.
+    GameObject& sea = engine.createObject("SeaFail");
+    sea.setTag("LevelFail");
+    sea.transform().setPosition({0.f, -2.2f, 0.f});
+    auto& seaBox = sea.addComponent<BoxCollider>();
+    seaBox.setSize({1600.f, 1.6f, 2000.f});
+    seaBox.setIsTrigger(true);
     // Off the road in a block, turned across, rolling; the tank dry and the engine off.
     GameObject& v = spawn("templates/vehicles/car_0.json", {-40.f, 0.5f, 30.f}, 37.f);
     auto& c = car(v);
