@@ -885,9 +885,9 @@ def ground_missions(graph, spots):
     # Level 9: too little fuel to reach the goal: north up the west road, left into the main
     # street past the fuel station (its pumps off the road on the right, marked by a tall beacon),
     # then the far road north, the north road east and back down the west road to a bay there.
-    # The pumps come in the first third of the way, so that a car that drives past them runs dry
-    # long before the goal.
-    start, h = lane_spawn(graph, "x-75_-160_-80_N0", 6)
+    # The pumps come in the first fifth of the way: a dry car rolls on for a long way (over 150 m
+    # from 45 km/h), and one that drives past them must still come to rest far from the goal.
+    start, h = lane_spawn(graph, "x-75_-80_0_N0", 6)
     m = Mission("Level_9", start, h)
     m.stops = 1
     bay_zone, goal = road_bay(graph, "x-75_160_240_S0", 36, "ParkingSpot", length=5.5)
@@ -922,7 +922,7 @@ def ground_missions(graph, spots):
     return ms
 
 
-LEVEL9_FUEL = 17  # litres: the pumps are in easy reach, the goal far out of it
+LEVEL9_FUEL = 10  # litres: the pumps are in easy reach, the goal far out of it
 REFUEL_SIZE = (28.0, 18.0)  # metres, over the pumps and the canopy, clear of the road
 CANOPY_ROOF = 6.4           # metres: the top of the fuel station's canopy over the pumps
 

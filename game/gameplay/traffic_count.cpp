@@ -13,7 +13,8 @@ void TrafficCount::reflect(engine::FieldVisitor& v) {
 }
 
 void TrafficCount::awake() {
-    if (auto* traffic = engine().findObjectOfType<traffic::TrafficManager>(true)) traffic->count = std::max(0, count);
+    if (auto* traffic = engine().findObjectOfType<traffic::TrafficManager>(true))
+        traffic->count = std::max(0, count);
 }
 
 }  // namespace game
