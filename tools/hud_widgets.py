@@ -320,7 +320,9 @@ def altimeter(S):
 
 def bike_speed(S):
     """The bike's own speed display (its label reads like "42 Kmh") on a round plate."""
-    speed = label("Speed", "0 Kmh", rt((0.5, 0.5), size=(230, 80), pos=(0, 0)), 50)
+    # Within the round plate's width at its middle, "140 Kmh" too.
+    speed = label("Speed", "0 Kmh", rt((0.5, 0.5), size=(190, 80), pos=(0, 0)), 44)
+    speed["components"][1]["fields"].update({"bestFit": True, "minFontSize": 28})
     return node("BikeSpeed", [rt(BOTTOM, size=(240, 240), pos=(0, 205)), img(PANEL, S["round"]),
                               {"type": "BikeSpeedometer", "fields": {"speedLabel": ref(speed)}}], [speed])
 
