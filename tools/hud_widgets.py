@@ -230,14 +230,15 @@ def counter(S, name, icon, x, zone_tag=None, flying=False):
         node("Icon", [rt((0, 0.5), size=(64, 64), pos=(52, 0)), img(WHITE, icon)]), count,
     ])
     fields = {"panel": ref(panel), "count": ref(count), "whileFlying": flying}
-    if zone_tag:
+    if zone_tag or flying:
         # The count with its total ("3/6") beside the pill, on its outer side: under it, the
         # objective banner below the clock touched it.
         side = -1 if x < 0 else 1
         total = label("Total", "0/0", rt((0.5 + 0.5 * side, 0.5), size=(120, 60), pos=(side * 70, 0)), 40)
         panel["children"].append(total)
         fields["total"] = ref(total)
-        fields["zoneTag"] = zone_tag
+        if zone_tag:
+            fields["zoneTag"] = zone_tag
     return node(name, [rt(TOP, size=(210, 84), pos=(x, -62)), {"type": "CounterPanel", "fields": fields}], [panel])
 
 
