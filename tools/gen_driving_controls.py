@@ -184,7 +184,8 @@ def walk_through(steps, others=()):
     fader stands at the index the step swap moves a tapped button to, and the next button
     takes the tapped one's place in front of it. `others` are drawn above it all."""
     text = {"name": "Text", "components": [rt((0, 0), (1, 1), (-60, 0)), txt(steps[0][1], 44)]}
-    pill = node("Instruction", [rt((0.5, 0.5), size=(1240, 130), pos=(0, 170)), img("#1f2f57f0", None, False)], [
+    # Low, over the controls it names and under the turn hint's place below the clock.
+    pill = node("Instruction", [rt((0.5, 0.5), size=(1240, 130), pos=(0, -100)), img("#1f2f57f0", None, False)], [
         node("Stripe", [rt((0, 0), (0, 1), (14, -36), (30, 0)), img(GOLD, raycast=False)]), text])
     fader = node("TutorialFader", [stretch(), img(FADE)], [pill], active=False)
     buttons = [b for b, _ in steps]

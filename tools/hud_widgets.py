@@ -230,14 +230,15 @@ def counter(S, name, icon, x, zone_tag=None, flying=False):
         node("Icon", [rt((0, 0.5), size=(64, 64), pos=(52, 0)), img(WHITE, icon)]), count,
     ])
     fields = {"panel": ref(panel), "count": ref(count), "whileFlying": flying}
-    if zone_tag:
+    if zone_tag or flying:
         # The count with its total ("3/6") beside the pill, on its outer side: under it, the
         # objective banner below the clock touched it.
         side = -1 if x < 0 else 1
         total = label("Total", "0/0", rt((0.5 + 0.5 * side, 0.5), size=(120, 60), pos=(side * 70, 0)), 40)
         panel["children"].append(total)
         fields["total"] = ref(total)
-        fields["zoneTag"] = zone_tag
+        if zone_tag:
+            fields["zoneTag"] = zone_tag
     return node(name, [rt(TOP, size=(210, 84), pos=(x, -62)), {"type": "CounterPanel", "fields": fields}], [panel])
 
 
@@ -320,7 +321,9 @@ def altimeter(S):
 
 def bike_speed(S):
     """The bike's own speed display (its label reads like "42 Kmh") on a round plate."""
-    speed = label("Speed", "0 Kmh", rt((0.5, 0.5), size=(230, 80), pos=(0, 0)), 50)
+    # Within the round plate's width at its middle, "140 Kmh" too.
+    speed = label("Speed", "0 Kmh", rt((0.5, 0.5), size=(190, 80), pos=(0, 0)), 44)
+    speed["components"][1]["fields"].update({"bestFit": True, "minFontSize": 28})
     return node("BikeSpeed", [rt(BOTTOM, size=(240, 240), pos=(0, 205)), img(PANEL, S["round"]),
                               {"type": "BikeSpeedometer", "fields": {"speedLabel": ref(speed)}}], [speed])
 

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/graphics.h"
 #include "packages/helicopter/helicopter_controller.h"
+#include "packages/helicopter/ring_sequence.h"
 #include "packages/hud/hud_panel.h"
 #include "packages/vehicles/vehicle_scene.h"
 
@@ -42,6 +43,11 @@ bool CounterPanel::zonesStand() const {
 }
 
 void CounterPanel::search() {
+    if (total.get() && whileFlying) {
+        // A ring course's length is its sequence's.
+        const auto* rings = engine().findObjectOfType<helicopter::RingSequence>();
+        total_ = rings ? static_cast<int>(rings->rings.size()) : 0;
+    }
     if (total.get() && !zoneTag.empty()) {
         const int standing = static_cast<int>(engine().findAllWithTag(zoneTag).size());
         zones_ = standing > 0;
@@ -56,7 +62,8 @@ void CounterPanel::showTotal() {
     engine::Text* t = total.get();
     const engine::Text* label = count.get();
     if (!t || !label) return;
-    std::string shown = withTotal(countOf(label->text), total_);
+    // Nothing to count towards (a flight with no rings): no total.
+    std::string shown = total_ > 0 ? withTotal(countOf(label->text), total_) : std::string();
     if (t->text != shown) t->text = std::move(shown);
 }
 

@@ -199,7 +199,8 @@ bool TrafficManager::spawn(engine::GameObject& player, bool outOfSight) {
     const engine::Vec3 ahead = flatForward(player.transform());
     auto wanted = [&](engine::Vec3 q) { return !outOfSight || unseen(q, at, ahead); };
     auto spot = sim_->findSpot(at, outOfSight ? std::max(nearest, kOutOfSight) : kFirstFillNearest, reach_,
-                               dense_ ? kDenseClearance : kSpawnClearance, wanted, spacing());
+                               dense_ ? kDenseClearance : kSpawnClearance, wanted, spacing(),
+                               TrafficSim::Pick::ByLength);
     if (!spot) return false;
 
     engine::GameObject& o = engine().instantiate(*tmpl, holder.get());

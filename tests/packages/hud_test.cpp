@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
+#include "packages/helicopter/ring_sequence.h"
 #include "packages/hud/altimeter.h"
 #include "packages/hud/counter_panel.h"
 #include "packages/hud/fuel_gauge.h"
@@ -287,6 +288,18 @@ TEST_F(HudTest, TheRingCounterShowsWhileAHelicopterFlies) {
     heli.setActive(false);
     frames(1);
     EXPECT_FALSE(w.panel->activeSelf());
+
+    // With a total label: the course's length, none without a course.
+    p.total = Ref<Text>(w.text2);
+    p.searchInterval = 0.5f;
+    heli.setActive(true);
+    seconds(0.6);
+    EXPECT_EQ(w.text2->text, "") << "no rings to fly through";
+    auto& course = engine.createObject("Rings").addComponent<helicopter::RingSequence>();
+    for (int i = 0; i < 4; ++i) course.rings.emplace_back(&engine.createObject("Ring"));
+    w.text->text = "1";
+    seconds(0.6);
+    EXPECT_EQ(w.text2->text, "1/4");
 }
 
 TEST_F(HudTest, TheHudFadesOutAndTakesNoHitsWhilePaused) {
