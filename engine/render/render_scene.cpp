@@ -141,6 +141,12 @@ void RenderScene::build() {
         return intersects(frusta_[i], s);
     };
 
+    // Within the renderer's draw distance of a perspective camera (a map from above shows it all).
+    auto near = [&](std::size_t i, const MeshRenderer& r, const Sphere& s) {
+        return !(r.drawDistance() > 0) || cams[i]->orthographic() ||
+               glm::distance(frame_.cameras[i].position, s.centre) - s.radius <= r.drawDistance();
+    };
+
     // How near each group comes to its camera, by group position (groups are not erased yet).
     auto& nearest = groupNearest_;
     nearest.resize(cams.size());
@@ -152,7 +158,7 @@ void RenderScene::build() {
         const Sphere bounds = MeshRenderer::boundsFor(r.localBounds(), world);
         bool visible = false;
         for (std::size_t i = 0; i < cams.size(); ++i) {
-            if (!cams[i]->seesLayer(r.layer()) || !seen(i, bounds)) continue;
+            if (!cams[i]->seesLayer(r.layer()) || !seen(i, bounds) || !near(i, r, bounds)) continue;
             visible = true;
             if (r.isBatched()) continue;
             CameraDraw& cam = frame_.cameras[i];
@@ -338,7 +344,7 @@ int RenderScene::combineStatic(GameObject& root) {
     };
 
     for (MeshRenderer* r : root.getComponentsInChildren<MeshRenderer>(true)) {
-        if (r->batched_ || !r->gameObject().isStatic()) continue;
+        if (r->batched_ || !r->gameObject().isStatic() || r->drawDistance() > 0) continue;
         if (r->model() && r->model()->data.positions.size() >= kMergedMeshVertices) continue;
         const MeshKind kind = r->meshKind();
         // A content mesh brings its own geometry; a name that is neither draws as a cube.

@@ -153,6 +153,46 @@ TEST_F(RenderFixture, VisibilityFollowsViewVolumesAndCullingMasks) {
     EXPECT_EQ(instances(scene.frame().cameras[0]), 0u);
 }
 
+TEST_F(RenderFixture, DrawDistanceLeavesDetailOutByTheNearestOfItsBoundsButNotFromAMap) {
+    registerBuiltinTypes(engine);
+    Camera& main = camera("Main", Vec3(0, 0, 0));
+    const float half = glm::length(Vec3(0.5f));  // a unit cube's bounding radius
+    struct Case {
+        float z, drawDistance;
+        bool seen;
+    };
+    const Case cases[] = {
+        {100, 0, true},                 // no draw distance: as far as the view reaches
+        {40, 50, true},                 //
+        {50 + half - 0.01f, 50, true},  // its bounds' nearest point just inside
+        {50 + half + 0.01f, 50, false},
+        {400, 50, false},
+    };
+    auto& city = engine.createObject("City");
+    std::vector<MeshRenderer*> boxes;
+    for (const Case& c : cases) {
+        auto& r = box("Detail", Vec3(0, 0, c.z), &city);
+        r.setDrawDistance(c.drawDistance);
+        r.gameObject().setStatic(true);
+        boxes.push_back(&r);
+    }
+    city.addComponent<StaticBatchRoot>();
+    engine.step(1.0 / 60);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i]->isVisible(), cases[i].seen) << "box at z " << cases[i].z;
+        EXPECT_EQ(boxes[i]->isBatched(), !(cases[i].drawDistance > 0))
+            << "a batch would draw it at every distance";
+    }
+
+    // A map from above shows the whole of what it covers; the main view, turned away, nothing.
+    main.gameObject().transform().setEulerAngles(Vec3(0, 180, 0));
+    Camera& map = camera("Map", Vec3(0, 100, 200), Vec3(90, 0, 0), 1);
+    map.setOrthographic(true);
+    map.setOrthographicSize(250);
+    engine.step(1.0 / 60);
+    for (auto* r : boxes) EXPECT_TRUE(r->isVisible());
+}
+
 TEST_F(RenderFixture, StaticBatchingCombinesStaticMeshesByColourAndCellAndLeavesTheRestAlone) {
     registerBuiltinTypes(engine);
     camera("Main", Vec3(0, 50, -100), Vec3(20, 0, 0));
