@@ -260,14 +260,16 @@ void RenderScene::buildShadows() {
         s.ahead = ahead * (0.5f * b.size().y * spread);
         s.darkness = std::clamp(b.darkness(), 0.f, 1.f) * (1.f - up) * (1.f - up);
     });
-    for (auto& d : frame_.cameras) {
+    for (std::size_t ci = 0; ci < frame_.cameras.size(); ++ci) {
         // On the ground of a perspective view only: a map seen from above keeps its colours.
+        CameraDraw& d = frame_.cameras[ci];
         const Camera* c = d.camera.get();
         if (!c || c->orthographic()) continue;
         for (std::size_t i = 0; i < frame_.shadows.size(); ++i) {
             const ShadowDraw& s = frame_.shadows[i];
             const float r = std::max(glm::length(s.right), glm::length(s.ahead));
-            if (s.darkness > 0 && glm::distance(d.position, s.centre) - r < kShadowDistance)
+            if (s.darkness > 0 && glm::distance(d.position, s.centre) - r < kShadowDistance &&
+                intersects(frusta_[ci], {s.centre, r}))
                 d.shadows.push_back(static_cast<std::uint32_t>(i));
         }
     }

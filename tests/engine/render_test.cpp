@@ -162,8 +162,8 @@ TEST_F(RenderFixture, DrawDistanceLeavesDetailOutByTheNearestOfItsBoundsButNotFr
         bool seen;
     };
     const Case cases[] = {
-        {100, 0, true},                 // no draw distance: as far as the view reaches
-        {40, 50, true},                 //
+        {100, 0, true},  // no draw distance: as far as the view reaches
+        {40, 50, true},
         {50 + half - 0.01f, 50, true},  // its bounds' nearest point just inside
         {50 + half + 0.01f, 50, false},
         {400, 50, false},
