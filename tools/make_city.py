@@ -998,10 +998,10 @@ def collider_object(p, index):
 THIN_PROP_LAYER = 9  # the renderer's layer of thin props, which fade on a camera's line of sight
 # Metres from the camera to a chunk's bounds beyond which its thin props are not drawn: poles and
 # trunks there are a pixel or two wide, yet each sliver costs the rasteriser whole blocks of pixels.
-THIN_DRAW_DISTANCE = 200
+THIN_DRAW_DISTANCE = 280
 # And its detail (rows of windows, markings, small parts): the walls, asphalt and roofs under it
 # stay.
-DETAIL_DRAW_DISTANCE = 260
+DETAIL_DRAW_DISTANCE = 300
 
 
 def chunk_name(chunk):
