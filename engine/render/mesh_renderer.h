@@ -63,8 +63,8 @@ class MeshRenderer : public Behaviour {
     int layer() const { return layer_; }
     void setLayer(int l) { layer_ = l; }
     // Metres from a camera to the nearest of the bounds beyond which this is not drawn: detail
-    // that would be a few pixels there (0: drawn at any distance). A renderer with one is never
-    // combined into a static batch, which would draw it with the rest at every distance.
+    // that would be a few pixels there (0: drawn at any distance). A static batch combines only
+    // renderers of one draw distance and keeps it, from its own bounds.
     float drawDistance() const { return drawDistance_; }
     void setDrawDistance(float metres) { drawDistance_ = metres; }
 

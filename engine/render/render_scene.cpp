@@ -141,10 +141,10 @@ void RenderScene::build() {
         return intersects(frusta_[i], s);
     };
 
-    // Within the renderer's draw distance of a perspective camera (a map from above shows it all).
-    auto near = [&](std::size_t i, const MeshRenderer& r, const Sphere& s) {
-        return !(r.drawDistance() > 0) || cams[i]->orthographic() ||
-               glm::distance(frame_.cameras[i].position, s.centre) - s.radius <= r.drawDistance();
+    // Within a draw distance of a perspective camera (a map from above shows it all).
+    auto near = [&](std::size_t i, float drawDistance, const Sphere& s) {
+        return !(drawDistance > 0) || cams[i]->orthographic() ||
+               glm::distance(frame_.cameras[i].position, s.centre) - s.radius <= drawDistance;
     };
 
     // How near each group comes to its camera, by group position (groups are not erased yet).
@@ -158,7 +158,8 @@ void RenderScene::build() {
         const Sphere bounds = MeshRenderer::boundsFor(r.localBounds(), world);
         bool visible = false;
         for (std::size_t i = 0; i < cams.size(); ++i) {
-            if (!cams[i]->seesLayer(r.layer()) || !seen(i, bounds) || !near(i, r, bounds)) continue;
+            if (!cams[i]->seesLayer(r.layer()) || !seen(i, bounds) || !near(i, r.drawDistance(), bounds))
+                continue;
             visible = true;
             if (r.isBatched()) continue;
             CameraDraw& cam = frame_.cameras[i];
@@ -189,7 +190,9 @@ void RenderScene::build() {
     for (std::size_t b = 0; b < frame_.batches.size(); ++b) {
         const StaticBatch& batch = *frame_.batches[b].batch;
         for (std::size_t i = 0; i < cams.size(); ++i) {
-            if (!cams[i]->seesLayer(batch.layer) || !seen(i, batch.bounds)) continue;
+            if (!cams[i]->seesLayer(batch.layer) || !seen(i, batch.bounds) ||
+                !near(i, batch.drawDistance, batch.bounds))
+                continue;
             CameraDraw& d = frame_.cameras[i];
             d.batches.push_back(static_cast<std::uint32_t>(b));
             OpaqueDraw o = nearness(d.position, batch.bounds);
@@ -332,7 +335,8 @@ int RenderScene::combineStatic(GameObject& root) {
     auto batchFor = [&](const MeshRenderer& r, BatchCell cell, std::size_t vertices) -> StaticBatch& {
         for (auto it = made.rbegin(); it != made.rend(); ++it)
             if ((*it)->colour == r.colour() && (*it)->emission == r.emission() && (*it)->layer == r.layer() &&
-                (*it)->cell == cell && (*it)->mesh.positions.size() + vertices <= kMaxBatchVertices)
+                (*it)->drawDistance == r.drawDistance() && (*it)->cell == cell &&
+                (*it)->mesh.positions.size() + vertices <= kMaxBatchVertices)
                 return **it;
         auto b = std::make_unique<StaticBatch>();
         b->id = nextBatchId_++;
@@ -340,13 +344,14 @@ int RenderScene::combineStatic(GameObject& root) {
         b->colour = r.colour();
         b->emission = r.emission();
         b->layer = r.layer();
+        b->drawDistance = r.drawDistance();
         b->cell = cell;
         made.push_back(std::move(b));
         return *made.back();
     };
 
     for (MeshRenderer* r : root.getComponentsInChildren<MeshRenderer>(true)) {
-        if (r->batched_ || !r->gameObject().isStatic() || r->drawDistance() > 0) continue;
+        if (r->batched_ || !r->gameObject().isStatic()) continue;
         if (r->model() && r->model()->data.positions.size() >= kMergedMeshVertices) continue;
         const MeshKind kind = r->meshKind();
         // A content mesh brings its own geometry; a name that is neither draws as a cube.

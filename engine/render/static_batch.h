@@ -28,8 +28,8 @@ struct BatchCell {
     bool operator==(const BatchCell&) const = default;
 };
 
-// World-space geometry of many static meshes of one colour, emission, layer and cell under one
-// root, combined once so it draws in one call (content meshes bring their vertex colours).
+// World-space geometry of many static meshes of one colour, emission, layer, draw distance and
+// cell under one root, combined once so it draws in one call (content meshes bring their vertex colours).
 // Immutable once made; `id` lets a renderer keep its buffers.
 struct StaticBatch {
     struct Member {
@@ -41,6 +41,7 @@ struct StaticBatch {
     Color colour{1.f};
     Color emission{0.f, 0.f, 0.f, 1.f};
     int layer = 0;
+    float drawDistance = 0;  // its members' (see MeshRenderer::drawDistance), from the bounds below
     BatchCell cell;
     MeshData mesh;
     Sphere bounds;
