@@ -12,7 +12,8 @@ the release build on this machine:
     cost per car: LevelFrame at 10, 40, 160 and 640 cars over LevelFrame/0, per car;
   - draw: tools/measure_fps.sh in a 1280x720 window under Xvfb (offscreen is faster, so not
     the bar), and the pixel-shader runs per screen pixel of the same views from Mesa's counters
-    (tools/measure_overdraw.sh; the aim is at most 2, a row above it says so without failing);
+    (tools/measure_overdraw.sh; the aim is at most 2, a row above it says so without failing),
+    and the same without multisampling, whose resolve alone is one run a pixel;
   - memory: the peak resident set of ground level 1's play-through, headless and in a window;
   - rest: the CPU of the main menu in a window under Xvfb left alone (tools/measure_idle_menu.sh).
 """
@@ -171,9 +172,10 @@ def fps(build, frames, scenes, msaa=None):
                      None if msaa is None else {"CP_MSAA": str(msaa)})
 
 
-def overdraw(build, frames, scenes):
+def overdraw(build, frames, scenes, msaa=None):
     """Pixel-shader runs per screen pixel of each scene (tools/measure_overdraw.sh)."""
-    return per_scene("measure_overdraw.sh", build, frames, scenes, "shader runs per pixel")
+    return per_scene("measure_overdraw.sh", build, frames, scenes, "shader runs per pixel",
+                     None if msaa is None else {"CP_MSAA": str(msaa)})
 
 
 def idle_menu_cpu(game, settle):
@@ -257,6 +259,11 @@ def main():
             label = f"  pixel-shader runs per screen pixel, Mesa's counters ({scene})"
             rows.append((label, "missing" if v is None else f"{v:.2f}", "<= 2 (aim)",
                          "-" if v is None else "pass" if v <= 2 else "above aim"))
+        # The multisampled window's resolve is one run a pixel of its own: the scene's share.
+        plain = overdraw(a.build, a.frames, ["Play", "City_PoliceStation"], msaa=0)
+        for scene in ("Play", "City_PoliceStation"):
+            if scene in plain:
+                rows.append((f"  the same without multisampling (--msaa 0, {scene})", f"{plain[scene]:.2f}", "-", "-"))
     def parts(anon, files):
         rows.append(("  sampled: anonymous (heap, GL buffers) / file-backed (code)", f"{anon:.0f} / {files:.0f} MB",
                      "-", "-"))

@@ -2,8 +2,9 @@
 """Checks the city's chunk meshes against the layout they come from, since the renderer culls and
 orders every chunk by its bounds: each mesh's stated bounds (its glTF min and max) are those of its
 vertices, its vertices stay within its chunk's square (widened by half the largest part that
-belongs to it; the sea's pieces excepted), and every chunk the layout makes has its mesh and its
-template entry, and no other mesh is there. Run by ctest ("city_chunks");
+belongs to it; the sea's pieces excepted), every chunk the layout makes has its mesh and its
+template entry, and no other mesh is there, and a chunk's detail and thin props have a draw
+distance where the chunk itself has none. Run by ctest ("city_chunks");
 python3 tools/check_city_chunks.py [--content DIR]."""
 import argparse
 import json
@@ -51,10 +52,11 @@ def check(content):
     expected = set()
     for g in groups:
         chunks = {}
-        for p in city_meshes.drawn_parts(g, covers):
-            chunks.setdefault((city_meshes.chunk_of(p), p.thin), []).append(p)
+        for p, key in city_meshes.chunk_keys(g, covers):
+            chunks.setdefault(key, []).append(p)
         template = json.load(open(os.path.join(content, "templates", "city", make_city.file_name(g))))
-        listed = {c["components"][0]["fields"].get("model") for c in template["children"]
+        listed = {c["components"][0]["fields"].get("model"): c["components"][0]["fields"]
+                  for c in template["children"]
                   if c.get("components") and c["components"][0]["type"] == "MeshRenderer"}
         for key, parts in sorted(chunks.items()):
             chunk = key[0]
@@ -62,6 +64,10 @@ def check(content):
             expected.add(rel)
             if rel not in listed:
                 problems.append(f"{rel}: not in its template")
+            elif bool(listed[rel].get("drawDistance")) != bool(key[1]):
+                # The chunk itself is drawn at every distance (detail lies on it); its detail and
+                # thin props are not.
+                problems.append(f"{rel}: draw distance {listed[rel].get('drawDistance')} in its template")
             path = os.path.join(content, rel)
             if not os.path.exists(path):
                 problems.append(f"{rel}: missing")

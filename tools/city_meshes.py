@@ -27,6 +27,10 @@ A building's walls (a box with a facade) are drawn a storey a quad with coordina
 atlas (city_facades, city_atlas); a mesh holding any of them embeds the atlas, and its other parts
 map onto the atlas's white strip, so the chunk still draws in one call.
 
+A chunk's detail (rows of windows, markings, small parts) is a mesh of its own, as its thin props
+are, which the level leaves out beyond a distance: what it lies on is drawn whole under it, so
+nothing cuts the ground or a box's top around detail.
+
 Ambient occlusion is baked into the vertex colours: walls darken towards their feet, where the
 street and the neighbours hide most of the sky, and faces looking down (under caps, awnings,
 eaves) darken as they would in their own shade.
@@ -123,10 +127,11 @@ BAND_MARGIN = 0.5  # metres at most a band stands out from the box it wraps
 STANDING = 0.02    # metres between a box's top and the bottom of what stands on it
 
 
-def find_standing(parts):
+def find_standing(parts, detail=frozenset()):
     """{id(box): [footprints shrunk by CUT_OVERLAP]} of the upright boxes that others stand on
     (an upright box or flat whose bottom is the box's top, over it): their tops are cut around
-    those footprints as the ground is."""
+    those footprints as the ground is. Detail (ids in `detail`) cuts nothing: it is left out
+    far from the camera, where the box's top must show whole."""
     by_top = {}
     for p in parts:
         if p.kind == "cube" and footprint(p) and p.name != GROUND_NAME:
@@ -134,7 +139,7 @@ def find_standing(parts):
     out = {}
     for q in parts:
         rect = footprint(q)
-        if rect is None:
+        if rect is None or id(q) in detail:
             continue
         bottom = q.pos[1] - (0 if q.kind == "plane" else q.size[1] / 2)
         key = round(bottom / STANDING)
@@ -221,11 +226,13 @@ def footprint(part):
 
 def ground_covers(groups):
     """Footprints of the parts lying on the ground (bottom within GROUND_CONTACT of it), shrunk
-    by CUT_OVERLAP so the ground still reaches under their edges."""
+    by CUT_OVERLAP so the ground still reaches under their edges; detail (see detail_ids) is
+    left out, as the ground under it shows where it is not drawn."""
     covers = []
     for g in groups:
+        detail = detail_ids(g.parts)
         for p in g.parts:
-            if p.name in (GROUND_NAME, SEA_NAME, SEA_FLOOR_NAME):
+            if p.name in (GROUND_NAME, SEA_NAME, SEA_FLOOR_NAME) or id(p) in detail:
                 continue
             rect = footprint(p)
             bottom = p.pos[1] - (0 if p.kind == "plane" else p.size[1] / 2)
@@ -331,16 +338,57 @@ def drawn_parts(group, covers):
     return out
 
 
-def group_meshes(group, palette, covers=()):
-    """{(chunk (column, row), thin): Mesh} of the group's parts, in the palette's colours; the
-    ground and the sea cut around `covers` (see ground_covers); thin props (poles, lamps, signs,
-    trees) in meshes of their own, which fade on a camera's line of sight."""
-    meshes = {}
-    parts = drawn_parts(group, covers)
+# What a chunk's detail is: bands round a wall (a building's rows of windows), markings narrower
+# than MARK_WIDTH and solids no larger than SMALL_PART metres every way. Far off each is a sliver
+# of a pixel or two, yet the rasteriser fills whole blocks of pixels for it; without it the wall,
+# the asphalt or the roof under it shows.
+MARK_WIDTH = 0.6
+SMALL_PART = 1.0
+THIN, DETAIL = "thin", "detail"
+
+
+def detail_ids(parts):
+    """Ids of the parts that are a chunk's detail (see MARK_WIDTH); thin props and named parts
+    (the ground, the sea, gates) never are."""
     bands = find_bands(parts)
-    standing = find_standing(parts)
+    out = set()
+    for p in parts:
+        if p.thin or p.name:
+            continue
+        if p.kind == "plane":
+            small = min(p.size[0], p.size[2]) <= MARK_WIDTH
+        else:
+            small = max(p.size) <= SMALL_PART
+        if small or id(p) in bands:
+            out.add(id(p))
+    return out
+
+
+def mesh_kind(part, detail):
+    """Which of its chunk's meshes a part is drawn in: "" (the chunk itself), THIN or DETAIL."""
+    return THIN if part.thin else DETAIL if id(part) in detail else ""
+
+
+def chunk_keys(group, covers=()):
+    """[(part, (chunk (column, row), kind))] of the group's drawn parts (see drawn_parts and
+    mesh_kind)."""
+    detail = detail_ids(group.parts)
+    return [(p, (chunk_of(p), mesh_kind(p, detail))) for p in drawn_parts(group, covers)]
+
+
+def group_meshes(group, palette, covers=()):
+    """{(chunk (column, row), kind): Mesh} of the group's parts, in the palette's colours; the
+    ground and the sea cut around `covers` (see ground_covers); thin props (poles, lamps, signs,
+    trees) in meshes of their own, which fade on a camera's line of sight, and the chunk's
+    detail (see detail_ids) in one of its own, which is left out far from the camera."""
+    meshes = {}
+    keyed = chunk_keys(group, covers)
+    parts = [p for p, _ in keyed]
+    key_of = {id(p): key for p, key in keyed}
+    bands = find_bands(parts)
+    standing = find_standing(parts, detail_ids(group.parts))
     for p in sorted(parts, key=lambda p: -top_of(p)):
-        mesh = meshes.setdefault((chunk_of(p), p.thin), make_models.Mesh())
+        mesh = meshes.setdefault(key_of[id(p)], make_models.Mesh())
         colour = make_models.rgb(palette[p.colour][:7])
         if p.name == GROUND_NAME:
             _ground_box(mesh, p, colour)

@@ -1000,6 +1000,12 @@ def collider_object(p, index):
 
 
 THIN_PROP_LAYER = 9  # the renderer's layer of thin props, which fade on a camera's line of sight
+# Metres from the camera to a chunk's bounds beyond which its thin props are not drawn: poles and
+# trunks there are a pixel or two wide, yet each sliver costs the rasteriser whole blocks of pixels.
+THIN_DRAW_DISTANCE = 280
+# And its detail (rows of windows, markings, small parts): the walls, asphalt and roofs under it
+# stay.
+DETAIL_DRAW_DISTANCE = 300
 
 
 def chunk_name(chunk):
@@ -1008,16 +1014,19 @@ def chunk_name(chunk):
 
 
 def mesh_path(group, key):
-    chunk, thin = key
-    return f"city/{file_name(group)[:-5]}{'_thin' if thin else ''}_{chunk_name(chunk)}.glb"
+    chunk, kind = key
+    return f"city/{file_name(group)[:-5]}{'_' + kind if kind else ''}_{chunk_name(chunk)}.glb"
 
 
 def mesh_object(group, key):
-    chunk, thin = key
+    chunk, kind = key
     fields = {"model": mesh_path(group, key)}
-    if thin:
+    if kind == city_meshes.THIN:
         fields["layer"] = THIN_PROP_LAYER
-    return {"name": f"{'Thin' if thin else 'Mesh'}_{chunk_name(chunk)}", "static": True,
+        fields["drawDistance"] = THIN_DRAW_DISTANCE
+    elif kind == city_meshes.DETAIL:
+        fields["drawDistance"] = DETAIL_DRAW_DISTANCE
+    return {"name": f"{kind.capitalize() or 'Mesh'}_{chunk_name(chunk)}", "static": True,
             "components": [{"type": "MeshRenderer", "fields": fields}]}
 
 

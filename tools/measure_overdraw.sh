@@ -17,6 +17,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCP_BUILD_TESTS=OFF 
 cmake --build "$build" -j"${CP_JOBS:-$(nproc)}" --target citypatrol >&2
 game=("$PWD/$build/app/citypatrol" --data "$PWD/content" --pref policy=1 --pref Mode=0 --pref Level_Number=0
       --pref CarID=0 --pref Tutorial=1 --pref Tutorials=1)
+# CP_MSAA=N draws with N samples a pixel (0: none) instead of the game's default: the resolve of a
+# multisampled window alone is one run a pixel.
+if [ -n "${CP_MSAA:-}" ]; then game+=(--msaa "$CP_MSAA"); fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

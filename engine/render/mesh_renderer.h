@@ -30,7 +30,8 @@ class MeshRenderer : public Behaviour {
           colour_(o.colour_),
           emission_(o.emission_),
           castShadows_(o.castShadows_),
-          layer_(o.layer_) {}
+          layer_(o.layer_),
+          drawDistance_(o.drawDistance_) {}
 
     void reflect(FieldVisitor& v) override {
         CP_FIELD(v, mesh_);
@@ -39,6 +40,7 @@ class MeshRenderer : public Behaviour {
         CP_FIELD(v, emission_);
         CP_FIELD(v, castShadows_);
         CP_FIELD(v, layer_);
+        CP_FIELD(v, drawDistance_);
     }
 
     // A built-in mesh name ("cube", "sphere", "cylinder", "capsule", "plane", "quad"); any
@@ -60,6 +62,11 @@ class MeshRenderer : public Behaviour {
     // 0..31; cameras see the layers of their culling mask.
     int layer() const { return layer_; }
     void setLayer(int l) { layer_ = l; }
+    // Metres from a camera to the nearest of the bounds beyond which this is not drawn: detail
+    // that would be a few pixels there (0: drawn at any distance). A static batch combines only
+    // renderers of one draw distance and keeps it, from its own bounds.
+    float drawDistance() const { return drawDistance_; }
+    void setDrawDistance(float metres) { drawDistance_ = metres; }
 
     bool isVisible() const { return visible_; }
     // Part of a static batch: drawn by the batch, no longer as an instance.
@@ -80,6 +87,7 @@ class MeshRenderer : public Behaviour {
     Color emission_{0.f, 0.f, 0.f, 1.f};
     bool castShadows_ = false;
     int layer_ = 0;
+    float drawDistance_ = 0;
 
     bool visible_ = false;
     bool batched_ = false;

@@ -141,6 +141,12 @@ void RenderScene::build() {
         return intersects(frusta_[i], s);
     };
 
+    // Within a draw distance of a perspective camera (a map from above shows it all).
+    auto near = [&](std::size_t i, float drawDistance, const Sphere& s) {
+        return !(drawDistance > 0) || cams[i]->orthographic() ||
+               glm::distance(frame_.cameras[i].position, s.centre) - s.radius <= drawDistance;
+    };
+
     // How near each group comes to its camera, by group position (groups are not erased yet).
     auto& nearest = groupNearest_;
     nearest.resize(cams.size());
@@ -152,7 +158,8 @@ void RenderScene::build() {
         const Sphere bounds = MeshRenderer::boundsFor(r.localBounds(), world);
         bool visible = false;
         for (std::size_t i = 0; i < cams.size(); ++i) {
-            if (!cams[i]->seesLayer(r.layer()) || !seen(i, bounds)) continue;
+            if (!cams[i]->seesLayer(r.layer()) || !seen(i, bounds) || !near(i, r.drawDistance(), bounds))
+                continue;
             visible = true;
             if (r.isBatched()) continue;
             CameraDraw& cam = frame_.cameras[i];
@@ -183,7 +190,9 @@ void RenderScene::build() {
     for (std::size_t b = 0; b < frame_.batches.size(); ++b) {
         const StaticBatch& batch = *frame_.batches[b].batch;
         for (std::size_t i = 0; i < cams.size(); ++i) {
-            if (!cams[i]->seesLayer(batch.layer) || !seen(i, batch.bounds)) continue;
+            if (!cams[i]->seesLayer(batch.layer) || !seen(i, batch.bounds) ||
+                !near(i, batch.drawDistance, batch.bounds))
+                continue;
             CameraDraw& d = frame_.cameras[i];
             d.batches.push_back(static_cast<std::uint32_t>(b));
             OpaqueDraw o = nearness(d.position, batch.bounds);
@@ -254,14 +263,16 @@ void RenderScene::buildShadows() {
         s.ahead = ahead * (0.5f * b.size().y * spread);
         s.darkness = std::clamp(b.darkness(), 0.f, 1.f) * (1.f - up) * (1.f - up);
     });
-    for (auto& d : frame_.cameras) {
+    for (std::size_t ci = 0; ci < frame_.cameras.size(); ++ci) {
         // On the ground of a perspective view only: a map seen from above keeps its colours.
+        CameraDraw& d = frame_.cameras[ci];
         const Camera* c = d.camera.get();
         if (!c || c->orthographic()) continue;
         for (std::size_t i = 0; i < frame_.shadows.size(); ++i) {
             const ShadowDraw& s = frame_.shadows[i];
             const float r = std::max(glm::length(s.right), glm::length(s.ahead));
-            if (s.darkness > 0 && glm::distance(d.position, s.centre) - r < kShadowDistance)
+            if (s.darkness > 0 && glm::distance(d.position, s.centre) - r < kShadowDistance &&
+                intersects(frusta_[ci], {s.centre, r}))
                 d.shadows.push_back(static_cast<std::uint32_t>(i));
         }
     }
@@ -329,7 +340,8 @@ int RenderScene::combineStatic(GameObject& root) {
         const std::shared_ptr<const MeshTexture> texture = r.model() ? r.model()->texture : nullptr;
         for (auto it = made.rbegin(); it != made.rend(); ++it)
             if ((*it)->colour == r.colour() && (*it)->emission == r.emission() && (*it)->layer == r.layer() &&
-                (*it)->cell == cell && sameTexture((*it)->texture, texture) &&
+                (*it)->drawDistance == r.drawDistance() && (*it)->cell == cell &&
+                sameTexture((*it)->texture, texture) &&
                 (*it)->mesh.positions.size() + vertices <= kMaxBatchVertices)
                 return **it;
         auto b = std::make_unique<StaticBatch>();
@@ -338,6 +350,7 @@ int RenderScene::combineStatic(GameObject& root) {
         b->colour = r.colour();
         b->emission = r.emission();
         b->layer = r.layer();
+        b->drawDistance = r.drawDistance();
         b->cell = cell;
         b->texture = texture;
         made.push_back(std::move(b));

@@ -29,9 +29,9 @@ struct BatchCell {
     bool operator==(const BatchCell&) const = default;
 };
 
-// World-space geometry of many static meshes of one colour, emission, layer, cell and texture
-// under one root, combined once so it draws in one call (content meshes bring their vertex
-// colours and, textured, their texture coordinates). Immutable once made; `id` lets a
+// World-space geometry of many static meshes of one colour, emission, layer, draw distance, cell
+// and texture under one root, combined once so it draws in one call (content meshes bring their
+// vertex colours and, textured, their texture coordinates). Immutable once made; `id` lets a
 // renderer keep its buffers.
 struct StaticBatch {
     struct Member {
@@ -43,6 +43,7 @@ struct StaticBatch {
     Color colour{1.f};
     Color emission{0.f, 0.f, 0.f, 1.f};
     int layer = 0;
+    float drawDistance = 0;  // its members' (see MeshRenderer::drawDistance), from the bounds below
     BatchCell cell;
     // What every member samples (meshes embedding the same image bytes share a batch); null:
     // untextured, and `mesh` has no texture coordinates.

@@ -671,6 +671,7 @@ void GlSceneRenderer::drawSky(const engine::FrameDrawData& frame, const engine::
     bakedScratch_.clear();
     bakedIndices_.clear();
     int firstBand = kRows;
+    std::array<float, (kRows + 1) * (kColumns + 1)> rise{};  // of each vertex's line of sight
     for (int r = 0; r <= kRows; ++r) {
         bool above = false;
         for (int c = 0; c <= kColumns; ++c) {
@@ -679,13 +680,26 @@ void GlSceneRenderer::drawSky(const engine::FrameDrawData& frame, const engine::
             const engine::Vec4 far = toWorld * engine::Vec4(x, y, 1.f, 1.f);
             const engine::Vec3 dir =
                 std::abs(far.w) > 1e-9f ? engine::Vec3(far) / far.w - cam.position : engine::Vec3(0.f);
-            const float up = glm::length(dir) > 0 ? std::clamp(glm::normalize(dir).y, 0.f, 1.f) : 0.f;
+            const float sight = glm::length(dir) > 0 ? glm::normalize(dir).y : 0.f;
+            rise[static_cast<std::size_t>(r * (kColumns + 1) + c)] = sight;
+            const float up = std::clamp(sight, 0.f, 1.f);
             above = above || up > 0.f;
             const engine::Color col = glm::mix(frame.sky.horizon, frame.sky.top, std::pow(up, 0.6f));
             bakedScratch_.insert(bakedScratch_.end(),
                                  {x, y, kDepth, 0.f, 0.f, 1.f, col.r, col.g, col.b, 1.f});
         }
         if (above && r > 0) firstBand = std::min(firstBand, r - 1);
+    }
+    // The lowest band's lower edge is raised to where the horizon crosses it in each column: the
+    // clear's colour below is the sky's there, and the band's part under the horizon (up to a
+    // row of the grid across the screen) would be rasterised for nothing.
+    if (firstBand < kRows) {
+        for (int c = 0; c <= kColumns; ++c) {
+            const auto lo = static_cast<std::size_t>(firstBand * (kColumns + 1) + c), hi = lo + kColumns + 1;
+            if (!(rise[lo] < 0.f && rise[hi] > 0.f)) continue;
+            const float t = rise[lo] / (rise[lo] - rise[hi]);
+            bakedScratch_[lo * kBakedFloats + 1] += t * 2.f / kRows;
+        }
     }
     for (int r = firstBand; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {

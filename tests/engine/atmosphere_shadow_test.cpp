@@ -152,11 +152,12 @@ TEST_F(ShadowFixture, AShadowLiesOnTheGroundBelowTurnedWithItsBodyAndFadesWithHe
     }
 }
 
-TEST_F(ShadowFixture, ShadowsFarFromAViewAreLeftOutOfIt) {
+TEST_F(ShadowFixture, ShadowsFarFromAViewOrOutsideItAreLeftOutOfIt) {
     vehicle(Vec3(0, 0, RenderScene::kShadowDistance + 5), 0);
     vehicle(Vec3(0, 0, 5), 0);
+    vehicle(Vec3(0, 0, -30), 0);  // behind the camera
     frames(2);
-    EXPECT_EQ(scene.frame().shadows.size(), 2u);
+    EXPECT_EQ(scene.frame().shadows.size(), 3u);
     ASSERT_EQ(view("Street").shadows.size(), 1u);
     EXPECT_NEAR(scene.frame().shadows[view("Street").shadows[0]].centre.z, 5.f, 1e-3f);
 }

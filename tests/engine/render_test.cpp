@@ -153,6 +153,57 @@ TEST_F(RenderFixture, VisibilityFollowsViewVolumesAndCullingMasks) {
     EXPECT_EQ(instances(scene.frame().cameras[0]), 0u);
 }
 
+TEST_F(RenderFixture, DrawDistanceLeavesDetailOutByTheNearestOfItsBoundsButNotFromAMap) {
+    registerBuiltinTypes(engine);
+    Camera& main = camera("Main", Vec3(0, 0, 0));
+    const float half = glm::length(Vec3(0.5f));  // a unit cube's bounding radius
+    struct Case {
+        float z, drawDistance;
+        bool seen;
+    };
+    const Case cases[] = {
+        {30, 0, true},  // no draw distance: as far as the view reaches
+        {40, 50, true},
+        {50 + half - 0.01f, 50, true},  // its bounds' nearest point just inside
+        {50 + half + 0.01f, 50, false},
+        {400, 50, false},  // another batching cell
+    };
+    auto& city = engine.createObject("City");
+    std::vector<MeshRenderer*> boxes;
+    for (const Case& c : cases) {
+        auto& r = box("Detail", Vec3(0, 0, c.z), &city);
+        r.setDrawDistance(c.drawDistance);
+        r.gameObject().setStatic(true);
+        boxes.push_back(&r);
+    }
+    city.addComponent<StaticBatchRoot>();
+    engine.step(1.0 / 60);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        EXPECT_EQ(boxes[i]->isVisible(), cases[i].seen) << "box at z " << cases[i].z;
+
+    // Batches keep their members' draw distance, from their own bounds: the near cell's detail
+    // (apart from what has none) draws whole, the far cell's not at all.
+    ASSERT_EQ(scene.batches().size(), 3u);
+    auto drawn = [&](const MeshRenderer& member) {
+        for (std::uint32_t b : scene.frame().cameras[0].batches)
+            for (const auto& m : scene.frame().batches[b].batch->members)
+                if (m.renderer.get() == &member) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn(*boxes[0]));
+    EXPECT_TRUE(drawn(*boxes[3])) << "with the rest of its batch, whose bounds are near";
+    EXPECT_FALSE(drawn(*boxes[4]));
+
+    // A map from above shows the whole of what it covers; the main view, turned away, nothing.
+    main.gameObject().transform().setEulerAngles(Vec3(0, 180, 0));
+    Camera& map = camera("Map", Vec3(0, 100, 200), Vec3(90, 0, 0), 1);
+    map.setOrthographic(true);
+    map.setOrthographicSize(250);
+    engine.step(1.0 / 60);
+    for (auto* r : boxes) EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(scene.frame().cameras[1].batches.size(), 3u);
+}
+
 TEST_F(RenderFixture, StaticBatchingCombinesStaticMeshesByColourAndCellAndLeavesTheRestAlone) {
     registerBuiltinTypes(engine);
     camera("Main", Vec3(0, 50, -100), Vec3(20, 0, 0));

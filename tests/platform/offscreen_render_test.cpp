@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/render/atmosphere.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -205,6 +206,28 @@ TEST_F(OffscreenRender, APointLightPoolsOnTheMiddleOfAQuadAndEmissionGlowsInTheD
     EXPECT_THAT(p.at(100, 540), NearColour((std::array<int, 3>{0, 0, 0}), 2)) << "out of the light's reach";
     EXPECT_THAT(p.at(1311, 540), NearColour((std::array<int, 3>{0, 0, 255}), 2))
         << "green under red light is dark; the emission shows";
+}
+
+TEST_F(OffscreenRender, TheSkyDeepensFromTheHorizonUpAndTheHazeFillsBelowIt) {
+    // Pitched down, so the horizon crosses a band of the sky's grid rather than its edge.
+    constexpr float kPitch = 5;
+    GameObject& camObj = eng.createObject("Camera");
+    auto& cam = camObj.addComponent<Camera>();
+    camObj.transform().setEulerAngles({kPitch, 0.f, 0.f});
+    auto& air = eng.createObject("Air").addComponent<Atmosphere>();
+    air.setSky({0.f, 0.f, 1.f, 1.f}, {1.f, 1.f, 1.f, 1.f});
+    frame();
+
+    const Png p = shoot();
+    const float halfHeight = std::tan(glm::radians(cam.fieldOfView() * 0.5f));
+    const int horizon = static_cast<int>(540.f * (1.f - std::tan(glm::radians(kPitch)) / halfHeight));
+    const std::array<int, 3> haze{255, 255, 255};
+    EXPECT_THAT(p.at(960, horizon + 4), NearColour(haze, 2)) << "below the horizon";
+    EXPECT_THAT(p.at(20, 1070), NearColour(haze, 2));
+    EXPECT_THAT(p.at(960, horizon - 4), NearColour(haze, 12)) << "just above it, the sky is the haze";
+    EXPECT_LT(p.at(960, horizon - 30)[0], 240) << "a band's height up it has deepened";
+    EXPECT_LT(p.at(960, 5)[0], 120);
+    EXPECT_GT(p.at(960, 5)[2], 250);
 }
 
 }  // namespace
