@@ -64,6 +64,26 @@ bool makeMeshTexture(std::span<const unsigned char> png, MeshTexture& out, std::
     return true;
 }
 
+std::uint64_t meshTextureKey(std::span<const unsigned char> png) {
+    return fnv1a(png);
+}
+
+std::shared_ptr<const MeshTexture> MeshTextureShare::get(std::span<const unsigned char> png,
+                                                         std::string& error) {
+    const std::uint64_t key = fnv1a(png);
+    auto it = byKey_.find(key);
+    if (it != byKey_.end()) {
+        if (auto kept = it->second.lock();
+            kept && std::equal(kept->png.begin(), kept->png.end(), png.begin(), png.end()))
+            return kept;
+    }
+    auto texture = std::make_shared<MeshTexture>();
+    if (!makeMeshTexture(png, *texture, error)) return nullptr;
+    // Another image with the same key (or one let go) gives way to the newest.
+    byKey_[key] = texture;
+    return texture;
+}
+
 bool decodeMeshTexture(const MeshTexture& texture, std::vector<std::uint8_t>& rgba) {
     rgba.clear();
     int w = 0, h = 0;
