@@ -41,9 +41,11 @@ void registerBuiltinTypes(Engine& engine) {
     t.add<BlobShadow>("BlobShadow");
     t.add<LineRenderer>("LineRenderer");
     t.add<StaticBatchRoot>("StaticBatchRoot");
-    engine.content().addLoader(typeid(MeshAsset), [](Content&, const std::filesystem::path& file,
-                                                     const std::string& rel, std::string& error) {
-        return std::static_pointer_cast<const void>(loadMeshAsset(file, rel, error));
+    // The city's meshes embed one atlas: the loader keeps what it has read to share it.
+    auto textures = std::make_shared<MeshTextureShare>();
+    engine.content().addLoader(typeid(MeshAsset), [textures](Content&, const std::filesystem::path& file,
+                                                             const std::string& rel, std::string& error) {
+        return std::static_pointer_cast<const void>(loadMeshAsset(file, rel, error, textures.get()));
     });
 
     // Physics

@@ -15,6 +15,7 @@ import sys
 
 import city_meshes
 import make_city
+from glb_file import read_glb
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(TOOLS, "..", "content"))
@@ -23,11 +24,7 @@ SLACK = 0.01  # metres: rounding of the written vertices
 
 def read_positions(path):
     """(positions, accessor min, accessor max) of a glb's first primitive, in generator axes."""
-    with open(path, "rb") as f:
-        data = f.read()
-    length = struct.unpack_from("<I", data, 12)[0]
-    doc = json.loads(data[20:20 + length])
-    binary = data[20 + length + 8:]
+    doc, binary = read_glb(path)
     acc = doc["accessors"][doc["meshes"][0]["primitives"][0]["attributes"]["POSITION"]]
     view = doc["bufferViews"][acc["bufferView"]]
     start = view.get("byteOffset", 0) + acc.get("byteOffset", 0)

@@ -3,12 +3,11 @@
 atlas of tools/city_atlas.py, byte for byte, and a mesh that samples it carries texture coordinates
 for every vertex. Run by ctest ("city_textures"); python3 tools/check_city_textures.py [--content DIR]."""
 import argparse
-import json
 import os
-import struct
 import sys
 
 import city_atlas
+from glb_file import read_glb
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(TOOLS, "..", "content"))
@@ -16,11 +15,7 @@ CONTENT = os.path.normpath(os.path.join(TOOLS, "..", "content"))
 
 def problems_of(path, atlas):
     """(the problems of one .glb as text lines, whether it embeds an image)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    length = struct.unpack_from("<I", data, 12)[0]
-    doc = json.loads(data[20:20 + length])
-    binary = data[20 + length + 8:]
+    doc, binary = read_glb(path)
     out = []
     for i, image in enumerate(doc.get("images", [])):
         if "bufferView" not in image:

@@ -153,11 +153,12 @@ def find_standing(parts, detail=frozenset()):
     return out
 
 
-def _cut_top_box(mesh, part, colour, covers):
-    """An upright box whose top is drawn only around what stands on it."""
+def _cut_top_box(mesh, part, colour, covers, sides=None):
+    """An upright box whose top is drawn only around what stands on it; its walls by `sides`
+    (called as _sides is), plain when none is given."""
     x0, x1, z0, z1 = footprint(part)
     y0, y1 = part.pos[1] - part.size[1] / 2, part.pos[1] + part.size[1] / 2
-    _sides(mesh, x0, x1, y0, y1, z0, z1, colour)
+    (sides or _sides)(mesh, x0, x1, y0, y1, z0, z1, colour)
     for a, b, c, d in uncovered((x0, x1, z0, z1), covers):
         mesh.polygon([(a, y1, c), (b, y1, c), (b, y1, d), (a, y1, d)], colour, (a, y1 - 1, c))
     if y0 > GROUND_CONTACT:
@@ -166,13 +167,8 @@ def _cut_top_box(mesh, part, colour, covers):
 
 def _facade_box(mesh, part, colour, covers):
     """A building: its walls from the city atlas, its top (cut around what stands on it) plain."""
-    x0, x1, z0, z1 = footprint(part)
-    y0, y1 = part.pos[1] - part.size[1] / 2, part.pos[1] + part.size[1] / 2
-    city_facades.facade_sides(mesh, x0, x1, y0, y1, z0, z1, colour, *part.facade)
-    for a, b, c, d in uncovered((x0, x1, z0, z1), covers):
-        mesh.polygon([(a, y1, c), (b, y1, c), (b, y1, d), (a, y1, d)], colour, (a, y1 - 1, c))
-    if y0 > GROUND_CONTACT:
-        mesh.polygon([(x0, y0, z0), (x1, y0, z0), (x1, y0, z1), (x0, y0, z1)], colour, (x0, y0 + 1, z0))
+    _cut_top_box(mesh, part, colour, covers,
+                 sides=lambda *box: city_facades.facade_sides(*box, *part.facade))
 
 
 def find_bands(parts):
@@ -369,10 +365,11 @@ def mesh_kind(part, detail):
     return THIN if part.thin else DETAIL if id(part) in detail else ""
 
 
-def chunk_keys(group, covers=()):
+def chunk_keys(group, covers=(), detail=None):
     """[(part, (chunk (column, row), kind))] of the group's drawn parts (see drawn_parts and
-    mesh_kind)."""
-    detail = detail_ids(group.parts)
+    mesh_kind); `detail` is the group's detail_ids, when the caller has them."""
+    if detail is None:
+        detail = detail_ids(group.parts)
     return [(p, (chunk_of(p), mesh_kind(p, detail))) for p in drawn_parts(group, covers)]
 
 
@@ -382,11 +379,12 @@ def group_meshes(group, palette, covers=()):
     trees) in meshes of their own, which fade on a camera's line of sight, and the chunk's
     detail (see detail_ids) in one of its own, which is left out far from the camera."""
     meshes = {}
-    keyed = chunk_keys(group, covers)
+    detail = detail_ids(group.parts)
+    keyed = chunk_keys(group, covers, detail)
     parts = [p for p, _ in keyed]
     key_of = {id(p): key for p, key in keyed}
     bands = find_bands(parts)
-    standing = find_standing(parts, detail_ids(group.parts))
+    standing = find_standing(parts, detail)
     for p in sorted(parts, key=lambda p: -top_of(p)):
         mesh = meshes.setdefault(key_of[id(p)], make_models.Mesh())
         colour = make_models.rgb(palette[p.colour][:7])

@@ -323,21 +323,26 @@ class Flattener {
     int image_ = kNoPrimitiveYet;
 };
 
-// The embedded image `index` as a texture; false with `error` naming it.
-bool readImage(const GltfDocument& d, int index, MeshTexture& out, std::string& error) {
+// The embedded image `index` as a texture (shared through `textures` when given); null with
+// `error` naming it.
+std::shared_ptr<const MeshTexture> readImage(const GltfDocument& d, int index, MeshTextureShare* textures,
+                                             std::string& error) {
     const GltfBufferView& view =
         d.bufferViews[static_cast<std::size_t>(d.images[static_cast<std::size_t>(index)].bufferView)];
     // Buffer views were checked to lie within their buffers.
     const auto bytes = d.buffers[static_cast<std::size_t>(view.buffer)].subspan(
         static_cast<std::size_t>(view.byteOffset), static_cast<std::size_t>(view.byteLength));
-    if (!makeMeshTexture(bytes, out, error)) {
-        error = "image " + std::to_string(index) + " is " + error;
-        return false;
+    std::shared_ptr<const MeshTexture> texture;
+    if (textures) {
+        texture = textures->get(bytes, error);
+    } else if (auto made = std::make_shared<MeshTexture>(); makeMeshTexture(bytes, *made, error)) {
+        texture = std::move(made);
     }
-    return true;
+    if (!texture) error = "image " + std::to_string(index) + " is " + error;
+    return texture;
 }
 
-bool flatten(const GltfDocument& d, MeshAsset& out, std::string& error) {
+bool flatten(const GltfDocument& d, MeshAsset& out, std::string& error, MeshTextureShare* textures) {
     out.data = {};
     Flattener flat(d, out.data, error);
     // The default scene's nodes; a file without scenes has every root node drawn.
@@ -359,9 +364,8 @@ bool flatten(const GltfDocument& d, MeshAsset& out, std::string& error) {
     }
     out.texture = nullptr;
     if (flat.image() >= 0) {
-        auto texture = std::make_shared<MeshTexture>();
-        if (!readImage(d, flat.image(), *texture, error)) return false;
-        out.texture = std::move(texture);
+        out.texture = readImage(d, flat.image(), textures, error);
+        if (!out.texture) return false;
     }
     Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (const Vec3& p : out.data.positions) {
@@ -374,12 +378,13 @@ bool flatten(const GltfDocument& d, MeshAsset& out, std::string& error) {
 
 }  // namespace
 
-bool readGlb(std::span<const unsigned char> bytes, MeshAsset& out, std::string& error) {
+bool readGlb(std::span<const unsigned char> bytes, MeshAsset& out, std::string& error,
+             MeshTextureShare* textures) {
     // A content mesh is untrusted input: whatever goes wrong inside is this file's error.
     try {
         GltfDocument doc;
         if (!readGlbDocument(bytes, doc, error)) return false;
-        if (flatten(doc, out, error)) return true;
+        if (flatten(doc, out, error, textures)) return true;
     } catch (const std::bad_alloc&) {
         error = "not enough memory to read the file";
     } catch (const std::exception& e) {
@@ -391,7 +396,7 @@ bool readGlb(std::span<const unsigned char> bytes, MeshAsset& out, std::string& 
 }
 
 std::shared_ptr<const MeshAsset> loadMeshAsset(const std::filesystem::path& file, const std::string& relPath,
-                                               std::string& error) {
+                                               std::string& error, MeshTextureShare* textures) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (!ec && size > kMaxMeshFileBytes) {
@@ -410,7 +415,7 @@ std::shared_ptr<const MeshAsset> loadMeshAsset(const std::filesystem::path& file
     auto mesh = std::make_shared<MeshAsset>();
     mesh->path = relPath;
     std::string why;
-    if (!readGlb(bytes, *mesh, why)) {
+    if (!readGlb(bytes, *mesh, why, textures)) {
         error = relPath + ": " + why;
         return nullptr;
     }

@@ -33,10 +33,12 @@ constexpr std::size_t kMaxMeshIndices = std::size_t{3} << 20;
 constexpr std::uintmax_t kMaxMeshFileBytes = std::uintmax_t{64} << 20;
 
 // Parse the bytes of a .glb; false with `error` saying what is wrong.
-bool readGlb(std::span<const unsigned char> bytes, MeshAsset& out, std::string& error);
+// With `textures`, an embedded image already read through it is shared, not read again.
+bool readGlb(std::span<const unsigned char> bytes, MeshAsset& out, std::string& error,
+             MeshTextureShare* textures = nullptr);
 
 // Read a .glb file; the error names `relPath`.
 std::shared_ptr<const MeshAsset> loadMeshAsset(const std::filesystem::path& file, const std::string& relPath,
-                                               std::string& error);
+                                               std::string& error, MeshTextureShare* textures = nullptr);
 
 }  // namespace engine

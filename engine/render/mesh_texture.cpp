@@ -1,9 +1,9 @@
 #include "engine/render/mesh_texture.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <memory>
+
+#include "engine/content/png_bytes.h"
 
 namespace engine {
 
@@ -20,14 +20,6 @@ std::uint64_t fnv1a(std::span<const unsigned char> bytes) {
     return h;
 }
 
-using Pixels = std::unique_ptr<stbi_uc, void (*)(void*)>;
-
-Pixels decode(std::span<const unsigned char> png, int& w, int& h) {
-    int channels = 0;
-    return Pixels(stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4),
-                  stbi_image_free);
-}
-
 }  // namespace
 
 bool makeMeshTexture(std::span<const unsigned char> png, MeshTexture& out, std::string& error) {
@@ -40,37 +32,52 @@ bool makeMeshTexture(std::span<const unsigned char> png, MeshTexture& out, std::
         error = "an image of more than 64 MB";
         return false;
     }
-    int w = 0, h = 0, channels = 0;
     // The size from the header first, so a hostile one costs nothing to refuse.
-    if (!stbi_info_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels)) {
-        error = std::string("an image that does not decode (") +
-                (stbi_failure_reason() ? stbi_failure_reason() : "?") + ")";
+    const std::optional<PngSize> size = readPngSize(png);
+    if (!size) {
+        error = "an image that does not decode (" + pngFailure() + ")";
         return false;
     }
-    if (w < 1 || h < 1 || w > kMaxMeshTextureSide || h > kMaxMeshTextureSide) {
-        error = "an image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels; at most " +
-                std::to_string(kMaxMeshTextureSide) + " a side";
+    // A PNG header of no width or height does not read.
+    if (size->exceeds(kMaxMeshTextureSide)) {
+        error = "an image of " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+                " pixels; at most " + std::to_string(kMaxMeshTextureSide) + " a side";
         return false;
     }
-    if (!decode(png, w, h)) {
-        error = std::string("an image that does not decode (") +
-                (stbi_failure_reason() ? stbi_failure_reason() : "?") + ")";
+    const std::optional<PngSize> decoded = checkPngDecodes(png);
+    if (!decoded) {
+        error = "an image that does not decode (" + pngFailure() + ")";
         return false;
     }
     out.png.assign(png.begin(), png.end());
-    out.width = w;
-    out.height = h;
+    out.width = decoded->width;
+    out.height = decoded->height;
     out.key = fnv1a(png);
     return true;
 }
 
+std::uint64_t meshTextureKey(std::span<const unsigned char> png) {
+    return fnv1a(png);
+}
+
+std::shared_ptr<const MeshTexture> MeshTextureShare::get(std::span<const unsigned char> png,
+                                                         std::string& error) {
+    const std::uint64_t key = fnv1a(png);
+    auto it = byKey_.find(key);
+    if (it != byKey_.end()) {
+        if (auto kept = it->second.lock();
+            kept && std::equal(kept->png.begin(), kept->png.end(), png.begin(), png.end()))
+            return kept;
+    }
+    auto texture = std::make_shared<MeshTexture>();
+    if (!makeMeshTexture(png, *texture, error)) return nullptr;
+    // Another image with the same key (or one let go) gives way to the newest.
+    byKey_[key] = texture;
+    return texture;
+}
+
 bool decodeMeshTexture(const MeshTexture& texture, std::vector<std::uint8_t>& rgba) {
-    rgba.clear();
-    int w = 0, h = 0;
-    Pixels pixels = decode(texture.png, w, h);
-    if (!pixels || w != texture.width || h != texture.height) return false;
-    rgba.assign(pixels.get(), pixels.get() + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    return true;
+    return decodePng(texture.png, {texture.width, texture.height}, rgba);
 }
 
 }  // namespace engine

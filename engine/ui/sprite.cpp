@@ -1,12 +1,12 @@
 #include "engine/ui/sprite.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/content/png_bytes.h"
 
 namespace engine {
 
@@ -134,52 +134,43 @@ std::shared_ptr<const Sprite> loadPng(const std::filesystem::path& file, const s
         error = rel + ": cannot be read";
         return nullptr;
     }
-    int w = 0, h = 0, channels = 0;
+    const std::span<const unsigned char> png(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                             bytes.size());
     // The size from the header, before anything is decoded: the same cap as generated sprites.
-    const bool headerRead = stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                                  static_cast<int>(bytes.size()), &w, &h, &channels);
-    if (headerRead && (w > kMaxSide || h > kMaxSide)) {
-        error = rel + ": the image is " + std::to_string(w) + " x " + std::to_string(h) +
+    std::optional<PngSize> size = readPngSize(png);
+    if (size && size->exceeds(kMaxSide)) {
+        error = rel + ": the image is " + std::to_string(size->width) + " x " + std::to_string(size->height) +
                 " pixels; at most " + std::to_string(kMaxSide) + " a side";
         return nullptr;
     }
     // Its pixels are held once drawn: a small file may not unpack to more than a large one may be.
-    const std::uint64_t decoded = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * 4;
-    if (headerRead && decoded > kMaxImageBytes) {
-        error = rel + ": the image is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, " +
-                std::to_string(decoded >> 20) + " MB decoded; at most " +
+    const std::uint64_t decoded =
+        size ? static_cast<std::uint64_t>(size->width) * static_cast<std::uint64_t>(size->height) * 4 : 0;
+    if (decoded > kMaxImageBytes) {
+        error = rel + ": the image is " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+                " pixels, " + std::to_string(decoded >> 20) + " MB decoded; at most " +
                 std::to_string(kMaxImageBytes >> 20) + " MB";
         return nullptr;
     }
     auto s = std::make_shared<Sprite>();
     s->name = std::filesystem::path(rel).stem().string();
-    if (!headerRead || decodeNow) {
+    if (!size || decodeNow) {
         // No header, or a content check that must find a body that does not decode: decode now
-        // for stb's reason.
-        stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                              static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-        if (!data) {
-            error = rel + ": not a readable image (" +
-                    std::string(stbi_failure_reason() ? stbi_failure_reason() : "?") + ")";
+        // for the decoder's reason.
+        size = checkPngDecodes(png);
+        if (!size) {
+            error = rel + ": not a readable image (" + pngFailure() + ")";
             return nullptr;
         }
-        stbi_image_free(data);
     }
-    s->width = w;
-    s->height = h;
+    s->width = size->width;
+    s->height = size->height;
     // Decoded when a renderer first asks, from the compressed bytes kept here (a picture of the
     // city is a few kilobytes as a PNG and megabytes as pixels); a body that fails to decode
     // leaves no pixels, which a renderer draws as nothing.
-    auto png = std::make_shared<const std::string>(std::move(bytes));
-    s->drawPixelsLater([png, w, h](std::vector<std::uint8_t>& pixels) {
-        int dw = 0, dh = 0, dc = 0;
-        stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png->data()),
-                                              static_cast<int>(png->size()), &dw, &dh, &dc, 4);
-        if (data && dw == w && dh == h)
-            pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-        else
-            pixels.clear();
-        stbi_image_free(data);
+    auto kept = std::make_shared<const std::string>(std::move(bytes));
+    s->drawPixelsLater([kept, checked = *size](std::vector<std::uint8_t>& pixels) {
+        decodePng({reinterpret_cast<const unsigned char*>(kept->data()), kept->size()}, checked, pixels);
     });
     return s;
 }

@@ -212,13 +212,17 @@ void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect&
             {1.f, half.x > 0 ? std::abs(d.x) / half.x : 1.f, half.y > 0 ? std::abs(d.y) / half.y : 1.f});
         item(around(c + d / scale, engine::Vec2(inset)), colour, marker, 0);
     };
-    auto target = [&](engine::Vec3 t) { pinned(t, targetColour); };
-    if (route) {
-        if (const engine::GameObject* t = route->destinationPoint.get()) target(t->transform().position());
-    } else {
-        for (const auto& ref : targets_)
+    // Every live, active object of `list` pinned in `colour`.
+    auto pinAll = [&](const std::vector<engine::Ref<engine::GameObject>>& list, engine::Color colour) {
+        for (const auto& ref : list)
             if (const engine::GameObject* o = ref.get(); o && o->activeInHierarchy())
-                target(o->transform().position());
+                pinned(o->transform().position(), colour);
+    };
+    if (route) {
+        if (const engine::GameObject* t = route->destinationPoint.get())
+            pinned(t->transform().position(), targetColour);
+    } else {
+        pinAll(targets_, targetColour);
     }
 
     auto markers = [&](const std::vector<engine::Ref<engine::GameObject>>& list, engine::Color c) {
@@ -233,12 +237,8 @@ void MinimapRenderer::addItems(const engine::UiRect& rect, const engine::UiRect&
     };
     markers(badges_, badgeColour);
     // Only the armed ring is out: it is where to fly, so it is pinned like a target.
-    for (const auto& ref : rings_)
-        if (const engine::GameObject* o = ref.get(); o && o->activeInHierarchy())
-            pinned(o->transform().position(), ringColour);
-    for (const auto& ref : escorts_)
-        if (const engine::GameObject* o = ref.get(); o && o->activeInHierarchy())
-            pinned(o->transform().position(), escortColour);
+    pinAll(rings_, ringColour);
+    pinAll(escorts_, escortColour);
 
     // The player on top, turned by its heading relative to the window's.
     if (who) {

@@ -958,6 +958,8 @@ bool TrafficSim::isFreeOnLane(int lane, engine::Vec3 p, float clearance) const {
 
 float TrafficSim::gatherStretches(engine::Vec3 from, float distance, float margin) {
     constexpr float kStep = 2.f;  // metres between the lane points looked at
+    const SpotQuery query{from, distance, margin};
+    if (spotQuery_ == query) return spotTotal_;
     spotStretches_.clear();
     spotUpTo_.clear();
     float total = 0;
@@ -977,6 +979,8 @@ float TrafficSim::gatherStretches(engine::Vec3 from, float distance, float margi
         spotStretches_.push_back({i, a, std::min(b + kStep, (1 - margin) * l.length)});
         spotUpTo_.push_back(total);
     }
+    spotQuery_ = query;
+    spotTotal_ = total;
     return total;
 }
 

@@ -225,6 +225,16 @@ class TrafficSim {
     };
     std::vector<Stretch> spotStretches_;
     std::vector<float> spotUpTo_;
+    // What the kept stretches were gathered for and their total: the sweep reads only the
+    // graph, which never changes, so the same question (asked every frame while spawning
+    // fails) gets the same answer without walking every lane again.
+    struct SpotQuery {
+        engine::Vec3 from;
+        float distance, margin;
+        bool operator==(const SpotQuery&) const = default;
+    };
+    std::optional<SpotQuery> spotQuery_;
+    float spotTotal_ = 0;
     // Fills spotStretches_ with the part within `distance` of `from` of each lane long enough
     // to take a car, short of its ends by `margin` of its length; gives their total length.
     float gatherStretches(engine::Vec3 from, float distance, float margin);

@@ -9,8 +9,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kMaxDirectional = 4;
-constexpr int kMaxPoint = static_cast<int>(engine::kMaxPointLights);
 constexpr GLuint kInstanceFloats = 24;  // a 4x4 world matrix, a colour and an emission
 // Baked vertices: a world position, a world normal and a colour, then an emission for groups
 // that glow (the others leave it out: less to copy for the many boxes of a city).
@@ -396,51 +394,57 @@ void GlSceneRenderer::setConstantInstance(const engine::Color& colour, const eng
 }
 
 void GlSceneRenderer::setFrameUniforms(const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
+    const FrameUniforms packed = packFrameUniforms(frame, cam);
     // The textured variant first, then the plain program stays in use.
     texturedProgram_.shader.use();
-    setFrameUniforms(texturedProgram_, frame, cam);
+    setFrameUniforms(texturedProgram_, packed, frame, cam);
     glUniform1i(texturedProgram_.uLit, 1);
     program_.shader.use();
     texturedActive_ = false;
-    setFrameUniforms(program_, frame, cam);
+    setFrameUniforms(program_, packed, frame, cam);
 }
 
-void GlSceneRenderer::setFrameUniforms(const Program& u, const engine::FrameDrawData& frame,
-                                       const engine::CameraDraw& cam) {
-    const engine::Mat4 vp = cam.projection * cam.view;
-    glUniformMatrix4fv(u.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3fv(u.uCamPos, 1, glm::value_ptr(cam.position));
-    glUniform3f(u.uAmbient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
-    std::vector<float> dirDir, dirCol, pointPos, pointCol;
-    int dirs = 0, points = 0;
+GlSceneRenderer::FrameUniforms GlSceneRenderer::packFrameUniforms(const engine::FrameDrawData& frame,
+                                                                  const engine::CameraDraw& cam) {
+    FrameUniforms f;
+    f.viewProj = cam.projection * cam.view;
     for (const auto& l : frame.lights) {
         const engine::Vec3 c = engine::Vec3(l.colour) * l.intensity;
-        if (l.type == engine::LightType::Directional && dirs < kMaxDirectional) {
+        if (l.type == engine::LightType::Directional && f.dirs < kMaxDirectional) {
             const engine::Vec3 d =
                 glm::length(l.direction) > 0 ? glm::normalize(l.direction) : engine::Vec3(0, -1, 0);
-            dirDir.insert(dirDir.end(), {d.x, d.y, d.z});
-            dirCol.insert(dirCol.end(), {c.x, c.y, c.z});
-            ++dirs;
+            std::copy_n(glm::value_ptr(d), 3, f.dirDir.begin() + 3 * f.dirs);
+            std::copy_n(glm::value_ptr(c), 3, f.dirCol.begin() + 3 * f.dirs);
+            ++f.dirs;
         }
     }
     // The view's own choice of point lights (nearest and lit), in the draw data.
     for (std::uint32_t i : cam.pointLights) {
-        if (i >= frame.lights.size() || points >= kMaxPoint) continue;
+        if (i >= frame.lights.size() || f.points >= kMaxPoint) continue;
         const auto& l = frame.lights[i];
         const engine::Vec3 c = engine::Vec3(l.colour) * l.intensity;
-        pointPos.insert(pointPos.end(), {l.position.x, l.position.y, l.position.z, l.range});
-        pointCol.insert(pointCol.end(), {c.x, c.y, c.z});
-        ++points;
+        const float pos[4] = {l.position.x, l.position.y, l.position.z, l.range};
+        std::copy_n(pos, 4, f.pointPos.begin() + 4 * f.points);
+        std::copy_n(glm::value_ptr(c), 3, f.pointCol.begin() + 3 * f.points);
+        ++f.points;
     }
-    glUniform1i(u.uDirCount, dirs);
-    if (dirs) {
-        glUniform3fv(u.uDirDir, dirs, dirDir.data());
-        glUniform3fv(u.uDirCol, dirs, dirCol.data());
+    return f;
+}
+
+void GlSceneRenderer::setFrameUniforms(const Program& u, const FrameUniforms& packed,
+                                       const engine::FrameDrawData& frame, const engine::CameraDraw& cam) {
+    glUniformMatrix4fv(u.uViewProj, 1, GL_FALSE, glm::value_ptr(packed.viewProj));
+    glUniform3fv(u.uCamPos, 1, glm::value_ptr(cam.position));
+    glUniform3f(u.uAmbient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    glUniform1i(u.uDirCount, packed.dirs);
+    if (packed.dirs) {
+        glUniform3fv(u.uDirDir, packed.dirs, packed.dirDir.data());
+        glUniform3fv(u.uDirCol, packed.dirs, packed.dirCol.data());
     }
-    glUniform1i(u.uPointCount, points);
-    if (points) {
-        glUniform4fv(u.uPointPos, points, pointPos.data());
-        glUniform3fv(u.uPointCol, points, pointCol.data());
+    glUniform1i(u.uPointCount, packed.points);
+    if (packed.points) {
+        glUniform4fv(u.uPointPos, packed.points, packed.pointPos.data());
+        glUniform3fv(u.uPointCol, packed.points, packed.pointCol.data());
     }
     glUniform1i(u.uFogOn, cam.fogged ? 1 : 0);
     glUniform3f(u.uFogColour, frame.fog.colour.r, frame.fog.colour.g, frame.fog.colour.b);

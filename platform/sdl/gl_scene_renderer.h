@@ -102,8 +102,20 @@ class GlSceneRenderer {
     const Program& useMaterial(const Mesh& m);
     void usePlain();
     static void locate(Program& p);
-    void setFrameUniforms(const Program& u, const engine::FrameDrawData& frame,
-                          const engine::CameraDraw& cam);
+    // A frame's lights and view, packed once for both programs (at most 4 directional
+    // lights and the view's chosen point lights).
+    static constexpr int kMaxDirectional = 4;
+    static constexpr int kMaxPoint = static_cast<int>(engine::kMaxPointLights);
+    struct FrameUniforms {
+        engine::Mat4 viewProj{1.f};
+        std::array<float, 3 * kMaxDirectional> dirDir{}, dirCol{};
+        std::array<float, 4 * kMaxPoint> pointPos{};
+        std::array<float, 3 * kMaxPoint> pointCol{};
+        int dirs = 0, points = 0;
+    };
+    static FrameUniforms packFrameUniforms(const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
+    static void setFrameUniforms(const Program& u, const FrameUniforms& packed,
+                                 const engine::FrameDrawData& frame, const engine::CameraDraw& cam);
     Program program_;
     Program texturedProgram_;  // for meshes with a texture: samples it per fragment
     bool texturedActive_ = false;

@@ -66,6 +66,36 @@ TEST(TexturedMesh, ReadsItsCoordinatesAndItsImage) {
     EXPECT_FALSE(mesh.texture);
 }
 
+// One loader's meshes that embed the same image hold one texture while any of them lives;
+// a broken image is refused each time, never kept.
+TEST(TexturedMesh, OneLoaderSharesAnImageWhileAMeshHoldsIt) {
+    MeshTextureShare share;
+    std::string error;
+    auto read = [&](const Gltf& g) {
+        MeshAsset mesh;
+        EXPECT_TRUE(readGlb(g.glb(), mesh, error, &share)) << error;
+        return mesh.texture;
+    };
+    auto first = read(textured());
+    EXPECT_EQ(read(textured()), first);
+    std::vector<unsigned char> other = tinyPng();
+    other.push_back(0);  // bytes after the image's end: another file, the same pixels
+    EXPECT_NE(read(textured(other)), first);
+    first.reset();  // let go: the next read checks the image afresh
+    auto fresh = read(textured());
+    ASSERT_TRUE(fresh);
+    std::vector<std::uint8_t> rgba;
+    EXPECT_TRUE(decodeMeshTexture(*fresh, rgba));
+
+    std::vector<unsigned char> broken = tinyPng();
+    for (std::size_t i = 40; i < broken.size() - 12; ++i) broken[i] ^= 0x5A;
+    for (int k = 0; k < 2; ++k) {
+        MeshAsset mesh;
+        EXPECT_FALSE(readGlb(textured(broken).glb(), mesh, error, &share));
+        EXPECT_NE(error.find("does not decode"), std::string::npos) << error;
+    }
+}
+
 TEST(TexturedMesh, BadTexturesSayWhatIsWrong) {
     std::vector<unsigned char> broken = tinyPng();
     for (std::size_t i = 40; i < broken.size() - 12; ++i) broken[i] ^= 0x5A;  // the pixels' bytes
